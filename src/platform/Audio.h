@@ -1,0 +1,122 @@
+#pragma once
+// Sound output: background music, audio sources (one per effect) and the low-latency sound pool.
+//
+// Runs on SDL2_mixer when an audio device opens; otherwise (CI, --headless, no device) the same calls run
+// silently. Either way every play, stop, pause and resume is recorded in events(), so tests can check
+// which sounds a screen asked for. Resources are files under the assets folder: a resource name such as
+// "Sound/Bomba" is looked up with the extensions .ogg, .wav and .mp3; a pool file name such as
+// "Tipka.ogg" is looked up in assets/Sound/. A missing file logs one warning and then plays silently.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class Loop { Once, Repeat };
+
+// One recorded request.
+struct AudioEvent {
+  enum class Kind { MusicPlay, MusicStop, SourcePlay, SourceStop, PoolPlay, PoolStop, PoolPauseAll, PoolResumeAll };
+  Kind kind = Kind::SourcePlay;
+  std::string name;   // resource or pool file name; empty for pause-all and resume-all
+  float volume = 1;   // music and sources: the volume at the time; pool: the left volume
+  float rightVolume = 1;
+  int priority = 0;   // pool only
+  int loops = 0;      // pool: further repeats after the first play (-1 for ever); sources and music:
+                      // 0 once, -1 repeating
+  float rate = 1;     // pool only
+
+  bool operator==(const AudioEvent&) const = default;
+};
+
+class Audio {
+ public:
+  enum class Mode {
+    Device,  // try the audio device, fall back to silent when it does not open
+    Silent,  // never touch a device
+  };
+  using SourceId = int;
+  using PoolSoundId = int;
+  // Number of audio sources an Audio can hold.
+  static constexpr int kMaxSources = 32;
+
+  Audio(std::filesystem::path assetsFolder, Mode mode);
+  Audio(const Audio&) = delete;
+  Audio& operator=(const Audio&) = delete;
+  ~Audio();
+
+  // The process-wide audio. install() is called once by main; without it shared() makes a silent one
+  // over the assets folder named by $TESSARION_ASSETS (or ./assets).
+  static void install(std::unique_ptr<Audio> audio);
+  static Audio& shared();
+
+  // True when no device is in use (asked for, or the device did not open).
+  bool silent() const;
+
+  // Music: one track at a time. loadMusic replaces the current one (stopping it); false when the resource
+  // has no file (playMusic then records and plays nothing).
+  bool loadMusic(std::string_view resource);
+  void setMusicVolume(float volume);  // 0..1
+  void setMusicLoop(Loop loop);
+  void playMusic();                   // from the beginning
+  void stopMusic();
+  bool musicPlaying() const;
+
+  // Audio sources: one sound each, at most kMaxSources. A silent source counts as playing from play
+  // until stop; a device source until its sound ends.
+  SourceId createSource(std::string_view resource);
+  void playSource(SourceId source);   // from the beginning, restarting when it plays
+  void stopSource(SourceId source);
+  void setSourceLoop(SourceId source, Loop loop);
+  void setSourceVolume(SourceId source, float volume);  // 0..1
+  bool sourcePlaying(SourceId source) const;
+
+  // Low-latency pool. poolLoad gives an id (> 0), 0 when the file is missing. Volumes are 0..1; loops is
+  // the number of further repeats (-1 for ever); priority chooses which sound gives way when every pool
+  // channel is busy (the lowest, then the oldest). The playback rate is recorded but the mixer plays at
+  // the normal rate.
+  PoolSoundId poolLoad(std::string_view fileName);
+  void poolPlay(PoolSoundId sound);
+  void poolPlay(PoolSoundId sound, float leftVolume, float rightVolume, int priority, int loops, float rate);
+  void poolStop(PoolSoundId sound);   // stops every playing copy of the sound
+  void poolPauseAll();
+  void poolResumeAll();
+  bool poolPlaying(PoolSoundId sound) const;
+
+  const std::vector<AudioEvent>& events() const { return events_; }
+  void clearEvents() { events_.clear(); }
+
+ private:
+  struct Device;
+
+  std::filesystem::path findResource(std::string_view resource) const;
+  void record(AudioEvent event) { events_.push_back(std::move(event)); }
+
+  std::filesystem::path assets_;
+  std::unique_ptr<Device> device_;  // null when silent
+
+  struct Source {
+    std::string resource;
+    Loop loop = Loop::Once;
+    float volume = 1;
+    bool silentPlaying = false;
+  };
+  std::vector<Source> sources_;
+  std::vector<std::string> poolNames_;     // index = id - 1
+  std::vector<bool> poolSilentPlaying_;    // index = id - 1
+  bool poolPaused_ = false;
+
+  std::string musicResource_;
+  bool musicLoaded_ = false;
+  float musicVolume_ = 1;
+  Loop musicLoop_ = Loop::Once;
+  bool musicSilentPlaying_ = false;
+
+  std::vector<AudioEvent> events_;
+};
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+#pragma once
+// The build configuration: the encrypted game constants and addresses, plus a few plain settings.
+//
+// The file (assets/config/build.json) holds two maps: "encrypted" (name -> ciphertext of the value
+// encryptor under the build key) and "plain" (name -> text). Game code copies the ciphertexts into its
+// protected fields as they are and decrypts them at the point of use. Command-line overrides of the hub
+// and backend addresses replace the ciphertexts with encryptions of the given values.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class ValueEncryptor;
+
+// Names of the encrypted values. Strings: bazaAdresaNOVA (backend base address, ends with "/"), bazaKljuc
+// (request signing key), hubHost. Integers: every other name.
+namespace config {
+inline constexpr const char* kEncryptedNames[] = {
+    "bazaAdresaNOVA", "bazaKljuc", "hubHost", "hubPort",
+    "dodajCoinsPobjeda", "dodajCoinsPrekinuta",
+    "dodajCoinsCPU1", "dodajCoinsCPU2", "dodajCoinsCPU3", "dodajCoinsCPU4", "dodajCoinsCPU5",
+    "gostBrojBombi", "gostBrojLed", "gostBrojZemljotres", "gostBrojPomoc", "gostBrojCoins",
+    "osvojenLevelNagrada", "oglasBrojCoinaNagrada",
+    "cijenaPomoc", "cijenaZemljotres", "cijenaBomba", "cijenaLed",
+    "stanjeBomba", "stanjeLed", "stanjeZemljotres", "stanjePomoc",
+    "pomocKolicina",
+};
+// Names of the plain settings: the connectivity-probe address, the application package identifier, the
+// store's web page prefix (a package identifier is appended), and the advertising identifiers.
+inline constexpr const char* kPlainNames[] = {
+    "probeAddress", "packageId", "storeWebPrefix",
+    "appID", "oglasBanner_MainMenu", "oglasBanner_Multiplayer", "oglasInterstitial", "oglasRewarded",
+};
+}  // namespace config
+
+// A hub address given as HOST:PORT.
+struct HubAddress {
+  std::string host;
+  int port = 0;
+};
+
+class BuildConfiguration {
+ public:
+  // The file name inside the assets' config folder.
+  static constexpr const char* kFileName = "config/build.json";
+
+  // Reads a configuration file. On failure returns nothing and sets `error` to a message naming the file
+  // (unreadable, not JSON, wrong shape, or a required name missing).
+  static std::optional<BuildConfiguration> load(const std::filesystem::path& file, std::string& error);
+  // Writes the file back (two maps, names sorted); returns an empty text or the failure.
+  std::string save(const std::filesystem::path& file) const;
+
+  // The process-wide configuration that game code reads. install() is called once at start-up (by main,
+  // after the command-line overrides); shared() asserts that it was.
+  static void install(BuildConfiguration configuration);
+  static const BuildConfiguration& shared();
+  static bool installed();
+
+  // The ciphertext of an encrypted value; asserts that `name` is one of config::kEncryptedNames.
+  const std::string& encrypted(std::string_view name) const;
+  // A plain setting; asserts that `name` is one of config::kPlainNames.
+  const std::string& plain(std::string_view name) const;
+
+  void setEncrypted(std::string_view name, std::string ciphertext);
+  void setPlain(std::string_view name, std::string value);
+
+  // "--hub HOST:PORT": replaces hubHost and hubPort.
+  void overrideHub(const HubAddress& hub, const ValueEncryptor& encryptor);
+  // "--backend URL": replaces bazaAdresaNOVA; a "/" is appended when the URL lacks one.
+  void overrideBackend(std::string_view url, const ValueEncryptor& encryptor);
+
+  // Parses HOST:PORT (the port 1..65535; the host non-empty, "[v6]" brackets allowed and dropped).
+  static std::optional<HubAddress> parseHubAddress(std::string_view text);
+  // "market://details?id=" + package identifier: the store link of the rating prompt and update notice.
+  std::string storeLink() const;
+
+ private:
+  std::map<std::string, std::string, std::less<>> encrypted_;
+  std::map<std::string, std::string, std::less<>> plain_;
+};
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+#pragma once
+// Where the player's data lives: preferences and the device identifier.
+
+#include <filesystem>
+#include <string>
+
+namespace platform {
+
+class DataFolder {
+ public:
+  // `--data-dir` when given (non-empty), else $XDG_DATA_HOME/tessarion, else $HOME/.local/share/tessarion,
+  // else ./tessarion-data as a last resort. The folder is not created here.
+  static std::filesystem::path resolve(const std::string& dataDirFlag);
+};
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#pragma once
+// The asynchronous HTTP GET client: many requests in flight, driven once per frame on the main thread.
+//
+// poll() advances every transfer without blocking and runs the completion of each finished request,
+// in the order they finished. A routine awaits a request with `co_await client.request(url)`; when the
+// routine is destroyed first (its owner went away) the request is cancelled and nothing is resumed.
+
+#include <chrono>
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/HttpResponse.h"
+
+namespace platform {
+
+class HttpClient {
+ public:
+  // No request waits longer than this for its whole answer: a dead server must not leave a routine
+  // waiting for ever.
+  static constexpr std::chrono::milliseconds kDefaultTimeout{30000};
+
+  using RequestId = std::uint64_t;
+  using Completion = std::function<void(HttpResponse)>;
+
+  explicit HttpClient(std::chrono::milliseconds timeout = kDefaultTimeout);
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+  ~HttpClient();  // cancels what is still in flight, without running completions
+
+  // The client the game's frame loop polls.
+  static HttpClient& shared();
+
+  // Starts a GET; `done` runs inside a later poll() with the response. Never runs `done` synchronously.
+  RequestId get(const std::string& url, Completion done);
+  // Drops a request: its completion never runs. Unknown or finished ids are ignored.
+  void cancel(RequestId id);
+  // Advances transfers and runs the completions of those that finished. Does not block.
+  void poll();
+  // Requests started and not yet completed or cancelled.
+  std::size_t inFlight() const;
+
+  class Awaiter;
+  // `HttpResponse r = co_await client.request(url);`
+  Awaiter request(std::string url);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Suspends a coroutine until its request completes; cancels the request when destroyed while waiting.
+class HttpClient::Awaiter {
+ public:
+  Awaiter(HttpClient& client, std::string url) : client_(&client), url_(std::move(url)) {}
+  Awaiter(const Awaiter&) = delete;
+  Awaiter& operator=(const Awaiter&) = delete;
+  ~Awaiter();
+
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> waiting);
+  HttpResponse await_resume() { return std::move(response_); }
+
+ private:
+  HttpClient* client_;
+  std::string url_;
+  RequestId id_ = 0;
+  bool pending_ = false;
+  HttpResponse response_;
+};
+
+}  // namespace platform
