@@ -81,6 +81,10 @@ class Studio:
         self.run(*args, out)
         return out
 
+    def add(self, parts):
+        """Sums the parts at full level; for parts known to fit together (cross-fades, loop folds)."""
+        return self.mix(parts, [float(len(parts))] * len(parts))
+
     def reverb(self, src, *args, tail=0.6):
         """Reverb with room for its ring-out (sox reverb never lengthens a file by itself)."""
         return self.fx(src, "pad", 0, tail, "reverb", *args)
@@ -211,7 +215,7 @@ def zemljotres(s):
     head = s.fx(raw, "trim", 0, overlap, "fade", "q", overlap, overlap, 0)
     body = s.fx(raw, "trim", overlap, length - overlap)
     tail = s.fx(raw, "trim", length, overlap, "fade", "q", 0, overlap, overlap)
-    seam = s.mix([head, tail], [1.0, 1.0])
+    seam = s.add([head, tail])
     return s.concat([body, seam]), -2
 
 
@@ -325,7 +329,7 @@ def muzika(s):
     # Seamless loop: the ringing after the last bar is folded back onto the start of the file.
     head = s.fx(song, "trim", 0, f"{length:.4f}")
     tail = s.fx(song, "trim", f"{length:.4f}")
-    return s.mix([head, tail], [1.0, 1.0]), -3
+    return s.add([head, tail]), -3
 
 
 EFFECTS = [
