@@ -1,0 +1,24 @@
+// Counting and splitting UTF-8 text by characters (code points): words, alphabets and tiles are UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace utf8 {
+
+// Bytes taken by the character that starts at text[pos]; 1 for a stray continuation byte, so that
+// malformed text still advances.
+std::size_t charSize(std::string_view text, std::size_t pos);
+
+// Number of characters in text. O(bytes).
+std::size_t length(std::string_view text);
+
+// The characters of text, one string each.
+std::vector<std::string> split(std::string_view text);
+
+// The first count characters of text (all of it when it is shorter), as a view into text.
+std::string_view prefix(std::string_view text, std::size_t count);
+
+}  // namespace utf8

@@ -1,0 +1,338 @@
+// Word lists, word choice, board generation, re-laying and word matching.
+#include "core/Util.h"
+
+#include "BoardFixtures.h"
+#include "TestRandom.h"
+#include "core/Globals.h"
+#include "core/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+const std::vector<std::string>& ListFor(std::size_t length) {
+    static const std::vector<std::string>* lists[] = {&Globals::pitanje4, &Globals::pitanje5, &Globals::pitanje6,
+                                                      &Globals::pitanje7, &Globals::pitanje8, &Globals::pitanje9};
+    return *lists[length - 4];
+}
+
+bool Adjacent(int a, int b) {
+    const int ra = (a - 1) / 5, ca = (a - 1) % 5, rb = (b - 1) / 5, cb = (b - 1) % 5;
+    return a != b && std::abs(ra - rb) <= 1 && std::abs(ca - cb) <= 1;
+}
+
+// Checks everything a generated board promises about the three words in Globals and their paths.
+void ExpectValidBoard(const Tabla& tabla, const Util& util) {
+    EXPECT_TRUE(tabla[0].empty());
+    const std::string* words[] = {&Globals::rijec1, &Globals::rijec2, &Globals::rijec3};
+    const std::vector<int>* paths[] = {&Globals::putRijeci1, &Globals::putRijeci2, &Globals::putRijeci3};
+    std::set<int> onPaths;
+    std::size_t tiles = 0;
+    for (int n = 0; n < 3; ++n) {
+        const std::vector<std::string> letters = utf8::split(*words[n]);
+        const std::vector<int>& path = *paths[n];
+        ASSERT_EQ(path.size(), letters.size()) << "word " << n + 1 << " " << *words[n];
+        tiles += path.size();
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            ASSERT_GE(path[i], 1);
+            ASSERT_LE(path[i], 25);
+            EXPECT_TRUE(onPaths.insert(path[i]).second) << "cell " << path[i] << " used twice";
+            EXPECT_EQ(tabla[path[i]], letters[i]);
+            EXPECT_EQ(util.mreza[(path[i] - 1) / 5 + 1][(path[i] - 1) % 5 + 1], letters[i]);
+            if (i > 0) {
+                EXPECT_TRUE(Adjacent(path[i - 1], path[i])) << path[i - 1] << " -> " << path[i];
+            }
+        }
+        // Never entry 0 of its list.
+        const std::vector<std::string>& list = ListFor(letters.size());
+        EXPECT_NE(std::find(list.begin() + 1, list.end(), *words[n]), list.end()) << *words[n];
+    }
+    EXPECT_EQ(tiles, 22u);
+    EXPECT_GE(utf8::length(Globals::rijec1), 7u);
+    EXPECT_GE(utf8::length(Globals::rijec2), 6u);
+    for (int cell = 1; cell <= 25; ++cell) {
+        if (onPaths.count(cell) == 0) {
+            const auto& alfabet = Globals::alfabet;
+            EXPECT_NE(std::find(alfabet.begin() + 1, alfabet.end(), tabla[cell]), alfabet.end())
+                << "filler " << tabla[cell] << " at " << cell;
+        }
+    }
+}
+
+class UtilTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        Globals::vecIzabraneRijeci.clear();
+        Globals::rijec1Pog = Globals::rijec2Pog = Globals::rijec3Pog = false;
+    }
+};
+
+TEST_F(UtilTest, BoardsOfEveryLanguageKeepTheirPromises) {
+    for (const std::string jezik : {"EN", "NJ", "FR", "HR", "SR"}) {
+        SCOPED_TRACE(jezik);
+        SelectLanguage(jezik);
+        SeededRandom random(std::hash<std::string>{}(jezik));
+        Util util(random);
+        ASSERT_TRUE(util.UcitajListe(GeneratedList(jezik, 60)));
+        std::set<std::string> since;
+        for (int board = 0; board < 300; ++board) {
+            if (board % 10 == 0) {
+                Globals::vecIzabraneRijeci.clear();
+                since.clear();
+            }
+            Tabla tabla;
+            ASSERT_TRUE(util.IzborRijeci(Globals::rijec1, Globals::rijec2, Globals::rijec3, tabla)) << util.greska;
+            ExpectValidBoard(tabla, util);
+            for (const std::string* w : {&Globals::rijec1, &Globals::rijec2, &Globals::rijec3}) {
+                EXPECT_TRUE(since.insert(*w).second) << *w << " repeated before the used list was cleared";
+                EXPECT_NE(std::find(Globals::vecIzabraneRijeci.begin(), Globals::vecIzabraneRijeci.end(), *w),
+                          Globals::vecIzabraneRijeci.end());
+            }
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+        EXPECT_TRUE(util.greska.empty()) << util.greska;
+    }
+}
+
+TEST_F(UtilTest, RelayingKeepsWordsAndFlagsAndMovesThePaths) {
+    SelectLanguage("HR");
+    SeededRandom random(7);
+    Util util(random);
+    ASSERT_TRUE(util.UcitajListe(GeneratedList("HR", 30)));
+    Tabla tabla;
+    ASSERT_TRUE(util.IzborRijeci(Globals::rijec1, Globals::rijec2, Globals::rijec3, tabla));
+    const std::string words[] = {Globals::rijec1, Globals::rijec2, Globals::rijec3};
+    const std::vector<std::string> used = Globals::vecIzabraneRijeci;
+    Globals::rijec2Pog = true;
+    int moved = 0;
+    for (int i = 0; i < 20; ++i) {
+        const std::vector<int> before = Globals::putRijeci1;
+        tabla = util.IzmjesajSlova(Globals::rijec1, Globals::rijec2, Globals::rijec3);
+        ExpectValidBoard(tabla, util);
+        moved += Globals::putRijeci1 != before ? 1 : 0;
+    }
+    EXPECT_EQ(Globals::rijec1, words[0]);
+    EXPECT_EQ(Globals::rijec2, words[1]);
+    EXPECT_EQ(Globals::rijec3, words[2]);
+    EXPECT_FALSE(Globals::rijec1Pog);
+    EXPECT_TRUE(Globals::rijec2Pog);
+    EXPECT_FALSE(Globals::rijec3Pog);
+    EXPECT_EQ(Globals::vecIzabraneRijeci, used);
+    EXPECT_GE(moved, 18);
+}
+
+TEST_F(UtilTest, NineLettersFromACornerWithAnOffGridDrawRepeated) {
+    ScriptedRandom random;
+    Util util(random);
+    random.cell(1, 1)
+        .then(1)          // up-left of the corner: not allowed, drawn again
+        .then(6, 4)       // right to (1, 5)
+        .then(6)          // off the grid
+        .then(4)          // down to (2, 5)
+        .then(2, 3);      // left to (2, 2)
+    ASSERT_TRUE(util.UbaciRijec("POBJEDNIK"));
+    EXPECT_EQ(util.rijecPut, (std::vector<int>{1, 2, 3, 4, 5, 10, 9, 8, 7}));
+    EXPECT_EQ(util.mreza[2][2], "K");
+    EXPECT_EQ(random.left(), 0u);
+}
+
+TEST_F(UtilTest, StartCellIsRedrawnUntilEmpty) {
+    ScriptedRandom random;
+    Util util(random);
+    util.mreza[3][3] = "X";
+    random.cell(3, 3).cell(3, 3).cell(4, 1).then(8);
+    ASSERT_TRUE(util.UbaciRijec("AB"));
+    EXPECT_EQ(util.rijecPut, (std::vector<int>{16, 11}));
+    EXPECT_EQ(random.left(), 0u);
+}
+
+TEST_F(UtilTest, DeadEndGivesUpAfter99DrawsAndTheNextAttemptStartsClean) {
+    SelectLanguage("EN");
+    ScriptedRandom random;
+    Util util(random);
+    // Attempt 1: "ABC" fills (1,2), (2,2), (2,1); "DE" starts in the corner (1,1), whose three
+    // neighbours are taken, so all 99 direction draws fail.
+    random.cell(1, 2).then(4).then(2);
+    random.cell(1, 1).then(4, 33).then(5, 33).then(6, 33);
+    // Attempt 2, on a cleared grid.
+    random.cell(5, 5).then(2).then(2);
+    random.cell(1, 1).then(6);
+    random.cell(3, 3);
+    random.then(1, 25 - 6);  // fillers: entry 1 of the alphabet
+    const Tabla tabla = util.IzmjesajSlova("ABC", "DE", "F");
+    EXPECT_EQ(random.left(), 0u);
+    EXPECT_EQ(Globals::putRijeci1, (std::vector<int>{25, 24, 23}));
+    EXPECT_EQ(Globals::putRijeci2, (std::vector<int>{1, 2}));
+    EXPECT_EQ(Globals::putRijeci3, (std::vector<int>{13}));
+    EXPECT_EQ(tabla[7], "B");   // a filler where attempt 1 had put its "B"
+    EXPECT_EQ(tabla[6], "B");
+    EXPECT_EQ(tabla[2], "E");
+}
+
+TEST_F(UtilTest, EntryZeroIsNeverChosenAndFillersNeverUseEntryZero) {
+    SelectLanguage("EN");
+    SeededRandom random(11);
+    Util util(random);
+    // Two words per length: only entry 1 can ever be chosen, and "A" never fills.
+    std::string text;
+    for (int length = 4; length <= 9; ++length) {
+        text += std::string(length, 'Q') + "\n" + std::string(length, 'A' + length) + "\n";
+    }
+    ASSERT_TRUE(util.UcitajListe(text));
+    for (int board = 0; board < 50; ++board) {
+        Globals::vecIzabraneRijeci.clear();
+        Tabla tabla;
+        ASSERT_TRUE(util.IzborRijeci(Globals::rijec1, Globals::rijec2, Globals::rijec3, tabla));
+        for (const std::string* w : {&Globals::rijec1, &Globals::rijec2, &Globals::rijec3}) {
+            EXPECT_EQ(w->find('Q'), std::string::npos) << *w;
+        }
+        EXPECT_EQ(std::count(tabla.begin(), tabla.end(), "A"), 0);
+    }
+}
+
+struct DataErrorCase {
+    const char* name;
+    std::string list;
+    std::vector<std::string> used;
+    bool generated;
+    const char* loadError;  // part of the error reported by loading, or "" for none
+    const char* drawError;  // part of the last error reported by drawing
+};
+
+void PrintTo(const DataErrorCase& c, std::ostream* os) { *os << c.name; }
+
+class UtilDataErrorTest : public UtilTest, public ::testing::WithParamInterface<DataErrorCase> {};
+
+// Lists that would make a draw loop for ever: the board still comes, and the fault is reported.
+TEST_P(UtilDataErrorTest, DrawEndsAndReports) {
+    const DataErrorCase& c = GetParam();
+    SelectLanguage("EN");
+    SeededRandom random(3);
+    Util util(random);
+    EXPECT_EQ(util.UcitajListe(c.list), std::string(c.loadError).empty());
+    EXPECT_NE(util.greska.find(c.loadError), std::string::npos) << util.greska;
+    util.greska.clear();
+    Globals::vecIzabraneRijeci = c.used;
+    for (int board = 0; board < 5; ++board) {
+        Tabla tabla;
+        Globals::rijec1 = "UNCHANGED";
+        const bool made = util.IzborRijeci(Globals::rijec1, Globals::rijec2, Globals::rijec3, tabla);
+        ASSERT_EQ(made, c.generated) << util.greska;
+        if (made) {
+            ExpectValidBoard(tabla, util);
+            const std::set<std::string> distinct{Globals::rijec1, Globals::rijec2, Globals::rijec3};
+            EXPECT_EQ(distinct.size(), 3u);
+        } else {
+            EXPECT_EQ(Globals::rijec1, "UNCHANGED");
+        }
+    }
+    EXPECT_NE(util.greska.find(c.drawError), std::string::npos) << util.greska;
+}
+
+std::string Words(int length, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += std::string(length - 1, 'B' + i) + static_cast<char>('A' + length) + "\n";
+    }
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, UtilDataErrorTest,
+    ::testing::Values(
+        // No 9-letter words: lengths 7 + 7 + 8 and others still make boards.
+        DataErrorCase{"NoLength9", Words(4, 5) + Words(5, 5) + Words(6, 5) + Words(7, 9) + Words(8, 9) + "ONLYONEWO\n",
+                      {}, true, "fewer than two words of length 9", ""},
+        // Three usable words of each length and they run out after a board or two: the used list
+        // is cleared and boards go on.
+        DataErrorCase{"AllWordsUsed", Words(4, 4) + Words(5, 4) + Words(6, 4) + Words(7, 4) + Words(8, 4) + Words(9, 4),
+                      {}, true, "", "the used words are cleared"},
+        // Every usable word already used before the first board.
+        DataErrorCase{"UsedFromTheStart", Words(7, 2) + Words(8, 3) + Words(6, 2) + Words(4, 2) + Words(5, 2) + Words(9, 2),
+                      {"CCCCCCH", "CCCCCCCI", "DDDDDDDI", "CCCCCG", "CCCE", "CCCCF", "CCCCCCCCJ"}, true, "",
+                      "the used words are cleared"},
+        // A missing word list: nothing to choose from.
+        DataErrorCase{"NoList", "", {}, false, "fewer than two words of length 9", "cannot give three words"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UtilTest, NoAlphabetIsReportedNotDrawnFrom) {
+    SelectLanguage("EN");
+    Globals::alfabet = {"A"};
+    Util util;
+    ASSERT_TRUE(util.UcitajListe(GeneratedList("EN", 5)));
+    Tabla tabla;
+    EXPECT_FALSE(util.IzborRijeci(Globals::rijec1, Globals::rijec2, Globals::rijec3, tabla));
+    EXPECT_NE(util.greska.find("alphabet of language EN"), std::string::npos) << util.greska;
+}
+
+TEST_F(UtilTest, ListsSortByCharactersNotBytesAndKeepFileOrder) {
+    Globals::jezik = "NJ";
+    Util util;
+    EXPECT_FALSE(util.UcitajListe("ÄPFEL\nHAUS\nKUЋA\nAB\nSTRAßE\nÖL\nGRÜN\nLANGESWORT\nBAUM\r\n\n"));
+    EXPECT_EQ(Globals::pitanje4, (std::vector<std::string>{"HAUS", "KUЋA", "GRÜN"}));
+    EXPECT_EQ(Globals::pitanje5, (std::vector<std::string>{"ÄPFEL", "BAUM\r"}));  // lines are not trimmed
+    EXPECT_EQ(Globals::pitanje6, (std::vector<std::string>{"STRAßE"}));
+    EXPECT_TRUE(Globals::pitanje9.empty());
+    EXPECT_NE(util.greska.find("\"bazaNJ\" has fewer than two words of length"), std::string::npos);
+}
+
+TEST(ZamjenaSlova, GivesTheDisplayForm) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1UBAV", "LJUBAV"}, {"KO2", "KONJ"}, {"3EP", "DŽEP"}, {"PRIJATE1", "PRIJATELJ"},
+        {"1U3I2A", "LJUDŽINJA"}, {"ČAŠA", "ČAŠA"}, {"ЉУБАВ", "ЉУБАВ"}, {"", ""},
+    };
+    for (const auto& [stored, shown] : cases) {
+        EXPECT_EQ(Util::ZamjenaSlova(stored), shown) << stored;
+    }
+}
+
+TEST_F(UtilTest, CroatianDigraphWordIsFiveTilesAndMatchesByLetters) {
+    SelectLanguage("HR");
+    SeededRandom random(5);
+    Util util(random);
+    Globals::rijec1 = "POBJEDNIK";
+    Globals::rijec2 = "PRIJATE1";
+    Globals::rijec3 = "1UBAV";
+    const Tabla tabla = util.IzmjesajSlova(Globals::rijec1, Globals::rijec2, Globals::rijec3);
+    ASSERT_EQ(Globals::putRijeci3.size(), 5u);
+    EXPECT_EQ(Util::ZamjenaSlova(tabla[Globals::putRijeci3[0]]), "LJ");
+    EXPECT_EQ(utf8::length(Util::ZamjenaSlova(Globals::rijec3)), 6u);
+
+    std::string traced;
+    for (int cell : Globals::putRijeci3) {
+        traced += Util::ZamjenaSlova(tabla[cell]);
+    }
+    EXPECT_EQ(traced, "LJUBAV");
+    EXPECT_EQ(Util::ProvjeriRezultat(traced), 3);
+    EXPECT_TRUE(Globals::rijec3Pog);
+    EXPECT_EQ(Util::ProvjeriRezultat(traced), 0);  // found before: nothing changes
+    EXPECT_FALSE(Globals::rijec1Pog || Globals::rijec2Pog);
+
+    // Separate L and J tiles spell the same letters.
+    Globals::rijec3Pog = false;
+    std::string separate;
+    for (const char* tile : {"L", "J", "U", "B", "A", "V"}) {
+        separate += tile;
+    }
+    EXPECT_EQ(Util::ProvjeriRezultat(separate), 3);
+    EXPECT_EQ(Util::ProvjeriRezultat("PRIJATELJ"), 2);
+    EXPECT_EQ(Util::ProvjeriRezultat("PRIJATE1"), 0);  // the stored form is never what a trace shows
+    EXPECT_EQ(Util::ProvjeriRezultat("POBJEDNI"), 0);
+    EXPECT_EQ(Util::ProvjeriRezultat(""), 0);
+    EXPECT_EQ(Util::ProvjeriRezultat("POBJEDNIK"), 1);
+}
+
+TEST(KopirajListu, ReplacesTheDestination) {
+    std::vector<int> dest{9, 9, 9, 9};
+    Util::KopirajListu({3, 4}, dest);
+    EXPECT_EQ(dest, (std::vector<int>{3, 4}));
+    Util::KopirajListu({}, dest);
+    EXPECT_TRUE(dest.empty());
+}
+
+}  // namespace
