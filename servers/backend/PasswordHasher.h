@@ -1,0 +1,38 @@
+// Password digests at rest: the client's digest S is stored only as an argon2id string (libsodium).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tessarion::backend {
+
+struct HashCost {
+    unsigned long long operations = 2;       // argon2id passes
+    std::size_t memoryBytes = 64u << 20;     // argon2id memory per hash
+};
+
+class PasswordHasher {
+public:
+    // Fails (assert) when the cost is below libsodium's minimum; the flags check the range first.
+    explicit PasswordHasher(HashCost cost);
+
+    // The encoded argon2id string (with its own random salt and the cost), or nothing when libsodium
+    // could not allocate the memory.
+    std::optional<std::string> hash(std::string_view secret) const;
+
+    // True when secret matches the encoded string. Takes as long as one hash at the stored cost.
+    bool verify(std::string_view encoded, std::string_view secret) const;
+
+    // True when encoded was made with another cost or algorithm, so it should be hashed again.
+    bool needsRehash(std::string_view encoded) const;
+
+    // libsodium's smallest accepted cost (used by tests to keep logins quick).
+    static HashCost minimumCost();
+
+private:
+    HashCost cost_;
+};
+
+} // namespace tessarion::backend

@@ -1,0 +1,651 @@
+// The Storage of one SQLite file: WAL journal, busy time-out, prepared statements, schema migration.
+//
+// One connection serves every write, under a mutex, so writers of this process queue here instead of
+// polling SQLite's lock; each write runs in BEGIN IMMEDIATE, so another process on the same file
+// waits on the busy time-out rather than failing mid-transaction. Reads use a pool of connections
+// and, thanks to WAL, never wait for the writer.
+#include "SqliteStorage.h"
+
+#include "common/Log.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cassert>
+
+namespace tessarion::backend {
+
+using tessarion::servers::Log;
+
+namespace {
+
+constexpr int busyTimeoutMs = 5000;
+
+// Schema migrations: entry i takes the schema from version i to i + 1. Entries are never edited once
+// released; a change of schema appends an entry.
+constexpr std::array<const char*, SqliteStorage::schemaVersion> migrations{
+    R"sql(
+    CREATE TABLE accounts (
+        id          INTEGER PRIMARY KEY,
+        name        TEXT NOT NULL UNIQUE,
+        password    TEXT NOT NULL,
+        device      TEXT NOT NULL,
+        avatar      INTEGER NOT NULL DEFAULT 0,
+        coins       INTEGER NOT NULL DEFAULT 0,
+        bombs       INTEGER NOT NULL DEFAULT 0,
+        ice         INTEGER NOT NULL DEFAULT 0,
+        earthquakes INTEGER NOT NULL DEFAULT 0,
+        hints       INTEGER NOT NULL DEFAULT 0,
+        level       INTEGER NOT NULL DEFAULT 1,
+        xp          INTEGER NOT NULL DEFAULT 0,
+        created     INTEGER NOT NULL
+    );
+    CREATE INDEX accounts_device ON accounts(device);
+
+    -- Every result as it came; standings below are derived from it.
+    CREATE TABLE scores (
+        id      INTEGER PRIMARY KEY,
+        account INTEGER NOT NULL REFERENCES accounts(id),
+        board   TEXT NOT NULL,
+        lang    TEXT NOT NULL,
+        points  INTEGER NOT NULL,
+        second  INTEGER NOT NULL,
+        at      INTEGER NOT NULL
+    );
+    CREATE INDEX scores_account ON scores(account, at);
+
+    -- One row per board, language, period (0 day, 1 week, 2 month, 3 all time), period start and
+    -- player: the best single-player game or the sums of match results in that period.
+    CREATE TABLE standings (
+        board   TEXT NOT NULL,
+        lang    TEXT NOT NULL,
+        period  INTEGER NOT NULL,
+        start   INTEGER NOT NULL,
+        account INTEGER NOT NULL REFERENCES accounts(id),
+        points  INTEGER NOT NULL,
+        second  INTEGER NOT NULL,
+        PRIMARY KEY (board, lang, period, start, account)
+    ) WITHOUT ROWID;
+    CREATE INDEX standings_rank ON standings(board, lang, period, start, points DESC, second DESC, account);
+
+    -- A friendship is stored in both directions.
+    CREATE TABLE friends (
+        account INTEGER NOT NULL REFERENCES accounts(id),
+        friend  INTEGER NOT NULL REFERENCES accounts(id),
+        PRIMARY KEY (account, friend)
+    ) WITHOUT ROWID;
+
+    CREATE TABLE friend_requests (
+        requester INTEGER NOT NULL REFERENCES accounts(id),
+        target    INTEGER NOT NULL REFERENCES accounts(id),
+        at        INTEGER NOT NULL,
+        PRIMARY KEY (requester, target)
+    ) WITHOUT ROWID;
+    CREATE INDEX friend_requests_target ON friend_requests(target, at);
+    )sql",
+};
+
+enum class Sql {
+    DeviceKnown,
+    InsertAccount,
+    FindAccount,
+    AccountId,
+    SetPassword,
+    SetAvatar,
+    SaveCounters,
+    InsertScore,
+    KeepBest,
+    AddToSums,
+    RankRows,
+    RankOwn,
+    AreFriends,
+    RequestBetween,
+    InsertRequest,
+    PendingRequests,
+    Friends,
+    DeleteRequest,
+    DeleteRequestsBetween,
+    InsertFriend,
+    DeleteFriendship,
+    Count,
+};
+
+constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> statementTexts{
+    "SELECT 1 FROM accounts WHERE device = ?1 LIMIT 1",
+    "INSERT INTO accounts (name, password, device, created) VALUES (?1, ?2, ?3, ?4)",
+    "SELECT password, coins, bombs, ice, earthquakes, hints, level, xp, avatar FROM accounts WHERE name = ?1",
+    "SELECT id FROM accounts WHERE name = ?1",
+    "UPDATE accounts SET password = ?2 WHERE name = ?1",
+    "UPDATE accounts SET avatar = ?2 WHERE name = ?1",
+    "UPDATE accounts SET coins = ?2, bombs = ?3, ice = ?4, earthquakes = ?5, hints = ?6, level = ?7, xp = ?8 "
+    "WHERE name = ?1",
+    "INSERT INTO scores (account, board, lang, points, second, at) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+    "INSERT INTO standings (board, lang, period, start, account, points, second) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) "
+    "ON CONFLICT (board, lang, period, start, account) DO UPDATE SET points = excluded.points, "
+    "second = excluded.second WHERE (excluded.points, excluded.second) > (standings.points, standings.second)",
+    "INSERT INTO standings (board, lang, period, start, account, points, second) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) "
+    "ON CONFLICT (board, lang, period, start, account) DO UPDATE SET points = standings.points + excluded.points, "
+    "second = standings.second + excluded.second",
+    "SELECT a.name, s.points, s.second, a.avatar FROM standings s JOIN accounts a ON a.id = s.account "
+    "WHERE s.board = ?1 AND s.lang = ?2 AND s.period = ?3 AND s.start = ?4 "
+    "ORDER BY s.points DESC, s.second DESC, s.account LIMIT ?5",
+    "SELECT s.points, s.second FROM standings s JOIN accounts a ON a.id = s.account "
+    "WHERE s.board = ?1 AND s.lang = ?2 AND s.period = ?3 AND s.start = ?4 AND a.name = ?5",
+    "SELECT 1 FROM friends WHERE account = ?1 AND friend = ?2",
+    "SELECT 1 FROM friend_requests WHERE (requester = ?1 AND target = ?2) OR (requester = ?2 AND target = ?1)",
+    "INSERT INTO friend_requests (requester, target, at) VALUES (?1, ?2, ?3)",
+    "SELECT a.name, a.avatar FROM friend_requests r JOIN accounts a ON a.id = r.requester "
+    "WHERE r.target = (SELECT id FROM accounts WHERE name = ?1) ORDER BY r.at, a.name",
+    "SELECT a.name, a.avatar FROM friends f JOIN accounts a ON a.id = f.friend "
+    "WHERE f.account = (SELECT id FROM accounts WHERE name = ?1) ORDER BY a.name",
+    "DELETE FROM friend_requests WHERE requester = ?1 AND target = ?2",
+    "DELETE FROM friend_requests WHERE (requester = ?1 AND target = ?2) OR (requester = ?2 AND target = ?1)",
+    "INSERT OR IGNORE INTO friends (account, friend) VALUES (?1, ?2), (?2, ?1)",
+    "DELETE FROM friends WHERE (account = ?1 AND friend = ?2) OR (account = ?2 AND friend = ?1)",
+};
+
+const char* boardText(Board board) { return board == Board::Single ? "s" : "m"; }
+
+} // namespace
+
+class SqliteStorage::Connection {
+public:
+    static std::unique_ptr<Connection> open(const std::string& path, std::string& error) {
+        auto connection = std::unique_ptr<Connection>(new Connection);
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(path.c_str(), &connection->db_, flags, nullptr) != SQLITE_OK) {
+            error = connection->db_ ? sqlite3_errmsg(connection->db_) : "out of memory";
+            return nullptr;
+        }
+        sqlite3_extended_result_codes(connection->db_, 1);
+        sqlite3_busy_timeout(connection->db_, busyTimeoutMs);
+        // NORMAL: in WAL mode a commit is safe against a crash of the process (the data is in the
+        // operating system's hands); only a power loss may drop the last commits.
+        if (!connection->exec("PRAGMA journal_mode = WAL") || !connection->exec("PRAGMA synchronous = NORMAL")
+            || !connection->exec("PRAGMA foreign_keys = ON")) {
+            error = sqlite3_errmsg(connection->db_);
+            return nullptr;
+        }
+        return connection;
+    }
+
+    ~Connection() {
+        for (sqlite3_stmt* statement : statements_) sqlite3_finalize(statement);
+        sqlite3_close_v2(db_);
+    }
+
+    bool exec(const char* sql) {
+        char* message = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+        Log::error(std::string("sqlite: ") + (message ? message : sqlite3_errmsg(db_)));
+        sqlite3_free(message);
+        return false;
+    }
+
+    // The prepared statement, prepared on first use; null (logged) when it cannot be prepared.
+    sqlite3_stmt* statement(Sql which) {
+        sqlite3_stmt*& slot = statements_[static_cast<std::size_t>(which)];
+        if (!slot && sqlite3_prepare_v3(db_, statementTexts[static_cast<std::size_t>(which)], -1,
+                                        SQLITE_PREPARE_PERSISTENT, &slot, nullptr) != SQLITE_OK) {
+            Log::error(std::string("sqlite: ") + sqlite3_errmsg(db_));
+            slot = nullptr;
+        }
+        return slot;
+    }
+
+    int userVersion() {
+        sqlite3_stmt* statement = nullptr;
+        int version = -1;
+        if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW) {
+            version = sqlite3_column_int(statement, 0);
+        }
+        sqlite3_finalize(statement);
+        return version;
+    }
+
+    sqlite3* db() { return db_; }
+
+private:
+    Connection() = default;
+
+    sqlite3* db_ = nullptr;
+    std::array<sqlite3_stmt*, static_cast<std::size_t>(Sql::Count)> statements_{};
+};
+
+namespace {
+
+using Connection = SqliteStorage::Connection;
+
+// One use of a prepared statement: parameters are bound in order, and the statement is reset when
+// the use ends, so a cached statement never keeps a read open.
+class Query {
+public:
+    enum class Step { Row, Done, Failed };
+
+    Query(Connection& connection, Sql which) : connection_(connection), statement_(connection.statement(which)) {}
+    ~Query() {
+        if (statement_) {
+            sqlite3_reset(statement_);
+            sqlite3_clear_bindings(statement_);
+        }
+    }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    // Text is bound without a copy: it must outlive this Query.
+    Query& bind(std::string_view text) {
+        if (statement_) sqlite3_bind_text(statement_, ++index_, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        return *this;
+    }
+    Query& bind(std::int64_t value) {
+        if (statement_) sqlite3_bind_int64(statement_, ++index_, value);
+        return *this;
+    }
+
+    Step step() {
+        if (!statement_) return Step::Failed;
+        const int code = sqlite3_step(statement_);
+        if (code == SQLITE_ROW) return Step::Row;
+        if (code == SQLITE_DONE) return Step::Done;
+        lastCode_ = code;
+        if (code != SQLITE_CONSTRAINT_UNIQUE && code != SQLITE_CONSTRAINT_PRIMARYKEY) {
+            Log::error(std::string("sqlite: ") + sqlite3_errmsg(connection_.db()));
+        }
+        return Step::Failed;
+    }
+
+    // Runs a statement that returns no rows.
+    bool run() { return step() == Step::Done; }
+
+    std::int64_t integer(int column) { return sqlite3_column_int64(statement_, column); }
+    std::string text(int column) {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+        return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+                     : std::string();
+    }
+    int lastCode() const { return lastCode_; }
+
+private:
+    Connection& connection_;
+    sqlite3_stmt* statement_;
+    int index_ = 0;
+    int lastCode_ = SQLITE_OK;
+};
+
+// BEGIN IMMEDIATE ... COMMIT; rolled back when it ends without commit().
+class WriteTransaction {
+public:
+    explicit WriteTransaction(Connection& connection)
+        : connection_(connection), begun_(connection.exec("BEGIN IMMEDIATE")) {}
+    ~WriteTransaction() {
+        if (begun_ && !committed_) connection_.exec("ROLLBACK");
+    }
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+    bool begun() const { return begun_; }
+    bool commit() {
+        committed_ = connection_.exec("COMMIT");
+        return committed_;
+    }
+
+private:
+    Connection& connection_;
+    bool begun_;
+    bool committed_ = false;
+};
+
+// The id of the account called name: a value, nothing when there is none, or failed set.
+std::optional<std::int64_t> accountId(Connection& connection, std::string_view name, bool& failed) {
+    Query query(connection, Sql::AccountId);
+    query.bind(name);
+    switch (query.step()) {
+    case Query::Step::Row:
+        return query.integer(0);
+    case Query::Step::Done:
+        return std::nullopt;
+    case Query::Step::Failed:
+        break;
+    }
+    failed = true;
+    return std::nullopt;
+}
+
+// Runs one UPDATE of a single account inside its own transaction.
+Change updateOne(Connection& connection, Query& query) {
+    WriteTransaction transaction(connection);
+    if (!transaction.begun() || !query.run()) return Change::Failed;
+    const bool changed = sqlite3_changes(connection.db()) > 0;
+    if (!transaction.commit()) return Change::Failed;
+    return changed ? Change::Done : Change::NotFound;
+}
+
+} // namespace
+
+class SqliteStorage::Lease {
+public:
+    Lease(SqliteStorage& owner, Connection* connection) : owner_(owner), connection_(connection) {}
+    ~Lease() {
+        {
+            const std::lock_guard lock(owner_.readersMutex_);
+            owner_.idleReaders_.push_back(connection_);
+        }
+        owner_.readerReturned_.notify_one();
+    }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+
+    Connection& operator*() { return *connection_; }
+
+private:
+    SqliteStorage& owner_;
+    Connection* connection_;
+};
+
+SqliteStorage::Lease SqliteStorage::borrowReader() {
+    std::unique_lock lock(readersMutex_);
+    readerReturned_.wait(lock, [&] { return !idleReaders_.empty(); });
+    Connection* connection = idleReaders_.back();
+    idleReaders_.pop_back();
+    return Lease(*this, connection);
+}
+
+SqliteStorage::~SqliteStorage() = default;
+
+std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, int readers, std::string& error) {
+    assert(readers >= 1 && "at least one reading connection");
+    auto storage = std::unique_ptr<SqliteStorage>(new SqliteStorage);
+    storage->writer_ = Connection::open(path, error);
+    if (!storage->writer_) return nullptr;
+
+    Connection& writer = *storage->writer_;
+    {
+        WriteTransaction transaction(writer);
+        if (!transaction.begun()) {
+            error = sqlite3_errmsg(writer.db());
+            return nullptr;
+        }
+        const int version = writer.userVersion();
+        if (version < 0 || version > schemaVersion) {
+            error = "the database has schema version " + std::to_string(version) + "; this build knows up to "
+                    + std::to_string(schemaVersion);
+            return nullptr;
+        }
+        for (int step = version; step < schemaVersion; ++step) {
+            const std::string bump = "PRAGMA user_version = " + std::to_string(step + 1);
+            if (!writer.exec(migrations[static_cast<std::size_t>(step)]) || !writer.exec(bump.c_str())) {
+                error = "schema migration to version " + std::to_string(step + 1) + " failed";
+                return nullptr;
+            }
+        }
+        if (!transaction.commit()) {
+            error = sqlite3_errmsg(writer.db());
+            return nullptr;
+        }
+    }
+
+    for (int i = 0; i < readers; ++i) {
+        auto reader = Connection::open(path, error);
+        if (!reader) return nullptr;
+        storage->idleReaders_.push_back(reader.get());
+        storage->readers_.push_back(std::move(reader));
+    }
+    return storage;
+}
+
+Lookup SqliteStorage::deviceHasAccount(std::string_view device) {
+    Lease lease = borrowReader();
+    Query query(*lease, Sql::DeviceKnown);
+    query.bind(device);
+    switch (query.step()) {
+    case Query::Step::Row:
+        return Lookup::Found;
+    case Query::Step::Done:
+        return Lookup::Missing;
+    case Query::Step::Failed:
+        break;
+    }
+    return Lookup::Failed;
+}
+
+Creation SqliteStorage::createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
+                                      std::int64_t unixSeconds) {
+    const std::lock_guard lock(writeMutex_);
+    WriteTransaction transaction(*writer_);
+    if (!transaction.begun()) return Creation::Failed;
+    Query query(*writer_, Sql::InsertAccount);
+    query.bind(name).bind(passwordHash).bind(device).bind(unixSeconds);
+    if (!query.run()) {
+        return query.lastCode() == SQLITE_CONSTRAINT_UNIQUE ? Creation::NameTaken : Creation::Failed;
+    }
+    return transaction.commit() ? Creation::Created : Creation::Failed;
+}
+
+AccountLookup SqliteStorage::findAccount(std::string_view name) {
+    Lease lease = borrowReader();
+    Query query(*lease, Sql::FindAccount);
+    query.bind(name);
+    AccountLookup result;
+    switch (query.step()) {
+    case Query::Step::Row:
+        result.status = Lookup::Found;
+        result.account.passwordHash = query.text(0);
+        result.account.counters = Counters{query.integer(1), query.integer(2), query.integer(3), query.integer(4),
+                                           query.integer(5), query.integer(6), query.integer(7)};
+        result.account.avatar = query.integer(8);
+        break;
+    case Query::Step::Done:
+        result.status = Lookup::Missing;
+        break;
+    case Query::Step::Failed:
+        result.status = Lookup::Failed;
+        break;
+    }
+    return result;
+}
+
+Change SqliteStorage::setPasswordHash(std::string_view name, std::string_view passwordHash) {
+    const std::lock_guard lock(writeMutex_);
+    Query query(*writer_, Sql::SetPassword);
+    query.bind(name).bind(passwordHash);
+    return updateOne(*writer_, query);
+}
+
+Change SqliteStorage::setAvatar(std::string_view name, std::int64_t avatar) {
+    const std::lock_guard lock(writeMutex_);
+    Query query(*writer_, Sql::SetAvatar);
+    query.bind(name).bind(avatar);
+    return updateOne(*writer_, query);
+}
+
+Change SqliteStorage::saveCounters(std::string_view name, const Counters& c) {
+    const std::lock_guard lock(writeMutex_);
+    Query query(*writer_, Sql::SaveCounters);
+    query.bind(name).bind(c.coins).bind(c.bombs).bind(c.ice).bind(c.earthquakes).bind(c.hints).bind(c.level).bind(c.xp);
+    return updateOne(*writer_, query);
+}
+
+Change SqliteStorage::addScore(std::string_view name, Board board, std::string_view language, std::int64_t points,
+                               std::int64_t second, std::int64_t unixSeconds) {
+    const std::lock_guard lock(writeMutex_);
+    WriteTransaction transaction(*writer_);
+    if (!transaction.begun()) return Change::Failed;
+    bool failed = false;
+    const auto account = accountId(*writer_, name, failed);
+    if (failed) return Change::Failed;
+    if (!account) return Change::NotFound;
+
+    const std::string_view letter = boardText(board);
+    {
+        Query insert(*writer_, Sql::InsertScore);
+        insert.bind(*account).bind(letter).bind(language).bind(points).bind(second).bind(unixSeconds);
+        if (!insert.run()) return Change::Failed;
+    }
+    const Sql merge = board == Board::Single ? Sql::KeepBest : Sql::AddToSums;
+    for (std::size_t p = 0; p < allPeriods.size(); ++p) {
+        Query standing(*writer_, merge);
+        standing.bind(letter).bind(language).bind(static_cast<std::int64_t>(p))
+            .bind(periodStart(allPeriods[p], unixSeconds)).bind(*account).bind(points).bind(second);
+        if (!standing.run()) return Change::Failed;
+    }
+    return transaction.commit() ? Change::Done : Change::Failed;
+}
+
+std::optional<Ranking> SqliteStorage::ranking(Board board, std::string_view language, Period period,
+                                              std::int64_t start, std::string_view ownName) {
+    Lease lease = borrowReader();
+    const std::string_view letter = boardText(board);
+    const auto periodIndex = static_cast<std::int64_t>(period);
+    Ranking ranking;
+    {
+        Query own(*lease, Sql::RankOwn);
+        own.bind(letter).bind(language).bind(periodIndex).bind(start).bind(ownName);
+        switch (own.step()) {
+        case Query::Step::Row:
+            ranking.own = OwnResult{own.integer(0), own.integer(1)};
+            break;
+        case Query::Step::Done:
+            break;
+        case Query::Step::Failed:
+            return std::nullopt;
+        }
+    }
+    Query rows(*lease, Sql::RankRows);
+    rows.bind(letter).bind(language).bind(periodIndex).bind(start).bind(static_cast<std::int64_t>(rankingRows));
+    while (true) {
+        switch (rows.step()) {
+        case Query::Step::Row:
+            ranking.rows.push_back(BoardRow{rows.text(0), rows.integer(1), rows.integer(2), rows.integer(3)});
+            continue;
+        case Query::Step::Done:
+            return ranking;
+        case Query::Step::Failed:
+            return std::nullopt;
+        }
+    }
+}
+
+FriendRequest SqliteStorage::requestFriendship(std::string_view from, std::string_view to,
+                                               std::int64_t unixSeconds) {
+    assert(from != to && "a player cannot befriend themselves");
+    const std::lock_guard lock(writeMutex_);
+    WriteTransaction transaction(*writer_);
+    if (!transaction.begun()) return FriendRequest::Failed;
+    bool failed = false;
+    const auto requester = accountId(*writer_, from, failed);
+    const auto target = accountId(*writer_, to, failed);
+    if (failed) return FriendRequest::Failed;
+    if (!requester) return FriendRequest::NoSuchRequester;
+    if (!target) return FriendRequest::NoSuchTarget;
+
+    const auto exists = [&](Sql which) -> std::optional<bool> {
+        Query query(*writer_, which);
+        query.bind(*requester).bind(*target);
+        const Query::Step step = query.step();
+        if (step == Query::Step::Failed) return std::nullopt;
+        return step == Query::Step::Row;
+    };
+    const auto friends = exists(Sql::AreFriends);
+    if (!friends) return FriendRequest::Failed;
+    if (*friends) return FriendRequest::AlreadyFriends;
+    const auto requested = exists(Sql::RequestBetween);
+    if (!requested) return FriendRequest::Failed;
+    if (*requested) return FriendRequest::AlreadyRequested;
+
+    Query insert(*writer_, Sql::InsertRequest);
+    insert.bind(*requester).bind(*target).bind(unixSeconds);
+    if (!insert.run()) return FriendRequest::Failed;
+    return transaction.commit() ? FriendRequest::Stored : FriendRequest::Failed;
+}
+
+namespace {
+
+std::optional<std::vector<Peer>> peers(Connection& connection, Sql which, std::string_view name) {
+    Query query(connection, which);
+    query.bind(name);
+    std::vector<Peer> result;
+    while (true) {
+        switch (query.step()) {
+        case Query::Step::Row:
+            result.push_back(Peer{query.text(0), query.integer(1)});
+            continue;
+        case Query::Step::Done:
+            return result;
+        case Query::Step::Failed:
+            return std::nullopt;
+        }
+    }
+}
+
+} // namespace
+
+std::optional<std::vector<Peer>> SqliteStorage::pendingRequests(std::string_view name) {
+    Lease lease = borrowReader();
+    return peers(*lease, Sql::PendingRequests, name);
+}
+
+std::optional<std::vector<Peer>> SqliteStorage::friends(std::string_view name) {
+    Lease lease = borrowReader();
+    return peers(*lease, Sql::Friends, name);
+}
+
+namespace {
+
+// Deletes the row of the two accounts that `which` names (bound as ?1 = other, ?2 = name) in a
+// transaction of its own. NotFound when an account or the row is missing.
+Change deletePair(Connection& connection, std::string_view name, std::string_view other, Sql which) {
+    WriteTransaction transaction(connection);
+    if (!transaction.begun()) return Change::Failed;
+    bool failed = false;
+    const auto nameId = accountId(connection, name, failed);
+    const auto otherId = accountId(connection, other, failed);
+    if (failed) return Change::Failed;
+    if (!nameId || !otherId) return Change::NotFound;
+    Query query(connection, which);
+    query.bind(*otherId).bind(*nameId);
+    if (!query.run()) return Change::Failed;
+    if (sqlite3_changes(connection.db()) == 0) return Change::NotFound;
+    return transaction.commit() ? Change::Done : Change::Failed;
+}
+
+} // namespace
+
+Change SqliteStorage::acceptRequest(std::string_view name, std::string_view requester) {
+    const std::lock_guard lock(writeMutex_);
+    // Removes the request (and one the other way, if any) and stores the friendship both ways.
+    WriteTransaction transaction(*writer_);
+    if (!transaction.begun()) return Change::Failed;
+    bool failed = false;
+    const auto target = accountId(*writer_, name, failed);
+    const auto from = accountId(*writer_, requester, failed);
+    if (failed) return Change::Failed;
+    if (!target || !from) return Change::NotFound;
+    {
+        Query drop(*writer_, Sql::DeleteRequest);
+        drop.bind(*from).bind(*target);
+        if (!drop.run()) return Change::Failed;
+    }
+    if (sqlite3_changes(writer_->db()) == 0) return Change::NotFound;
+    {
+        Query dropOther(*writer_, Sql::DeleteRequestsBetween);
+        dropOther.bind(*from).bind(*target);
+        if (!dropOther.run()) return Change::Failed;
+    }
+    Query befriend(*writer_, Sql::InsertFriend);
+    befriend.bind(*from).bind(*target);
+    if (!befriend.run()) return Change::Failed;
+    return transaction.commit() ? Change::Done : Change::Failed;
+}
+
+Change SqliteStorage::declineRequest(std::string_view name, std::string_view requester) {
+    const std::lock_guard lock(writeMutex_);
+    return deletePair(*writer_, name, requester, Sql::DeleteRequest);
+}
+
+Change SqliteStorage::removeFriend(std::string_view name, std::string_view other) {
+    const std::lock_guard lock(writeMutex_);
+    return deletePair(*writer_, name, other, Sql::DeleteFriendship);
+}
+
+} // namespace tessarion::backend

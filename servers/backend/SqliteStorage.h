@@ -1,0 +1,62 @@
+// The Storage of one SQLite file: WAL journal, busy time-out, prepared statements, schema migration.
+#pragma once
+
+#include "Storage.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace tessarion::backend {
+
+class SqliteStorage final : public Storage {
+public:
+    // The schema this build creates and understands (kept in PRAGMA user_version).
+    static constexpr int schemaVersion = 1;
+
+    // Opens or creates the file, switches it to WAL and migrates it to schemaVersion. readers is the
+    // number of connections kept for reading (at least 1; one more serves every write). Returns nothing
+    // and sets error when the file cannot be opened or holds a newer schema than this build knows.
+    static std::unique_ptr<SqliteStorage> open(const std::string& path, int readers, std::string& error);
+
+    ~SqliteStorage() override;
+
+    Lookup deviceHasAccount(std::string_view device) override;
+    Creation createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
+                           std::int64_t unixSeconds) override;
+    AccountLookup findAccount(std::string_view name) override;
+    Change setPasswordHash(std::string_view name, std::string_view passwordHash) override;
+    Change setAvatar(std::string_view name, std::int64_t avatar) override;
+    Change saveCounters(std::string_view name, const Counters& counters) override;
+    Change addScore(std::string_view name, Board board, std::string_view language, std::int64_t points,
+                    std::int64_t second, std::int64_t unixSeconds) override;
+    std::optional<Ranking> ranking(Board board, std::string_view language, Period period, std::int64_t periodStart,
+                                   std::string_view ownName) override;
+    FriendRequest requestFriendship(std::string_view from, std::string_view to, std::int64_t unixSeconds) override;
+    std::optional<std::vector<Peer>> pendingRequests(std::string_view name) override;
+    std::optional<std::vector<Peer>> friends(std::string_view name) override;
+    Change acceptRequest(std::string_view name, std::string_view requester) override;
+    Change declineRequest(std::string_view name, std::string_view requester) override;
+    Change removeFriend(std::string_view name, std::string_view other) override;
+
+    class Connection; // one sqlite3 handle with its prepared statements
+
+private:
+    SqliteStorage() = default;
+
+    // A reading connection for the caller's use; returned to the pool when the lease ends.
+    class Lease;
+    Lease borrowReader();
+
+    std::unique_ptr<Connection> writer_; // every write goes through this one, under writeMutex_
+    std::mutex writeMutex_;
+
+    std::vector<std::unique_ptr<Connection>> readers_;
+    std::vector<Connection*> idleReaders_;
+    std::mutex readersMutex_;
+    std::condition_variable readerReturned_;
+};
+
+} // namespace tessarion::backend
