@@ -3,11 +3,11 @@
 
 #include "core/Globals.h"
 #include "core/Utf8.h"
+#include "platform/Random.h"
 
 #include <cassert>
 #include <cstdio>
 #include <initializer_list>
-#include <random>
 #include <unordered_set>
 
 namespace {
@@ -49,23 +49,20 @@ bool Upotrijebljena(const std::string& rijec) {
 
 int Duzina(const std::string& rijec) { return static_cast<int>(utf8::length(rijec)); }
 
-// The generator behind every Util that is not given a source of its own.
-class ProcesniRandom final : public RandomSource {
+// The platform's shared generator (repeatable with --seed) behind every Util not given a source.
+class ZajednickiRandom final : public RandomSource {
 public:
-    int range(int min, int max) override { return std::uniform_int_distribution<int>(min, max)(gen_); }
-
-private:
-    std::mt19937 gen_{std::random_device{}()};
+    int range(int min, int max) override { return platform::Random::shared().range(min, max + 1); }
 };
 
-RandomSource& ZajednickiRandom() {
-    static ProcesniRandom random;
+RandomSource& Zajednicki() {
+    static ZajednickiRandom random;
     return random;
 }
 
 }  // namespace
 
-Util::Util() : Util(ZajednickiRandom()) {}
+Util::Util() : Util(Zajednicki()) {}
 
 Util::Util(RandomSource& random) : random_(random) { BrisanjeMreze(); }
 
@@ -161,6 +158,7 @@ bool Util::UbaciRijec(const std::string& rijec) {
 
 bool Util::PostaviRijeci(const std::string& r1, const std::string& r2, const std::string& r3) {
     for (int pokusaj = 0; pokusaj < kPokusajaPostavljanja; ++pokusaj) {
+        ++brojPokusaja;
         BrisanjeMreze();
         if (!UbaciRijec(r1)) {
             continue;
@@ -325,6 +323,7 @@ bool Util::IzborRijeci(std::string& r1, std::string& r2, std::string& r3, Tabla&
         PrijaviGresku("alphabet of language " + Globals::jezik + " has fewer than two letters");
         return false;
     }
+    brojPokusaja = 0;
     do {
         BrisanjeMreze();
         if (!IzaberiRijeci()) {
@@ -342,6 +341,7 @@ bool Util::IzborRijeci(std::string& r1, std::string& r2, std::string& r3, Tabla&
 Tabla Util::IzmjesajSlova(const std::string& r1, const std::string& r2, const std::string& r3) {
     assert(utf8::length(r1) + utf8::length(r2) + utf8::length(r3) <= kVelicina * kVelicina &&
            "the three words must fit the grid together");
+    brojPokusaja = 0;
     while (!PostaviRijeci(r1, r2, r3)) {
         // Each round is another series of attempts; some layout of 22 tiles always exists.
     }

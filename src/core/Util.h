@@ -61,6 +61,8 @@ public:
     std::string rijec1, rijec2, rijec3;
     // Path of the word placed by the last UbaciRijec.
     std::vector<int> rijecPut;
+    // Placement attempts (three-word layouts tried) the last IzborRijeci or IzmjesajSlova took.
+    int brojPokusaja = 0;
     // The last data error reported, empty when there was none.
     std::string greska;
 

@@ -166,6 +166,7 @@ TEST_F(UtilTest, DeadEndGivesUpAfter99DrawsAndTheNextAttemptStartsClean) {
     random.then(1, 25 - 6);  // fillers: entry 1 of the alphabet
     const Tabla tabla = util.IzmjesajSlova("ABC", "DE", "F");
     EXPECT_EQ(random.left(), 0u);
+    EXPECT_EQ(util.brojPokusaja, 2);
     EXPECT_EQ(Globals::putRijeci1, (std::vector<int>{25, 24, 23}));
     EXPECT_EQ(Globals::putRijeci2, (std::vector<int>{1, 2}));
     EXPECT_EQ(Globals::putRijeci3, (std::vector<int>{13}));
