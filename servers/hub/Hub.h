@@ -1,0 +1,82 @@
+// The hub's routing, without sockets: client <-> channel indexes, presence counts, the answers to "BI" and
+// "PR", matchmaking, and relaying published payloads to every subscriber of a channel.
+#pragma once
+
+#include "Matchmaker.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace tessarion::hubserver {
+
+// A complete wire frame, shared by every receiver of one relayed payload.
+using SharedFrame = std::shared_ptr<const std::string>;
+
+// Where the routing hands frames. The server queues them on the client's connection; it must not call back
+// into the Hub from deliver().
+class FrameSink {
+public:
+    virtual ~FrameSink() = default;
+    virtual void deliver(ClientId client, const SharedFrame& frame) = 0;
+};
+
+// What publish() did with a payload.
+enum class PublishResult {
+    Relayed,     // sent to every subscriber of the publisher's channel, the publisher included
+    Answered,    // a request to the hub ("BI…", "PR"), answered to the publisher only
+    KeepAlive,   // "OV"
+    Matchmaking, // "MO": queued, or paired and "MPo" sent to both
+    Dropped,     // not relayed; see the reasons in the README (no channel, forged hub answer, wrong sender)
+};
+
+class Hub {
+public:
+    struct Options {
+        int announcedVersion = 2;
+        // A fresh room text for every pairing; must be unguessable in production.
+        std::function<std::string()> newRoom;
+    };
+
+    Hub(FrameSink& sink, Options options);
+
+    void connect(ClientId client);
+    // Leaves the channel and the matchmaking queue. Unknown clients are ignored.
+    void disconnect(ClientId client);
+    // Joins the channel named by the text before the first "|"; a second subscription replaces the first.
+    // Returns false (and changes nothing) when the channel name is empty.
+    bool subscribe(ClientId client, std::string_view channelText);
+    PublishResult publish(ClientId client, std::string_view payload);
+
+    std::size_t clients() const { return clients_.size(); }
+    // Connections subscribed to the presence channel, in all languages or in one.
+    std::size_t playersOnline() const;
+    std::size_t playersOnline(std::string_view language) const;
+    std::size_t searchersWaiting() const { return matchmaker_.waiting(); }
+
+private:
+    struct Client {
+        std::string channel;  // channel name; empty until the first subscription
+        std::string id;       // field 1 of the channel text: the player id every payload must carry
+        std::string language; // field 2 of a presence channel text
+        std::size_t slot = 0; // index in the channel's member list
+    };
+
+    void leaveChannel(Client& client, ClientId clientId);
+    void send(ClientId client, std::string_view payload);
+    void relay(const Client& from, std::string_view payload);
+    PublishResult matchmaking(ClientId clientId, const Client& client, std::string_view payload);
+    bool isPresence(const Client& client) const;
+
+    FrameSink& sink_;
+    Options options_;
+    std::unordered_map<ClientId, Client> clients_;
+    std::unordered_map<std::string, std::vector<ClientId>> channels_;
+    std::unordered_map<std::string, std::size_t> presenceByLanguage_;
+    Matchmaker matchmaker_;
+};
+
+} // namespace tessarion::hubserver

@@ -1,0 +1,184 @@
+// Accepting, limits and the idle sweep of the hub; sessions hand their frames to the routing here.
+#include "HubServer.h"
+
+#include "RoomName.h"
+#include "common/Log.h"
+
+namespace tessarion::hubserver {
+
+using servers::Log;
+
+namespace {
+
+std::chrono::milliseconds sweepInterval(std::chrono::milliseconds idleTimeout)
+{
+    // Often enough that a connection is closed within about a quarter of the limit after it expires.
+    auto quarter = idleTimeout / 4;
+    return std::clamp(quarter, std::chrono::milliseconds(50), std::chrono::milliseconds(1000));
+}
+
+} // namespace
+
+HubServer::HubServer(asio::io_context& io, Options options)
+    : io_(io), options_(std::move(options)), acceptor_(io), sweepTimer_(io), acceptRetry_(io),
+      hub_(*this, Hub::Options{options_.announcedVersion, newRoomName})
+{
+}
+
+std::error_code HubServer::start()
+{
+    std::error_code error;
+    asio::ip::address address = asio::ip::make_address(options_.bind, error);
+    if (error)
+        return error;
+    asio::ip::tcp::endpoint endpoint(address, static_cast<unsigned short>(options_.port));
+    acceptor_.open(endpoint.protocol(), error);
+    if (!error)
+        acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true), error);
+    if (!error)
+        acceptor_.bind(endpoint, error);
+    if (!error)
+        acceptor_.listen(asio::socket_base::max_listen_connections, error);
+    if (error) {
+        std::error_code ignored;
+        acceptor_.close(ignored);
+        return error;
+    }
+    Log::info("listening on " + options_.bind + ":" + std::to_string(port()) + " (max " +
+              std::to_string(options_.maxClients) + " clients, idle limit " +
+              std::to_string(options_.idleTimeout.count()) + " ms)");
+    accept();
+    scheduleSweep();
+    return {};
+}
+
+unsigned short HubServer::port() const
+{
+    std::error_code error;
+    return acceptor_.local_endpoint(error).port();
+}
+
+void HubServer::stop()
+{
+    if (stopped_)
+        return;
+    stopped_ = true;
+    Log::info("shutting down (" + std::to_string(sessions_.size()) + " clients)");
+    std::error_code ignored;
+    acceptor_.close(ignored);
+    sweepTimer_.cancel();
+    acceptRetry_.cancel();
+    std::vector<std::shared_ptr<Session>> all;
+    all.reserve(sessions_.size());
+    for (auto& entry : sessions_)
+        all.push_back(entry.second);
+    for (auto& session : all)
+        session->close("shutdown");
+}
+
+void HubServer::accept()
+{
+    acceptor_.async_accept([this](const std::error_code& error, asio::ip::tcp::socket socket) {
+        onAccepted(error, std::move(socket));
+    });
+}
+
+void HubServer::onAccepted(const std::error_code& error, asio::ip::tcp::socket socket)
+{
+    if (stopped_ || error == asio::error::operation_aborted)
+        return;
+    if (error) {
+        // Typically out of file descriptors: wait a little instead of spinning.
+        Log::warn("accept failed: " + error.message());
+        acceptRetry_.expires_after(std::chrono::milliseconds(100));
+        acceptRetry_.async_wait([this](const std::error_code& waitError) {
+            if (!waitError && !stopped_)
+                accept();
+        });
+        return;
+    }
+    if (sessions_.size() >= static_cast<std::size_t>(options_.maxClients)) {
+        std::error_code ignored;
+        asio::ip::tcp::endpoint remote = socket.remote_endpoint(ignored);
+        Log::warn("refused " + remote.address().to_string() + ":" + std::to_string(remote.port()) +
+                  ": max clients reached (" + std::to_string(sessions_.size()) + ")");
+        socket.close(ignored);
+    } else {
+        ClientId id = nextId_++;
+        auto session = std::make_shared<Session>(*this, std::move(socket), id, options_.maxPendingOutput);
+        sessions_.emplace(id, session);
+        hub_.connect(id);
+        Log::info("connect #" + std::to_string(id) + " from " + session->peer() + " (clients: " +
+                  std::to_string(sessions_.size()) + ")");
+        session->start();
+    }
+    accept();
+}
+
+void HubServer::onFrame(Session& session, FrameKind kind, std::string_view body)
+{
+    if (kind == FrameKind::Subscribe) {
+        if (!hub_.subscribe(session.id(), body))
+            session.close("empty channel name");
+        return;
+    }
+    hub_.publish(session.id(), body);
+}
+
+void HubServer::deliver(ClientId client, const SharedFrame& frame)
+{
+    auto found = sessions_.find(client);
+    if (found != sessions_.end())
+        found->second->enqueue(frame);
+}
+
+void HubServer::scheduleFlush(std::shared_ptr<Session> session)
+{
+    // Frames queued while handling one read go out together, one gathered write per receiver.
+    toFlush_.push_back(std::move(session));
+    if (flushPosted_)
+        return;
+    flushPosted_ = true;
+    asio::post(io_, [this] { flushAll(); });
+}
+
+void HubServer::flushAll()
+{
+    flushPosted_ = false;
+    std::vector<std::shared_ptr<Session>> batch;
+    batch.swap(toFlush_);
+    for (auto& session : batch)
+        session->flush();
+}
+
+void HubServer::forget(ClientId id, std::string_view reason)
+{
+    Log::info("disconnect #" + std::to_string(id) + ": " + std::string(reason) + " (clients: " +
+              std::to_string(sessions_.size() - 1) + ")");
+    asio::post(io_, [this, id] {
+        hub_.disconnect(id);
+        sessions_.erase(id);
+    });
+}
+
+void HubServer::scheduleSweep()
+{
+    sweepTimer_.expires_after(sweepInterval(options_.idleTimeout));
+    sweepTimer_.async_wait([this](const std::error_code& error) {
+        if (error || stopped_)
+            return;
+        sweepIdle();
+        scheduleSweep();
+    });
+}
+
+void HubServer::sweepIdle()
+{
+    // One timer for all connections: cheaper than a timer per connection reset on every read. O(clients).
+    Session::Clock::time_point now = Session::Clock::now();
+    for (auto& [id, session] : sessions_)
+        if (!session->closed() && now - session->lastInput() > options_.idleTimeout)
+            session->close("idle");
+}
+
+} // namespace tessarion::hubserver

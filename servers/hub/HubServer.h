@@ -1,0 +1,71 @@
+// The hub's network side: accepts connections on one io_context thread, enforces the connection limits,
+// and connects sessions to the routing.
+#pragma once
+
+#include "Hub.h"
+#include "Session.h"
+
+#include <asio.hpp>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <span>
+#include <string>
+#include <system_error>
+#include <unordered_map>
+#include <vector>
+
+namespace tessarion::hubserver {
+
+class HubServer : private FrameSink {
+public:
+    struct Options {
+        std::string bind = "127.0.0.1";
+        int port = 0; // 0: any free port; see port()
+        int announcedVersion = 2;
+        int maxClients = 10000;
+        std::chrono::milliseconds idleTimeout{120'000};
+        std::size_t maxPendingOutput = 1024 * 1024;
+    };
+
+    HubServer(asio::io_context& io, Options options);
+
+    // Binds and listens, then starts accepting and the idle sweep. Returns the failure, if any.
+    std::error_code start();
+    // The port actually listened on.
+    unsigned short port() const;
+    // Stops accepting and closes every connection; io_context::run() then returns once handlers drain.
+    void stop();
+
+    // --- For sessions ---
+    std::span<char> scratch() { return scratch_; }
+    void onFrame(Session& session, FrameKind kind, std::string_view body);
+    void scheduleFlush(std::shared_ptr<Session> session);
+    // Called once per session from Session::close(); removal from the routing happens in a later handler.
+    void forget(ClientId id, std::string_view reason);
+
+private:
+    void deliver(ClientId client, const SharedFrame& frame) override;
+    void accept();
+    void onAccepted(const std::error_code& error, asio::ip::tcp::socket socket);
+    void scheduleSweep();
+    void sweepIdle();
+    void flushAll();
+
+    asio::io_context& io_;
+    Options options_;
+    asio::ip::tcp::acceptor acceptor_;
+    asio::steady_timer sweepTimer_;
+    asio::steady_timer acceptRetry_;
+    Hub hub_;
+    std::unordered_map<ClientId, std::shared_ptr<Session>> sessions_;
+    ClientId nextId_ = 1;
+    std::vector<std::shared_ptr<Session>> toFlush_;
+    bool flushPosted_ = false;
+    bool stopped_ = false;
+    // One read buffer for all sessions: the server runs on one thread and parses each read at once.
+    std::array<char, 64 * 1024> scratch_{};
+};
+
+} // namespace tessarion::hubserver

@@ -1,0 +1,158 @@
+// One hub connection: input through the frame parser into the routing, output through a bounded queue.
+#include "Session.h"
+
+#include "HubServer.h"
+
+namespace tessarion::hubserver {
+
+namespace {
+
+// A gathered write takes at most this many frames; the rest follows when it completes.
+constexpr std::size_t maxFramesPerWrite = 64;
+// Reads per readiness event before other sessions get their turn.
+constexpr int maxReadsPerWakeup = 4;
+
+std::string describePeer(const asio::ip::tcp::socket& socket)
+{
+    std::error_code error;
+    asio::ip::tcp::endpoint remote = socket.remote_endpoint(error);
+    if (error)
+        return "?";
+    return remote.address().to_string() + ":" + std::to_string(remote.port());
+}
+
+} // namespace
+
+Session::Session(HubServer& server, asio::ip::tcp::socket socket, ClientId id, std::size_t maxPendingOutput)
+    : server_(server), socket_(std::move(socket)), id_(id), maxPendingOutput_(maxPendingOutput),
+      peer_(describePeer(socket_))
+{
+}
+
+void Session::start()
+{
+    std::error_code ignored;
+    socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
+    socket_.non_blocking(true, ignored);
+    waitForInput();
+}
+
+void Session::waitForInput()
+{
+    // Waiting for readiness instead of reading into a buffer of our own keeps idle connections small: all
+    // sessions read into the server's one scratch buffer when data is there.
+    socket_.async_wait(asio::ip::tcp::socket::wait_read,
+                       [self = shared_from_this()](const std::error_code& error) { self->onReadable(error); });
+}
+
+void Session::onReadable(const std::error_code& error)
+{
+    if (closed_)
+        return;
+    if (error) {
+        close("read error");
+        return;
+    }
+    std::span<char> scratch = server_.scratch();
+    for (int i = 0; i < maxReadsPerWakeup; ++i) {
+        std::error_code readError;
+        std::size_t n = socket_.read_some(asio::buffer(scratch.data(), scratch.size()), readError);
+        if (readError == asio::error::would_block || readError == asio::error::try_again)
+            break;
+        if (readError == asio::error::eof) {
+            close("closed by peer");
+            return;
+        }
+        if (readError) {
+            close("read error");
+            return;
+        }
+        lastInput_ = Clock::now();
+        FrameError frameError = parser_.feed(std::string_view(scratch.data(), n), [this](FrameKind kind, std::string_view body) {
+            server_.onFrame(*this, kind, body);
+            return !closed_;
+        });
+        if (frameError != FrameError::None) {
+            close(describe(frameError));
+            return;
+        }
+        if (closed_)
+            return;
+        if (n < scratch.size())
+            break;
+    }
+    waitForInput();
+}
+
+void Session::enqueue(const SharedFrame& frame)
+{
+    if (closed_)
+        return;
+    if (pendingBytes_ + frame->size() > maxPendingOutput_) {
+        close("slow consumer");
+        return;
+    }
+    output_.push_back(frame);
+    pendingBytes_ += frame->size();
+    if (!writing_ && !flushQueued_) {
+        flushQueued_ = true;
+        server_.scheduleFlush(shared_from_this());
+    }
+}
+
+void Session::flush()
+{
+    flushQueued_ = false;
+    if (closed_ || writing_ || head_ == output_.size())
+        return;
+    gather_.clear();
+    for (std::size_t i = head_; i < output_.size() && gather_.size() < maxFramesPerWrite; ++i)
+        gather_.push_back(asio::buffer(*output_[i]));
+    inFlight_ = gather_.size();
+    writing_ = true;
+    asio::async_write(socket_, gather_,
+                      [self = shared_from_this()](const std::error_code& error, std::size_t bytes) {
+                          self->onWritten(error, bytes);
+                      });
+}
+
+void Session::onWritten(const std::error_code& error, std::size_t bytes)
+{
+    writing_ = false;
+    if (closed_)
+        return;
+    if (error) {
+        close("write error");
+        return;
+    }
+    pendingBytes_ -= bytes;
+    for (std::size_t i = head_; i < head_ + inFlight_; ++i)
+        output_[i].reset();
+    head_ += inFlight_;
+    inFlight_ = 0;
+    if (head_ == output_.size()) {
+        output_.clear();
+        head_ = 0;
+        // A burst may have grown the queue; an idle connection should not keep that memory.
+        if (output_.capacity() > maxFramesPerWrite)
+            std::vector<SharedFrame>().swap(output_);
+    } else if (head_ >= maxFramesPerWrite) {
+        output_.erase(output_.begin(), output_.begin() + static_cast<std::ptrdiff_t>(head_));
+        head_ = 0;
+    }
+    flush();
+}
+
+void Session::close(std::string_view reason)
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    std::error_code ignored;
+    socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    // The queue stays until the aborted write completes: its buffers point into the queued frames.
+    socket_.close(ignored);
+    server_.forget(id_, reason);
+}
+
+} // namespace tessarion::hubserver

@@ -1,0 +1,171 @@
+// Builders and readers of hub payloads and channel texts.
+#include "hub/HubPoruke.h"
+
+#include <charconv>
+
+std::string HubPoruke::Spoji(std::initializer_list<std::string_view> polja)
+{
+    std::string out;
+    bool prvo = true;
+    for (std::string_view p : polja) {
+        if (!prvo)
+            out += razdvajac;
+        out += p;
+        prvo = false;
+    }
+    return out;
+}
+
+std::string HubPoruke::SpojiBroj(std::string_view kod, std::string_view id, int broj)
+{
+    return Spoji({kod, id, std::to_string(broj)});
+}
+
+std::string HubPoruke::KanalPrisustva(std::string_view id, std::string_view jezik)
+{
+    return Spoji({kanalPrisustva, id, jezik});
+}
+
+std::string HubPoruke::KanalPretrage(int tipIgre, std::string_view jezik, std::string_view id, int level)
+{
+    std::string ime(tipIgre == 1 ? kanalKlasicna : kanalZabavna);
+    ime += jezik;
+    return Spoji({ime, id, std::to_string(level)});
+}
+
+std::string HubPoruke::KanalPrijatelja(std::string_view pozivalacId, std::string_view pozvaniId,
+                                       std::string_view id, int level)
+{
+    std::string ime(kanalPrijatelj);
+    ime += pozivalacId;
+    ime += pozvaniId;
+    return Spoji({ime, id, std::to_string(level)});
+}
+
+std::string HubPoruke::KanalMeca(std::string_view soba, std::string_view id)
+{
+    std::string ime(kanalMeca);
+    ime += soba;
+    return Spoji({ime, id});
+}
+
+std::string HubPoruke::ZahtjevBI(std::string_view jezik)
+{
+    std::string out(BI);
+    out += jezik;
+    return out;
+}
+
+std::string HubPoruke::ZahtjevMO(std::string_view id, int level, int raspon)
+{
+    return Spoji({MO, id, std::to_string(level), std::to_string(raspon)});
+}
+
+std::string HubPoruke::OdgovorBI(std::size_t naHubu, int verzija, std::size_t uJeziku)
+{
+    return Spoji({BI, std::to_string(naHubu), std::to_string(verzija), std::to_string(uJeziku)});
+}
+
+std::string HubPoruke::OdgovorPR(const std::vector<std::string>& idovi)
+{
+    std::string out(PR);
+    out += razdvajac;
+    for (const std::string& id : idovi) {
+        out += id;
+        out += razdvajacIds;
+    }
+    return out;
+}
+
+std::string HubPoruke::OdgovorMPo(std::string_view idA, std::string_view idB, std::string_view soba)
+{
+    return Spoji({MPo, idA, idB, soba});
+}
+
+std::string HubPoruke::Potvrda(std::string_view poruka)
+{
+    return Spoji({JPr, poruka});
+}
+
+std::string HubPoruke::OkvirPretplate(std::string_view kanal)
+{
+    std::string out;
+    out.reserve(pretplataPocetak.size() + kanal.size() + pretplataKraj.size());
+    out += pretplataPocetak;
+    out += kanal;
+    out += pretplataKraj;
+    return out;
+}
+
+std::string HubPoruke::OkvirPoruke(std::string_view poruka)
+{
+    std::string out;
+    out.reserve(porukaPocetak.size() + poruka.size() + porukaKraj.size());
+    out += porukaPocetak;
+    out += poruka;
+    out += porukaKraj;
+    return out;
+}
+
+std::vector<std::string> HubPoruke::Polja(std::string_view poruka)
+{
+    std::vector<std::string> out;
+    std::size_t od = 0;
+    for (;;) {
+        std::size_t kraj = poruka.find(razdvajac, od);
+        if (kraj == std::string_view::npos) {
+            out.emplace_back(poruka.substr(od));
+            return out;
+        }
+        out.emplace_back(poruka.substr(od, kraj - od));
+        od = kraj + 1;
+    }
+}
+
+std::optional<std::string_view> HubPoruke::Polje(std::string_view poruka, std::size_t i)
+{
+    std::size_t od = 0;
+    for (std::size_t n = 0; n < i; ++n) {
+        std::size_t kraj = poruka.find(razdvajac, od);
+        if (kraj == std::string_view::npos)
+            return std::nullopt;
+        od = kraj + 1;
+    }
+    std::size_t kraj = poruka.find(razdvajac, od);
+    return poruka.substr(od, kraj == std::string_view::npos ? std::string_view::npos : kraj - od);
+}
+
+std::string_view HubPoruke::Kod(std::string_view poruka)
+{
+    return *Polje(poruka, 0);
+}
+
+std::optional<int> HubPoruke::PoljeBroj(std::string_view poruka, std::size_t i)
+{
+    std::optional<std::string_view> polje = Polje(poruka, i);
+    if (!polje || polje->empty())
+        return std::nullopt;
+    int broj = 0;
+    auto [kraj, ec] = std::from_chars(polje->data(), polje->data() + polje->size(), broj);
+    if (ec != std::errc{} || kraj != polje->data() + polje->size())
+        return std::nullopt;
+    return broj;
+}
+
+std::string_view HubPoruke::ImeKanala(std::string_view kanal)
+{
+    return kanal.substr(0, kanal.find(razdvajac));
+}
+
+bool HubPoruke::SaPotvrdom(std::string_view poruka)
+{
+    return poruka.find(potvrdaOznaka) != std::string_view::npos;
+}
+
+bool HubPoruke::ImaOznakuOkvira(std::string_view tekst)
+{
+    for (std::string_view oznaka : {pretplataPocetak, pretplataKraj, porukaPocetak, porukaKraj})
+        if (tekst.find(oznaka) != std::string_view::npos)
+            return true;
+    return false;
+}

@@ -1,0 +1,116 @@
+// The catalogue of every hub payload and channel: wire markers, message codes, channel texts, and small
+// builders and field readers, so that no screen (and not the hub server) spells a code twice.
+// Pure text handling: no engine, no sockets; the hub server and the fuzz targets compile it too.
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct HubPoruke {
+    HubPoruke() = delete;
+
+    // --- Framing, both directions, UTF-8, no length prefix ---
+    static constexpr std::string_view pretplataPocetak = "__SUB__";   // subscribe: start
+    static constexpr std::string_view pretplataKraj = "__ENDSUB__";   // subscribe: end
+    static constexpr std::string_view porukaPocetak = "__J2P__";      // published / relayed payload: start
+    static constexpr std::string_view porukaKraj = "__J3K__";         // published / relayed payload: end
+
+    // Field separator; "#" ends each id inside the "PR" answer.
+    static constexpr char razdvajac = '|';
+    static constexpr char razdvajacIds = '#';
+    // Appended by the sender to acknowledged payloads ("|V-" + seconds since start).
+    static constexpr std::string_view potvrdaOznaka = "|V-";
+    // The entry a screen leaves in NoobHub::poruke once it handled a payload.
+    static constexpr std::string_view obradjena = "0|0";
+
+    // --- Requests to the hub and its answers (presence connection) ---
+    static constexpr std::string_view OV = "OV";   // keep-alive, no answer
+    static constexpr std::string_view BI = "BI";   // "BI" + language asks; "BI|a|v|b" answers
+    static constexpr std::string_view PR = "PR";   // "PR" asks; "PR|id#id#…" answers
+    // --- Presence channel, between players ---
+    static constexpr std::string_view GmZ = "GmZ";
+    static constexpr std::string_view CnGmZ = "CnGmZ";
+    static constexpr std::string_view OdPr = "OdPr";
+    static constexpr std::string_view DP = "DP";
+    // --- Match connection, before the match ---
+    static constexpr std::string_view MO = "MO";    // matchmaking request: id, level, range
+    static constexpr std::string_view MPo = "MPo";  // hub's pairing: id A, id B, room
+    static constexpr std::string_view Tu = "Tu";
+    static constexpr std::string_view Ime = "Ime";
+    static constexpr std::string_view Izl = "Izl";
+    static constexpr std::string_view PrOd = "PrOd";
+    // --- Match channel, acknowledged ---
+    static constexpr std::string_view Start = "Start";
+    static constexpr std::string_view PrStart = "PrStart";
+    static constexpr std::string_view Start2 = "Start2";
+    static constexpr std::string_view Start3 = "Start3";
+    static constexpr std::string_view Start4 = "Start4";
+    static constexpr std::string_view Start5 = "Start5";
+    static constexpr std::string_view Sinh1 = "Sinh1";
+    static constexpr std::string_view Sinh2 = "Sinh2";
+    static constexpr std::string_view Pocni = "Pocni";
+    static constexpr std::string_view Pog = "Pog";
+    static constexpr std::string_view PogSve = "PogSve";
+    static constexpr std::string_view VrIst = "VrIst";
+    static constexpr std::string_view IsBmb = "IsBmb";
+    static constexpr std::string_view IsLed = "IsLed";
+    static constexpr std::string_view IsZem = "IsZem";
+    // Acknowledgement: "JPr|" + the whole acknowledged payload.
+    static constexpr std::string_view JPr = "JPr";
+
+    // --- Channel names (the part of a channel text before the first "|") ---
+    static constexpr std::string_view kanalPrisustva = "Tessarion";
+    static constexpr std::string_view kanalKlasicna = "IS_CMatch";  // + language code
+    static constexpr std::string_view kanalZabavna = "IS_FMatch";   // + language code
+    static constexpr std::string_view kanalPrijatelj = "IS_PMatch"; // + inviter id + invitee id
+    static constexpr std::string_view kanalMeca = "ISMP";           // + room
+
+    // --- Builders ---
+    // Fields joined by "|".
+    static std::string Spoji(std::initializer_list<std::string_view> polja);
+    static std::string SpojiBroj(std::string_view kod, std::string_view id, int broj);
+
+    // "Tessarion|" + id + "|" + language.
+    static std::string KanalPrisustva(std::string_view id, std::string_view jezik);
+    // "IS_CMatch" (tipIgre 1) or "IS_FMatch" (otherwise) + language + "|" + id + "|" + level.
+    static std::string KanalPretrage(int tipIgre, std::string_view jezik, std::string_view id, int level);
+    // "IS_PMatch" + inviter + invitee + "|" + own id + "|" + own level.
+    static std::string KanalPrijatelja(std::string_view pozivalacId, std::string_view pozvaniId,
+                                       std::string_view id, int level);
+    // "ISMP" + room + "|" + own id.
+    static std::string KanalMeca(std::string_view soba, std::string_view id);
+
+    // "BI" + language: the online-count request.
+    static std::string ZahtjevBI(std::string_view jezik);
+    // "MO|id|level|range".
+    static std::string ZahtjevMO(std::string_view id, int level, int raspon);
+    // The hub's answers.
+    static std::string OdgovorBI(std::size_t naHubu, int verzija, std::size_t uJeziku);
+    static std::string OdgovorPR(const std::vector<std::string>& idovi);
+    static std::string OdgovorMPo(std::string_view idA, std::string_view idB, std::string_view soba);
+    // "JPr|" + payload.
+    static std::string Potvrda(std::string_view poruka);
+
+    // Wire frames.
+    static std::string OkvirPretplate(std::string_view kanal);
+    static std::string OkvirPoruke(std::string_view poruka);
+
+    // --- Readers ---
+    // The payload split on "|" (an empty payload gives one empty field).
+    static std::vector<std::string> Polja(std::string_view poruka);
+    // Field i, or nothing when the payload has fewer fields; no copy.
+    static std::optional<std::string_view> Polje(std::string_view poruka, std::size_t i);
+    // Field 0.
+    static std::string_view Kod(std::string_view poruka);
+    // Field i as a decimal integer (optional leading "-"), or nothing when missing or not a number.
+    static std::optional<int> PoljeBroj(std::string_view poruka, std::size_t i);
+    // The channel name of a channel text: the part before the first "|".
+    static std::string_view ImeKanala(std::string_view kanal);
+    // True when the payload carries the acknowledged-mode marker "|V-".
+    static bool SaPotvrdom(std::string_view poruka);
+    // True when the text contains any of the four framing markers.
+    static bool ImaOznakuOkvira(std::string_view tekst);
+};

@@ -1,0 +1,4 @@
+# Fuzz targets of the hub: the server's frame parser (and the client's receive cutter, below).
+tessarion_add_fuzzer(hub_frame_fuzzer
+  ${CMAKE_SOURCE_DIR}/tests/servers/hub/FrameParserFuzzer.cpp
+  ${CMAKE_SOURCE_DIR}/servers/hub/FrameParser.cpp)

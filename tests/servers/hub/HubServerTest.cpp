@@ -1,0 +1,267 @@
+// Black-box tests of tessarion-hub: the real binary on a loopback port, spoken to over real TCP.
+#include "HubTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+using namespace hubtest;
+using Buffer = HubTestClient::ReceiveBuffer;
+
+namespace {
+
+std::vector<std::string> payloads(std::initializer_list<const char*> texts)
+{
+    return {texts.begin(), texts.end()};
+}
+
+} // namespace
+
+TEST(HubServer, RelaysToEverySubscriberOfAChannelInOrderWithEcho)
+{
+    HubProcess hub;
+    HubTestClient a(hub.port()), b(hub.port()), other(hub.port());
+    ASSERT_TRUE(a.connected() && b.connected() && other.connected());
+    a.subscribe("ISMProom1|alice");
+    b.subscribe("ISMProom1|bob");
+    other.subscribe("ISMProom2|carol");
+    a.publish("Pog|alice|5|2|V-1.5");
+    a.publish("Pocni|alice");
+    b.publish("Pocni|bob");
+    // Each publisher's payloads keep their order; every subscriber sees the same interleaving.
+    std::vector<std::string> seenByA = a.drain();
+    EXPECT_EQ(seenByA, b.drain());
+    std::vector<std::string> alicesOnly;
+    for (const std::string& p : seenByA)
+        if (p.find("alice") != std::string::npos)
+            alicesOnly.push_back(p);
+    EXPECT_EQ(alicesOnly, payloads({"Pog|alice|5|2|V-1.5", "Pocni|alice"}));
+    EXPECT_EQ(seenByA.size(), 3u);
+    EXPECT_TRUE(other.drain().empty()) << "another channel must not see these";
+}
+
+TEST(HubServer, SecondSubscriptionReplacesTheFirst)
+{
+    HubProcess hub;
+    HubTestClient mover(hub.port()), oldPeer(hub.port()), newPeer(hub.port());
+    mover.subscribe("IS_CMatchEN|m|3");
+    oldPeer.subscribe("IS_CMatchEN|o|3");
+    newPeer.subscribe("ISMPabc|n");
+    mover.subscribe("ISMPabc|m");
+    mover.publish("Tu|m");
+    EXPECT_EQ(mover.next(), "Tu|m");
+    EXPECT_EQ(newPeer.next(), "Tu|m");
+    oldPeer.publish("Tu|o");
+    EXPECT_EQ(oldPeer.next(), "Tu|o");
+    EXPECT_TRUE(mover.drain().empty());
+}
+
+TEST(HubServer, AnswersOnlineCountsVersionAndPlayersOnline)
+{
+    HubProcess hub({"--version", "3"});
+    HubTestClient en1(hub.port()), en2(hub.port()), de(hub.port()), searcher(hub.port()), asker(hub.port());
+    en1.subscribe("Tessarion|p1|EN");
+    en2.subscribe("Tessarion|p2|EN");
+    de.subscribe("Tessarion|p3|NJ");
+    searcher.subscribe("IS_CMatchEN|p4|1"); // not a presence channel: not online
+    de.publish("OV");
+    en1.publish("BIEN");
+    EXPECT_EQ(en1.next(), "BI|3|3|2");
+    asker.publish("BIFR"); // asking needs no subscription
+    EXPECT_EQ(asker.next(), "BI|3|3|0");
+    asker.publish("PR");
+    std::optional<std::string> pr = asker.next();
+    ASSERT_TRUE(pr);
+    EXPECT_TRUE(std::regex_match(*pr, std::regex(R"(PR\|((p1|p2|p3)#){3})"))) << *pr;
+    for (const char* id : {"p1#", "p2#", "p3#"})
+        EXPECT_NE(pr->find(id), std::string::npos) << *pr;
+    // Requests are answered to the asker only and are not relayed; "OV" is not answered at all.
+    EXPECT_TRUE(en2.drain().empty());
+    EXPECT_TRUE(de.drain().empty());
+
+    en2.close();
+    ASSERT_TRUE(hub.waitForLog("closed by peer"));
+    en1.publish("BIEN");
+    EXPECT_EQ(en1.next(), "BI|2|3|1");
+}
+
+TEST(HubServer, DropsForgedHubAnswersAndPayloadsWithAnotherSenderId)
+{
+    HubProcess hub;
+    HubTestClient liar(hub.port()), victim(hub.port());
+    liar.subscribe("Tessarion|liar|EN");
+    victim.subscribe("Tessarion|victim|EN");
+    for (const char* forged : {"BI|1|3|1", "PR|x#", "MPo|liar|victim|room", "GmZ|victim|liar|Name|1|0", "Solo"})
+        liar.publish(forged);
+    // Acknowledgements carry someone else's payload and pass; an honest payload passes.
+    liar.publish("JPr|Pog|victim|3|1|V-2");
+    liar.publish("DP|liar|victim");
+    EXPECT_EQ(victim.drain(), payloads({"JPr|Pog|victim|3|1|V-2", "DP|liar|victim"}));
+}
+
+TEST(HubServer, PairsSearchersInRangeAndTellsOnlyThem)
+{
+    HubProcess hub;
+    HubTestClient a(hub.port()), b(hub.port()), far(hub.port()), onlooker(hub.port());
+    a.subscribe("IS_CMatchEN|a|5");
+    far.subscribe("IS_CMatchEN|far|20");
+    onlooker.subscribe("IS_CMatchEN|look|50");
+    b.subscribe("IS_CMatchEN|b|6");
+    a.publish("MO|a|5|1");
+    far.publish("MO|far|20|30"); // a's range 1 does not reach 20
+    onlooker.publish("MO|look|50|0");
+    b.publish("MO|b|6|1");
+
+    std::optional<std::string> toA = a.next();
+    std::optional<std::string> toB = b.next();
+    ASSERT_TRUE(toA && toB);
+    EXPECT_EQ(*toA, *toB);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(*toA, m, std::regex(R"(MPo\|a\|b\|([0-9a-f]{32}))"))) << *toA;
+    EXPECT_TRUE(a.drain().empty()) << "exactly one pairing";
+    EXPECT_TRUE(far.drain().empty());
+    EXPECT_TRUE(onlooker.drain().empty()) << "the room must stay between the two players";
+
+    // "far" waits until someone's range reaches it; a new "MO" replaces the old range.
+    HubTestClient c(hub.port());
+    c.subscribe("IS_CMatchEN|c|10");
+    c.publish("MO|c|10|3");
+    EXPECT_TRUE(far.drain().empty());
+    c.publish("MO|c|10|11");
+    std::optional<std::string> toFar = far.next();
+    ASSERT_TRUE(toFar);
+    EXPECT_TRUE(std::regex_match(*toFar, std::regex(R"(MPo\|far\|c\|[0-9a-f]{32})"))) << *toFar;
+    EXPECT_NE(toFar->substr(toFar->size() - 32), m[1].str()) << "every pairing gets a fresh room";
+}
+
+TEST(HubServer, SearcherLeavesQueueOnDisconnectOnOtherChannelsAndForBadRequests)
+{
+    HubProcess hub;
+    {
+        HubTestClient gone(hub.port());
+        gone.subscribe("IS_CMatchEN|gone|5");
+        gone.publish("MO|gone|5|30");
+        gone.publish("OV");
+        gone.next(300ms);
+    }
+    ASSERT_TRUE(hub.waitForLog("closed by peer"));
+    HubTestClient fun(hub.port()), german(hub.port()), liar(hub.port()), b(hub.port());
+    fun.subscribe("IS_FMatchEN|fun|5");
+    fun.publish("MO|fun|5|30");
+    german.subscribe("IS_CMatchNJ|ger|5");
+    german.publish("MO|ger|5|30");
+    liar.subscribe("IS_CMatchEN|liar|5");
+    liar.publish("MO|someoneelse|5|30");
+    liar.publish("MO|liar|x|30");
+    liar.publish("MO|liar|5|-1");
+    b.subscribe("IS_CMatchEN|b|5");
+    b.publish("MO|b|5|30");
+    EXPECT_TRUE(b.drain().empty()) << "nobody valid waits on this channel";
+    EXPECT_TRUE(fun.drain().empty());
+    EXPECT_TRUE(german.drain().empty());
+}
+
+TEST(HubServer, BadFramingClosesOnlyThatConnection)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"oversized payload", "__J2P__" + std::string(64 * 1024 + 8, 'x'), "frame too long"},
+        {"oversized channel", "__SUB__" + std::string(70 * 1024, 'c'), "frame too long"},
+        {"text before a start marker", "hello__J2P__OV__J3K__", "text outside a frame"},
+        {"start marker inside a payload", "__J2P__a__SUB__b__J3K__", "marker inside a frame"},
+        {"empty channel name", "__SUB__|id__ENDSUB__", "empty channel name"},
+    };
+    HubProcess hub;
+    HubTestClient a(hub.port()), b(hub.port());
+    a.subscribe("ISMPr|a");
+    b.subscribe("ISMPr|b");
+    for (const Case& c : cases) {
+        HubTestClient bad(hub.port());
+        bad.sendRaw(c.bytes);
+        EXPECT_TRUE(bad.closedByHub()) << c.name;
+        EXPECT_TRUE(hub.waitForLog(c.reason)) << c.name;
+    }
+    // A payload of exactly the cap is fine.
+    std::string big = "Tu|a|" + std::string(64 * 1024 - 5, 'y');
+    a.publish(big);
+    EXPECT_TRUE(b.next() == big);
+    EXPECT_TRUE(a.next() == big);
+}
+
+TEST(HubServer, SlowConsumerIsClosedWhileOthersKeepReceiving)
+{
+    HubProcess hub;
+    HubTestClient publisher(hub.port()), reader(hub.port()), stalled(hub.port(), Buffer::Small);
+    publisher.subscribe("ISMPs|p");
+    reader.subscribe("ISMPs|r");
+    stalled.subscribe("ISMPs|s");
+    const std::string payload = "Tu|p|" + std::string(32 * 1024, 'z');
+    bool closed = false;
+    // Far more than 1 MiB plus every kernel buffer on the way; the reader keeps up, "stalled" never reads.
+    for (int i = 0; i < 400 && !closed; ++i) {
+        publisher.publish(payload);
+        ASSERT_TRUE(reader.next() == payload) << "message " << i;
+        ASSERT_TRUE(publisher.next() == payload) << "message " << i;
+        closed = hub.log().find("slow consumer") != std::string::npos;
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(stalled.closedByHub());
+    publisher.publish("Tu|p|after");
+    EXPECT_EQ(reader.next(), "Tu|p|after");
+}
+
+TEST(HubServer, ClosesSilentConnectionsAndKeepsBusyOnes)
+{
+    HubProcess hub({"--idle-timeout", "0.6"});
+    HubTestClient silent(hub.port()), busy(hub.port());
+    busy.subscribe("Tessarion|b|EN");
+    silent.subscribe("Tessarion|s|EN");
+    for (int i = 0; i < 8; ++i) {
+        busy.publish("OV");
+        busy.next(150ms);
+    }
+    EXPECT_TRUE(silent.closedByHub(1s));
+    busy.publish("BIEN");
+    EXPECT_EQ(busy.next(), "BI|1|2|1");
+    EXPECT_TRUE(hub.waitForLog(": idle"));
+}
+
+TEST(HubServer, RefusesConnectionsBeyondMaxClients)
+{
+    HubProcess hub({"--max-clients", "2"});
+    HubTestClient one(hub.port()), two(hub.port());
+    one.publish("BIEN");
+    ASSERT_TRUE(one.next());
+    two.publish("BIEN");
+    ASSERT_TRUE(two.next());
+    HubTestClient three(hub.port());
+    EXPECT_TRUE(three.closedByHub());
+    EXPECT_TRUE(hub.waitForLog("max clients"));
+    one.close();
+    ASSERT_TRUE(hub.waitForLog("closed by peer"));
+    HubTestClient four(hub.port());
+    four.publish("BIEN");
+    EXPECT_EQ(four.next(), "BI|0|2|0");
+}
+
+TEST(HubServer, LogsConnectionsWithoutPayloadsAndStopsOnSigterm)
+{
+    HubProcess hub;
+    {
+        HubTestClient a(hub.port());
+        a.subscribe("Tessarion|secretid|EN");
+        a.publish("GmZ|secretid|x|SecretName|1|0");
+        EXPECT_EQ(a.drain().size(), 1u);
+    }
+    ASSERT_TRUE(hub.waitForLog("disconnect #1: closed by peer"));
+    EXPECT_EQ(hub.stop(), 0);
+    std::string log = hub.log();
+    EXPECT_NE(log.find("connect #1 from 127.0.0.1:"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Secret"), std::string::npos) << log;
+    EXPECT_EQ(log.find("secretid"), std::string::npos) << log;
+    EXPECT_TRUE(std::regex_search(log, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z INFO stopped)"))) << log;
+}

@@ -1,0 +1,234 @@
+// Starting the real hub binary and talking to it over loopback TCP, with deadlines.
+#include "HubTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <regex>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace hubtest {
+
+namespace {
+
+std::string hubBinary()
+{
+    const char* bin = std::getenv("TESSARION_BIN");
+    return std::string(bin ? bin : ".") + "/tessarion-hub";
+}
+
+} // namespace
+
+HubProcess::HubProcess(std::vector<std::string> flags)
+{
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    std::vector<std::string> args = {hubBinary(), "--port", "0"};
+    args.insert(args.end(), flags.begin(), flags.end());
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+    int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    logFd_ = pipeFds[0];
+    if (rc != 0)
+        throw std::runtime_error("cannot start " + args[0]);
+
+    static const std::regex listening(R"(listening on [^ ]*:(\d+))");
+    auto until = std::chrono::steady_clock::now() + 5s;
+    std::smatch match;
+    while (std::chrono::steady_clock::now() < until) {
+        readLog(50ms);
+        if (std::regex_search(log_, match, listening)) {
+            port_ = static_cast<unsigned short>(std::stoi(match[1]));
+            return;
+        }
+    }
+    stop();
+    throw std::runtime_error("hub did not start listening; log: " + log_);
+}
+
+HubProcess::~HubProcess()
+{
+    stop();
+    if (logFd_ >= 0)
+        ::close(logFd_);
+}
+
+void HubProcess::readLog(std::chrono::milliseconds wait)
+{
+    if (logFd_ < 0)
+        return;
+    pollfd p{logFd_, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(wait.count())) <= 0)
+        return;
+    std::array<char, 4096> chunk;
+    ssize_t n = read(logFd_, chunk.data(), chunk.size());
+    if (n > 0)
+        log_.append(chunk.data(), static_cast<std::size_t>(n));
+}
+
+std::string HubProcess::log()
+{
+    readLog(0ms);
+    for (std::size_t before = 0; before != log_.size();) {
+        before = log_.size();
+        readLog(0ms);
+    }
+    return log_;
+}
+
+bool HubProcess::waitForLog(std::string_view text, std::chrono::milliseconds deadline)
+{
+    auto until = std::chrono::steady_clock::now() + deadline;
+    while (log().find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        readLog(20ms);
+    }
+    return true;
+}
+
+int HubProcess::stop(std::chrono::milliseconds deadline)
+{
+    if (pid_ < 0)
+        return -1;
+    kill(pid_, SIGTERM);
+    auto until = std::chrono::steady_clock::now() + deadline;
+    int status = 0;
+    for (;;) {
+        pid_t done = waitpid(pid_, &status, WNOHANG);
+        if (done == pid_)
+            break;
+        if (std::chrono::steady_clock::now() >= until) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+            pid_ = -1;
+            return -1;
+        }
+        readLog(10ms);
+    }
+    pid_ = -1;
+    log();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+HubTestClient::HubTestClient(unsigned short port, ReceiveBuffer receiveBuffer)
+{
+    std::error_code error;
+    socket_.open(asio::ip::tcp::v4(), error);
+    if (receiveBuffer == ReceiveBuffer::Small)
+        socket_.set_option(asio::socket_base::receive_buffer_size(4096), error);
+    socket_.connect({asio::ip::make_address("127.0.0.1"), port}, error);
+    connected_ = !error;
+}
+
+void HubTestClient::sendRaw(std::string_view bytes)
+{
+    std::error_code error;
+    asio::write(socket_, asio::buffer(bytes.data(), bytes.size()), error);
+}
+
+bool HubTestClient::subscribe(std::string_view channel)
+{
+    sendRaw("__SUB__" + std::string(channel) + "__ENDSUB__");
+    publish("BIsync");
+    std::optional<std::string> answer = next();
+    return answer && answer->rfind("BI|", 0) == 0;
+}
+
+void HubTestClient::publish(std::string_view payload)
+{
+    sendRaw("__J2P__" + std::string(payload) + "__J3K__");
+}
+
+bool HubTestClient::readSome(std::chrono::milliseconds deadline)
+{
+    if (closed_)
+        return false;
+    std::array<char, 65536> chunk;
+    bool done = false;
+    bool got = false;
+    socket_.async_read_some(asio::buffer(chunk), [&](const std::error_code& error, std::size_t n) {
+        done = true;
+        if (error) {
+            if (error != asio::error::operation_aborted)
+                closed_ = true;
+            return;
+        }
+        buffer_.append(chunk.data(), n);
+        got = true;
+    });
+    io_.restart();
+    io_.run_for(deadline);
+    if (!done) {
+        socket_.cancel();
+        io_.restart();
+        io_.run();
+    }
+    return got;
+}
+
+std::optional<std::string> HubTestClient::next(std::chrono::milliseconds deadline)
+{
+    auto until = std::chrono::steady_clock::now() + deadline;
+    for (;;) {
+        std::size_t start = buffer_.find("__J2P__");
+        std::size_t end = buffer_.find("__J3K__");
+        if (start != std::string::npos && end != std::string::npos && start < end) {
+            std::string payload = buffer_.substr(start + 7, end - start - 7);
+            buffer_.erase(0, end + 7);
+            return payload;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left <= 0ms || !readSome(left))
+            return std::nullopt;
+    }
+}
+
+std::vector<std::string> HubTestClient::drain(std::chrono::milliseconds quiet)
+{
+    std::vector<std::string> all;
+    while (std::optional<std::string> p = next(quiet))
+        all.push_back(*p);
+    return all;
+}
+
+bool HubTestClient::closedByHub(std::chrono::milliseconds deadline)
+{
+    auto until = std::chrono::steady_clock::now() + deadline;
+    while (!closed_) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left <= 0ms)
+            return false;
+        readSome(left);
+        buffer_.clear();
+    }
+    return true;
+}
+
+void HubTestClient::close()
+{
+    std::error_code ignored;
+    socket_.close(ignored);
+    closed_ = true;
+}
+
+} // namespace hubtest

@@ -1,0 +1,78 @@
+// Test helpers for black-box hub tests: run the real tessarion-hub on a free loopback port, and talk to it
+// over real TCP with a deadline on every wait.
+#pragma once
+
+#include <asio.hpp>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+namespace hubtest {
+
+using namespace std::chrono_literals;
+
+// The hub binary from TESSARION_BIN, started with --port 0 and extra flags; the port is read from its log.
+// Stops the process with SIGTERM when destroyed.
+class HubProcess {
+public:
+    explicit HubProcess(std::vector<std::string> flags = {});
+    ~HubProcess();
+    HubProcess(const HubProcess&) = delete;
+    HubProcess& operator=(const HubProcess&) = delete;
+
+    unsigned short port() const { return port_; }
+    // Sends SIGTERM and waits up to `deadline`; returns the exit status, or -1 when it did not exit in time
+    // (the process is then killed).
+    int stop(std::chrono::milliseconds deadline = 5s);
+    // Everything the hub wrote to stderr so far.
+    std::string log();
+    // Waits until the log contains `text`.
+    bool waitForLog(std::string_view text, std::chrono::milliseconds deadline = 3s);
+
+private:
+    void readLog(std::chrono::milliseconds wait);
+
+    pid_t pid_ = -1;
+    int logFd_ = -1;
+    unsigned short port_ = 0;
+    std::string log_;
+};
+
+// One raw connection to the hub. Payload reading cuts "__J2P__…__J3K__" frames.
+class HubTestClient {
+public:
+    // Small: a tiny receive buffer, so that the hub's output backs up soon when this client stops reading.
+    enum class ReceiveBuffer { Normal, Small };
+    explicit HubTestClient(unsigned short port, ReceiveBuffer receiveBuffer = ReceiveBuffer::Normal);
+
+    bool connected() const { return connected_; }
+    void sendRaw(std::string_view bytes);
+    // Subscribes and waits until the hub has taken the subscription (a "BI" round trip on this connection),
+    // so that tests do not race the hub's handling of other connections. False when no answer came.
+    bool subscribe(std::string_view channel);
+    void publish(std::string_view payload);
+    // The next payload, or nothing when none arrives within the deadline or the connection closed.
+    std::optional<std::string> next(std::chrono::milliseconds deadline = 2s);
+    // Every payload that arrives until nothing came for `quiet`.
+    std::vector<std::string> drain(std::chrono::milliseconds quiet = 200ms);
+    // True when the hub closes the connection within the deadline (data before the close is discarded).
+    bool closedByHub(std::chrono::milliseconds deadline = 3s);
+    // Closes the connection from this side.
+    void close();
+
+private:
+    // Reads once with a deadline; false on time-out, error or end of stream (then closed_ is set).
+    bool readSome(std::chrono::milliseconds deadline);
+
+    asio::io_context io_;
+    asio::ip::tcp::socket socket_{io_};
+    std::string buffer_;
+    bool connected_ = false;
+    bool closed_ = false;
+};
+
+} // namespace hubtest
