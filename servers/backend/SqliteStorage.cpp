@@ -80,7 +80,7 @@ constexpr std::array<const char*, SqliteStorage::schemaVersion> migrations{
         target    INTEGER NOT NULL REFERENCES accounts(id),
         at        INTEGER NOT NULL,
         PRIMARY KEY (requester, target)
-    ) WITHOUT ROWID;
+    );
     CREATE INDEX friend_requests_target ON friend_requests(target, at);
     )sql",
 };
@@ -135,7 +135,7 @@ constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> statemen
     "SELECT 1 FROM friend_requests WHERE (requester = ?1 AND target = ?2) OR (requester = ?2 AND target = ?1)",
     "INSERT INTO friend_requests (requester, target, at) VALUES (?1, ?2, ?3)",
     "SELECT a.name, a.avatar FROM friend_requests r JOIN accounts a ON a.id = r.requester "
-    "WHERE r.target = (SELECT id FROM accounts WHERE name = ?1) ORDER BY r.at, a.name",
+    "WHERE r.target = (SELECT id FROM accounts WHERE name = ?1) ORDER BY r.at, r.rowid",
     "SELECT a.name, a.avatar FROM friends f JOIN accounts a ON a.id = f.friend "
     "WHERE f.account = (SELECT id FROM accounts WHERE name = ?1) ORDER BY a.name",
     "DELETE FROM friend_requests WHERE requester = ?1 AND target = ?2",

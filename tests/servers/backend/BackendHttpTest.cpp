@@ -1,0 +1,396 @@
+// The real tessarion-backend over HTTP on a loopback port, each test with a fresh SQLite file.
+#include "BackendProcess.h"
+#include "TempDir.h"
+
+#include "backend/BackendService.h"
+#include "backend/Signature.h"
+#include "backend/SqliteStorage.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace tessarion::backend {
+namespace {
+
+using test::BackendProcess;
+using test::TempDir;
+
+const std::string key = "probni-kljuc";
+
+std::string md5(const std::string& text) { return Signature::md5Hex(text); }
+std::string sign(const std::string& text) { return md5(text + key); }
+
+// Percent-encodes everything but the unreserved characters, as the game does.
+std::string enc(std::string_view text) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out.push_back(c);
+        } else {
+            out += '%';
+            out += digits[byte >> 4];
+            out += digits[byte & 15];
+        }
+    }
+    return out;
+}
+
+// Every row of every table, so a test can tell whether a request changed anything.
+std::string dumpDatabase(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::string dump;
+    for (const char* table : {"accounts", "scores", "standings", "friends", "friend_requests"}) {
+        const std::string sql = std::string("SELECT * FROM ") + table;
+        sqlite3_exec(
+            db, sql.c_str(),
+            [](void* out, int columns, char** values, char**) {
+                auto& text = *static_cast<std::string*>(out);
+                for (int i = 0; i < columns; ++i) text += std::string(values[i] ? values[i] : "NULL") + ",";
+                text += "\n";
+                return 0;
+            },
+            &dump, nullptr);
+        dump += "--\n";
+    }
+    sqlite3_close(db);
+    return dump;
+}
+
+class BackendHttp : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string dbPath = dir.file("backend.sqlite");
+    std::string keyPath = writeKeyFile();
+    std::unique_ptr<BackendProcess> server = std::make_unique<BackendProcess>(dbPath, keyPath);
+
+    std::string writeKeyFile() {
+        const std::string path = dir.file("key");
+        std::ofstream(path) << key << "\n";
+        return path;
+    }
+
+    // The server must end cleanly, which also fails the test on a sanitizer report from the server.
+    void TearDown() override {
+        if (!server) return;
+        const int status = server->stop(SIGTERM);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "server exit status " << status << "\n" << log();
+    }
+
+    void restart() {
+        server.reset();
+        server = std::make_unique<BackendProcess>(dbPath, keyPath);
+    }
+
+    httplib::Result fetch(const std::string& target) const {
+        httplib::Client client("127.0.0.1", server->port());
+        client.set_url_encode(false);
+        client.set_connection_timeout(std::chrono::seconds(5));
+        client.set_read_timeout(std::chrono::seconds(10));
+        return client.Get(target);
+    }
+
+    // The body of a GET, or "<failed>" when no 200 answer came.
+    std::string get(const std::string& target) const {
+        const auto result = fetch(target);
+        if (!result || result->status != 200) return "<failed>";
+        return result->body;
+    }
+
+    static std::string digest(const std::string& password) { return sign(password); }
+
+    std::string deviceCheck(const std::string& device) {
+        return get("/provjeraDeviceID.php?dID=" + enc(device) + "&h=" + sign(device));
+    }
+    std::string create(const std::string& name, const std::string& password, const std::string& device) {
+        const std::string s = digest(password);
+        return get("/addNewUser.php?ID=" + enc(name) + "&Sif=" + s + "&dID=" + enc(device) + "&H=" + sign(name + s));
+    }
+    std::string login(const std::string& name, const std::string& password) {
+        const std::string s = digest(password);
+        return get("/getDataNovi.php?ID=" + enc(name) + "&Sif=" + s + "&H=" + sign(name + s));
+    }
+    std::string avatar(const std::string& name, int number) {
+        return get("/ubaciSliku.php?ID=" + enc(name) + "&s=0" + std::to_string(number) + "&h=" + sign(name));
+    }
+    std::string counters(const std::string& name, std::array<int, 7> c) {
+        const auto n = [&](int i) { return std::to_string(c[static_cast<std::size_t>(i)]); };
+        return get("/addDataNovi.php?ID=" + enc(name) + "&c=" + n(0) + "&b=" + n(1) + "&l=" + n(2) + "&z=" + n(3)
+                   + "&p=" + n(4) + "&xl=" + n(5) + "&xp=" + n(6) + "&h=" + sign(name + n(5) + n(0)));
+    }
+    std::string score(const std::string& name, char table, int points, int second, const std::string& language) {
+        const std::string p = "0" + std::to_string(points);
+        return get("/addPoeni.php?ID=" + enc(name) + "&T=" + table + "&P=" + p + "&Pb=0" + std::to_string(second)
+                   + "&H=" + sign(name + p) + "&Jz=" + language);
+    }
+    std::string board(const std::string& id, char table, char period, const std::string& language) {
+        return get("/getPoeni.php?ID=" + enc(id) + "&T=" + table + "&P=" + period + "&Jz=" + language);
+    }
+    // One of the friend scripts that take ID and p; signed over ID + p unless signedText is given.
+    std::string friendCall(const std::string& script, const std::string& id, const std::string& other,
+                           std::optional<std::string> signedText = std::nullopt) {
+        return get("/" + script + "?ID=" + enc(id) + "&p=" + enc(other) + "&h=" + sign(signedText.value_or(id + other)));
+    }
+    std::string listCall(const std::string& script, const std::string& id) {
+        return get("/" + script + "?ID=" + enc(id) + "&h=" + sign(id));
+    }
+
+    std::string log() const {
+        std::ifstream file(dbPath + ".log");
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(BackendHttp, AccountsFromCreationToLogin) {
+    EXPECT_EQ(deviceCheck("device-1"), "NEMA");
+    EXPECT_EQ(create("Slon", "lozinka", "device-1"), "OK");
+    EXPECT_EQ(deviceCheck("device-1"), "IMA");
+    EXPECT_EQ(create("Slon", "druga", "device-2"), "ZAUZETO");
+    // A name beyond ASCII travels percent-encoded and is signed as it is.
+    EXPECT_EQ(create("Čavka m", "lozinka", "device-3"), "OK");
+    EXPECT_EQ(login("Čavka m", "lozinka"), "0|0|0|0|0|1|0|0");
+
+    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Slon", "pogresna"), "NEMA");
+    EXPECT_EQ(login("Nepoznat", "lozinka"), "NEMA");
+
+    EXPECT_EQ(counters("Slon", {12, 1, 0, 3, 2, 4, 350}), "OK");
+    EXPECT_EQ(avatar("Slon", 7), "OK");
+    EXPECT_EQ(login("Slon", "lozinka"), "12|1|0|3|2|4|350|7");
+    EXPECT_EQ(avatar("Slon", 0), "OK");
+    EXPECT_EQ(avatar("Slon", 12), "OK");
+    EXPECT_EQ(login("Slon", "lozinka"), "12|1|0|3|2|4|350|12");
+    EXPECT_EQ(avatar("Nepoznat", 3), "Greska");
+    EXPECT_EQ(counters("Nepoznat", {1, 1, 1, 1, 1, 1, 1}), "Greska");
+
+    // The password digest is stored only as an argon2id string, and the log never shows it or a
+    // signature.
+    const std::string dump = dumpDatabase(dbPath);
+    EXPECT_EQ(dump.find(digest("lozinka")), std::string::npos);
+    EXPECT_NE(dump.find("$argon2id$"), std::string::npos);
+    const std::string lines = log();
+    EXPECT_NE(lines.find("/getDataNovi.php NEMA"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find(digest("lozinka")), std::string::npos);
+    EXPECT_EQ(lines.find(sign("Slon")), std::string::npos);
+}
+
+TEST_F(BackendHttp, LeaderboardsOfBothTablesInTheFourPeriods) {
+    // A result from 40 days ago counts for all time only. It is written before the server starts.
+    server.reset();
+    {
+        std::string error;
+        auto store = SqliteStorage::open(dbPath, 1, error);
+        ASSERT_TRUE(store) << error;
+        const std::int64_t longAgo = BackendService::systemUnixSeconds() - 40 * 86400;
+        ASSERT_EQ(store->createAccount("Vuk", "unused", "device-v", longAgo), Creation::Created);
+        ASSERT_EQ(store->addScore("Vuk", Board::Single, "nj", 900, 20, longAgo), Change::Done);
+        ASSERT_EQ(store->addScore("Vuk", Board::Match, "nj", 500, 1, longAgo), Change::Done);
+    }
+    restart();
+    ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
+    ASSERT_EQ(create("Sova", "lozinka", "d2"), "OK");
+    ASSERT_EQ(avatar("Slon", 7), "OK");
+    ASSERT_EQ(avatar("Sova", 3), "OK");
+
+    // Slon's game over at level 12 with 340 points in German, and a weaker one that is not his best.
+    EXPECT_EQ(score("Slon", 's', 340, 12, "nj"), "OK");
+    EXPECT_EQ(score("Slon", 's', 100, 13, "nj"), "OK");
+    EXPECT_EQ(score("Sova", 's', 120, 14, "nj"), "OK");
+    EXPECT_EQ(score("Sova", 's', 800, 16, "en"), "OK"); // another language's board
+    for (const char period : {'d', 's', 'm'}) {
+        EXPECT_EQ(board("Sova", 's', period, "nj"), "120|14#2#Slon|340|12|7#Sova|120|14|3") << period;
+    }
+    EXPECT_EQ(board("Sova", 's', 'u', "nj"), "120|14#3#Vuk|900|20|0#Slon|340|12|7#Sova|120|14|3");
+
+    // Matches: a win and a loss with 0 points add up; the second figure counts the wins.
+    EXPECT_EQ(score("Slon", 'm', 50, 1, "nj"), "OK");
+    EXPECT_EQ(score("Slon", 'm', 0, 0, "nj"), "OK");
+    EXPECT_EQ(score("Sova", 'm', 20, 0, "nj"), "OK");
+    EXPECT_EQ(board("Slon", 'm', 'd', "nj"), "50|1#2#Slon|50|1|7#Sova|20|0|3");
+    EXPECT_EQ(board("Slon", 'm', 'u', "nj"), "50|1#3#Vuk|500|1|0#Slon|50|1|7#Sova|20|0|3");
+
+    // A player (or guest) without a result gets empty own points; an empty board has no rows.
+    EXPECT_EQ(board("gst_Gost12.5", 'm', 'd', "nj"), "|#2#Slon|50|1|7#Sova|20|0|3");
+    EXPECT_EQ(board("Vuk", 'm', 'd', "nj"), "|#2#Slon|50|1|7#Sova|20|0|3");
+    EXPECT_EQ(board("Slon", 's', 'd', "fr"), "|#0");
+}
+
+TEST_F(BackendHttp, FriendRequestsAndFriendsWithEveryAnswer) {
+    ASSERT_EQ(create("Slon", "a1b2c3", "d1"), "OK");
+    ASSERT_EQ(create("Sova", "a1b2c3", "d2"), "OK");
+    ASSERT_EQ(create("Lisica", "a1b2c3", "d3"), "OK");
+    ASSERT_EQ(avatar("Slon", 7), "OK");
+    ASSERT_EQ(avatar("Lisica", 12), "OK");
+
+    EXPECT_EQ(listCall("skiniZahtjev.php", "Sova"), "NEMA");
+    EXPECT_EQ(friendCall("dodajPrijatelja.php", "Slon", "Sova"), "OK");
+    EXPECT_EQ(friendCall("dodajPrijatelja.php", "Slon", "Sova"), "ImaZah");
+    EXPECT_EQ(friendCall("dodajPrijatelja.php", "Sova", "Slon"), "ImaZah");
+    EXPECT_EQ(friendCall("dodajPrijatelja.php", "Slon", "Nepostoji"), "NEMA");
+    EXPECT_EQ(friendCall("dodajPrijatelja.php", "Slon", "Slon"), "Greska");
+    EXPECT_EQ(friendCall("dodajPrijatelja.php", "Lisica", "Sova"), "OK");
+    EXPECT_EQ(listCall("skiniZahtjev.php", "Sova"), "Slon#7|Lisica#12|");
+
+    EXPECT_EQ(friendCall("ubaciUPrijatelje.php", "Sova", "Slon"), "OK");
+    EXPECT_EQ(friendCall("ubaciUPrijatelje.php", "Sova", "Slon"), "NEMA") << "the request is gone";
+    EXPECT_EQ(listCall("listaPrijatelja.php", "Sova"), "Slon#7|");
+    EXPECT_EQ(listCall("listaPrijatelja.php", "Slon"), "Sova#0|");
+    EXPECT_EQ(friendCall("dodajPrijatelja.php", "Slon", "Sova"), "VecPr");
+    EXPECT_EQ(listCall("skiniZahtjev.php", "Sova"), "Lisica#12|");
+
+    // A decline is signed over the requester alone; signed the usual way it is refused.
+    EXPECT_EQ(friendCall("izbrisiZahtjev.php", "Sova", "Lisica"), "Greska");
+    EXPECT_EQ(friendCall("izbrisiZahtjev.php", "Sova", "Lisica", "Lisica"), "OK");
+    EXPECT_EQ(listCall("skiniZahtjev.php", "Sova"), "NEMA");
+    EXPECT_EQ(friendCall("izbrisiZahtjev.php", "Sova", "Lisica", "Lisica"), "NEMA");
+    // Nobody can accept a request that was never made.
+    EXPECT_EQ(friendCall("ubaciUPrijatelje.php", "Lisica", "Slon"), "NEMA");
+    EXPECT_EQ(listCall("listaPrijatelja.php", "Lisica"), "NEMA");
+
+    EXPECT_EQ(friendCall("brisiPrijatelja.php", "Slon", "Sova"), "OK");
+    EXPECT_EQ(listCall("listaPrijatelja.php", "Sova"), "NEMA");
+    EXPECT_EQ(listCall("listaPrijatelja.php", "Slon"), "NEMA");
+    EXPECT_EQ(friendCall("brisiPrijatelja.php", "Slon", "Sova"), "NEMA");
+}
+
+TEST_F(BackendHttp, BadInputIsAnsweredGreskaAndChangesNothing) {
+    ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
+    // Names holding SQL are only ever data: one short enough to be a name is stored as it is.
+    const std::string sqlName = "x'OR'1'='1";
+    ASSERT_EQ(create(sqlName, "lozinka", "d2"), "OK");
+    EXPECT_EQ(login(sqlName, "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+
+    const std::string s = digest("lozinka");
+    const std::string longValue(300, 'd');
+    const std::string injection = "Robert'); DROP TABLE accounts;--";
+    const std::pair<const char*, std::string> cases[] = {
+        {"wrong signature", "/addDataNovi.php?ID=Slon&c=9&b=9&l=9&z=9&p=9&xl=9&xp=9&h=" + sign("Slon99x")},
+        {"signature of another key", "/addDataNovi.php?ID=Slon&c=9&b=9&l=9&z=9&p=9&xl=9&xp=9&h=" + md5("Slon99other")},
+        {"missing signature", "/addDataNovi.php?ID=Slon&c=9&b=9&l=9&z=9&p=9&xl=9&xp=9"},
+        {"upper-case signature", "/ubaciSliku.php?ID=Slon&s=05&h=" + [] {
+             std::string h = sign("Slon");
+             for (char& c : h) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+             return h;
+         }()},
+        {"signature over the coins before the level",
+         "/addDataNovi.php?ID=Slon&c=9&b=9&l=9&z=9&p=9&xl=8&xp=9&h=" + sign("Slon98")},
+        {"SQL in an over-long name", "/addNewUser.php?ID=" + enc(injection) + "&Sif=" + s + "&dID=x&H=" + sign(injection + s)},
+        {"name with '|'", "/addNewUser.php?ID=" + enc("Sl|on") + "&Sif=" + s + "&dID=x&H=" + sign("Sl|on" + s)},
+        {"name with a hub marker", "/addNewUser.php?ID=" + enc("__SUB__") + "&Sif=" + s + "&dID=x&H=" + sign("__SUB__" + s)},
+        {"name with a line break", "/addNewUser.php?ID=Ab%0Acd&Sif=" + s + "&dID=x&H=" + sign("Ab\ncd" + s)},
+        {"two-letter name", "/addNewUser.php?ID=Ab&Sif=" + s + "&dID=x&H=" + sign("Ab" + s)},
+        {"digest that is not MD5 hex", "/addNewUser.php?ID=Novi&Sif=lozinka&dID=x&H=" + sign("Novilozinka")},
+        {"over-long device", "/addNewUser.php?ID=Novi&Sif=" + s + "&dID=" + longValue + "&H=" + sign("Novi" + s)},
+        {"missing key", "/addNewUser.php?ID=Novi&Sif=" + s + "&H=" + sign("Novi" + s)},
+        {"points not a number", "/addPoeni.php?ID=Slon&T=s&P=0abc&Pb=01&H=" + sign("Slon0abc") + "&Jz=en"},
+        {"points with a fraction", "/addPoeni.php?ID=Slon&T=s&P=012.5&Pb=01&H=" + sign("Slon012.5") + "&Jz=en"},
+        {"negative points", "/addPoeni.php?ID=Slon&T=s&P=-5&Pb=01&H=" + sign("Slon-5") + "&Jz=en"},
+        {"empty second value", "/addPoeni.php?ID=Slon&T=s&P=05&Pb=&H=" + sign("Slon05") + "&Jz=en"},
+        {"unknown table", "/addPoeni.php?ID=Slon&T=x&P=05&Pb=01&H=" + sign("Slon05") + "&Jz=en"},
+        {"unknown language", "/addPoeni.php?ID=Slon&T=s&P=05&Pb=01&H=" + sign("Slon05") + "&Jz=de"},
+        {"match result that is no win or loss", "/addPoeni.php?ID=Slon&T=m&P=05&Pb=02&H=" + sign("Slon05") + "&Jz=en"},
+        {"score for no account", "/addPoeni.php?ID=Nepoznat&T=s&P=05&Pb=01&H=" + sign("Nepoznat05") + "&Jz=en"},
+        {"negative counter", "/addDataNovi.php?ID=Slon&c=-1&b=9&l=9&z=9&p=9&xl=9&xp=9&h=" + sign("Slon9-1")},
+        {"avatar not a number", "/ubaciSliku.php?ID=Slon&s=0x&h=" + sign("Slon")},
+        {"broken percent-encoding", "/ubaciSliku.php?ID=Sl%G0n&s=05&h=" + sign("Slon")},
+        {"percent at the end", "/ubaciSliku.php?ID=Slon&s=05&h=" + sign("Slon") + "%"},
+        {"invalid UTF-8", "/ubaciSliku.php?ID=Slo%FF&s=05&h=" + sign("Slo\xFF")},
+        {"repeated key", "/ubaciSliku.php?ID=Slon&ID=" + enc(sqlName) + "&s=05&h=" + sign("Slon")},
+        {"unknown period", "/getPoeni.php?ID=Slon&T=s&P=x&Jz=en"},
+        {"friend request with a bad target", "/dodajPrijatelja.php?ID=Slon&p=a%23b&h=" + sign("Slona#b")},
+    };
+    const std::string before = dumpDatabase(dbPath);
+    for (const auto& [what, target] : cases) EXPECT_EQ(get(target), "Greska") << what;
+    EXPECT_EQ(dumpDatabase(dbPath), before);
+    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+}
+
+TEST_F(BackendHttp, RepeatedWrongPasswordsLockTheAccountForAWhile) {
+    ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
+    ASSERT_EQ(create("Sova", "lozinka", "d2"), "OK");
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(login("Slon", "pogresna"), "NEMA") << i;
+    // Locked now: even the right password is refused without being checked.
+    EXPECT_EQ(login("Slon", "lozinka"), "Greska");
+    EXPECT_EQ(login("Sova", "lozinka"), "0|0|0|0|0|1|0|0");
+}
+
+TEST_F(BackendHttp, WrittenDataSurvivesAKilledServer) {
+    ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
+    ASSERT_EQ(counters("Slon", {77, 5, 4, 3, 2, 9, 1234}), "OK");
+    ASSERT_EQ(score("Slon", 's', 640, 9, "hr"), "OK");
+    ASSERT_EQ(create("Sova", "lozinka", "d2"), "OK");
+    ASSERT_EQ(friendCall("dodajPrijatelja.php", "Sova", "Slon"), "OK");
+
+    const int status = server->stop(SIGKILL);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    server = std::make_unique<BackendProcess>(dbPath, keyPath);
+
+    EXPECT_EQ(login("Slon", "lozinka"), "77|5|4|3|2|9|1234|0");
+    EXPECT_EQ(board("Slon", 's', 'u', "hr"), "640|9#1#Slon|640|9|0");
+    EXPECT_EQ(listCall("skiniZahtjev.php", "Slon"), "Sova#0|");
+}
+
+TEST_F(BackendHttp, ParallelClientsLoseNoWrite) {
+    constexpr int players = 8;
+    constexpr int rounds = 40;
+    for (int i = 0; i < players; ++i) ASSERT_EQ(create("Igrac" + std::to_string(i), "lozinka", "d" + std::to_string(i)), "OK");
+
+    std::vector<std::thread> clients;
+    std::atomic<int> failures{0};
+    for (int i = 0; i < players; ++i) {
+        clients.emplace_back([&, i] {
+            const std::string name = "Igrac" + std::to_string(i);
+            for (int round = 1; round <= rounds; ++round) {
+                if (counters(name, {round, i, 0, 0, 0, 1, round * 10}) != "OK") ++failures;
+                if (score(name, 'm', 1, 1, "sr") != "OK") ++failures;
+            }
+        });
+    }
+    for (std::thread& client : clients) client.join();
+    EXPECT_EQ(failures.load(), 0);
+
+    for (int i = 0; i < players; ++i) {
+        const std::string name = "Igrac" + std::to_string(i);
+        EXPECT_EQ(login(name, "lozinka"), std::to_string(rounds) + "|" + std::to_string(i) + "|0|0|0|1|"
+                                              + std::to_string(rounds * 10) + "|0");
+    }
+    const std::string all = board("Igrac0", 'm', 'u', "sr");
+    EXPECT_EQ(all.substr(0, all.find('#', all.find('#') + 1)), "40|40#8");
+    for (int i = 0; i < players; ++i) {
+        EXPECT_NE(all.find("#Igrac" + std::to_string(i) + "|40|40|0"), std::string::npos) << all;
+    }
+}
+
+TEST_F(BackendHttp, LandingPageUnknownPathsAndCleanShutdown) {
+    const auto page = fetch("/");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_NE(page->body.substr(0, 80).find("schema.org/WebPage"), std::string::npos);
+    const auto missing = fetch("/nema.php?ID=x");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 404);
+    {
+        httplib::Client client("127.0.0.1", server->port());
+        const auto posted = client.Post("/getPoeni.php", "ID=x", "application/x-www-form-urlencoded");
+        ASSERT_TRUE(posted);
+        EXPECT_EQ(posted->status, 405);
+    }
+    const int status = server->stop(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    server.reset();
+}
+
+} // namespace
+} // namespace tessarion::backend

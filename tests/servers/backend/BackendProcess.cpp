@@ -1,0 +1,91 @@
+// Runs the real tessarion-backend program from TESSARION_BIN on a free loopback port.
+#include "BackendProcess.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+namespace tessarion::backend::test {
+
+namespace {
+
+std::string programPath() {
+    const char* bin = std::getenv("TESSARION_BIN");
+    if (!bin) throw std::runtime_error("TESSARION_BIN is not set");
+    return std::string(bin) + "/tessarion-backend";
+}
+
+} // namespace
+
+BackendProcess::BackendProcess(const std::string& db, const std::string& keyFile, std::vector<std::string> extraArgs) {
+    std::vector<std::string> args{programPath(), "--bind", "127.0.0.1", "--port", "0", "--db", db,
+                                  "--key-file", keyFile, "--hash-ops", "1", "--hash-memory-kib", "8"};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    int out[2];
+    if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        // Request logs go to a file beside the database, so a failing test can be looked into.
+        const std::string log = db + ".log";
+        if (FILE* file = std::freopen(log.c_str(), "a", stderr); !file) _exit(126);
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+
+    // Reads "listening on 127.0.0.1:PORT\n" with a deadline.
+    std::string line;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{out[0], POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0) continue;
+        char buffer[128];
+        const ssize_t count = read(out[0], buffer, sizeof buffer);
+        if (count <= 0) break;
+        line.append(buffer, static_cast<std::size_t>(count));
+    }
+    close(out[0]);
+    const std::size_t colon = line.rfind(':');
+    if (line.find('\n') == std::string::npos || colon == std::string::npos) {
+        stop(SIGKILL);
+        throw std::runtime_error("tessarion-backend did not start: '" + line + "'");
+    }
+    port_ = std::atoi(line.c_str() + colon + 1);
+}
+
+BackendProcess::~BackendProcess() {
+    if (pid_ > 0) stop(SIGTERM);
+}
+
+int BackendProcess::stop(int signal) {
+    if (pid_ <= 0) return -1;
+    kill(pid_, signal);
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+            pid_ = -1;
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    pid_ = -1;
+    return status;
+}
+
+} // namespace tessarion::backend::test

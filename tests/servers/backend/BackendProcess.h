@@ -1,0 +1,31 @@
+// Runs the real tessarion-backend program from TESSARION_BIN on a free loopback port.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tessarion::backend::test {
+
+class BackendProcess {
+public:
+    // Starts the program with --port 0 and the given database and key file (plus cheap password
+    // hashing so tests stay quick) and waits up to 10 s for the port it prints. Throws when it
+    // does not start.
+    BackendProcess(const std::string& db, const std::string& keyFile, std::vector<std::string> extraArgs = {});
+    // Stops the program with SIGTERM if it still runs.
+    ~BackendProcess();
+    BackendProcess(const BackendProcess&) = delete;
+    BackendProcess& operator=(const BackendProcess&) = delete;
+
+    int port() const { return port_; }
+
+    // Sends signal and waits up to 10 s for the program to end; returns its exit status as waitpid
+    // reports it, or -1 when it did not end in time (it is then killed).
+    int stop(int signal);
+
+private:
+    int pid_ = -1;
+    int port_ = 0;
+};
+
+} // namespace tessarion::backend::test
