@@ -1,6 +1,7 @@
 // Query-string parsing, text checks and period starts of the backend.
 #include "backend/Period.h"
 #include "backend/QueryString.h"
+#include "backend/Signature.h"
 #include "backend/Text.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,19 @@ TEST(Text, DecimalNumbers) {
     EXPECT_EQ(parseDecimal("999999999999999999"), 999999999999999999);
     for (const char* bad : {"", "-", "1.5", "1e3", " 1", "+1", "0x10", "1234567890123456789", "12a"}) {
         EXPECT_FALSE(parseDecimal(bad)) << bad;
+    }
+}
+
+TEST(Signature, IsMd5OfTheTextAndKeyInLowerCaseHex) {
+    // RFC 1321 test vectors.
+    EXPECT_EQ(Signature::md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(Signature::md5Hex("message digest"), "f96b697d7cb7938d525a2f31aaf161d0");
+    const Signature signature("digest");
+    EXPECT_EQ(signature.sign("message "), "f96b697d7cb7938d525a2f31aaf161d0");
+    EXPECT_TRUE(signature.matches("message ", "f96b697d7cb7938d525a2f31aaf161d0"));
+    for (const char* wrong : {"F96B697D7CB7938D525A2F31AAF161D0", "f96b697d7cb7938d525a2f31aaf161d1",
+                              "f96b697d7cb7938d525a2f31aaf161d", "f96b697d7cb7938d525a2f31aaf161d00", ""}) {
+        EXPECT_FALSE(signature.matches("message ", wrong)) << wrong;
     }
 }
 
