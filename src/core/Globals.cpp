@@ -1,6 +1,8 @@
 // Initial values of the shared game state that need more than a literal.
 #include "core/Globals.h"
 
+#include "platform/BuildConfiguration.h"
+
 namespace {
 
 // One entry of -75 for every language x table (1-2) x period (1-4).
@@ -19,3 +21,13 @@ std::map<std::string, float> nepreuzeteTabele() {
 }  // namespace
 
 std::map<std::string, float> Globals::vrijemeTabela = nepreuzeteTabele();
+
+void Globals::Pokretanje() {
+    const platform::BuildConfiguration& konfiguracija = platform::BuildConfiguration::shared();
+    stanjeBomba = konfiguracija.encrypted("stanjeBomba");
+    stanjeLed = konfiguracija.encrypted("stanjeLed");
+    stanjeZemljotres = konfiguracija.encrypted("stanjeZemljotres");
+    stanjePomoc = konfiguracija.encrypted("stanjePomoc");
+    bazaAdresaNOVA = konfiguracija.encrypted("bazaAdresaNOVA");
+    bazaKljuc = konfiguracija.encrypted("bazaKljuc");
+}

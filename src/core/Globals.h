@@ -3,6 +3,8 @@
 // Everything here is touched on the main thread only.
 #pragma once
 
+#include "core/DugmeClass.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -16,9 +18,16 @@ class NoobHub;
 struct Globals {
     Globals() = delete;
 
+    // Copies the start values held in the build configuration, as ciphertext, into stanjeBomba,
+    // stanjeLed, stanjeZemljotres, stanjePomoc, bazaAdresaNOVA and bazaKljuc. Runs once at start-up,
+    // after the configuration (with its command-line overrides) is installed.
+    static void Pokretanje();
+
     // --- Board and round ---
     // Tile under the finger (1-25), 0 over no tile; written by the tile touch detector.
     static inline int polje = 0;
+    // The board's tile records, slots 1-25 (slot 0 is never used); filled when a board screen starts.
+    static inline std::array<DugmeClass, 26> dugme{};
     // Current language's words of 4 ... 9 characters, stored form, in file order.
     static inline std::vector<std::string> pitanje4, pitanje5, pitanje6, pitanje7, pitanje8, pitanje9;
     // Current language's letters; entry 0 is never used as a filler.
@@ -63,6 +72,8 @@ struct Globals {
     static inline std::string igracID;
     static inline std::string igracIme = "";
     static inline std::string igracSifra = "";
+    // The player's avatar picture (a picture asset name).
+    static inline std::string igracSlika;
     static inline int igracSlikaNova = 0;
     static inline int igracLevel = 0;
     static inline int igracXP = 0;
@@ -85,6 +96,7 @@ struct Globals {
     static inline int vrstaPoruke = 0;
     static inline std::string igracSuparnikID, igracSuparnikIme;
     static inline std::string igracSuparnikLevel;
+    static inline std::string igracSuparnikSlika;
     static inline int igracSuparnikSlikaNova = 0;
 
     // --- Friends and invitations ---
@@ -96,6 +108,12 @@ struct Globals {
     static inline std::map<std::string, std::string> pozivZaIgru;
     static inline std::string txtTrazimPrijatelja;
     static inline std::map<std::string, int> zahtjevi;
+
+    // --- Backend configuration (ciphertext, decrypted before each request) ---
+    // Base address of the web backend.
+    static inline std::string bazaAdresaNOVA;
+    // The request-signing key.
+    static inline std::string bazaKljuc;
 
     // --- Preferences, advertisements and caches ---
     static inline int brojOdigranihPartija = 0;

@@ -3,7 +3,11 @@
 
 #include "core/Globals.h"
 #include "core/Utf8.h"
+#include "platform/BlockingHttpClient.h"
+#include "platform/BuildConfiguration.h"
+#include "platform/Md5.h"
 #include "platform/Random.h"
+#include "platform/Resources.h"
 
 #include <cassert>
 #include <cstdio>
@@ -97,6 +101,18 @@ bool Util::UcitajListe(std::string_view tekst) {
         }
     }
     return dovoljno;
+}
+
+bool Util::Ucitavanje(const platform::Resources& resursi) {
+    const std::string ime = "baza" + Globals::jezik;
+    platform::Result<std::string> tekst = resursi.text(ime);
+    if (!tekst) {
+        // Empty lists: IzborRijeci reports and refuses instead of drawing from nothing.
+        PrijaviGresku("word list \"" + ime + "\" is missing: " + tekst.error());
+        (void)UcitajListe({});
+        return false;
+    }
+    return UcitajListe(*tekst);
 }
 
 void Util::BrisanjeMreze() {
@@ -376,4 +392,23 @@ int Util::ProvjeriRezultat(const std::string& rijec) {
         return 3;
     }
     return 0;
+}
+
+std::string Util::Md5Sum(std::string_view tekst) { return platform::Md5::hex(tekst); }
+
+std::string Util::CheckInternet() {
+    return CheckInternet(platform::BuildConfiguration::shared().plain("probeAddress"));
+}
+
+std::string Util::CheckInternet(const std::string& adresa) {
+    constexpr std::size_t kDuzinaOdgovora = 80;
+    platform::BlockingHttpClient::Options opcije;
+    opcije.maxBody = kDuzinaOdgovora;
+    const platform::HttpResponse odgovor = platform::BlockingHttpClient::get(adresa, opcije);
+    if (odgovor.failed() || odgovor.status < 200 || odgovor.status > 298) {
+        return {};
+    }
+    std::string buffer(kDuzinaOdgovora, '\0');
+    odgovor.body.copy(buffer.data(), kDuzinaOdgovora);
+    return buffer;
 }

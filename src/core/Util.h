@@ -5,6 +5,10 @@
 
 #include "core/RandomSource.h"
 
+namespace platform {
+class Resources;
+}
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -21,9 +25,9 @@ public:
     explicit Util(RandomSource& random);
 
     // Loads the word lists of Globals.jezik from the resource "baza" + code into Globals.pitanje4 ... 9.
-    // A missing resource, or a length with fewer than two words, is a data error: it is logged and kept
-    // in greska; the lists hold what could be read.
-    void Ucitavanje(std::string_view nekoristeno = {});
+    // A missing resource, or a length with fewer than two words, is a data error: it is logged, kept in
+    // greska and false is returned; the lists hold what could be read.
+    bool Ucitavanje(const platform::Resources& resursi);
     // Fills Globals.pitanje4 ... 9 from the text of a word list: one word per line (split at line
     // feeds, not trimmed), lines of other lengths ignored. Returns false (and logs) when some length
     // has fewer than two words.
@@ -54,6 +58,14 @@ public:
     static std::string ZamjenaSlova(std::string_view rijec);
     // Clears dest, then appends every element of source.
     static void KopirajListu(const std::vector<int>& source, std::vector<int>& dest);
+    // MD5 of the UTF-8 text as 32 lower-case hexadecimal digits (request signatures).
+    static std::string Md5Sum(std::string_view tekst);
+    // Probes internet access with a GET of the configured probe address: on a status from 200 to 298
+    // the first 80 bytes of the body, NUL-padded to exactly 80; otherwise (any failure) "". Blocks the
+    // calling thread for at most a few seconds. Callers look for a marker text of that page.
+    static std::string CheckInternet();
+    // As CheckInternet, probing the given address.
+    static std::string CheckInternet(const std::string& adresa);
 
     // Grid: mreza[row][column], rows and columns 1 to 5; " " is an empty cell.
     std::array<std::array<std::string, 6>, 6> mreza{};

@@ -2,6 +2,7 @@
 #include "localization/Jezik.h"
 
 #include "core/Globals.h"
+#include "platform/Resources.h"
 
 #include <array>
 #include <cstdio>
@@ -95,4 +96,12 @@ void Jezik::PostaviJezik(std::string_view prevod) {
     if (Globals::serverPovezan && posaljiNaServer) {
         posaljiNaServer("BI" + Globals::jezik);
     }
+}
+
+void Jezik::PostaviJezik(const platform::Resources& resursi) {
+    const platform::Result<std::string> prevod = resursi.text("Prevod");
+    if (!prevod) {
+        std::fprintf(stderr, "tessarion: data error: translations missing: %s\n", prevod.error().c_str());
+    }
+    PostaviJezik(prevod ? std::string_view(prevod.value()) : std::string_view{});
 }

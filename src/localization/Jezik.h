@@ -3,6 +3,10 @@
 #pragma once
 
 #include <functional>
+
+namespace platform {
+class Resources;
+}
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +19,8 @@ public:
     // the hub. A repeated key keeps its first text and a line of the language with fewer than three
     // fields is skipped; both are logged as data errors.
     static void PostaviJezik(std::string_view prevod);
+    // As above, reading the resource "Prevod"; a missing resource leaves the table empty and is logged.
+    static void PostaviJezik(const platform::Resources& resursi);
 
     // The letters of a language in their fixed order ("1", "2", "3" stand for LJ, NJ, DŽ in
     // Croatian); nullptr for an unknown code.

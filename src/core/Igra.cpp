@@ -1,0 +1,102 @@
+// Round services: word highlighting, strike-through and badge, the end-of-level count, level check.
+#include "core/Igra.h"
+
+#include "core/Globals.h"
+#include "core/Iskustvo.h"
+#include "core/Poeni.h"
+#include "core/Utf8.h"
+#include "core/Util.h"
+#include "platform/Element.h"
+#include "platform/Label.h"
+
+#include <cassert>
+
+void Igra::Pusti(efekat e) const {
+    if (Zvuk.Play) {
+        Zvuk.Play(e);
+    }
+}
+
+void Igra::Zaustavi(efekat e) const {
+    if (Zvuk.Stop) {
+        Zvuk.Stop(e);
+    }
+}
+
+void Igra::IspisiTrenutnuRijec(const std::string& rijec, platform::Label& r1Txt, platform::Label& r2Txt,
+                               platform::Label& r3Txt) const {
+    const std::size_t duzina = utf8::length(rijec);
+    const auto ispisi = [&](const std::string& cilj, bool pogodjena, platform::Label& txt) {
+        const std::string prikaz = Util::ZamjenaSlova(cilj);
+        if (!pogodjena && utf8::length(prikaz) >= duzina) {
+            const std::string_view pocetak = utf8::prefix(prikaz, duzina);
+            if (pocetak == rijec) {
+                txt.setText("<color=yellow><size=36>" + std::string(pocetak) + "</size></color><color=#00ffffff>" +
+                            prikaz.substr(pocetak.size()) + "</color>");
+                return;
+            }
+        }
+        txt.setText(prikaz);
+    };
+    ispisi(Globals::rijec1, Globals::rijec1Pog, r1Txt);
+    ispisi(Globals::rijec2, Globals::rijec2Pog, r2Txt);
+    ispisi(Globals::rijec3, Globals::rijec3Pog, r3Txt);
+}
+
+void Igra::IscrtajCrticu(platform::Label& rijecCrta, platform::Label& rijec, const std::string& orgRijec,
+                         const platform::Element& objekat, platform::Element& canvas, Strana igrac) const {
+    rijec.setText(Util::ZamjenaSlova(orgRijec));
+    const float sirina = rijec.preferredWidth();
+    // At least one dash; stop too if a dash adds no width (no font), instead of looping for ever.
+    float crta = -1;
+    do {
+        const float prije = crta;
+        rijecCrta.setText(rijecCrta.text() + "-");
+        crta = rijecCrta.preferredWidth();
+        if (crta <= prije) {
+            break;
+        }
+    } while (crta < sirina);
+    rijecCrta.element().setActive(true);
+    rijec.setColor({70 / 255.0f, 70 / 255.0f, 70 / 255.0f, 1});
+
+    assert(objekat.parent() && "the badge template sits in the screen");
+    platform::Element& kopija = objekat.copyTo(*objekat.parent());
+    kopija.setActive(false);
+    Poeni* poeni = kopija.get<Poeni>();
+    assert(poeni && "the badge template carries a Poeni component");
+    poeni->poen = static_cast<int>(utf8::length(orgRijec));
+    poeni->canvas = &canvas;
+    const platform::Vec2 mjesto = rijec.element().position();
+    if (igrac == Strana::Igrac) {
+        poeni->x = mjesto.x + sirina;
+        kopija.setPivot({0, 0.5f});
+    } else {
+        poeni->x = mjesto.x - sirina;
+        kopija.setPivot({1, 0.5f});
+    }
+    poeni->y = mjesto.y;
+    kopija.setActive(true);
+}
+
+platform::Routine Igra::DodajPoene(int vrijeme, platform::Label& poeniTxt, platform::Label& vrijemeTxt,
+                                   std::function<void(bool)> callback) {
+    co_await platform::seconds(0.05);
+    while (!Globals::animZavrsiliNivo) {
+        co_await platform::seconds(0.05);
+    }
+    Pusti(efekat::odbrojavanjePoena);
+    for (int i = vrijeme; i >= 0; --i) {
+        poeniTxt.setText(std::to_string(Promijeni(Globals::poeni, 1)));
+        vrijemeTxt.setText(std::to_string(i));
+        co_await platform::seconds(0.05);
+    }
+    Zaustavi(efekat::odbrojavanjePoena);
+    Pusti(efekat::odbrojavanjePoena2);
+    co_await platform::seconds(1.5);
+    Globals::animZavrsiliNivo = false;
+    co_await platform::seconds(1);
+    callback(true);
+}
+
+bool Igra::ProvjeriXP() { return Iskustvo::ProvjeriXP(); }

@@ -1,0 +1,35 @@
+// Build-configuration constants, read from the installed configuration.
+#include "core/Konst.h"
+
+#include "platform/BuildConfiguration.h"
+
+namespace {
+const std::string& Sifrovano(const char* ime) { return platform::BuildConfiguration::shared().encrypted(ime); }
+const std::string& Postavka(const char* ime) { return platform::BuildConfiguration::shared().plain(ime); }
+}  // namespace
+
+std::string Konst::updateIgreLink() { return platform::BuildConfiguration::shared().storeLink(); }
+const std::string& Konst::appID() { return Postavka("appID"); }
+const std::string& Konst::oglasBanner_MainMenu() { return Postavka("oglasBanner_MainMenu"); }
+const std::string& Konst::oglasBanner_Multiplayer() { return Postavka("oglasBanner_Multiplayer"); }
+const std::string& Konst::oglasInterstitial() { return Postavka("oglasInterstitial"); }
+const std::string& Konst::oglasRewarded() { return Postavka("oglasRewarded"); }
+
+const std::string& Konst::dodajCoinsPobjeda() { return Sifrovano("dodajCoinsPobjeda"); }
+const std::string& Konst::dodajCoinsPrekinuta() { return Sifrovano("dodajCoinsPrekinuta"); }
+const std::string& Konst::dodajCoinsCPU1() { return Sifrovano("dodajCoinsCPU1"); }
+const std::string& Konst::dodajCoinsCPU2() { return Sifrovano("dodajCoinsCPU2"); }
+const std::string& Konst::dodajCoinsCPU3() { return Sifrovano("dodajCoinsCPU3"); }
+const std::string& Konst::dodajCoinsCPU4() { return Sifrovano("dodajCoinsCPU4"); }
+const std::string& Konst::dodajCoinsCPU5() { return Sifrovano("dodajCoinsCPU5"); }
+const std::string& Konst::gostBrojBombi() { return Sifrovano("gostBrojBombi"); }
+const std::string& Konst::gostBrojLed() { return Sifrovano("gostBrojLed"); }
+const std::string& Konst::gostBrojZemljotres() { return Sifrovano("gostBrojZemljotres"); }
+const std::string& Konst::gostBrojPomoc() { return Sifrovano("gostBrojPomoc"); }
+const std::string& Konst::gostBrojCoins() { return Sifrovano("gostBrojCoins"); }
+const std::string& Konst::osvojenLevelNagrada() { return Sifrovano("osvojenLevelNagrada"); }
+const std::string& Konst::oglasBrojCoinaNagrada() { return Sifrovano("oglasBrojCoinaNagrada"); }
+const std::string& Konst::cijenaPomoc() { return Sifrovano("cijenaPomoc"); }
+const std::string& Konst::cijenaZemljotres() { return Sifrovano("cijenaZemljotres"); }
+const std::string& Konst::cijenaBomba() { return Sifrovano("cijenaBomba"); }
+const std::string& Konst::cijenaLed() { return Sifrovano("cijenaLed"); }
