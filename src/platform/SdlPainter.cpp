@@ -1,0 +1,181 @@
+// Drawing with SDL_RenderGeometry, so rotation, group alpha and round corners need no special paths.
+#include "platform/SdlPainter.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/Fonts.h"
+#include "platform/RawPicture.h"
+#include "platform/Resources.h"
+
+namespace platform {
+namespace {
+
+// Textures unused this many frames are freed (text changes every frame on counters).
+constexpr std::int64_t kEvictAfterFrames = 120;
+constexpr int kCornerSegments = 6;
+
+SDL_Color toSdl(Color c) {
+  auto channel = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+}  // namespace
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer, const Resources& resources, Fonts& fonts)
+    : renderer_(renderer), resources_(resources), fonts_(fonts) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlPainter::~SdlPainter() {
+  for (auto& [name, t] : pictures_)
+    if (t) SDL_DestroyTexture(t);
+  for (auto& [key, c] : texts_) SDL_DestroyTexture(c.texture);
+  for (auto& [key, c] : raws_) SDL_DestroyTexture(c.texture);
+}
+
+void SdlPainter::beginFrame(int width, int height, float scale, std::int64_t frame) {
+  width_ = width;
+  height_ = height;
+  scale_ = scale;
+  frame_ = frame;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+}
+
+void SdlPainter::endFrame() {
+  auto evict = [this](auto& cache) {
+    for (auto it = cache.begin(); it != cache.end();) {
+      if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
+        SDL_DestroyTexture(it->second.texture);
+        it = cache.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  };
+  evict(texts_);
+  evict(raws_);
+}
+
+SDL_FPoint SdlPainter::toScreen(Vec2 c) const {
+  return {static_cast<float>(width_) * 0.5f + c.x * scale_, static_cast<float>(height_) * 0.5f - c.y * scale_};
+}
+
+SDL_Texture* SdlPainter::picture(std::string_view name) {
+  if (auto it = pictures_.find(name); it != pictures_.end()) return it->second;
+  SDL_Texture* t = nullptr;
+  if (auto path = resources_.picture(name)) {
+    t = IMG_LoadTexture(renderer_, path->c_str());
+    if (!t) std::fprintf(stderr, "cannot load picture %s: %s\n", path->c_str(), IMG_GetError());
+  } else {
+    std::fprintf(stderr, "%s\n", path.error().c_str());
+  }
+  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  pictures_.emplace(std::string(name), t);
+  return t;
+}
+
+void SdlPainter::fill(const Affine& world, Rect rect, float radius, Color color, SDL_Texture* texture) {
+  vertices_.clear();
+  indices_.clear();
+  const SDL_Color col = toSdl(color);
+  auto vertex = [&](Vec2 local) {
+    const float u = rect.size.x != 0 ? (local.x - rect.min.x) / rect.size.x : 0;
+    const float v = rect.size.y != 0 ? 1.0f - (local.y - rect.min.y) / rect.size.y : 0;
+    vertices_.push_back({toScreen(world.apply(local)), col, {u, v}});
+  };
+  const float r = std::min({radius, rect.size.x * 0.5f, rect.size.y * 0.5f});
+  if (r <= 0) {
+    vertex(rect.min);
+    vertex({rect.max().x, rect.min.y});
+    vertex(rect.max());
+    vertex({rect.min.x, rect.max().y});
+    indices_ = {0, 1, 2, 0, 2, 3};
+  } else {
+    vertex(rect.center());
+    // Corner arcs counter-clockwise from the lower-right corner; each arc spans 90 degrees.
+    const Vec2 centres[4] = {{rect.max().x - r, rect.min.y + r},
+                             {rect.max().x - r, rect.max().y - r},
+                             {rect.min.x + r, rect.max().y - r},
+                             {rect.min.x + r, rect.min.y + r}};
+    for (int corner = 0; corner < 4; ++corner) {
+      for (int s = 0; s <= kCornerSegments; ++s) {
+        const float a = (static_cast<float>(corner) - 1.0f + static_cast<float>(s) / kCornerSegments) * 1.5707963f;
+        vertex({centres[corner].x + r * std::cos(a), centres[corner].y + r * std::sin(a)});
+      }
+    }
+    const int ring = static_cast<int>(vertices_.size()) - 1;
+    for (int i = 0; i < ring; ++i) {
+      indices_.push_back(0);
+      indices_.push_back(1 + i);
+      indices_.push_back(1 + (i + 1) % ring);
+    }
+  }
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                     static_cast<int>(indices_.size()));
+}
+
+void SdlPainter::drawRect(const Affine& world, Rect rect, float radius, Color color, std::string_view name) {
+  if (color.a <= 0) return;
+  SDL_Texture* texture = name.empty() ? nullptr : picture(name);
+  fill(world, rect, radius, color, texture);
+}
+
+void SdlPainter::drawRaw(const Affine& world, Rect rect, const RawPicture& raw, Color color) {
+  if (raw.width() <= 0 || raw.height() <= 0 || color.a <= 0) return;
+  Cached& c = raws_[raw.id()];
+  if (c.texture && (c.width != raw.width() || c.height != raw.height())) {
+    SDL_DestroyTexture(c.texture);
+    c.texture = nullptr;
+  }
+  if (!c.texture) {
+    c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, raw.width(),
+                                  raw.height());
+    if (!c.texture) return;
+    SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+    c.width = raw.width();
+    c.height = raw.height();
+    c.version = raw.version() - 1;
+  }
+  if (c.version != raw.version()) {
+    SDL_UpdateTexture(c.texture, nullptr, raw.pixels().data(), raw.width() * 4);
+    c.version = raw.version();
+  }
+  c.lastUsed = frame_;
+  fill(world, rect, 0, color, c.texture);
+}
+
+void SdlPainter::drawText(const Affine& world, Vec2 topLeft, std::string_view text, std::string_view font,
+                          int pixelSize, Color color) {
+  if (text.empty() || color.a <= 0) return;
+  std::string key;
+  key.reserve(font.size() + text.size() + 8);
+  key.append(font).append(1, '\x1f').append(std::to_string(pixelSize)).append(1, '\x1f').append(text);
+  auto it = texts_.find(key);
+  if (it == texts_.end()) {
+    Cached c;
+    if (auto* f = static_cast<TTF_Font*>(fonts_.handle(font, pixelSize))) {
+      const std::string s(text);
+      if (SDL_Surface* surface = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255})) {
+        c.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        c.width = surface->w;
+        c.height = surface->h;
+        SDL_FreeSurface(surface);
+        if (c.texture) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+      }
+    }
+    it = texts_.emplace(std::move(key), c).first;
+  }
+  Cached& c = it->second;
+  c.lastUsed = frame_;
+  if (!c.texture) return;
+  const Vec2 size{static_cast<float>(c.width) / scale_, static_cast<float>(c.height) / scale_};
+  fill(world, Rect{{topLeft.x, topLeft.y - size.y}, size}, 0, color, c.texture);
+}
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+#pragma once
+// The Painter over an SDL renderer (window or software, same code): triangles with vertex colours, and
+// caches of picture, text and raw-picture textures. Engine-internal; game code never sees SDL.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Painter.h"
+
+namespace platform {
+
+class Fonts;
+class Resources;
+
+class SdlPainter : public Painter {
+ public:
+  SdlPainter(SDL_Renderer* renderer, const Resources& resources, Fonts& fonts);
+  ~SdlPainter() override;
+  SdlPainter(const SdlPainter&) = delete;
+  SdlPainter& operator=(const SdlPainter&) = delete;
+
+  // Clears the target and sets the canvas mapping for this frame.
+  void beginFrame(int width, int height, float scale, std::int64_t frame);
+  // Frees text and raw textures that went unused for a while.
+  void endFrame();
+
+  float canvasScale() const override { return scale_; }
+  void drawRect(const Affine& world, Rect rect, float radius, Color color, std::string_view picture) override;
+  void drawRaw(const Affine& world, Rect rect, const RawPicture& raw, Color color) override;
+  void drawText(const Affine& world, Vec2 topLeft, std::string_view text, std::string_view font, int pixelSize,
+                Color color) override;
+
+ private:
+  struct Cached {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    std::int64_t lastUsed = 0;
+    std::uint64_t version = 0;
+  };
+
+  SDL_FPoint toScreen(Vec2 canvas) const;
+  SDL_Texture* picture(std::string_view name);
+  // A textured or plain quad (rounded when radius > 0) as a triangle fan.
+  void fill(const Affine& world, Rect rect, float radius, Color color, SDL_Texture* texture);
+
+  SDL_Renderer* renderer_;
+  const Resources& resources_;
+  Fonts& fonts_;
+  int width_ = 0;
+  int height_ = 0;
+  float scale_ = 1;
+  std::int64_t frame_ = 0;
+  std::map<std::string, SDL_Texture*, std::less<>> pictures_;
+  std::map<std::string, Cached, std::less<>> texts_;
+  std::map<std::uint64_t, Cached> raws_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+};
+
+}  // namespace platform
