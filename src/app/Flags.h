@@ -1,0 +1,31 @@
+#pragma once
+// The game's command-line flags: one table row per flag (Flags.cpp), parsed into this struct.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Result.h"
+
+namespace app {
+
+struct Flags {
+  bool headless = false;             // --headless: offscreen drawing, stepped frames
+  std::int64_t frames = 0;           // --frames N: quit after N frames (0: run until quit)
+  std::string screenshot;            // --screenshot FILE: PNG of the last frame
+  int width = 540;                   // --size WxH: screen pixels
+  int height = 960;
+  std::string dataDir;               // --data-dir DIR: the player's data folder
+  std::string assets;                // --assets DIR: the assets folder
+  std::optional<std::uint64_t> seed;  // --seed N: repeatable random numbers
+  std::string screen;                // --screen NAME: start on this screen instead of the first
+  bool help = false;                 // --help
+};
+
+// Parses argv (without the program name). An unknown flag, a missing or bad value gives one line naming it.
+platform::Result<Flags> parseFlags(const std::vector<std::string>& args);
+// The --help text: one line per flag.
+std::string flagsHelp();
+
+}  // namespace app

@@ -1,0 +1,68 @@
+// The game's entry point: flags, the engine (window or offscreen), the first screen, the frame loop.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Flags.h"
+#include "app/ScreenCatalog.h"
+#include "platform/DataFolder.h"
+#include "platform/Engine.h"
+#include "platform/Random.h"
+
+namespace {
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "tessarion: %s\n", message.c_str());
+  return 1;
+}
+
+bool haveDisplay() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto flags = app::parseFlags(std::vector<std::string>(argv + 1, argv + argc));
+  if (!flags) {
+    std::fprintf(stderr, "tessarion: %s\n", flags.error().c_str());
+    return 2;
+  }
+  if (flags->help) {
+    std::fputs(app::flagsHelp().c_str(), stdout);
+    return 0;
+  }
+  if (!flags->headless && !haveDisplay()) return fail("no display found; use --headless");
+
+  auto assets = platform::Resources::locate(flags->assets, argv[0]);
+  if (!assets) return fail(assets.error());
+  if (flags->seed) platform::Random::shared().seed(*flags->seed);
+  // Created now so an unusable --data-dir shows at once; the services keep their files inside it.
+  flags->dataDir = platform::DataFolder::resolve(flags->dataDir).string();
+  std::error_code ec;
+  std::filesystem::create_directories(flags->dataDir, ec);
+  if (ec) return fail("cannot create the data folder " + flags->dataDir + ": " + ec.message());
+
+  platform::EngineOptions options;
+  options.frameMode = flags->headless ? platform::FrameMode::Stepped : platform::FrameMode::RealTime;
+  options.display = flags->headless ? platform::DisplayMode::Offscreen : platform::DisplayMode::Window;
+  options.width = flags->width;
+  options.height = flags->height;
+  options.assets = *assets;
+  auto engine = platform::Engine::create(options);
+  if (!engine) return fail(engine.error());
+
+  app::registerScreens(**engine, *flags);
+  const std::string first = flags->screen.empty() ? (*engine)->screens().first() : flags->screen;
+  if (platform::Status s = (*engine)->loadScreenNow(first); !s) return fail(s.error());
+
+  const int code = (*engine)->run(flags->frames);
+  if (code != 0) return fail((*engine)->fatalError());
+  if (!flags->screenshot.empty())
+    if (platform::Status s = (*engine)->saveScreenshot(flags->screenshot); !s) return fail(s.error());
+  return 0;
+}
