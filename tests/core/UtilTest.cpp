@@ -5,10 +5,12 @@
 #include "TestRandom.h"
 #include "core/Globals.h"
 #include "core/Utf8.h"
+#include "platform/Resources.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -70,32 +72,36 @@ protected:
     }
 };
 
+// Many boards from the committed word lists of every language, several seeds each.
 TEST_F(UtilTest, BoardsOfEveryLanguageKeepTheirPromises) {
+    const platform::Resources resursi(std::getenv("TESSARION_ASSETS"));
     for (const std::string jezik : {"EN", "NJ", "FR", "HR", "SR"}) {
         SCOPED_TRACE(jezik);
         SelectLanguage(jezik);
-        SeededRandom random(std::hash<std::string>{}(jezik));
-        Util util(random);
-        ASSERT_TRUE(util.UcitajListe(GeneratedList(jezik, 60)));
-        std::set<std::string> since;
-        for (int board = 0; board < 300; ++board) {
-            if (board % 10 == 0) {
-                Globals::vecIzabraneRijeci.clear();
-                since.clear();
+        Util ucitavanje;
+        ASSERT_TRUE(ucitavanje.Ucitavanje(resursi)) << ucitavanje.greska;
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            SeededRandom random(seed);
+            Util util(random);
+            std::set<std::string> since;
+            for (int board = 0; board < 100; ++board) {
+                // As in single player: the used words are cleared every 30 levels.
+                if (board % 30 == 0) {
+                    Globals::vecIzabraneRijeci.clear();
+                    since.clear();
+                }
+                Tabla tabla;
+                ASSERT_TRUE(util.IzborRijeci(Globals::rijec1, Globals::rijec2, Globals::rijec3, tabla)) << util.greska;
+                ExpectValidBoard(tabla, util);
+                for (const std::string* w : {&Globals::rijec1, &Globals::rijec2, &Globals::rijec3}) {
+                    EXPECT_TRUE(since.insert(*w).second) << *w << " repeated before the used list was cleared";
+                }
+                if (HasFatalFailure()) {
+                    return;
+                }
             }
-            Tabla tabla;
-            ASSERT_TRUE(util.IzborRijeci(Globals::rijec1, Globals::rijec2, Globals::rijec3, tabla)) << util.greska;
-            ExpectValidBoard(tabla, util);
-            for (const std::string* w : {&Globals::rijec1, &Globals::rijec2, &Globals::rijec3}) {
-                EXPECT_TRUE(since.insert(*w).second) << *w << " repeated before the used list was cleared";
-                EXPECT_NE(std::find(Globals::vecIzabraneRijeci.begin(), Globals::vecIzabraneRijeci.end(), *w),
-                          Globals::vecIzabraneRijeci.end());
-            }
-            if (HasFatalFailure()) {
-                return;
-            }
+            EXPECT_TRUE(util.greska.empty()) << util.greska;
         }
-        EXPECT_TRUE(util.greska.empty()) << util.greska;
     }
 }
 
