@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -58,12 +59,17 @@ TEST_F(CheckInternetTest, AnswersWithTheFirst80BytesOrNothing) {
 }
 
 TEST(CheckInternet, NobodyListeningGivesNothing) {
-    int port = 0;
-    {
-        httplib::Server closed;
-        port = closed.bind_to_any_port("127.0.0.1");
-    }
+    // A port that was just listened on and closed again.
+    httplib::Server closed;
+    const int port = closed.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);
+    std::thread listener([&] { closed.listen_after_bind(); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!closed.is_running() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    closed.stop();
+    listener.join();
     EXPECT_EQ(Util::CheckInternet("http://127.0.0.1:" + std::to_string(port) + "/"), "");
 }
 
