@@ -1,0 +1,119 @@
+// The hub client's connection, framing of outgoing texts, queueing and the receive step.
+#include "hub/NoobHub.h"
+
+#include "hub/HubPoruke.h"
+#include "hub/NoobHubSlanje.h"
+#include "hub/RezacOkvira.h"
+#include "platform/BuildConfiguration.h"
+#include "platform/Clock.h"
+#include "platform/ValueEncryptor.h"
+
+#include <algorithm>
+#include <cassert>
+#include <charconv>
+
+NoobHub::NoobHub()
+{
+    const platform::BuildConfiguration& konfiguracija = platform::BuildConfiguration::shared();
+    const platform::ValueEncryptor& sifra = platform::ValueEncryptor::build();
+    host = sifra.DecryptString(konfiguracija.encrypted("hubHost"));
+    port = sifra.DecryptInt(konfiguracija.encrypted("hubPort"));
+}
+
+bool NoobHub::setupSocket()
+{
+    platform::TcpClient veza;
+    if (veza.connect(host, port) != platform::TcpStatus::Connected)
+        return false;
+    veza.setNoDelay(platform::NoDelay::On);
+    tcp_socket = std::move(veza);
+    socket_ready = true;
+    return true;
+}
+
+void NoobHub::subscribe(const std::string& channel)
+{
+    if (!socket_ready)
+        return;
+    kanal = channel;
+    igracID = std::string(HubPoruke::Polje(channel, 1).value_or(""));
+    tcp_socket.write(HubPoruke::OkvirPretplate(channel));
+}
+
+bool NoobHub::send(std::string_view payload)
+{
+    if (!socket_ready)
+        return true;
+    return tcp_socket.write(HubPoruke::OkvirPoruke(payload));
+}
+
+std::string NoobHub::OznakaVremena(float sekunde)
+{
+    char tekst[32];
+    auto [kraj, ec] = std::to_chars(tekst, tekst + sizeof tekst, sekunde);
+    assert(ec == std::errc{} && "a float always fits in 32 characters");
+    std::string oznaka(HubPoruke::potvrdaOznaka);
+    oznaka.append(tekst, kraj);
+    return oznaka;
+}
+
+void NoobHub::sendData(std::string payload, Brza brza, SaProvjerom saProvjerom)
+{
+    if (brza == Brza::Da) {
+        send(payload);
+        return;
+    }
+    std::weak_ptr<NoobHub> ja = weak_from_this();
+    assert(!ja.expired() && "a NoobHub that queues must be held by std::shared_ptr");
+    if (saProvjerom == SaProvjerom::Da)
+        payload += OznakaVremena(static_cast<float>(platform::Clock::secondsSinceStart()));
+    NoobHubSlanje::poruke.push_back(SaljiClass{std::move(ja), std::move(payload), saProvjerom == SaProvjerom::Da, 0});
+}
+
+void NoobHub::receiveData()
+{
+    if (!socket_ready)
+        return;
+    if (tcp_socket.available() > 0) {
+        // A failed read is ignored; the buffer keeps what it had. Bytes are kept as they are (UTF-8), so a
+        // character split between two reads is joined before the payload is cut.
+        if (std::optional<std::size_t> procitano = tcp_socket.read(data); procitano && *procitano > 0)
+            receiveMsg.append(reinterpret_cast<const char*>(data.data()), *procitano);
+    }
+    RezacOkvira::Ishod ishod =
+        RezacOkvira::Izrezi(receiveMsg, igracID, NoobHubSlanje::primljeneUnikatnePoruke, poruke);
+    for (const std::string& tekst : ishod.potvrdjene)
+        std::erase_if(NoobHubSlanje::poslatePoruke, [&](const SaljiClass& zapis) { return zapis.poruka == tekst; });
+    for (std::string& potvrda : ishod.zaPotvrdu)
+        sendData(std::move(potvrda), Brza::Ne, SaProvjerom::Ne);
+}
+
+void NoobHub::clearData()
+{
+    tcp_socket.flush();
+    receiveMsg.clear();
+    poruke.clear();
+}
+
+void NoobHub::BrisiPoruke(Poslate poslate, Unikatne unikatne)
+{
+    if (poslate == Poslate::Da)
+        NoobHubSlanje::poslatePoruke.clear();
+    if (unikatne == Unikatne::Da)
+        NoobHubSlanje::primljeneUnikatnePoruke.clear();
+}
+
+void NoobHub::closeSocket()
+{
+    if (!socket_ready)
+        return;
+    BrisiPoruke(Poslate::Da, Unikatne::Da);
+    tcp_socket.close();
+    socket_ready = false;
+}
+
+void NoobHub::unsubscribe()
+{
+    if (socket_ready)
+        closeSocket();
+}

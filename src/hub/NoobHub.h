@@ -1,0 +1,75 @@
+// The hub client: one TCP connection to the message hub, with subscribe, immediate and queued sending, and
+// the receive step that the screens poll from their timers. No thread and no timer of its own.
+#pragma once
+
+#include "platform/TcpClient.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Instances are always held by std::shared_ptr (Globals::server, Globals::server2): queued records refer
+// to their client weakly. A new instance is made for every connection; a closed one is not reopened by the
+// screens, only by the sending layer after a failed write.
+class NoobHub : public std::enable_shared_from_this<NoobHub> {
+public:
+    // sendData: written at once, or queued for the sending component's next pass.
+    enum class Brza { Ne, Da };
+    // sendData: appends "|V-" + seconds since start and waits for "JPr" (queued sends only).
+    enum class SaProvjerom { Ne, Da };
+    // BrisiPoruke: which of the shared lists to clear.
+    enum class Poslate { Ne, Da };
+    enum class Unikatne { Ne, Da };
+
+    // Bytes read per receiveData call at most.
+    static constexpr std::size_t velicinaBafera = 2048;
+
+    // Decrypts host and port from the build configuration (hubHost, hubPort); not connected.
+    NoobHub();
+
+    // Hub server address and port.
+    std::string host;
+    std::int32_t port = 0;
+    // Received payloads waiting for the screens; a screen overwrites an entry it handled with "0|0".
+    std::vector<std::string> poruke;
+    // True from a successful setupSocket until closeSocket.
+    bool socket_ready = false;
+    // The connection; it is also the stream (read, write, flush, data available).
+    platform::TcpClient tcp_socket;
+    // Received text not yet cut into frames.
+    std::string receiveMsg;
+    // Read buffer.
+    std::array<std::uint8_t, velicinaBafera> data{};
+    // The whole channel text of the last subscription, for subscribing again after a reconnect.
+    std::string kanal;
+    // Field 1 of the last channel text, the own player id: own acknowledged payloads are not acknowledged.
+    std::string igracID;
+
+    // Connects (blocking), no-delay on. True on success; any failure returns false and changes nothing.
+    bool setupSocket();
+    // Only when connected: remembers the channel and the own id, writes the subscribe frame.
+    void subscribe(const std::string& channel);
+    // Frames and writes the payload. Not connected: writes nothing and returns true. False when the write
+    // failed.
+    bool send(std::string_view payload);
+    // Brza::Da: send at once, the result ignored (SaProvjerom has no effect). Otherwise the payload (with
+    // the "|V-" suffix when SaProvjerom::Da) joins the end of the shared outgoing queue.
+    void sendData(std::string payload, Brza brza, SaProvjerom saProvjerom);
+    // At most one read of up to 2048 bytes when data is available, then at most 30 frames cut (see
+    // RezacOkvira): payloads go to poruke, acknowledgements are queued, "JPr" removes waiting records.
+    void receiveData();
+    // Flushes the stream and empties receiveMsg and poruke.
+    void clearData();
+    // Clears the shared waiting list (poslate) and/or the shared list of received acknowledged payloads.
+    static void BrisiPoruke(Poslate poslate, Unikatne unikatne);
+    // Only when connected: clears both shared lists (for every client), closes, not connected.
+    void closeSocket();
+    // Leaving a channel means closing the connection: closeSocket when connected.
+    void unsubscribe();
+
+    // The "|V-" suffix for a time in seconds: the shortest text that reads back as the same float.
+    static std::string OznakaVremena(float sekunde);
+};

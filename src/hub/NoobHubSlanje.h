@@ -1,0 +1,60 @@
+// The sending side of the hub connections: the three send lists shared by every client, and two routines
+// that run once per frame for the life of the application: Posalji writes the outgoing queue (reconnecting
+// a client whose write fails) and ProvjeraZastarjelih resends what still waits for an acknowledgement.
+#pragma once
+
+#include "hub/SaljiClass.h"
+#include "platform/Component.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class NoobHubSlanje : public platform::Component {
+public:
+    // The name under which layouts add this component, and the element MozeSlati creates.
+    static constexpr const char* imeKomponente = "NoobHubSlanje";
+    // Seconds without sending activity before the waiting payloads are written again.
+    static constexpr float razmakPonavljanja = 2.0f;
+    // A probe result holding this text means the network is reachable.
+    static constexpr const char* oznakaInterneta = "schema.org/WebPage";
+
+    // An instance already exists; a second one destroys itself on creation.
+    static inline bool created = false;
+    // Outgoing queue, in the order NoobHub::sendData appended the records.
+    static inline std::vector<SaljiClass> poruke;
+    // Written acknowledged payloads waiting for "JPr"; at most one record per text.
+    static inline std::vector<SaljiClass> poslatePoruke;
+    // Every acknowledged payload already delivered to a screen; grows until cleared.
+    static inline std::vector<std::string> primljeneUnikatnePoruke;
+
+    // Game seconds of the last sending activity: start, a failed write, the first write of an acknowledged
+    // payload, or a resend pass.
+    float vrijeme = 0;
+    // The connectivity probe (Util::CheckInternet by default): the first characters of a well-known page,
+    // or "" on failure. Replaceable, so that tests never depend on the internet.
+    std::function<std::string()> provjeraInterneta;
+
+    NoobHubSlanje();
+
+    void awake() override;
+    void onEnable() override;
+    void onDestroy() override;
+
+    // After record i of poruke was written: an acknowledged one joins poslatePoruke unless a record with the
+    // same text is already waiting, and counts as sending activity.
+    void ProvjeriPoslato(std::size_t i);
+
+    // Makes sure one sending component exists: adds it on a surviving element of its own when none does.
+    // For start-up code that runs before the first hub message is queued.
+    static NoobHubSlanje& MozeSlati(platform::Engine& engine);
+
+private:
+    platform::Routine Posalji();
+    platform::Routine ProvjeraZastarjelih();
+    float sada() const;
+    bool internetDostupan() const;
+
+    // This instance set `created` (a duplicate that destroys itself must not clear it).
+    bool prvi_ = false;
+};

@@ -1,0 +1,154 @@
+// Loopback peer, stepped engine and configuration for the hub client tests.
+#include "HubClientFixture.h"
+
+#include "platform/BuildConfiguration.h"
+#include "platform/ValueEncryptor.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <thread>
+
+namespace hubclienttest {
+
+RawPeer::RawPeer()
+{
+    asio::ip::tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
+    acceptor_.open(endpoint.protocol());
+    acceptor_.bind(endpoint);
+    acceptor_.listen();
+    port_ = acceptor_.local_endpoint().port();
+}
+
+bool RawPeer::accept(std::chrono::milliseconds deadline)
+{
+    auto socket = std::make_unique<asio::ip::tcp::socket>(io_);
+    bool accepted = false;
+    acceptor_.async_accept(*socket, [&](const std::error_code& error) { accepted = !error; });
+    io_.restart();
+    io_.run_for(deadline);
+    if (!accepted) {
+        acceptor_.cancel();
+        io_.restart();
+        io_.run();
+        return false;
+    }
+    connections_.push_back(std::move(socket));
+    return true;
+}
+
+std::string RawPeer::read(std::chrono::milliseconds quiet)
+{
+    std::string all;
+    if (connections_.empty())
+        return all;
+    asio::ip::tcp::socket& socket = *connections_.back();
+    for (;;) {
+        std::array<char, 4096> chunk;
+        std::size_t got = 0;
+        bool done = false;
+        socket.async_read_some(asio::buffer(chunk), [&](const std::error_code& error, std::size_t n) {
+            done = true;
+            got = error ? 0 : n;
+        });
+        io_.restart();
+        io_.run_for(quiet);
+        if (!done) {
+            socket.cancel();
+            io_.restart();
+            io_.run();
+        }
+        if (got == 0)
+            return all;
+        all.append(chunk.data(), got);
+    }
+}
+
+void RawPeer::write(std::string_view bytes)
+{
+    asio::write(*connections_.back(), asio::buffer(bytes.data(), bytes.size()));
+}
+
+void RawPeer::shutdown()
+{
+    std::error_code ignored;
+    for (auto& socket : connections_)
+        socket->close(ignored);
+    acceptor_.close(ignored);
+}
+
+void useHubPort(unsigned short port)
+{
+    platform::BuildConfiguration configuration;
+    configuration.overrideHub({"127.0.0.1", port}, platform::ValueEncryptor::build());
+    platform::BuildConfiguration::install(std::move(configuration));
+}
+
+std::string frame(std::string_view payload)
+{
+    return "__J2P__" + std::string(payload) + "__J3K__";
+}
+
+SteppedSending::SteppedSending()
+{
+    NoobHubSlanje::poruke.clear();
+    NoobHubSlanje::poslatePoruke.clear();
+    NoobHubSlanje::primljeneUnikatnePoruke.clear();
+    platform::EngineOptions options;
+    options.frameMode = platform::FrameMode::Stepped;
+    options.display = platform::DisplayMode::None;
+    if (const char* assets = std::getenv("TESSARION_ASSETS"))
+        options.assets = assets;
+    auto created = platform::Engine::create(options);
+    if (!created)
+        throw std::runtime_error("engine: " + created.error());
+    engine_ = std::move(created.value());
+    slanje_ = &NoobHubSlanje::MozeSlati(*engine_);
+    slanje_->provjeraInterneta = [this] {
+        ++probes_;
+        return std::string(reachable_ ? "<html itemtype=\"http://schema.org/WebPage\">" : "");
+    };
+}
+
+SteppedSending::~SteppedSending()
+{
+    engine_.reset();
+    NoobHubSlanje::poruke.clear();
+    NoobHubSlanje::poslatePoruke.clear();
+    NoobHubSlanje::primljeneUnikatnePoruke.clear();
+}
+
+void SteppedSending::step(int n)
+{
+    for (int i = 0; i < n; ++i)
+        engine_->step();
+}
+
+bool SteppedSending::stepUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline)
+{
+    auto until = std::chrono::steady_clock::now() + deadline;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        engine_->step();
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+void SteppedSending::setNetworkReachable(bool reachable)
+{
+    reachable_ = reachable;
+}
+
+std::shared_ptr<NoobHub> connectedClient(unsigned short port)
+{
+    useHubPort(port);
+    auto client = std::make_shared<NoobHub>();
+    if (!client->setupSocket())
+        return nullptr;
+    return client;
+}
+
+} // namespace hubclienttest

@@ -1,0 +1,163 @@
+// The hub client against a raw loopback peer: bytes written by subscribe and send, closed clients, the
+// receive step's handling of acknowledgements, and the shared lists.
+#include "HubClientFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <thread>
+
+using namespace hubclienttest;
+
+namespace {
+
+// Calls receiveData until the client has cut something or the deadline passes.
+void receiveUntil(NoobHub& client, const std::function<bool()>& done, std::chrono::milliseconds deadline = 2s)
+{
+    auto until = std::chrono::steady_clock::now() + deadline;
+    while (!done() && std::chrono::steady_clock::now() < until) {
+        client.receiveData();
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
+struct ClearLists {
+    ClearLists() { reset(); }
+    ~ClearLists() { reset(); }
+    static void reset()
+    {
+        NoobHubSlanje::poruke.clear();
+        NoobHubSlanje::poslatePoruke.clear();
+        NoobHubSlanje::primljeneUnikatnePoruke.clear();
+    }
+};
+
+} // namespace
+
+TEST(NoobHub, SubscribeWritesTheFrameAndTakesTheOwnIdFromField1)
+{
+    struct Case {
+        std::string channel;
+        std::string igracID;
+    };
+    const Case cases[] = {{"ab|cd|ef", "cd"}, {"ISMProom|me", "me"}, {"IS_CMatchEN|p7|12", "p7"}};
+    for (const Case& c : cases) {
+        RawPeer peer;
+        std::shared_ptr<NoobHub> client = connectedClient(peer.port());
+        ASSERT_TRUE(client && peer.accept());
+        EXPECT_TRUE(client->socket_ready);
+        client->subscribe(c.channel);
+        std::string bytes = peer.read();
+        EXPECT_EQ(bytes, "__SUB__" + c.channel + "__ENDSUB__");
+        EXPECT_EQ(client->kanal, c.channel);
+        EXPECT_EQ(client->igracID, c.igracID);
+        if (c.channel.size() == 8) {
+            EXPECT_EQ(bytes.size(), 25u);
+        }
+    }
+}
+
+TEST(NoobHub, ClosedOrUnconnectedClientWritesNothingAndReportsSuccess)
+{
+    ClearLists lists;
+    RawPeer peer;
+    std::shared_ptr<NoobHub> client = connectedClient(peer.port());
+    ASSERT_TRUE(client && peer.accept());
+    NoobHubSlanje::poslatePoruke.push_back({client, "waiting", true, 0});
+    NoobHubSlanje::primljeneUnikatnePoruke.push_back("seen|V-1");
+    client->closeSocket();
+    EXPECT_FALSE(client->socket_ready);
+    EXPECT_TRUE(NoobHubSlanje::poslatePoruke.empty());
+    EXPECT_TRUE(NoobHubSlanje::primljeneUnikatnePoruke.empty());
+    EXPECT_TRUE(client->send("Tu|me"));
+    client->subscribe("ISMPx|me");
+    client->receiveData();
+    EXPECT_EQ(peer.read(), "");
+    EXPECT_EQ(client->kanal, "") << "subscribe while not connected does nothing";
+
+    useHubPort(peer.port());
+    auto never = std::make_shared<NoobHub>();
+    EXPECT_TRUE(never->send("Tu|me"));
+    never->closeSocket();
+    never->unsubscribe();
+}
+
+TEST(NoobHub, FailedConnectChangesNothing)
+{
+    RawPeer peer;
+    unsigned short closedPort = peer.port();
+    peer.shutdown();
+    useHubPort(closedPort);
+    auto client = std::make_shared<NoobHub>();
+    EXPECT_EQ(client->host, "127.0.0.1");
+    EXPECT_EQ(client->port, closedPort);
+    EXPECT_FALSE(client->setupSocket());
+    EXPECT_FALSE(client->socket_ready);
+}
+
+TEST(NoobHub, SendModesWriteAtOnceOrQueueWithTheTimeMarker)
+{
+    ClearLists lists;
+    RawPeer peer;
+    std::shared_ptr<NoobHub> client = connectedClient(peer.port());
+    ASSERT_TRUE(client && peer.accept());
+    client->sendData("MO|me|5|1", NoobHub::Brza::Da, NoobHub::SaProvjerom::Da);
+    EXPECT_EQ(peer.read(), frame("MO|me|5|1")) << "immediate sends ignore the acknowledged mode";
+    client->sendData("OV", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
+    client->sendData("Pog|me|5|2", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Da);
+    EXPECT_EQ(peer.read(), "") << "queued sends wait for the sending component";
+    ASSERT_EQ(NoobHubSlanje::poruke.size(), 2u);
+    EXPECT_EQ(NoobHubSlanje::poruke[0].poruka, "OV");
+    EXPECT_FALSE(NoobHubSlanje::poruke[0].saProvjerom);
+    EXPECT_TRUE(std::regex_match(NoobHubSlanje::poruke[1].poruka, std::regex(R"(Pog\|me\|5\|2\|V-[0-9.e+-]+)")))
+        << NoobHubSlanje::poruke[1].poruka;
+    EXPECT_TRUE(NoobHubSlanje::poruke[1].saProvjerom);
+    EXPECT_EQ(NoobHubSlanje::poruke[1].server.lock(), client);
+}
+
+TEST(NoobHub, TimeMarkerIsTheShortestFloatText)
+{
+    EXPECT_EQ(NoobHub::OznakaVremena(1.5f), "|V-1.5");
+    EXPECT_EQ(NoobHub::OznakaVremena(0.1f), "|V-0.1");
+    EXPECT_EQ(NoobHub::OznakaVremena(1234.5678f), "|V-1234.5677");
+}
+
+TEST(NoobHub, AcknowledgementRemovesExactlyTheMatchingWaitingRecordsAndIsNotDelivered)
+{
+    ClearLists lists;
+    RawPeer peer;
+    std::shared_ptr<NoobHub> client = connectedClient(peer.port());
+    ASSERT_TRUE(client && peer.accept());
+    client->subscribe("ISMPr|me");
+    peer.read();
+    for (const char* text : {"x|V-1", "x|V-1", "x|V-10", "y|V-1"})
+        NoobHubSlanje::poslatePoruke.push_back({client, text, true, 0});
+    peer.write(frame("JPr|x|V-1") + frame("JPr|zzz") + frame("Pog|opp|3|1|V-2") + frame("Pog|opp|3|1|V-2"));
+    receiveUntil(*client, [&] { return !client->poruke.empty(); });
+    client->receiveData();
+
+    std::vector<std::string> waiting;
+    for (const SaljiClass& record : NoobHubSlanje::poslatePoruke)
+        waiting.push_back(record.poruka);
+    EXPECT_EQ(waiting, (std::vector<std::string>{"x|V-10", "y|V-1"}));
+    EXPECT_EQ(client->poruke, (std::vector<std::string>{"Pog|opp|3|1|V-2"}));
+    ASSERT_EQ(NoobHubSlanje::poruke.size(), 1u) << "one acknowledgement for two copies";
+    EXPECT_EQ(NoobHubSlanje::poruke[0].poruka, "JPr|Pog|opp|3|1|V-2");
+    EXPECT_FALSE(NoobHubSlanje::poruke[0].saProvjerom);
+    EXPECT_EQ(NoobHubSlanje::primljeneUnikatnePoruke, (std::vector<std::string>{"Pog|opp|3|1|V-2"}));
+
+    client->receiveMsg = "__J2P__half";
+    client->clearData();
+    EXPECT_TRUE(client->receiveMsg.empty());
+    EXPECT_TRUE(client->poruke.empty());
+}
+
+TEST(NoobHub, ReadsAtMostOneBufferPerCall)
+{
+    RawPeer peer;
+    std::shared_ptr<NoobHub> client = connectedClient(peer.port());
+    ASSERT_TRUE(client && peer.accept());
+    peer.write(std::string(NoobHub::velicinaBafera + 100, 'x'));
+    receiveUntil(*client, [&] { return !client->receiveMsg.empty(); });
+    EXPECT_EQ(client->receiveMsg.size(), NoobHub::velicinaBafera);
+}
