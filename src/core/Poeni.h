@@ -15,7 +15,7 @@ class Picture;
 class Poeni : public platform::Copyable<Poeni> {
 public:
     // Badge pictures for 4 ... 9 points: entry k shows "+" and k + 4.
-    std::array<std::string, 6> poenPlus{};
+    std::array<std::string, 6> poenPlus{"poeni_4", "poeni_5", "poeni_6", "poeni_7", "poeni_8", "poeni_9"};
     // Where the badge is placed, in the canvas' coordinates.
     float x = 0;
     float y = 0;

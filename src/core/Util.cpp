@@ -273,13 +273,18 @@ bool Util::IzaberiIzPreostalih() {
         }
         return true;
     };
-    const auto moguceZaPrvu = [&](int d1) {
-        for (int d2 = 6; d2 <= 9; ++d2) {
-            if (moguce({d1, d2, kSlovaRijeci - d1 - d2})) {
-                return true;
+    // Lengths of word 1 that some complete triple can still follow.
+    const auto duzinePrve = [&] {
+        std::vector<int> duzine;
+        for (int d1 = 7; d1 <= 9; ++d1) {
+            for (int d2 = 6; d2 <= 9; ++d2) {
+                if (moguce({d1, d2, kSlovaRijeci - d1 - d2})) {
+                    duzine.push_back(d1);
+                    break;
+                }
             }
         }
-        return false;
+        return duzine;
     };
     const auto uzmi = [&](int duzina) {
         std::vector<std::string>& izbor = slobodne[duzina];
@@ -291,22 +296,13 @@ bool Util::IzaberiIzPreostalih() {
     };
 
     prebroj();
-    std::vector<int> duzine1;
-    for (int d1 = 7; d1 <= 9; ++d1) {
-        if (moguceZaPrvu(d1)) {
-            duzine1.push_back(d1);
-        }
-    }
+    std::vector<int> duzine1 = duzinePrve();
     if (duzine1.empty() && !Globals::vecIzabraneRijeci.empty()) {
         PrijaviGresku("word lists of language " + Globals::jezik +
                       " have no unused words left for a board; the used words are cleared");
         Globals::vecIzabraneRijeci.clear();
         prebroj();
-        for (int d1 = 7; d1 <= 9; ++d1) {
-            if (moguceZaPrvu(d1)) {
-                duzine1.push_back(d1);
-            }
-        }
+        duzine1 = duzinePrve();
     }
     if (duzine1.empty()) {
         std::string brojevi;
