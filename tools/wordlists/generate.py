@@ -409,10 +409,10 @@ def load_exclusions(code):
     return {upper(line.strip()) for line in read_lines(path) if line.strip() and not line.startswith("#")}
 
 
-def playable(words, code, entries):
+def playable(words, code, entries, excluded):
     allowed = set(ALPHABET[code]) | set(WORD_EXTRA.get(code, ""))
-    return {w for w in words
-            if MIN_TILES <= len(w) <= MAX_TILES and set(w) <= allowed and not blocked(w, entries)}
+    return {w for w in words if MIN_TILES <= len(w) <= MAX_TILES and set(w) <= allowed
+            and w not in excluded and not blocked(w, entries)}
 
 
 def build(code):
@@ -422,10 +422,10 @@ def build(code):
     excluded = load_exclusions(code)
     made = BUILDERS[code]()
     base, fallback = made if isinstance(made, tuple) else (made, [])
-    words = playable(base, code, entries)
+    words = playable(base, code, entries, excluded)
     counts = Counter(len(w) for w in words)
-    words |= {w for w in playable(fallback, code, entries) if counts[len(w)] < MIN_PER_LENGTH}
-    return sorted(words - excluded)
+    words |= {w for w in playable(fallback, code, entries, excluded) if counts[len(w)] < MIN_PER_LENGTH}
+    return sorted(words)
 
 
 def main():
