@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cassert>
+#include <chrono>
 
 namespace tessarion::backend {
 
@@ -20,6 +21,7 @@ using tessarion::servers::Log;
 namespace {
 
 constexpr int busyTimeoutMs = 5000;
+constexpr auto checkpointInterval = std::chrono::seconds(1);
 
 // Schema migrations: entry i takes the schema from version i to i + 1. Entries are never edited once
 // released; a change of schema appends an entry.
@@ -351,7 +353,24 @@ SqliteStorage::Lease SqliteStorage::borrowReader() {
     return Lease(*this, connection);
 }
 
-SqliteStorage::~SqliteStorage() = default;
+SqliteStorage::~SqliteStorage() {
+    checkpointThread_.request_stop();
+    checkpointWake_.notify_all();
+}
+
+void SqliteStorage::checkpointLoop(std::stop_token stop) {
+    while (!stop.stop_requested()) {
+        {
+            std::unique_lock lock(checkpointMutex_);
+            checkpointWake_.wait_for(lock, stop, checkpointInterval, [] { return false; });
+        }
+        if (stop.stop_requested()) break;
+        // PASSIVE copies what it can without waiting for readers or blocking the writer.
+        const int code = sqlite3_wal_checkpoint_v2(checkpointer_->db(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                                   nullptr, nullptr);
+        if (code != SQLITE_OK && code != SQLITE_BUSY) Log::error(std::string("sqlite checkpoint: ") + sqlite3_errstr(code));
+    }
+}
 
 std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, int readers, std::string& error) {
     assert(readers >= 1 && "at least one reading connection");
@@ -385,12 +404,19 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, int 
         }
     }
 
+    if (!writer.exec("PRAGMA wal_autocheckpoint = 0")) {
+        error = sqlite3_errmsg(writer.db());
+        return nullptr;
+    }
+    storage->checkpointer_ = Connection::open(path, error);
+    if (!storage->checkpointer_) return nullptr;
     for (int i = 0; i < readers; ++i) {
         auto reader = Connection::open(path, error);
         if (!reader) return nullptr;
         storage->idleReaders_.push_back(reader.get());
         storage->readers_.push_back(std::move(reader));
     }
+    storage->checkpointThread_ = std::jthread([raw = storage.get()](std::stop_token stop) { raw->checkpointLoop(stop); });
     return storage;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tessarion::backend {
@@ -53,10 +54,19 @@ private:
     std::unique_ptr<Connection> writer_; // every write goes through this one, under writeMutex_
     std::mutex writeMutex_;
 
+    // Copies the WAL back into the database file once a second on a connection of its own, so that no
+    // write waits for that copy and its fsync (SQLite would otherwise do it inside some commit).
+    void checkpointLoop(std::stop_token stop);
+    std::unique_ptr<Connection> checkpointer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable_any checkpointWake_;
+
     std::vector<std::unique_ptr<Connection>> readers_;
     std::vector<Connection*> idleReaders_;
     std::mutex readersMutex_;
     std::condition_variable readerReturned_;
+
+    std::jthread checkpointThread_; // last: stopped and joined before the connections close
 };
 
 } // namespace tessarion::backend

@@ -106,6 +106,9 @@ int main(int argc, char** argv) {
     httplib::Server server;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     server.set_keep_alive_max_count(10000);
+    // Headers and body go out in separate writes; without this, Nagle's algorithm holds the body of a
+    // short answer until the client's delayed acknowledgement (tens of milliseconds).
+    server.set_tcp_nodelay(true);
     server.set_payload_max_length(4096);
     // Every request is routed here rather than through the library's pattern routes: one comparison
     // of the path instead of a regular expression per script.
