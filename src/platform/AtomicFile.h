@@ -16,7 +16,7 @@ class AtomicFile {
   // Returns an empty text on success, else a one-line description of the failure (the old file stays).
   static std::string write(const std::filesystem::path& file, std::string_view content);
 
-  // The whole file, or nothing when it does not exist or cannot be read.
+  // The whole file, or nothing when it does not exist, is not a regular file or cannot be read.
   static std::optional<std::string> read(const std::filesystem::path& file);
 };
 

@@ -49,9 +49,14 @@ class BuildConfiguration {
   // The file name inside the assets' config folder.
   static constexpr const char* kFileName = "config/build.json";
 
+  enum class Names {
+    All,      // every name of config::kEncryptedNames and config::kPlainNames must be present
+    Partial,  // names may be missing (the encrypt tool filling a new file)
+  };
   // Reads a configuration file. On failure returns nothing and sets `error` to a message naming the file
   // (unreadable, not JSON, wrong shape, or a required name missing).
-  static std::optional<BuildConfiguration> load(const std::filesystem::path& file, std::string& error);
+  static std::optional<BuildConfiguration> load(const std::filesystem::path& file, std::string& error,
+                                                Names required = Names::All);
   // Writes the file back (two maps, names sorted); returns an empty text or the failure.
   std::string save(const std::filesystem::path& file) const;
 
@@ -60,6 +65,11 @@ class BuildConfiguration {
   static void install(BuildConfiguration configuration);
   static const BuildConfiguration& shared();
   static bool installed();
+
+  // True for the encrypted names that hold text (addresses, key), false for the integer ones.
+  static bool holdsText(std::string_view encryptedName);
+  static bool isEncryptedName(std::string_view name);
+  static bool isPlainName(std::string_view name);
 
   // The ciphertext of an encrypted value; asserts that `name` is one of config::kEncryptedNames.
   const std::string& encrypted(std::string_view name) const;

@@ -1,0 +1,51 @@
+# Platform services: preferences, value encryptor, build configuration, MD5, TCP, HTTP, audio, clocks,
+# random numbers, device identifier, links and sharing, advertising layer.
+
+# The value encryptor's key: a file of 64 hexadecimal digits, compiled in through a generated header.
+# The default is the development key; release builds point this at their own key file and re-encrypt
+# assets/config/build.json with tessarion-config.
+set(TESSARION_CONFIG_KEY_FILE "${CMAKE_SOURCE_DIR}/tools/config/dev-config.key" CACHE FILEPATH
+    "Key file (64 hex digits) of the value encryptor and the build configuration")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${TESSARION_CONFIG_KEY_FILE}")
+file(READ "${TESSARION_CONFIG_KEY_FILE}" _tessarion_key)
+string(STRIP "${_tessarion_key}" _tessarion_key)
+if(NOT _tessarion_key MATCHES "^[0-9a-fA-F]+$")
+  message(FATAL_ERROR "${TESSARION_CONFIG_KEY_FILE}: the key must be 64 hexadecimal digits")
+endif()
+string(LENGTH "${_tessarion_key}" _tessarion_key_length)
+if(NOT _tessarion_key_length EQUAL 64)
+  message(FATAL_ERROR "${TESSARION_CONFIG_KEY_FILE}: the key must be 64 hexadecimal digits, not ${_tessarion_key_length}")
+endif()
+string(REGEX REPLACE "([0-9a-fA-F][0-9a-fA-F])" "0x\\1," TESSARION_CONFIG_KEY_BYTES "${_tessarion_key}")
+set(_tessarion_generated "${CMAKE_BINARY_DIR}/generated")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/ConfigKey.h.in ${_tessarion_generated}/platform_generated/ConfigKey.h @ONLY)
+unset(_tessarion_key)
+# Only the encryptor sees the key.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/ValueEncryptor.cpp PROPERTIES
+  INCLUDE_DIRECTORIES ${_tessarion_generated})
+
+find_package(OpenSSL REQUIRED)
+find_package(CURL REQUIRED)
+find_package(nlohmann_json REQUIRED)
+
+list(APPEND PLATFORM_SERVICES_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/AtomicFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BlockingHttpClient.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BuildConfiguration.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Clock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CurlRequest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DataFolder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DeviceId.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HttpClient.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Md5.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Preferences.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Random.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ServiceLog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TcpClient.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ValueEncryptor.cpp
+)
+list(APPEND PLATFORM_SERVICES_LIBS OpenSSL::Crypto CURL::libcurl nlohmann_json::nlohmann_json)
+
+# The configuration encryptor (tools/config/); it shares the encryptor and the file format with the game.
+add_executable(tessarion-config ${CMAKE_SOURCE_DIR}/tools/config/ConfigTool.cpp)
+target_link_libraries(tessarion-config PRIVATE tessarion_platform)
