@@ -455,18 +455,24 @@ void Engine::draw() {
   if (display_->window) SDL_RenderPresent(display_->renderer);
 }
 
-Status Engine::saveScreenshot(const std::filesystem::path& file) {
-  if (!display_) return Error{"no picture to save: the engine draws nothing in this mode"};
+Result<Engine::Image> Engine::capture() {
+  if (!display_) return Error{"no picture to take: the engine draws nothing in this mode"};
   // Draw the current state again without presenting, so the read-back is what the last frame showed.
   paintScene();
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!shot) return Error{std::string("cannot allocate the screenshot: ") + SDL_GetError()};
+  Image image{width_, height_, std::vector<std::uint8_t>(static_cast<size_t>(width_) * height_ * 4)};
+  if (SDL_RenderReadPixels(display_->renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, image.rgba.data(), width_ * 4) != 0)
+    return Error{std::string("cannot read the frame: ") + SDL_GetError()};
+  return image;
+}
+
+Status Engine::saveScreenshot(const std::filesystem::path& file) {
+  auto image = capture();
+  if (!image) return Error{image.error()};
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(image->rgba.data(), image->width, image->height, 32,
+                                                         image->width * 4, SDL_PIXELFORMAT_ABGR8888);
+  if (!shot) return Error{std::string("cannot wrap the screenshot: ") + SDL_GetError()};
   Status result;
-  if (SDL_RenderReadPixels(display_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
-    result = Error{std::string("cannot read the frame: ") + SDL_GetError()};
-  } else if (IMG_SavePNG(shot, file.c_str()) != 0) {
-    result = Error{"cannot write " + file.string() + ": " + IMG_GetError()};
-  }
+  if (IMG_SavePNG(shot, file.c_str()) != 0) result = Error{"cannot write " + file.string() + ": " + IMG_GetError()};
   SDL_FreeSurface(shot);
   return result;
 }

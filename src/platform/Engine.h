@@ -115,7 +115,15 @@ class Engine {
 
   // The topmost element that catches the pointer at a canvas point, or nullptr.
   Element* hitTest(Vec2 canvasPoint);
-  // Saves the last drawn frame as a PNG (not with DisplayMode::None).
+  // The pixels of a drawn frame: RGBA bytes, rows top to bottom.
+  struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+  };
+  // The current state drawn as the last frame showed it (not with DisplayMode::None).
+  Result<Image> capture();
+  // Saves capture() as a PNG.
   Status saveScreenshot(const std::filesystem::path& file);
 
  private:

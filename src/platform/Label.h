@@ -22,7 +22,7 @@ class Label : public Copyable<Label, Graphic> {
  public:
   Label() = default;
   explicit Label(std::string text, int fontSize = 32, Color color = Color::white())
-      : text_(std::move(text)), fontSize_(fontSize) {
+      : text_(std::move(text)), runs_(parseRichText(text_)), fontSize_(fontSize) {
     setColor(color);
   }
   Label(const Label& other);

@@ -1,0 +1,123 @@
+// Offscreen drawing: what lands on which pixels.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/Picture.h"
+#include "platform/RawPicture.h"
+#include "support/TestDriver.h"
+
+namespace platform {
+namespace {
+
+struct Pixel {
+  int r, g, b;
+};
+
+struct DrawTest : ::testing::Test {
+  // 540 x 960 pixels: one pixel per canvas unit.
+  TestDriver d{{DisplayMode::Offscreen, 540, 960}};
+  Element& root = d.engine().root();
+  Engine::Image image;
+
+  void snap() {
+    d.step();
+    auto shot = d.engine().capture();
+    ASSERT_TRUE(shot.ok()) << shot.error();
+    image = std::move(shot.value());
+  }
+  // The pixel at a canvas point.
+  Pixel at(Vec2 canvas) {
+    const Vec2 p = d.engine().canvasToScreen(canvas);
+    const size_t i = (static_cast<size_t>(p.y) * static_cast<size_t>(image.width) + static_cast<size_t>(p.x)) * 4;
+    return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
+  }
+  static bool near(Pixel p, Pixel q, int tolerance = 3) {
+    return std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance && std::abs(p.b - q.b) <= tolerance;
+  }
+};
+
+TEST_F(DrawTest, PicturesFillTheirRectangleInDrawOrderWithRoundCornersRotationAndGroupAlpha) {
+  Element& back = root.addChild("Back");
+  back.setSize({540, 960});
+  back.add<Picture>(Color{0, 0, 1, 1});
+  Element& tile = root.addChild("Tile");
+  tile.setPosition({-100, 200});
+  tile.setSize({100, 100});
+  tile.add<Picture>(Color{1, 1, 1, 1}, "", 30.0f);
+  Element& faded = root.addChild("Faded");
+  faded.setPosition({100, 200});
+  faded.setSize({100, 100});
+  faded.setAlpha(0.5f);
+  faded.addChild("Inner").add<Picture>(Color{1, 0, 0, 1});  // a child inherits the group alpha
+  Element& bar = root.addChild("Bar");
+  bar.setPosition({0, -200});
+  bar.stretchBetween({0, -300}, {0, -100}, 10);  // a vertical line
+  bar.add<Picture>(Color{0, 1, 0, 1});
+  snap();
+  EXPECT_TRUE(near(at({-100, 200}), {255, 255, 255}));
+  EXPECT_TRUE(near(at({-148, 248}), {0, 0, 255})) << "the rounded corner shows the background";
+  EXPECT_TRUE(near(at({-100, 248}), {255, 255, 255})) << "the straight edge does not";
+  EXPECT_TRUE(near(at({100, 200}), {128, 0, 128}, 4)) << "half red over blue";
+  EXPECT_TRUE(near(at({0, -150}), {0, 255, 0}));
+  EXPECT_TRUE(near(at({20, -200}), {0, 0, 255})) << "the line is 10 wide";
+  EXPECT_TRUE(near(at({200, -400}), {0, 0, 255}));
+}
+
+TEST_F(DrawTest, LabelsDrawTheirMarkupColoursAndHiddenElementsDrawNothing) {
+  Element& word = root.addChild("Word");
+  word.setSize({500, 100});
+  word.add<Label>("<color=yellow>WWW</color>WWW", 80, Color{1, 1, 1, 1});
+  snap();
+  int yellow = 0, white = 0;
+  for (size_t i = 0; i < image.rgba.size(); i += 4) {
+    const Pixel p{image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
+    if (near(p, {255, 255, 0}, 10)) ++yellow;
+    if (near(p, {255, 255, 255}, 10)) ++white;
+  }
+  EXPECT_GT(yellow, 500);
+  EXPECT_GT(white, 500);
+  word.setActive(false);
+  snap();
+  for (size_t i = 0; i < image.rgba.size(); i += 4) ASSERT_EQ(image.rgba[i] + image.rgba[i + 1] + image.rgba[i + 2], 0);
+}
+
+TEST_F(DrawTest, ARawPictureShowsItsPixels) {
+  Element& video = root.addChild("Video");
+  video.setSize({200, 200});
+  RawPicture& raw = video.add<RawPicture>();
+  // 8 x 2: red on the left half, green on the right.
+  std::vector<std::uint8_t> pixels;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 8; ++x) pixels.insert(pixels.end(), {x < 4 ? std::uint8_t{255} : std::uint8_t{0}, x < 4 ? std::uint8_t{0} : std::uint8_t{255}, 0, 255});
+  raw.setPixels(8, 2, pixels);
+  snap();
+  EXPECT_TRUE(near(at({-80, 0}), {255, 0, 0}, 8));
+  const Pixel right = at({80, 0});
+  EXPECT_TRUE(near(right, {0, 255, 0}, 8)) << right.r << " " << right.g << " " << right.b;
+  raw.setPixels(1, 1, {0, 0, 255, 255});
+  snap();
+  EXPECT_TRUE(near(at({-80, 0}), {0, 0, 255}, 8));
+}
+
+TEST_F(DrawTest, TheCanvasScalesToTheScreen) {
+  TestDriver big{{DisplayMode::Offscreen, 1080, 1920}};
+  Element& e = big.engine().root().addChild("Square");
+  e.setPosition({100, 100});
+  e.setSize({50, 50});
+  e.add<Picture>(Color{1, 1, 1, 1});
+  big.step();
+  auto shot = big.engine().capture();
+  ASSERT_TRUE(shot.ok());
+  auto lit = [&](int x, int y) { return shot->rgba[(static_cast<size_t>(y) * 1080 + x) * 4] > 200; };
+  // Canvas (100, 100) is pixel (540 + 200, 960 - 200); the square is 100 pixels wide.
+  EXPECT_TRUE(lit(740, 760));
+  EXPECT_TRUE(lit(789, 760));
+  EXPECT_FALSE(lit(792, 760));
+}
+
+}  // namespace
+}  // namespace platform
