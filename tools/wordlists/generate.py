@@ -139,7 +139,8 @@ FR_RE = ("re", "s ons ez ent ais ait aient ions iez rai ras ra rons rez ront rai
                "ues ant".split())
 # Endings that no French lemma has; they catch the irregular verbs the rules above miss.
 FR_NEVER_LEMMA = re.compile(r"(aient|erions|eriez|assions|assiez|issions|issiez|èrent|irent|"
-                            r"âmes|âtes|îmes|îtes|ussent|ussiez|ussions|iez)$")
+                            r"âmes|âtes|îmes|îtes|ûmes|ûtes|ssent|ussiez|ussions|iez|ît|"
+                            r"irai|iras|irons|irez|iront|.{3,}(?<!ass)ez)$")
 # Finite endings of irregular verbs (induisait, décevais, renaissez): what is left, give or
 # take its last two letters, must start an infinitive in -ir, -re or -oir.
 FR_IRREGULAR = re.compile(r"^(.{4,}?)(erai|eras|era|erons|erez|eront|erais|erait|rai|ras|ra|"
