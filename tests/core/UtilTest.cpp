@@ -181,6 +181,39 @@ TEST_F(UtilTest, DeadEndGivesUpAfter99DrawsAndTheNextAttemptStartsClean) {
     EXPECT_EQ(tabla[2], "E");
 }
 
+TEST_F(UtilTest, HundredFailedLayoutsBringNewWordsAndTheFailedOnesStayUsed) {
+    SelectLanguage("EN");
+    ScriptedRandom random;
+    Util util(random);
+    (void)util.UcitajListe("ZEROWORDS\nFIRSTNINE\nOTHERNINE\nZEROSEV\nFIRSTSE\nOTHERSE\nZEROSI\nFIRSTS\nOTHERS\n");
+    // First choice: entry 1 of the lists of 9, 7 and 6 letters.
+    random.then(9).then(1).then(7).then(1).then(1);
+    // 100 attempts whose first walk starts in the corner and keeps stepping off the grid.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        random.cell(1, 1).then(1, 99);
+    }
+    // Second choice: entry 2 of each list.
+    random.then(9).then(2).then(7).then(2).then(2);
+    // A layout that works: two snakes and a hook.
+    random.cell(1, 1).then(6, 4).then(4).then(2, 3);
+    random.cell(3, 1).then(6, 4).then(4).then(2);
+    random.cell(4, 3).then(2, 2).then(4).then(6, 2);
+    random.then(1, 3);  // fillers
+    Tabla tabla;
+    ASSERT_TRUE(util.IzborRijeci(Globals::rijec1, Globals::rijec2, Globals::rijec3, tabla));
+    EXPECT_EQ(random.left(), 0u);
+    EXPECT_EQ(util.brojPokusaja, 101);
+    EXPECT_EQ(Globals::rijec1, "OTHERNINE");
+    EXPECT_EQ(Globals::rijec2, "OTHERSE");
+    EXPECT_EQ(Globals::rijec3, "OTHERS");
+    EXPECT_EQ(Globals::vecIzabraneRijeci,
+              (std::vector<std::string>{"FIRSTNINE", "FIRSTSE", "FIRSTS", "OTHERNINE", "OTHERSE", "OTHERS"}));
+    EXPECT_EQ(Globals::putRijeci1, (std::vector<int>{1, 2, 3, 4, 5, 10, 9, 8, 7}));
+    EXPECT_EQ(Globals::putRijeci2, (std::vector<int>{11, 12, 13, 14, 15, 20, 19}));
+    EXPECT_EQ(Globals::putRijeci3, (std::vector<int>{18, 17, 16, 21, 22, 23}));
+    ExpectValidBoard(tabla, util);
+}
+
 TEST_F(UtilTest, EntryZeroIsNeverChosenAndFillersNeverUseEntryZero) {
     SelectLanguage("EN");
     SeededRandom random(11);
