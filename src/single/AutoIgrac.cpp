@@ -1,0 +1,149 @@
+// Demo player.
+#include "single/AutoIgrac.h"
+
+#include "core/Globals.h"
+#include "platform/Element.h"
+#include "platform/Engine.h"
+#include "single/Putanja.h"
+#include "single/Single.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+AutoIgrac& AutoIgrac::Pokreni(platform::Engine& engine, std::uint64_t seed)
+{
+    platform::Element& e = engine.survivors().addChild("AutoIgrac");
+    AutoIgrac& a = e.add<AutoIgrac>();
+    a.random_.seed(seed);
+    return a;
+}
+
+void AutoIgrac::start()
+{
+    startRoutine(Igraj(), "Igraj");
+}
+
+platform::Vec2 AutoIgrac::Centar(int k)
+{
+    platform::Element* polje = engine().find("slovaCanvas/" + std::to_string(k));
+    return polje ? polje->worldCenter() : platform::Vec2{};
+}
+
+std::vector<int> AutoIgrac::Lutanje(int duzina)
+{
+    std::vector<int> put{std::uniform_int_distribution<int>(1, 25)(random_)};
+    while (static_cast<int>(put.size()) < duzina) {
+        std::vector<int> susjedi;
+        for (int k = 1; k <= 25; ++k)
+            if (Putanja::Susjedi(put.back(), k) && std::find(put.begin(), put.end(), k) == put.end())
+                susjedi.push_back(k);
+        if (susjedi.empty())
+            break;
+        put.push_back(susjedi[std::uniform_int_distribution<std::size_t>(0, susjedi.size() - 1)(random_)]);
+    }
+    return put;
+}
+
+platform::Routine AutoIgrac::Prevuci(std::vector<int> put)
+{
+    platform::Input& input = engine().input();
+    platform::Vec2 tu = Centar(put.front());
+    input.queuePointerMove(tu);
+    co_await platform::nextFrame();
+    input.queuePointerDown(tu);
+    co_await platform::nextFrame();
+    for (std::size_t i = 1; i < put.size(); ++i) {
+        const platform::Vec2 cilj = Centar(put[i]);
+        // The finger glides over a few frames, as a hand does; a slightly uneven pace per tile.
+        const int okviri = std::max(2, static_cast<int>(std::lround(sekundiPoPolju * Izmedju(0.7, 1.3) * 60)));
+        for (int f = 1; f <= okviri; ++f) {
+            input.queuePointerMove(tu + (cilj - tu) * (static_cast<float>(f) / okviri));
+            co_await platform::nextFrame();
+        }
+        tu = cilj;
+    }
+    co_await platform::frames(2);
+    input.queuePointerUp(tu);
+    co_await platform::nextFrame();
+}
+
+platform::Routine AutoIgrac::Pritisni(const char* ime)
+{
+    platform::Element* dugme = engine().find(ime);
+    if (!dugme || !dugme->activeInHierarchy())
+        co_return;
+    const platform::Vec2 tu = dugme->worldCenter();
+    engine().input().queuePointerMove(tu);
+    co_await platform::nextFrame();
+    engine().input().queuePointerDown(tu);
+    co_await platform::frames(3);
+    engine().input().queuePointerUp(tu);
+    co_await platform::nextFrame();
+}
+
+Single* AutoIgrac::Ekran()
+{
+    return engine().root().getInChildren<Single>();
+}
+
+platform::Routine AutoIgrac::IgrajNivo()
+{
+    // Look at the board before the first word. The screen is looked up after every wait: it may have
+    // been left meanwhile.
+    co_await platform::seconds(Izmedju(0.6, 1.2));
+    for (Single* single = Ekran(); single && single->vrijemeAktivno && !single->pauzaEkran->active();
+         single = Ekran()) {
+        const std::vector<int>* put = !Globals::rijec1Pog ? &Globals::putRijeci1
+                                      : !Globals::rijec2Pog ? &Globals::putRijeci2
+                                                            : &Globals::putRijeci3;
+        std::vector<int> trag = *put;
+        if (Slucaj(vjerovatnocaGreske)) {
+            ++greske_;
+            if (Slucaj(0.5)) {
+                trag = Lutanje(static_cast<int>(Izmedju(3, 6)));
+            } else {
+                for (int k = 1; k <= 25; ++k)
+                    if (Putanja::Susjedi(trag.back(), k) && std::find(trag.begin(), trag.end(), k) == trag.end()) {
+                        trag.push_back(k);
+                        break;
+                    }
+            }
+        }
+        const bool bilo[] = {Globals::rijec1Pog, Globals::rijec2Pog, Globals::rijec3Pog};
+        co_await Prevuci(std::move(trag));
+        if (Globals::rijec1Pog != bilo[0] || Globals::rijec2Pog != bilo[1] || Globals::rijec3Pog != bilo[2])
+            ++pogodjeno_;
+        co_await platform::seconds(Izmedju(0.3, 0.8));
+    }
+}
+
+platform::Routine AutoIgrac::Igraj()
+{
+    for (;;) {
+        co_await platform::nextFrame();
+        platform::Engine& e = engine();
+        if (e.screenName() == Single::kGlavniMeni) {
+            co_await platform::seconds(1.5);
+            if (engine().screenName() == Single::kGlavniMeni) {
+                if (engine().find("jedanIgrac"))
+                    co_await Pritisni("jedanIgrac");
+                else
+                    engine().loadScreen(Single::kEkran);
+            }
+            continue;
+        }
+        Single* single = Ekran();
+        if (!single)
+            continue;
+        if (single->pauzaEkran->active()) {
+            co_await platform::realSeconds(1);
+            co_await Pritisni("pauzaDugme");
+        } else if (single->igraZavrsena) {
+            co_await platform::seconds(2.5);
+            co_await Pritisni("krajIgreDugme");
+        } else if (single->vrijemeAktivno) {
+            co_await IgrajNivo();
+        }
+    }
+}

@@ -1,0 +1,49 @@
+// The demo player: plays single player through real pointer events at a human pace, with a few
+// mistakes. It is the game's attract mode, the end-to-end test's player and the benchmark's workload.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Geometry.h"
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+class Single;
+
+// Lives on a surviving object: on "Single" it traces the hidden words, on the game-over and pause
+// panels it presses their buttons, and on the main menu it starts the next game.
+class AutoIgrac : public platform::Copyable<AutoIgrac> {
+public:
+    // Chance that a trace is a mistake (a wrong path, or a word traced one tile too far).
+    double vjerovatnocaGreske = 0.15;
+    // Seconds the finger takes from one tile to the next.
+    double sekundiPoPolju = 0.14;
+
+    // Puts a demo player on a new surviving element of `engine`; `seed` makes its choices repeatable.
+    static AutoIgrac& Pokreni(platform::Engine& engine, std::uint64_t seed);
+
+    void start() override;
+
+    // Words the player finished and traces it got wrong on purpose, since it started.
+    int pogodjeno() const { return pogodjeno_; }
+    int greske() const { return greske_; }
+
+private:
+    platform::Routine Igraj();
+    platform::Routine IgrajNivo();
+    // The single-player controller of the current screen, or nullptr.
+    Single* Ekran();
+    platform::Routine Prevuci(std::vector<int> put);
+    platform::Routine Pritisni(const char* dugme);
+    // The canvas point of tile k's centre on the current screen.
+    platform::Vec2 Centar(int k);
+    // A random walk of `duzina` tiles from a random start (not a word, most likely).
+    std::vector<int> Lutanje(int duzina);
+    bool Slucaj(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
+    double Izmedju(double a, double b) { return std::uniform_real_distribution<double>(a, b)(random_); }
+
+    std::mt19937_64 random_;
+    int pogodjeno_ = 0;
+    int greske_ = 0;
+};

@@ -1,0 +1,86 @@
+// Bomb effect.
+#include "single/Bomba.h"
+
+#include "core/DugmeClass.h"
+#include "core/Globals.h"
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/Picture.h"
+#include "platform/Random.h"
+
+#include <cassert>
+#include <cstdio>
+
+namespace {
+
+platform::Element* Nadji(platform::Engine& engine, platform::Element* postavljeno, const char* ime)
+{
+    platform::Element* e = postavljeno ? postavljeno : engine.find(ime);
+    assert(e && "a power-up panel refers to an element its screen lacks");
+    return e;
+}
+
+void Providnost(platform::Element& e, float a)
+{
+    if (auto* slika = e.get<platform::Picture>())
+        slika->setColor(slika->color().withAlpha(a));
+}
+
+}  // namespace
+
+void Bomba::awake()
+{
+    pozicija = Nadji(engine(), pozicija, kPozicija);
+    krater = Nadji(engine(), krater, kKrater);
+    bombaAnim = Nadji(engine(), bombaAnim, kBombaAnim);
+    if (slicice.empty()) {
+        char ime[32];
+        for (int i = 0; i < 12; ++i) {
+            std::snprintf(ime, sizeof ime, "eksplozija_%02d", i);
+            slicice.emplace_back(ime);
+        }
+    }
+    assert(slicice.size() >= 12 && "the explosion needs 12 frames");
+}
+
+void Bomba::onEnable()
+{
+    startRoutine(Eksplozija(), "Eksplozija");
+}
+
+void Bomba::onDisable()
+{
+    bombaAnim->setActive(false);
+}
+
+platform::Routine Bomba::Eksplozija()
+{
+    const int t = platform::Random::shared().range(1, 25);  // 1 ... 24: tile 25 is never hit
+    pogodjenoPolje_ = t;
+    DugmeClass& d = Globals::dugme[t];
+    d.bomba = true;
+
+    for (platform::Element* e : {krater, bombaAnim}) {
+        if (e->parent() != pozicija)
+            e->moveTo(*pozicija);
+        else
+            e->setSiblingIndex(static_cast<int>(pozicija->children().size()));
+        e->setPosition({d.x, d.y});
+        e->setActive(true);
+    }
+    Providnost(*krater, 0);
+    auto* eksplozija = bombaAnim->get<platform::Picture>();
+    assert(eksplozija && "the explosion element needs a Picture");
+
+    float a = 0;
+    for (int i = 0; i < 12; ++i) {
+        eksplozija->setImage(slicice[i]);
+        a += 0.08f;
+        Providnost(*krater, a);
+        co_await platform::seconds(0.08);
+    }
+    if (d.objText)
+        d.objText->setText("");
+    Providnost(*krater, 1);
+    element().setActive(false);
+}

@@ -1,0 +1,32 @@
+// What a board screen asks of the parts of the game that live outside it: the score upload, the
+// rating-prompt counter, the full-screen advertisement, and the presence connection's poll and
+// keep-alive. The screen decides when to call (and guards each call by the login state); an
+// implementation decides how.
+#pragma once
+
+class IgraVeze {
+public:
+    virtual ~IgraVeze() = default;
+
+    // Sends the result of a finished game: table 's' (single player) or 'm' (match), with the second value
+    // (the level reached, or 1 won / 0 lost), together with Globals::poeni.
+    virtual void PosaljiPoene(char tabela, int pobjeda) = 0;
+    // Counts one played game for the rating prompt.
+    virtual void DodajOdigranuPartiju() = 0;
+
+    // The main menu's banner advertisement goes away when a game screen starts.
+    virtual void UnistiBanerGlavnogMenija() = 0;
+    // The full-screen advertisement: load it at game over, show it on the way out if it has loaded.
+    virtual void UcitajOglas() = 0;
+    virtual bool OglasUcitan() const = 0;
+    virtual void PrikaziOglas() = 0;
+
+    // Presence connection Globals::server: one poll for invitations and notices (every 1 s on a board
+    // screen), the keep-alive (every 15 s), and a new connection after a resume (true when connected
+    // and subscribed).
+    virtual void ReceiveDataServer1() = 0;
+    virtual void OdrzavajVezu() = 0;
+    virtual bool PonovoPovezi() = 0;
+    // Closes the presence connection and drops Globals::server, if there is one (application paused).
+    virtual void ZatvoriVezu() = 0;
+};

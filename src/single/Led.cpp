@@ -1,0 +1,75 @@
+// Ice effect.
+#include "single/Led.h"
+
+#include "core/DugmeClass.h"
+#include "core/Globals.h"
+#include "platform/Engine.h"
+#include "sound/Zvuk.h"
+
+#include <cassert>
+
+void Led::awake()
+{
+    if (!smrznuto)
+        smrznuto = engine().find(kSmrznuto);
+    if (!pozicija)
+        pozicija = engine().find(kPozicija);
+    assert(smrznuto && pozicija && "the ice needs its template and the board panel");
+}
+
+void Led::onEnable()
+{
+    startRoutine(Zaledi(), "Zaledi");
+}
+
+void Led::onDisable()
+{
+    Ukloni();
+}
+
+void Led::Ukloni()
+{
+    for (platform::Element*& e : ledeneSlike) {
+        if (e)
+            e->destroy();
+        e = nullptr;
+    }
+}
+
+void Led::Providnost(float a)
+{
+    for (int k = 1; k <= 25; ++k)
+        ledeneSlike[k]->setAlpha(a);
+}
+
+platform::Routine Led::Zaledi()
+{
+    Ukloni();
+    for (int k = 1; k <= 25; ++k) {
+        platform::Element& kopija = smrznuto->copyTo(*pozicija);
+        kopija.setPosition({Globals::dugme[k].x, Globals::dugme[k].y});
+        kopija.setActive(true);
+        ledeneSlike[k] = &kopija;
+    }
+
+    float a = 0;
+    Providnost(a);
+    while (a + 0.02f < 0.8f) {
+        co_await platform::seconds(0.02);
+        a += 0.02f;
+        Providnost(a);
+    }
+    Providnost(0.8f);
+
+    co_await platform::seconds(10);
+
+    Zvuk::Play(efekat::led);
+    a = 0.8f;
+    while (a - 0.02f > 0) {
+        co_await platform::seconds(0.02);
+        a -= 0.02f;
+        Providnost(a);
+    }
+    Providnost(0);
+    element().setActive(false);
+}

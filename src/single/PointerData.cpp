@@ -1,0 +1,30 @@
+// Tile touch detector.
+#include "single/PointerData.h"
+
+#include "core/Globals.h"
+#include "platform/Element.h"
+
+#include <cassert>
+#include <charconv>
+
+void PointerData::awake()
+{
+    const std::string& ime = element().name();
+    auto [kraj, greska] = std::from_chars(ime.data(), ime.data() + ime.size(), polje_);
+    assert(greska == std::errc{} && kraj == ime.data() + ime.size() && polje_ >= 1 && polje_ <= 25
+           && "PointerData sits on a tile named 1 ... 25");
+    (void)kraj;
+    (void)greska;
+}
+
+void PointerData::onPointerEnter()
+{
+    Globals::polje = polje_;
+}
+
+void PointerData::onPointerLeave()
+{
+    // Leaves arrive before enters, so moving from one tile onto the next ends on the new tile.
+    if (Globals::polje == polje_)
+        Globals::polje = 0;
+}

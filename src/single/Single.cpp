@@ -1,0 +1,352 @@
+// The single-player screen.
+#include "single/Single.h"
+
+#include "core/DugmeClass.h"
+#include "core/Globals.h"
+#include "core/Poeni.h"
+#include "core/Utf8.h"
+#include "localization/Jezik.h"
+#include "platform/Audio.h"
+#include "platform/BuildConfiguration.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/LayoutBinder.h"
+#include "single/IgraVezeZadano.h"
+#include "sound/Zvuk.h"
+
+#include <cassert>
+
+namespace {
+
+// The caption under `kljuc` in the translation table; the layout's own text stays when it has none.
+void Prevedi(platform::Label* label, const char* kljuc)
+{
+    auto it = Globals::prevod.find(kljuc);
+    if (it != Globals::prevod.end())
+        label->setText(it->second);
+}
+
+}  // namespace
+
+Single::Single(std::unique_ptr<IgraVeze> veze)
+    : veze_(veze ? std::move(veze) : std::make_unique<IgraVezeZadano>())
+{
+}
+
+Single::~Single() = default;
+
+void Single::bind(platform::LayoutBinder& b)
+{
+    b("rijec1Txt", rijec1Txt); b("rijec2Txt", rijec2Txt); b("rijec3Txt", rijec3Txt);
+    b("rijec1Crta", rijec1Crta); b("rijec2Crta", rijec2Crta); b("rijec3Crta", rijec3Crta);
+    b("vrijemeTxt", vrijemeTxt); b("poeniTxt", poeniTxt); b("nivoTxt", nivoTxt);
+    b("nivoTextTxt", nivoTextTxt); b("poeniTextTxt", poeniTextTxt);
+    b("svePogodjeno", svePogodjeno);
+    b("krajIgre", krajIgre); b("krajIgreTxt", krajIgreTxt); b("krajIgreButtonTxt", krajIgreButtonTxt);
+    b("izlazakIzIgre", izlazakIzIgre); b("izlazakTxt", izlazakTxt);
+    b("izlazakDaTxt", izlazakDaTxt); b("izlazakNeTxt", izlazakNeTxt);
+    b("pauzaEkran", pauzaEkran); b("pauzaTxt", pauzaTxt); b("pauzaButtonTxt", pauzaButtonTxt);
+    b("animiraniPoeni", animiraniPoeni);
+    b("canvas", canvas);
+    b("slovaCanvas", slovaCanvas);
+    b("pozivZaIgruEkran", pozivZaIgruEkran); b("pozivZaIgruEkranText", pozivZaIgruEkranText);
+    b("pozivZaPrijateljstvo", pozivZaPrijateljstvo); b("pozvizaPrijateljstvoTxt", pozvizaPrijateljstvoTxt);
+    b("dugmePomoc", dugmePomoc); b("dugmePomocTxt", dugmePomocTxt);
+    b("smetnjaPomoc", smetnjaPomoc);
+    b("nagradaPomoc", nagradaPomoc);
+    b("krajIgreDugme", krajIgreDugme_);
+    b("izlazakDa", izlazakDa_);
+    b("izlazakNe", izlazakNe_);
+    b("pauzaDugme", pauzaDugme_);
+}
+
+void Single::start()
+{
+    platform::Engine& e = engine();
+    veze_->UnistiBanerGlavnogMenija();
+    PracenjePrsta::OdrediVelicinuPolja(*slovaCanvas, e.screenWidth(), e.screenHeight());
+
+    // Started straight on this screen (no main menu before it): play in English.
+    if (Globals::jezik.empty()) {
+        Globals::jezik = "EN";
+        auto prevod = e.resources().text("Prevod");
+        Jezik::PostaviJezik(prevod ? *prevod : std::string{});
+    }
+
+    krajIgreDugme_->setAction([this] { TipkaZvuk(); KrajIgre_DugmeClick(); });
+    izlazakDa_->setAction([this] { TipkaZvuk(); Izlazak_DugmeDA(); });
+    izlazakNe_->setAction([this] { TipkaZvuk(); Izlazak_DugmeNE(); });
+    pauzaDugme_->setAction([this] { TipkaZvuk(); Pauza_Dugme(); });
+    dugmePomoc->setAction([this] { dugmePomocClick(); });
+    igra.Zvuk.Play = &Zvuk::Play;
+    igra.Zvuk.Stop = &Zvuk::Stop;
+    if (auto* bedz = animiraniPoeni->get<Poeni>())
+        for (int k = 0; k < 6; ++k)
+            bedz->poenPlus[k] = "poeni_" + std::to_string(k + 4);
+
+    Globals::poeni = sifra.EncryptInt(0);
+    Globals::vecIzabraneRijeci.clear();
+
+    PostaviJezik();
+    Inicijalizacija();
+    util.Ucitavanje(e.resources());
+
+    Tabla tabla;
+    [[maybe_unused]] bool ok = util.IzborRijeci(Globals::rijec1, Globals::rijec2, Globals::rijec3, tabla);
+    assert(ok && "the word lists of the language must allow a board");
+    PrikaziTablu(tabla);
+
+    vrijeme = vrijemePocetno + 1;
+    vrijemeAktivno = true;
+    igraZavrsena = false;
+    nivoZavrsen = false;
+    Globals::rijec1Pog = Globals::rijec2Pog = Globals::rijec3Pog = false;
+    nivoTxt->setText(std::to_string(nivo));
+    poeniTxt->setText("0");
+    vrijemeTxt->setText(std::to_string(static_cast<int>(vrijeme)));
+
+    if (Globals::serverPovezan && Globals::server && Globals::ulogovan)
+        PokreniVezu();
+}
+
+void Single::Inicijalizacija()
+{
+    pracenje.Inicijalizacija(*slovaCanvas);
+    pomocKolicina = platform::BuildConfiguration::shared().encrypted("pomocKolicina");
+    PrikaziPomoc();
+}
+
+void Single::PrikaziPomoc()
+{
+    dugmePomocTxt->setText(std::to_string(sifra.DecryptInt(pomocKolicina)));
+}
+
+void Single::PostaviJezik()
+{
+    Prevedi(nivoTextTxt, "Single.Nivo");
+    Prevedi(poeniTextTxt, "Single.Poeni");
+    Prevedi(krajIgreTxt, "Single.KrajIgre");
+    Prevedi(krajIgreButtonTxt, "Single.KrajIgreButton");
+    Prevedi(izlazakTxt, "Single.Izlazak");
+    Prevedi(izlazakDaTxt, "Sve.Da");
+    Prevedi(izlazakNeTxt, "Sve.Ne");
+    Prevedi(pauzaTxt, "Single.Pauza");
+    Prevedi(pauzaButtonTxt, "Single.PauzaButton");
+    Prevedi(pozivZaIgruEkranText, "PozivZaIgru.U_toku_igre");
+}
+
+void Single::PrikaziTablu(const Tabla& tabla)
+{
+    PracenjePrsta::PrikaziTablu(tabla);
+    rijec1Txt->setText(Util::ZamjenaSlova(Globals::rijec1));
+    rijec2Txt->setText(Util::ZamjenaSlova(Globals::rijec2));
+    rijec3Txt->setText(Util::ZamjenaSlova(Globals::rijec3));
+}
+
+void Single::update()
+{
+    platform::Engine& e = engine();
+    if (vrijemeAktivno) {
+        vrijeme -= static_cast<float>(e.time().deltaTime());
+        vrijemeTxt->setText(std::to_string(static_cast<int>(vrijeme)));
+        if (vrijeme <= 0) {
+            vrijemeAktivno = false;
+            vrijemeTxt->setText("0");
+            KrajIgre();
+        }
+    }
+
+    if (e.input().backPressed() && vrijemeAktivno && !izlazakIzIgre->active())
+        izlazakIzIgre->setActive(true);
+
+    const auto podizanje = vrijemeAktivno ? PracenjePrsta::Podizanje::Boduje : PracenjePrsta::Podizanje::Ceka;
+    switch (pracenje.Korak(e.input(), podizanje)) {
+    case PracenjePrsta::Dogadjaj::Nista:
+        break;
+    case PracenjePrsta::Dogadjaj::Promjena:
+        IspisiRijec();
+        break;
+    case PracenjePrsta::Dogadjaj::Podignut:
+        ObracunajPoene();
+        break;
+    }
+}
+
+void Single::IspisiRijec()
+{
+    igra.IspisiTrenutnuRijec(pracenje.Rijec(), *rijec1Txt, *rijec2Txt, *rijec3Txt);
+}
+
+void Single::ObracunajPoene()
+{
+    const int n = Util::ProvjeriRezultat(pracenje.Rijec());
+    if (n >= 1 && n <= 3) {
+        Zvuk::Play(efekat::pogodjenaRijec);
+        const std::string& org = n == 1 ? Globals::rijec1 : n == 2 ? Globals::rijec2 : Globals::rijec3;
+        const int duzina = static_cast<int>(utf8::length(org));
+        sifra.Promijeni(Globals::poeni, duzina);
+        platform::Label* crta = n == 1 ? rijec1Crta : n == 2 ? rijec2Crta : rijec3Crta;
+        platform::Label* txt = n == 1 ? rijec1Txt : n == 2 ? rijec2Txt : rijec3Txt;
+        igra.IscrtajCrticu(*crta, *txt, org, *animiraniPoeni, *canvas, Igra::Strana::Igrac);
+        smetnjaPomoc->setActive(false);
+    }
+    poeniTxt->setText(std::to_string(sifra.DecryptInt(Globals::poeni)));
+    pracenje.OcistiPut();
+    IspisiRijec();
+
+    if (n != 0 && Globals::rijec1Pog && Globals::rijec2Pog && Globals::rijec3Pog) {
+        Zvuk::Play(efekat::svePogodjeno1Igrac);
+        vrijemeAktivno = false;
+        svePogodjeno->setActive(true);
+        nivoZavrsen = true;
+        startRoutine(igra.DodajPoene(static_cast<int>(vrijeme), *poeniTxt, *vrijemeTxt,
+                                     [this](bool) { SledeciKrug(); }),
+                     "DodajPoene");
+        if (nivo % 30 == 0)
+            Globals::vecIzabraneRijeci.clear();
+        if (nivo % 8 == 0) {
+            dugmePomocTxt->setText(std::to_string(sifra.Promijeni(pomocKolicina, 1)));
+            dugmePomoc->setUsable(true);
+            nagradaPomoc->setActive(true);
+        }
+    }
+}
+
+void Single::SkratiNivo(int& pocetno, int& smanjenje)
+{
+    pocetno -= smanjenje;
+    if (pocetno == 10)
+        smanjenje = 0;
+    else if (pocetno == 20)
+        smanjenje = 1;
+    else if (pocetno == 30)
+        smanjenje = 2;
+}
+
+void Single::SledeciKrug()
+{
+    Globals::rijec1Pog = Globals::rijec2Pog = Globals::rijec3Pog = false;
+    nivoZavrsen = false;
+    for (platform::Label* l : {rijec1Txt, rijec2Txt, rijec3Txt})
+        l->setColor(bojaSlovaPlava);
+    for (platform::Label* l : {rijec1Crta, rijec2Crta, rijec3Crta}) {
+        l->setText("");
+        l->element().setActive(false);
+    }
+
+    ++nivo;
+    nivoTxt->setText(std::to_string(nivo));
+    SkratiNivo(vrijemePocetno, vrijemeSmanjenje);
+    vrijeme = vrijemePocetno + 1;
+
+    pracenje.NovaRunda();
+    Tabla tabla;
+    [[maybe_unused]] bool ok = util.IzborRijeci(Globals::rijec1, Globals::rijec2, Globals::rijec3, tabla);
+    assert(ok && "the word lists of the language must allow a board");
+    PrikaziTablu(tabla);
+
+    nagradaPomoc->setActive(false);
+    svePogodjeno->setActive(false);
+    vrijemeAktivno = true;
+}
+
+void Single::dugmePomocClick()
+{
+    if (smetnjaPomoc->active())
+        return;
+    Zvuk::Play(efekat::pomoc);
+    const int ostalo = sifra.Promijeni(pomocKolicina, -1);
+    if (ostalo <= 0)
+        dugmePomoc->setUsable(false);
+    dugmePomocTxt->setText(std::to_string(ostalo));
+    smetnjaPomoc->setActive(true);
+}
+
+void Single::KrajIgre()
+{
+    veze_->UcitajOglas();
+    Zvuk::Play(efekat::partijaIzgubljena);
+    vrijemeAktivno = false;
+    igraZavrsena = true;
+    krajIgre->setActive(true);
+    if (Globals::ulogovan && !Globals::ulogovanKaoGost)
+        veze_->PosaljiPoene('s', nivo);
+    veze_->DodajOdigranuPartiju();
+}
+
+void Single::KrajIgre_DugmeClick()
+{
+    if (veze_->OglasUcitan())
+        veze_->PrikaziOglas();
+    engine().loadScreen(kGlavniMeni);
+}
+
+void Single::Izlazak_DugmeDA()
+{
+    engine().loadScreen(kGlavniMeni);
+}
+
+void Single::Izlazak_DugmeNE()
+{
+    izlazakIzIgre->setActive(false);
+}
+
+void Single::Pauza_Dugme()
+{
+    pauzaEkran->setActive(false);
+    engine().time().setTimeScale(1);
+    platform::Audio::shared().poolResumeAll();
+}
+
+void Single::TipkaZvuk()
+{
+    Zvuk::Play(efekat::tipka);
+}
+
+void Single::onPause()
+{
+    Zvuk::Stop(efekat::sve);
+    platform::Audio::shared().poolPauseAll();
+    engine().time().setTimeScale(0);
+    izlazakIzIgre->setActive(false);
+    smetnjaPomoc->setActive(false);
+    pauzaEkran->setActive(true);
+    ZaustaviVezu();
+}
+
+void Single::onResume()
+{
+    if (!nivoZavrsen)
+        PrikaziTablu(util.IzmjesajSlova(Globals::rijec1, Globals::rijec2, Globals::rijec3));
+    if (!Globals::serverPovezan && Globals::ulogovan) {
+        Globals::serverPovezan = veze_->PonovoPovezi();
+        if (Globals::serverPovezan)
+            PokreniVezu();
+    }
+}
+
+void Single::PokreniVezu()
+{
+    timerPrijem_ = every(0.1, 1.0, [this] { ReceiveDataServer1(); });
+    timerVeza_ = every(1.0, 15.0, [this] { OdrzavajVezu(); });
+}
+
+void Single::ZaustaviVezu()
+{
+    cancelTimer(timerPrijem_);
+    cancelTimer(timerVeza_);
+    timerPrijem_ = timerVeza_ = 0;
+    Globals::serverPovezan = false;
+    veze_->ZatvoriVezu();
+}
+
+void Single::OdrzavajVezu()
+{
+    veze_->OdrzavajVezu();
+}
+
+void Single::ReceiveDataServer1()
+{
+    veze_->ReceiveDataServer1();
+}

@@ -1,0 +1,56 @@
+// Level-complete banner.
+#include "single/ZavrsiliSteNivo.h"
+
+#include "core/Globals.h"
+#include "platform/Element.h"
+#include "platform/Picture.h"
+
+#include <cassert>
+
+void ZavrsiliSteNivo::awake()
+{
+    if (!slika)
+        slika = element().get<platform::Picture>();
+    assert(slika && "ZavrsiliSteNivo needs a Picture on its element");
+}
+
+void ZavrsiliSteNivo::onEnable()
+{
+    startRoutine(Animacija(), "Animacija");
+}
+
+platform::Routine ZavrsiliSteNivo::Animacija()
+{
+    Globals::animZavrsiliNivo = false;
+    const std::string& jezik = Globals::jezik;
+    if (jezik == "EN") slika->setImage(sprZavrsiliNivo_EN);
+    else if (jezik == "NJ") slika->setImage(sprZavrsiliNivo_NJ);
+    else if (jezik == "FR") slika->setImage(sprZavrsiliNivo_FR);
+    else if (jezik == "HR") slika->setImage(sprZavrsiliNivo_HR);
+    else if (jezik == "SR") slika->setImage(sprZavrsiliNivo_SR);
+    element().setSize({40, 20});
+    platform::Color boja = slika->color().withAlpha(0);
+    slika->setColor(boja);
+
+    // Entrance: 20 frames, growing in steps of two frames to 360 x 180.
+    for (int i = 0; i < 20; ++i) {
+        boja.a += 0.05f;
+        slika->setColor(boja);
+        element().setSize({static_cast<float>((i / 2) * 40), static_cast<float>((i / 2) * 20)});
+        co_await platform::nextFrame();
+    }
+    boja.a = 1;
+    slika->setColor(boja);
+
+    co_await platform::seconds(2);
+    Globals::animZavrsiliNivo = true;
+    while (Globals::animZavrsiliNivo)
+        co_await platform::seconds(0.05);
+
+    for (int i = 0; i < 20; ++i) {
+        boja.a -= 0.05f;
+        slika->setColor(boja);
+        co_await platform::nextFrame();
+    }
+    slika->setColor(boja.withAlpha(0));
+}

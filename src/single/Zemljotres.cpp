@@ -1,0 +1,63 @@
+// Earthquake effect.
+#include "single/Zemljotres.h"
+
+#include "core/Globals.h"
+#include "platform/Engine.h"
+#include "platform/Random.h"
+#include "single/PracenjePrsta.h"
+#include "sound/Zvuk.h"
+
+#include <cassert>
+#include <string>
+
+void Zemljotres::awake()
+{
+    platform::Element* tabla = nullptr;
+    for (int k = 0; k < 25; ++k) {
+        if (!kocke[k]) {
+            if (!tabla)
+                tabla = engine().find(kTabla);
+            assert(tabla && "the earthquake needs the board panel");
+            kocke[k] = tabla->child(std::to_string(k + 1));
+        }
+        assert(kocke[k] && "the earthquake needs the tiles 1 ... 25");
+        xOrg[k] = kocke[k]->position().x;
+        yOrg[k] = kocke[k]->position().y;
+    }
+}
+
+void Zemljotres::onEnable()
+{
+    startRoutine(Tresi(), "Tresi");
+}
+
+void Zemljotres::onDisable()
+{
+    Vrati();
+}
+
+void Zemljotres::Vrati()
+{
+    for (int k = 0; k < 25; ++k)
+        kocke[k]->setPosition({xOrg[k], yOrg[k]});
+}
+
+platform::Routine Zemljotres::Protresi()
+{
+    platform::Random& r = platform::Random::shared();
+    for (int i = 0; i < 40; ++i) {
+        for (int k = 0; k < 25; ++k)
+            kocke[k]->setPosition({xOrg[k] + r.rangeFloat(-4, 4), yOrg[k] + r.rangeFloat(-4, 4)});
+        co_await platform::frames(2);
+    }
+}
+
+platform::Routine Zemljotres::Tresi()
+{
+    co_await Protresi();
+    PracenjePrsta::PrikaziTablu(util.IzmjesajSlova(Globals::rijec1, Globals::rijec2, Globals::rijec3));
+    co_await Protresi();
+    Zvuk::Stop(efekat::zemljotres);
+    Vrati();
+    element().setActive(false);
+}
