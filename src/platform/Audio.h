@@ -4,8 +4,8 @@
 // Runs on SDL2_mixer when an audio device opens; otherwise (CI, --headless, no device) the same calls run
 // silently. Either way every play, stop, pause and resume is recorded in events(), so tests can check
 // which sounds a screen asked for. Resources are files under the assets folder: a resource name such as
-// "Sound/Bomba" is looked up with the extensions .ogg, .wav and .mp3; a pool file name such as
-// "Tipka.ogg" is looked up in assets/Sound/. A missing file logs one warning and then plays silently.
+// "Sound/Bomba" is assets/Sound/Bomba.ogg (or .wav); a pool file name such as "Tipka.ogg" is looked up in
+// assets/Sound/. A missing or unplayable file logs one warning; its plays are still recorded.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/Resources.h"
 
 namespace platform {
 
@@ -50,7 +52,7 @@ class Audio {
   ~Audio();
 
   // The process-wide audio. install() is called once by main; without it shared() makes a silent one
-  // over the assets folder named by $TESSARION_ASSETS (or ./assets).
+  // over the assets folder that Resources::locate finds ($TESSARION_ASSETS in tests).
   static void install(std::unique_ptr<Audio> audio);
   static Audio& shared();
 
@@ -66,8 +68,8 @@ class Audio {
   void stopMusic();
   bool musicPlaying() const;
 
-  // Audio sources: one sound each, at most kMaxSources. A silent source counts as playing from play
-  // until stop; a device source until its sound ends.
+  // Audio sources: one sound each, at most kMaxSources (asserted). A silent source counts as playing
+  // from play until stop; a device source until its sound ends. Unknown ids are ignored.
   SourceId createSource(std::string_view resource);
   void playSource(SourceId source);   // from the beginning, restarting when it plays
   void stopSource(SourceId source);
@@ -86,6 +88,8 @@ class Audio {
   void poolPauseAll();
   void poolResumeAll();
   bool poolPlaying(PoolSoundId sound) const;
+  // Between poolPauseAll() and poolResumeAll().
+  bool poolPaused() const { return poolPaused_; }
 
   const std::vector<AudioEvent>& events() const { return events_; }
   void clearEvents() { events_.clear(); }
@@ -93,10 +97,14 @@ class Audio {
  private:
   struct Device;
 
-  std::filesystem::path findResource(std::string_view resource) const;
+  // The file of a sound, or empty (with a warning) when there is none.
+  std::filesystem::path soundFile(std::string_view resource) const;
+  std::filesystem::path poolFile(std::string_view fileName) const;
   void record(AudioEvent event) { events_.push_back(std::move(event)); }
+  bool validSource(SourceId source) const { return source >= 0 && source < static_cast<int>(sources_.size()); }
+  bool validPoolSound(PoolSoundId sound) const { return sound >= 1 && sound <= static_cast<int>(poolNames_.size()); }
 
-  std::filesystem::path assets_;
+  Resources resources_;
   std::unique_ptr<Device> device_;  // null when silent
 
   struct Source {

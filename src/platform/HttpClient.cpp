@@ -112,19 +112,4 @@ void HttpClient::poll() {
 
 std::size_t HttpClient::inFlight() const { return impl_->running.size() + impl_->finished.size(); }
 
-HttpClient::Awaiter HttpClient::request(std::string url) { return Awaiter(*this, std::move(url)); }
-
-HttpClient::Awaiter::~Awaiter() {
-  if (pending_) client_->cancel(id_);
-}
-
-void HttpClient::Awaiter::await_suspend(std::coroutine_handle<> waiting) {
-  pending_ = true;
-  id_ = client_->get(url_, [this, waiting](HttpResponse response) {
-    response_ = std::move(response);
-    pending_ = false;
-    waiting.resume();
-  });
-}
-
 }  // namespace platform

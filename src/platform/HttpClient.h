@@ -2,11 +2,11 @@
 // The asynchronous HTTP GET client: many requests in flight, driven once per frame on the main thread.
 //
 // poll() advances every transfer without blocking and runs the completion of each finished request,
-// in the order they finished. A routine awaits a request with `co_await client.request(url)`; when the
-// routine is destroyed first (its owner went away) the request is cancelled and nothing is resumed.
+// in the order they finished. Routines await an HttpRequest (HttpRequest.h), which polls the client
+// from the frame loop; code that starts requests with get() outside a routine calls poll() once per
+// frame itself (a component's update()).
 
 #include <chrono>
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,33 +42,9 @@ class HttpClient {
   // Requests started and not yet completed or cancelled.
   std::size_t inFlight() const;
 
-  class Awaiter;
-  // `HttpResponse r = co_await client.request(url);`
-  Awaiter request(std::string url);
-
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
-};
-
-// Suspends a coroutine until its request completes; cancels the request when destroyed while waiting.
-class HttpClient::Awaiter {
- public:
-  Awaiter(HttpClient& client, std::string url) : client_(&client), url_(std::move(url)) {}
-  Awaiter(const Awaiter&) = delete;
-  Awaiter& operator=(const Awaiter&) = delete;
-  ~Awaiter();
-
-  bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> waiting);
-  HttpResponse await_resume() { return std::move(response_); }
-
- private:
-  HttpClient* client_;
-  std::string url_;
-  RequestId id_ = 0;
-  bool pending_ = false;
-  HttpResponse response_;
 };
 
 }  // namespace platform

@@ -27,9 +27,12 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/ValueEncryptor.cpp PROPERT
 find_package(OpenSSL REQUIRED)
 find_package(CURL REQUIRED)
 find_package(nlohmann_json REQUIRED)
+find_package(SDL2 REQUIRED CONFIG)
+find_package(SDL2_mixer REQUIRED CONFIG)
 
 list(APPEND PLATFORM_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AtomicFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Audio.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BlockingHttpClient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BuildConfiguration.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Clock.cpp
@@ -37,6 +40,7 @@ list(APPEND PLATFORM_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DataFolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DeviceId.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HttpClient.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HttpRequest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Md5.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Preferences.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Random.cpp
@@ -44,7 +48,7 @@ list(APPEND PLATFORM_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TcpClient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ValueEncryptor.cpp
 )
-list(APPEND PLATFORM_SERVICES_LIBS OpenSSL::Crypto CURL::libcurl nlohmann_json::nlohmann_json)
+list(APPEND PLATFORM_SERVICES_LIBS OpenSSL::Crypto CURL::libcurl nlohmann_json::nlohmann_json SDL2::SDL2 SDL2_mixer::SDL2_mixer)
 
 # The configuration encryptor (tools/config/); it shares the encryptor and the file format with the game.
 add_executable(tessarion-config ${CMAKE_SOURCE_DIR}/tools/config/ConfigTool.cpp)

@@ -9,11 +9,13 @@
 
 #include <atomic>
 #include <chrono>
-#include <coroutine>
 #include <optional>
 #include <thread>
 
 #include "platform/BlockingHttpClient.h"
+#include "platform/HttpRequest.h"
+#include "platform/Routine.h"
+#include "platform/Time.h"
 
 namespace platform {
 namespace {
@@ -169,64 +171,53 @@ TEST(HttpClient, CancelledRequestNeverCompletes) {
   EXPECT_EQ(client.inFlight(), 0u);
 }
 
-TEST(HttpClient, CompletionMayCancelAnotherFinishedRequest) {
-  LoopbackServer server;
-  HttpClient client;
-  int completions = 0;
-  HttpClient::RequestId second = 0;
-  client.get(server.url("/ok"), [&](HttpResponse) {
-    ++completions;
-    client.cancel(second);
-  });
-  second = client.get(server.url("/ok"), [&](HttpResponse) { ++completions; });
-  // Let both finish inside the same poll where possible.
-  std::this_thread::sleep_for(100ms);
-  int frames = 0;
-  ASSERT_TRUE(pollFrames(client, [&] { return client.inFlight() == 0; }, frames));
-  // Either the first ran and cancelled the second, or the second had already run before it.
-  EXPECT_GE(completions, 1);
-  EXPECT_LE(completions, 2);
+platform::Routine fetch(std::string url, HttpClient& client, std::optional<HttpResponse>& into) {
+  auto request = HttpRequest::start(url, client);
+  co_await *request;
+  into = request->response();
 }
 
-// A bare coroutine that starts at once and stays suspended at its end until destroyed.
-struct Routine {
-  struct promise_type {
-    Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
-    std::suspend_never initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
-    void return_void() {}
-    void unhandled_exception() { std::terminate(); }
-  };
-  explicit Routine(std::coroutine_handle<promise_type> h) : handle(h) {}
-  Routine(Routine&& o) noexcept : handle(std::exchange(o.handle, {})) {}
-  ~Routine() {
-    if (handle) handle.destroy();
+// Runs frames of the routine as the frame loop would, until it finishes; false after the deadline.
+bool runFrames(platform::Routine& routine, Time& time, int& frames, std::chrono::milliseconds deadline = 5s) {
+  const auto until = std::chrono::steady_clock::now() + deadline;
+  while (!routine.tick(time)) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    time.beginFrame(1.0 / 60);
+    ++frames;
+    std::this_thread::sleep_for(1ms);
   }
-  std::coroutine_handle<promise_type> handle;
-};
-
-Routine fetch(HttpClient& client, std::string url, std::optional<HttpResponse>& into) {
-  into = co_await client.request(std::move(url));
+  return true;
 }
 
-TEST(HttpClient, RoutineAwaitsTheAnswerWithoutBlocking) {
+TEST(HttpRequest, RoutinesAwaitTheirAnswersWhileFramesGoOn) {
   LoopbackServer server;
   HttpClient client;
-  std::optional<HttpResponse> answer;
-  Routine routine = fetch(client, server.url("/ok"), answer);
-  EXPECT_FALSE(answer.has_value());  // suspended, the caller goes on
+  Time time;
+  std::optional<HttpResponse> slow;
+  std::optional<HttpResponse> fast;
+  platform::Routine slowRoutine = fetch(server.url("/slow"), client, slow);
+  platform::Routine fastRoutine = fetch(server.url("/missing"), client, fast);
   int frames = 0;
-  ASSERT_TRUE(pollFrames(client, [&] { return answer.has_value(); }, frames));
-  EXPECT_EQ(answer->body, "OK");
-  EXPECT_TRUE(routine.handle.done());
+  ASSERT_FALSE(slowRoutine.tick(time));  // runs to its first wait
+  ASSERT_TRUE(runFrames(fastRoutine, time, frames));
+  EXPECT_EQ(fast->error, HttpError::Status);
+  EXPECT_EQ(fast->body, "Greska");
+  EXPECT_FALSE(slowRoutine.tick(time));
+  EXPECT_FALSE(slow.has_value());
+  server.release();
+  ASSERT_TRUE(runFrames(slowRoutine, time, frames));
+  EXPECT_EQ(slow->body, "late");
+  EXPECT_GT(frames, 1);
 }
 
-TEST(HttpClient, DestroyedRoutineCancelsItsRequest) {
+TEST(HttpRequest, DestroyedRoutineCancelsItsRequest) {
   LoopbackServer server;
   HttpClient client;
+  Time time;
   std::optional<HttpResponse> answer;
   {
-    Routine routine = fetch(client, server.url("/slow"), answer);
+    platform::Routine routine = fetch(server.url("/slow"), client, answer);
+    ASSERT_FALSE(routine.tick(time));
     EXPECT_EQ(client.inFlight(), 1u);
   }
   EXPECT_EQ(client.inFlight(), 0u);

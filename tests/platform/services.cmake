@@ -4,6 +4,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(TESSARION_TEST_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)  # the loopback test server
 tessarion_add_gtest(NAME platform_services_tests
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/AudioTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BuildConfigurationTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ClockTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DataFolderTest.cpp

@@ -1,0 +1,30 @@
+// A GET awaited by a routine: a thin AsyncOperation over the HTTP client.
+#include "platform/HttpRequest.h"
+
+#include <cassert>
+
+namespace platform {
+
+std::unique_ptr<HttpRequest> HttpRequest::start(const std::string& url, HttpClient& client) {
+  std::unique_ptr<HttpRequest> request(new HttpRequest(client));
+  HttpRequest* self = request.get();
+  // The completion only runs while the request exists: the destructor cancels it.
+  self->id_ = client.get(url, [self](HttpResponse response) { self->response_ = std::move(response); });
+  return request;
+}
+
+HttpRequest::~HttpRequest() {
+  if (!done()) client_.cancel(id_);
+}
+
+bool HttpRequest::poll() {
+  if (!done()) client_.poll();
+  return done();
+}
+
+const HttpResponse& HttpRequest::response() const {
+  assert(done() && "HttpRequest::response() before the request finished");
+  return *response_;
+}
+
+}  // namespace platform
