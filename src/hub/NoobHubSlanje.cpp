@@ -79,7 +79,9 @@ platform::Routine NoobHubSlanje::Posalji()
                 }
                 continue;
             }
-            ProvjeriPoslato(i);
+            // A dropped client can never be written to again: nothing of it waits for an acknowledgement.
+            if (server)
+                ProvjeriPoslato(i);
             poruke[i].poruka = "0";
             ++i;
         }

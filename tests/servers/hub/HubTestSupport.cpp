@@ -159,7 +159,7 @@ void HubTestClient::publish(std::string_view payload)
     sendRaw("__J2P__" + std::string(payload) + "__J3K__");
 }
 
-bool HubTestClient::readSome(std::chrono::milliseconds deadline)
+bool HubTestClient::readSome(std::chrono::steady_clock::duration deadline)
 {
     if (closed_)
         return false;
@@ -197,8 +197,8 @@ std::optional<std::string> HubTestClient::next(std::chrono::milliseconds deadlin
             buffer_.erase(0, end + 7);
             return payload;
         }
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        if (left <= 0ms || !readSome(left))
+        auto left = until - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero() || !readSome(left))
             return std::nullopt;
     }
 }
@@ -215,8 +215,8 @@ bool HubTestClient::closedByHub(std::chrono::milliseconds deadline)
 {
     auto until = std::chrono::steady_clock::now() + deadline;
     while (!closed_) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        if (left <= 0ms)
+        auto left = until - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero())
             return false;
         readSome(left);
         buffer_.clear();

@@ -66,7 +66,7 @@ public:
 
 private:
     // Reads once with a deadline; false on time-out, error or end of stream (then closed_ is set).
-    bool readSome(std::chrono::milliseconds deadline);
+    bool readSome(std::chrono::steady_clock::duration deadline);
 
     asio::io_context io_;
     asio::ip::tcp::socket socket_{io_};

@@ -1,0 +1,137 @@
+// The sending routines on a stepped engine: the outgoing queue, the waiting list, resends every 2 s of
+// game time, and the retry after a failed write.
+#include "HubClientFixture.h"
+
+#include "platform/Element.h"
+
+#include <gtest/gtest.h>
+
+using namespace hubclienttest;
+
+namespace {
+
+std::vector<std::string> waitingTexts()
+{
+    std::vector<std::string> texts;
+    for (const SaljiClass& record : NoobHubSlanje::poslatePoruke)
+        texts.push_back(record.poruka);
+    return texts;
+}
+
+} // namespace
+
+TEST(NoobHubSlanje, WritesTheQueueWithinAFrameAndKeepsOneWaitingRecordPerText)
+{
+    SteppedSending sending;
+    RawPeer peer;
+    std::shared_ptr<NoobHub> client = connectedClient(peer.port());
+    ASSERT_TRUE(client && peer.accept());
+    NoobHubSlanje::poruke.push_back({client, "Pocni|me|V-1", true, 0});
+    NoobHubSlanje::poruke.push_back({client, "Pocni|me|V-1", true, 0});
+    NoobHubSlanje::poruke.push_back({client, "0", false, 0});
+    NoobHubSlanje::poruke.push_back({client, "OV", false, 0});
+    sending.step();
+    EXPECT_TRUE(NoobHubSlanje::poruke.empty());
+    EXPECT_EQ(peer.read(), frame("Pocni|me|V-1") + frame("Pocni|me|V-1") + frame("OV"))
+        << "a record \"0\" is dropped unwritten";
+    EXPECT_EQ(waitingTexts(), std::vector<std::string>{"Pocni|me|V-1"});
+}
+
+TEST(NoobHubSlanje, ResendsWaitingPayloadsInOrderEveryTwoSecondsOfQuiet)
+{
+    SteppedSending sending;
+    RawPeer peer;
+    std::shared_ptr<NoobHub> client = connectedClient(peer.port());
+    ASSERT_TRUE(client && peer.accept());
+    client->sendData("Pog|me|5|1", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Da);
+    client->sendData("Pog|me|4|2", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Da);
+    sending.step();
+    std::vector<std::string> waiting = waitingTexts();
+    ASSERT_EQ(waiting.size(), 2u);
+    const std::string both = frame(waiting[0]) + frame(waiting[1]);
+    EXPECT_EQ(peer.read(), both);
+
+    sending.step(119); // 2 s after the write: not yet (the limit is strict)
+    EXPECT_EQ(peer.read(), "");
+    sending.step(2);
+    EXPECT_EQ(peer.read(), both);
+    sending.step(118);
+    EXPECT_EQ(peer.read(), "");
+    sending.step(4);
+    EXPECT_EQ(peer.read(), both);
+
+    // The acknowledgement of the first ends its resends.
+    peer.write(frame("JPr|" + waiting[0]));
+    ASSERT_TRUE(sending.stepUntil([&] {
+        client->receiveData();
+        return NoobHubSlanje::poslatePoruke.size() == 1;
+    }));
+    sending.step(125);
+    EXPECT_EQ(peer.read(), frame(waiting[1]));
+}
+
+TEST(NoobHubSlanje, AfterAFailedWriteRetriesAndWritesLaterRecordsInTheSamePass)
+{
+    SteppedSending sending;
+    RawPeer peer;
+    std::shared_ptr<NoobHub> client = connectedClient(peer.port());
+    ASSERT_TRUE(client && peer.accept());
+    client->subscribe("ISMPr|me");
+    peer.read();
+    client->tcp_socket.close(); // the link died: writes fail while the client still counts as connected
+
+    sending.setNetworkReachable(false);
+    client->sendData("Tu|me", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
+    sending.step(10);
+    EXPECT_EQ(NoobHubSlanje::poruke.size(), 1u);
+    EXPECT_GE(sending.probes(), 1);
+    client->sendData("Pocni|me", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
+
+    // Network back: the next retry reconnects, subscribes again and writes both records in order.
+    sending.setNetworkReachable(true);
+    sending.step(60);
+    ASSERT_TRUE(peer.accept());
+    sending.step(2);
+    EXPECT_TRUE(NoobHubSlanje::poruke.empty());
+    EXPECT_EQ(peer.read(), "__SUB__ISMPr|me__ENDSUB__" + frame("Tu|me") + frame("Pocni|me"));
+}
+
+TEST(NoobHubSlanje, ClosingOneClientClearsTheWaitingListOfAll)
+{
+    SteppedSending sending;
+    RawPeer peer;
+    std::shared_ptr<NoobHub> presence = connectedClient(peer.port());
+    std::shared_ptr<NoobHub> match = connectedClient(peer.port());
+    ASSERT_TRUE(presence && match && peer.accept() && peer.accept());
+    presence->sendData("DP|me|you", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Da);
+    match->sendData("Pog|me|5|1", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Da);
+    sending.step();
+    ASSERT_EQ(NoobHubSlanje::poslatePoruke.size(), 2u);
+    match->closeSocket();
+    EXPECT_TRUE(NoobHubSlanje::poslatePoruke.empty());
+}
+
+TEST(NoobHubSlanje, RecordsOfDroppedClientsLeaveUnwritten)
+{
+    SteppedSending sending;
+    RawPeer peer;
+    std::shared_ptr<NoobHub> client = connectedClient(peer.port());
+    ASSERT_TRUE(client && peer.accept());
+    client->sendData("Izl|me", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Da);
+    client.reset(); // the screen set its field to none
+    sending.step();
+    EXPECT_TRUE(NoobHubSlanje::poruke.empty());
+    EXPECT_TRUE(NoobHubSlanje::poslatePoruke.empty());
+}
+
+TEST(NoobHubSlanje, OnlyOneInstanceSurvives)
+{
+    SteppedSending sending;
+    EXPECT_TRUE(NoobHubSlanje::created);
+    EXPECT_EQ(&NoobHubSlanje::MozeSlati(sending.engine()), &sending.slanje());
+    platform::Element& second = sending.engine().root().addChild("Duplicate");
+    second.add<NoobHubSlanje>();
+    sending.step();
+    EXPECT_EQ(sending.engine().find("Duplicate"), nullptr);
+    EXPECT_TRUE(NoobHubSlanje::created);
+}
