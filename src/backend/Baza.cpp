@@ -1,0 +1,60 @@
+// The shared backend request class of the screens.
+#include "backend/Baza.h"
+
+#include "core/Globals.h"
+
+#include <charconv>
+
+Baza::Baza(platform::HttpClient& klijent) : klijent_(klijent) {}
+
+bool Baza::RegistrovanIgrac() { return Globals::ulogovan && !Globals::ulogovanKaoGost; }
+
+std::unique_ptr<BazaZahtjev> Baza::posalji(const std::string& url) {
+    return std::make_unique<BazaZahtjev>(klijent_, url);
+}
+
+platform::Routine Baza::PosaljiPoene(char tabela, int pobjeda) {
+    if (!RegistrovanIgrac()) co_return;
+    const std::string url =
+        Adrese().addPoeni(Globals::igracID, tabela, sifra.DecryptInt(Globals::poeni), pobjeda, Globals::jezik);
+    const auto zahtjev = posalji(url);
+    co_await *zahtjev;
+}
+
+platform::Routine Baza::PosaljiData() {
+    if (!RegistrovanIgrac()) co_return;
+    const Brojaci brojaci{sifra.DecryptInt(Globals::coins),        sifra.DecryptInt(Globals::stanjeBomba),
+                          sifra.DecryptInt(Globals::stanjeLed),    sifra.DecryptInt(Globals::stanjeZemljotres),
+                          sifra.DecryptInt(Globals::stanjePomoc), Globals::igracLevel,
+                          Globals::igracXP};
+    const auto zahtjev = posalji(Adrese().addDataNovi(Globals::igracID, brojaci));
+    co_await *zahtjev;
+}
+
+platform::Routine Baza::SkiniZahtjeve(bool mainMenu) {
+    const auto zahtjev = posalji(Adrese().skiniZahtjev(Globals::igracID));
+    co_await *zahtjev;
+    PrimiZahtjeve(zahtjev->odgovor());
+    if (mainMenu && !Globals::zahtjevi.empty() && !Globals::ulogovanKaoGost && pozivZaPrijateljstvo) {
+        pozivZaPrijateljstvo();
+    }
+}
+
+void Baza::PrimiZahtjeve(std::string_view odgovor) {
+    if (odgovor == "Greska") return;
+    Globals::zahtjevi.clear();
+    if (odgovor == "NEMA") return;
+    // Every piece before the last "|" is one entry; the text after it (normally empty) is not.
+    std::size_t pocetak = 0;
+    for (std::size_t kraj = odgovor.find('|'); kraj != std::string_view::npos; kraj = odgovor.find('|', pocetak)) {
+        const std::string_view unos = odgovor.substr(pocetak, kraj - pocetak);
+        pocetak = kraj + 1;
+        const std::size_t taraba = unos.find('#');
+        if (taraba == std::string_view::npos) continue;
+        const std::string_view broj = unos.substr(taraba + 1);
+        int avatar = 0;
+        const auto [kraj_broja, greska] = std::from_chars(broj.data(), broj.data() + broj.size(), avatar);
+        if (greska != std::errc() || kraj_broja != broj.data() + broj.size()) avatar = 0;
+        Globals::zahtjevi[std::string(unos.substr(0, taraba))] = avatar;
+    }
+}

@@ -1,0 +1,67 @@
+// The request URLs of the web backend, one builder per script: keys in their fixed order, values
+// percent-encoded, signatures made over the values before encoding. Every screen that sends a request
+// builds its URL here and nowhere else.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class ZasticeneVrijednosti;
+
+// The player's counters as one save sends them (plain values, decrypted by the caller).
+struct Brojaci {
+    int coins = 0;
+    int bombe = 0;
+    int led = 0;
+    int zemljotres = 0;
+    int pomoc = 0;
+    int level = 0;
+    int xp = 0;
+};
+
+class BazaUrl {
+public:
+    // adresa: the backend's base address, ending with "/"; kljuc: the signing key. Both plain.
+    BazaUrl(std::string adresa, std::string kljuc);
+    // Decrypts Globals.bazaAdresaNOVA and Globals.bazaKljuc with sifra; called for each request, so the
+    // plain values live no longer than the request's URL is being built.
+    static BazaUrl IzGlobals(const ZasticeneVrijednosti& sifra);
+
+    // Login with the account name and the password (only its digest S = MD5(password + K) is sent).
+    std::string getDataNovi(std::string_view ime, std::string_view sifra) const;
+    // Whether this device has created an account before.
+    std::string provjeraDeviceID(std::string_view uredjaj) const;
+    // A new account.
+    std::string addNewUser(std::string_view ime, std::string_view sifra, std::string_view uredjaj) const;
+    // The avatar: sent as "0" followed by the number.
+    std::string ubaciSliku(std::string_view id, int avatar) const;
+    // The player's counters; the signature holds the level before the coins.
+    std::string addDataNovi(std::string_view id, const Brojaci& brojaci) const;
+    // A score: tabela 's' (single player) or 'm' (online match); points and pobjeda are each sent
+    // after a "0"; the signature covers the value of P exactly; "&H=" stands before "&Jz=".
+    std::string addPoeni(std::string_view id, char tabela, int poeni, int pobjeda, std::string_view jezik) const;
+    // A leaderboard: kojaTabela 1 or 2 and kojiPeriod 1 to 4 become their letters (other values an
+    // empty letter). Unsigned.
+    std::string getPoeni(std::string_view id, int kojaTabela, int kojiPeriod, std::string_view jezik) const;
+    std::string skiniZahtjev(std::string_view id) const;
+    std::string listaPrijatelja(std::string_view id) const;
+    std::string dodajPrijatelja(std::string_view id, std::string_view cilj) const;
+    std::string ubaciUPrijatelje(std::string_view id, std::string_view posiljalac) const;
+    // Signed over the requester's name alone, whoever declines.
+    std::string izbrisiZahtjev(std::string_view id, std::string_view posiljalac) const;
+    std::string brisiPrijatelja(std::string_view id, std::string_view prijatelj) const;
+
+    // UTF-8 percent-encoding of a query value: every byte but letters, digits, "-", ".", "_", "~".
+    static std::string Kodiraj(std::string_view vrijednost);
+    // The language code as the backend takes it: Globals.jezik in lower case ("NJ" -> "nj").
+    static std::string Jezik(std::string_view jezik);
+
+private:
+    // MD5 of tekst followed by the key, lower-case hex.
+    std::string Potpis(std::string_view tekst) const;
+    // The script's URL: base + script + "?ID=" + the encoded id.
+    std::string Pocetak(std::string_view skripta, std::string_view kljucPrvi, std::string_view vrijednost) const;
+
+    std::string adresa_;
+    std::string kljuc_;
+};

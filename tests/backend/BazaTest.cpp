@@ -1,0 +1,181 @@
+// Baza's routines on the engine's frame loop against the real tessarion-backend on loopback, and the
+// handling of friend-request answers.
+#include "backend/Baza.h"
+
+#include "core/Globals.h"
+#include "platform/Controller.h"
+#include "platform/ValueEncryptor.h"
+#include "servers/backend/BackendProcess.h"
+#include "servers/backend/TempDir.h"
+#include "support/TestDriver.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <fstream>
+
+namespace {
+
+using tessarion::backend::test::BackendProcess;
+using tessarion::backend::test::TempDir;
+
+TEST(PrimiZahtjeve, AnswersFillEmptyOrKeepTheRequests) {
+    using Zahtjevi = std::map<std::string, int>;
+    const Zahtjevi prije{{"Vuk", 5}};
+    const std::pair<const char*, Zahtjevi> cases[] = {
+        {"Sova#3|Lisica#12|", {{"Sova", 3}, {"Lisica", 12}}},
+        {"NEMA", {}},
+        {"Greska", prije},
+        // Only the exact words count: anything else is read as a list (here, one without entries).
+        {"greska", {}},
+        {"Greska\n", {}},
+        {"ok", {}},
+        {"OK\n", {}},
+        // Malformed entries: no "#" is skipped, a bad number counts as 0, the text after the last "|" is no entry.
+        {"Sova|Lisica#x|Slon#4|Vuk#9", {{"Lisica", 0}, {"Slon", 4}}},
+        {"Sova#3|Sova#8|", {{"Sova", 8}}},
+    };
+    for (const auto& [odgovor, ocekivano] : cases) {
+        Globals::zahtjevi = prije;
+        Baza::PrimiZahtjeve(odgovor);
+        EXPECT_EQ(Globals::zahtjevi, ocekivano) << odgovor;
+    }
+}
+
+class BazaProba : public platform::Controller {
+public:
+    explicit BazaProba(platform::HttpClient& klijent) : baza(klijent) {}
+    Baza baza;
+};
+
+// A screen whose controller runs Baza's routines, with a real backend behind it.
+class BazaNaServeru : public ::testing::Test {
+protected:
+    TempDir dir;
+    const std::string kljuc = "kljuc-za-probu";
+    std::unique_ptr<BackendProcess> server = startServer();
+    platform::HttpClient klijent{std::chrono::milliseconds(5000)};
+    platform::TestDriver driver;
+    BazaProba* proba = nullptr;
+    const platform::ValueEncryptor& sifra = platform::ValueEncryptor::build();
+
+    std::unique_ptr<BackendProcess> startServer() {
+        const std::string keyFile = dir.file("key");
+        std::ofstream(keyFile) << kljuc;
+        return std::make_unique<BackendProcess>(dir.file("db.sqlite"), keyFile);
+    }
+
+    void SetUp() override {
+        driver.engine().screens().add("BazaProba", {.layout = {}, .build = nullptr, .controller = [this] {
+            return std::make_unique<BazaProba>(klijent);
+        }});
+        ASSERT_TRUE(driver.load("BazaProba").ok());
+        proba = driver.engine().root().get<BazaProba>();
+        ASSERT_NE(proba, nullptr);
+        useBackendAt(server->port());
+        Globals::ulogovan = true;
+        Globals::ulogovanKaoGost = false;
+        Globals::igracID = Globals::igracIme = "Slon";
+        Globals::jezik = "NJ";
+        Globals::zahtjevi.clear();
+    }
+
+    void useBackendAt(int port) {
+        Globals::bazaAdresaNOVA = sifra.EncryptString("http://127.0.0.1:" + std::to_string(port) + "/");
+        Globals::bazaKljuc = sifra.EncryptString(kljuc);
+    }
+
+    // Runs routine on the screen's controller until it ends; fails after 10 s of real time.
+    void run(platform::Routine routine) {
+        const platform::RoutineHandle handle = proba->startRoutine(std::move(routine));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (proba->routineRunning(handle)) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the routine did not finish";
+            driver.step();
+        }
+    }
+
+    // The body of one GET made through Baza, as a routine on the screen would make it.
+    std::string request(const std::string& url) {
+        std::string body;
+        run([](Baza& baza, std::string url, std::string& body) -> platform::Routine {
+            const auto zahtjev = baza.posalji(url);
+            co_await *zahtjev;
+            body = zahtjev->odgovor();
+        }(proba->baza, url, body));
+        return body;
+    }
+};
+
+TEST_F(BazaNaServeru, ScoresAndCountersReachTheBackendOnlyForRegisteredPlayers) {
+    const BazaUrl adrese = proba->baza.Adrese();
+    ASSERT_EQ(request(adrese.addNewUser("Slon", "lozinka", "uredjaj-1")), "OK");
+
+    Globals::poeni = sifra.EncryptInt(340);
+    run(proba->baza.PosaljiPoene('s', 12));
+    EXPECT_EQ(request(adrese.getPoeni("Slon", 1, 1, Globals::jezik)), "340|12#1#Slon|340|12|0");
+
+    Globals::coins = sifra.EncryptInt(12);
+    Globals::stanjeBomba = sifra.EncryptInt(1);
+    Globals::stanjeLed = sifra.EncryptInt(0);
+    Globals::stanjeZemljotres = sifra.EncryptInt(3);
+    Globals::stanjePomoc = sifra.EncryptInt(2);
+    Globals::igracLevel = 4;
+    Globals::igracXP = 350;
+    run(proba->baza.PosaljiData());
+    EXPECT_EQ(request(adrese.getDataNovi("Slon", "lozinka")), "12|1|0|3|2|4|350|0");
+
+    // A guest (or a player who is not logged in) sends nothing.
+    for (const auto& [ulogovan, gost] : {std::pair{true, true}, std::pair{false, false}}) {
+        Globals::ulogovan = ulogovan;
+        Globals::ulogovanKaoGost = gost;
+        Globals::poeni = sifra.EncryptInt(999);
+        Globals::coins = sifra.EncryptInt(999);
+        const platform::RoutineHandle poeni = proba->startRoutine(proba->baza.PosaljiPoene('s', 20));
+        const platform::RoutineHandle data = proba->startRoutine(proba->baza.PosaljiData());
+        EXPECT_FALSE(proba->routineRunning(poeni));
+        EXPECT_FALSE(proba->routineRunning(data));
+        EXPECT_EQ(klijent.inFlight(), 0u);
+    }
+    EXPECT_EQ(request(adrese.getPoeni("Slon", 1, 1, "NJ")), "340|12#1#Slon|340|12|0");
+    EXPECT_EQ(request(adrese.getDataNovi("Slon", "lozinka")), "12|1|0|3|2|4|350|0");
+}
+
+TEST_F(BazaNaServeru, FriendRequestsAreDownloadedAndKeptAfterAFailure) {
+    const BazaUrl adrese = proba->baza.Adrese();
+    ASSERT_EQ(request(adrese.addNewUser("Slon", "lozinka", "u1")), "OK");
+    ASSERT_EQ(request(adrese.addNewUser("Sova", "lozinka", "u2")), "OK");
+    ASSERT_EQ(request(adrese.addNewUser("Lisica", "lozinka", "u3")), "OK");
+    ASSERT_EQ(request(adrese.ubaciSliku("Sova", 3)), "OK");
+    ASSERT_EQ(request(adrese.ubaciSliku("Lisica", 12)), "OK");
+
+    int obavjestenja = 0;
+    proba->baza.pozivZaPrijateljstvo = [&] { ++obavjestenja; };
+    run(proba->baza.SkiniZahtjeve(true));
+    EXPECT_TRUE(Globals::zahtjevi.empty());
+    EXPECT_EQ(obavjestenja, 0);
+
+    ASSERT_EQ(request(adrese.dodajPrijatelja("Sova", "Slon")), "OK");
+    ASSERT_EQ(request(adrese.dodajPrijatelja("Lisica", "Slon")), "OK");
+    run(proba->baza.SkiniZahtjeve(false));
+    EXPECT_EQ(Globals::zahtjevi, (std::map<std::string, int>{{"Sova", 3}, {"Lisica", 12}}));
+    EXPECT_EQ(obavjestenja, 0) << "only the main menu's call shows the notice";
+    run(proba->baza.SkiniZahtjeve(true));
+    EXPECT_EQ(obavjestenja, 1);
+
+    // The backend is gone: the request fails and the requests stay as they were.
+    server->stop(SIGKILL);
+    server.reset();
+    run(proba->baza.SkiniZahtjeve(true));
+    EXPECT_EQ(Globals::zahtjevi, (std::map<std::string, int>{{"Sova", 3}, {"Lisica", 12}}));
+}
+
+TEST_F(BazaNaServeru, AStoppedRoutineCancelsItsRequest) {
+    const platform::RoutineHandle handle = proba->startRoutine(proba->baza.SkiniZahtjeve(true));
+    EXPECT_EQ(klijent.inFlight(), 1u);
+    proba->stopRoutine(handle);
+    EXPECT_EQ(klijent.inFlight(), 0u);
+}
+
+} // namespace
