@@ -79,6 +79,18 @@ const std::vector<FlagRow>& table() {
          f.screen = std::string(v);
          return std::nullopt;
        }},
+      {"--hub", "HOST:PORT", "use this message hub (local play, tests)",
+       [](Flags& f, std::string_view v) -> std::optional<std::string> {
+         f.hub = platform::BuildConfiguration::parseHubAddress(v);
+         if (!f.hub) return "needs HOST:PORT with a port from 1 to 65535";
+         return std::nullopt;
+       }},
+      {"--backend", "URL", "use this web backend base address (local play, tests)",
+       [](Flags& f, std::string_view v) -> std::optional<std::string> {
+         if (!v.starts_with("http://") && !v.starts_with("https://")) return "needs an http:// or https:// address";
+         f.backend = std::string(v);
+         return std::nullopt;
+       }},
       {"--help", nullptr, "show this help",
        [](Flags& f, std::string_view) -> std::optional<std::string> {
          f.help = true;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/BuildConfiguration.h"
 #include "platform/Result.h"
 
 namespace app {
@@ -20,6 +21,8 @@ struct Flags {
   std::string assets;                // --assets DIR: the assets folder
   std::optional<std::uint64_t> seed;  // --seed N: repeatable random numbers
   std::string screen;                // --screen NAME: start on this screen instead of the first
+  std::optional<platform::HubAddress> hub;  // --hub HOST:PORT: the message hub instead of the configured one
+  std::string backend;               // --backend URL: the web backend's base address instead of the configured one
   bool help = false;                 // --help
 };
 

@@ -7,9 +7,12 @@
 
 #include "app/Flags.h"
 #include "app/ScreenCatalog.h"
+#include "platform/Audio.h"
+#include "platform/BuildConfiguration.h"
 #include "platform/DataFolder.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
+#include "platform/ValueEncryptor.h"
 
 namespace {
 
@@ -41,6 +44,14 @@ int main(int argc, char** argv) {
   auto assets = platform::Resources::locate(flags->assets, argv[0]);
   if (!assets) return fail(assets.error());
   if (flags->seed) platform::Random::shared().seed(*flags->seed);
+  std::string configError;
+  auto configuration = platform::BuildConfiguration::load(*assets / platform::BuildConfiguration::kFileName, configError);
+  if (!configuration) return fail(configError);
+  if (flags->hub) configuration->overrideHub(*flags->hub, platform::ValueEncryptor::build());
+  if (!flags->backend.empty()) configuration->overrideBackend(flags->backend, platform::ValueEncryptor::build());
+  platform::BuildConfiguration::install(std::move(*configuration));
+  platform::Audio::install(std::make_unique<platform::Audio>(
+      *assets, flags->headless ? platform::Audio::Mode::Silent : platform::Audio::Mode::Device));
   // Created now so an unusable --data-dir shows at once; the services keep their files inside it.
   flags->dataDir = platform::DataFolder::resolve(flags->dataDir).string();
   std::error_code ec;
