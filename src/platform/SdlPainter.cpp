@@ -80,14 +80,15 @@ SDL_Texture* SdlPainter::picture(std::string_view name) {
   return t;
 }
 
-void SdlPainter::fill(const Affine& world, Rect rect, float radius, Color color, SDL_Texture* texture) {
+void SdlPainter::fill(const Affine& world, Rect rect, float radius, Color color, SDL_Texture* texture, SDL_FPoint shift) {
   vertices_.clear();
   indices_.clear();
   const SDL_Color col = toSdl(color);
   auto vertex = [&](Vec2 local) {
     const float u = rect.size.x != 0 ? (local.x - rect.min.x) / rect.size.x : 0;
     const float v = rect.size.y != 0 ? 1.0f - (local.y - rect.min.y) / rect.size.y : 0;
-    vertices_.push_back({toScreen(world.apply(local)), col, {u, v}});
+    SDL_FPoint p = toScreen(world.apply(local));
+    vertices_.push_back({{p.x + shift.x, p.y + shift.y}, col, {u, v}});
   };
   const float r = std::min({radius, rect.size.x * 0.5f, rect.size.y * 0.5f});
   if (r <= 0) {
@@ -175,7 +176,11 @@ void SdlPainter::drawText(const Affine& world, Vec2 topLeft, std::string_view te
   c.lastUsed = frame_;
   if (!c.texture) return;
   const Vec2 size{static_cast<float>(c.width) / scale_, static_cast<float>(c.height) / scale_};
-  fill(world, Rect{{topLeft.x, topLeft.y - size.y}, size}, 0, color, c.texture);
+  // Glyphs are rendered at their final pixel size; landing them on whole pixels keeps them sharp and makes
+  // every renderer sample them the same way.
+  const SDL_FPoint corner = toScreen(world.apply(topLeft));
+  const SDL_FPoint shift{std::round(corner.x) - corner.x, std::round(corner.y) - corner.y};
+  fill(world, Rect{{topLeft.x, topLeft.y - size.y}, size}, 0, color, c.texture, shift);
 }
 
 }  // namespace platform

@@ -45,8 +45,8 @@ class SdlPainter : public Painter {
 
   SDL_FPoint toScreen(Vec2 canvas) const;
   SDL_Texture* picture(std::string_view name);
-  // A textured or plain quad (rounded when radius > 0) as a triangle fan.
-  void fill(const Affine& world, Rect rect, float radius, Color color, SDL_Texture* texture);
+  // A textured or plain quad (rounded when radius > 0) as a triangle fan, moved by `shift` screen pixels.
+  void fill(const Affine& world, Rect rect, float radius, Color color, SDL_Texture* texture, SDL_FPoint shift = {0, 0});
 
   SDL_Renderer* renderer_;
   const Resources& resources_;
