@@ -43,6 +43,9 @@ void PracenjePrsta::Inicijalizacija(platform::Element& tabla)
         }
     }
     PostaviPodrucje(Podrucje::CijeloPolje);
+    // No finger is over a tile of a board that has just been built; a tile number left from the last
+    // screen (it got no leave event when its tiles were destroyed) would otherwise start a trace.
+    Globals::polje = 0;
 }
 
 void PracenjePrsta::PrikaziTablu(const Tabla& tabla)

@@ -59,6 +59,7 @@ void Single::bind(platform::LayoutBinder& b)
     b("izlazakDa", izlazakDa_);
     b("izlazakNe", izlazakNe_);
     b("pauzaDugme", pauzaDugme_);
+    b("izlazDugme", izlazDugme_);
 }
 
 void Single::start()
@@ -67,9 +68,10 @@ void Single::start()
     veze_->UnistiBanerGlavnogMenija();
     PracenjePrsta::OdrediVelicinuPolja(*slovaCanvas, e.screenWidth(), e.screenHeight());
 
-    // Started straight on this screen (no main menu before it): play in English.
-    if (Globals::jezik.empty()) {
+    // Started straight on this screen (no main menu applied a language before): play in English.
+    if (Globals::jezik.empty())
         Globals::jezik = "EN";
+    if (Globals::alfabet.empty()) {
         auto prevod = e.resources().text("Prevod");
         Jezik::PostaviJezik(prevod ? *prevod : std::string{});
     }
@@ -79,6 +81,7 @@ void Single::start()
     izlazakNe_->setAction([this] { TipkaZvuk(); Izlazak_DugmeNE(); });
     pauzaDugme_->setAction([this] { TipkaZvuk(); Pauza_Dugme(); });
     dugmePomoc->setAction([this] { dugmePomocClick(); });
+    izlazDugme_->setAction([this] { TipkaZvuk(); PonudiIzlazak(); });
     igra.Zvuk.Play = &Zvuk::Play;
     igra.Zvuk.Stop = &Zvuk::Stop;
     if (auto* bedz = animiraniPoeni->get<Poeni>())
@@ -157,8 +160,8 @@ void Single::update()
         }
     }
 
-    if (e.input().backPressed() && vrijemeAktivno && !izlazakIzIgre->active())
-        izlazakIzIgre->setActive(true);
+    if (e.input().backPressed())
+        PonudiIzlazak();
 
     const auto podizanje = vrijemeAktivno ? PracenjePrsta::Podizanje::Boduje : PracenjePrsta::Podizanje::Ceka;
     switch (pracenje.Korak(e.input(), podizanje)) {
@@ -171,6 +174,12 @@ void Single::update()
         ObracunajPoene();
         break;
     }
+}
+
+void Single::PonudiIzlazak()
+{
+    if (vrijemeAktivno && !izlazakIzIgre->active())
+        izlazakIzIgre->setActive(true);
 }
 
 void Single::IspisiRijec()

@@ -97,6 +97,8 @@ private:
     void PostaviJezik();
     void PrikaziTablu(const Tabla& tabla);
     void PrikaziPomoc();
+    // The back key and the on-screen menu button: ask whether to leave, while the clock runs.
+    void PonudiIzlazak();
     void PokreniVezu();
     void ZaustaviVezu();
 
@@ -104,5 +106,5 @@ private:
     platform::TimerId timerPrijem_ = 0;
     platform::TimerId timerVeza_ = 0;
     platform::Button *krajIgreDugme_ = nullptr, *izlazakDa_ = nullptr, *izlazakNe_ = nullptr,
-                     *pauzaDugme_ = nullptr;
+                     *pauzaDugme_ = nullptr, *izlazDugme_ = nullptr;
 };

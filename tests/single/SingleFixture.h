@@ -1,0 +1,142 @@
+// A "Single" screen loaded in the headless driver, with recorded outside calls and helpers that trace
+// real tile positions.
+#pragma once
+
+#include "core/Globals.h"
+#include "platform/Audio.h"
+#include "platform/BuildConfiguration.h"
+#include "platform/Engine.h"
+#include "platform/Random.h"
+#include "single/IgraVeze.h"
+#include "single/Single.h"
+#include "single/SingleEkrani.h"
+#include "support/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Records what the screen asked of the backend, the rating counter, the advertisement and the hub.
+struct ZabiljezeneVeze : IgraVeze {
+    struct Zapis {
+        std::vector<std::pair<char, int>> poeni;
+        int partije = 0;
+        int oglasUcitaj = 0;
+        int oglasPrikazi = 0;
+        bool oglasSpreman = false;
+        int prijem = 0;
+        int odrzavanje = 0;
+        int povezivanja = 0;
+        bool povezivanjeUspijeva = false;
+        int zatvaranja = 0;
+    };
+    explicit ZabiljezeneVeze(Zapis& z) : zapis(z) {}
+    void PosaljiPoene(char tabela, int pobjeda) override { zapis.poeni.emplace_back(tabela, pobjeda); }
+    void DodajOdigranuPartiju() override { ++zapis.partije; }
+    void UnistiBanerGlavnogMenija() override {}
+    void UcitajOglas() override { ++zapis.oglasUcitaj; }
+    bool OglasUcitan() const override { return zapis.oglasSpreman; }
+    void PrikaziOglas() override { ++zapis.oglasPrikazi; }
+    void ReceiveDataServer1() override { ++zapis.prijem; }
+    void OdrzavajVezu() override { ++zapis.odrzavanje; }
+    bool PonovoPovezi() override { ++zapis.povezivanja; return zapis.povezivanjeUspijeva; }
+    void ZatvoriVezu() override { ++zapis.zatvaranja; }
+    Zapis& zapis;
+};
+
+inline void InstalirajKonfiguraciju()
+{
+    if (platform::BuildConfiguration::installed())
+        return;
+    std::string greska;
+    auto konfiguracija = platform::BuildConfiguration::load(
+        std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName, greska);
+    ASSERT_TRUE(konfiguracija) << greska;
+    platform::BuildConfiguration::install(std::move(*konfiguracija));
+}
+
+class SingleEkran : public ::testing::Test {
+protected:
+    explicit SingleEkran(platform::TestDriver::Options o = {}) : d(o) {}
+
+    void SetUp() override
+    {
+        InstalirajKonfiguraciju();
+        platform::Random::shared().seed(1234);
+        Globals::jezik = "EN";
+        Globals::prevod.clear();
+        Globals::ulogovan = false;
+        Globals::ulogovanKaoGost = false;
+        Globals::serverPovezan = false;
+        Globals::server.reset();
+        Globals::zvukEfekti = 1;
+        Globals::zvukMuzika = 0;
+        SingleEkrani::RegistrujSingle(d.engine());
+        SingleEkrani::RegistrujPrivremeniMeni(d.engine());
+        d.engine().screens().add(Single::kEkran,
+            {.layout = Single::kEkran, .build = {}, .controller = [this] {
+                 return std::make_unique<Single>(std::make_unique<ZabiljezeneVeze>(zapis));
+             }});
+    }
+
+    void Ucitaj()
+    {
+        auto s = d.load(Single::kEkran);
+        ASSERT_TRUE(s.ok()) << s.error();
+        d.step();
+        platform::Audio::shared().clearEvents();
+    }
+
+    Single& s() { return *d.engine().root().getInChildren<Single>(); }
+    static std::string Polje(int k) { return "slovaCanvas/" + std::to_string(k); }
+
+    // Presses the first tile, drags over the rest in order and lifts the finger.
+    void Prevuci(const std::vector<int>& put)
+    {
+        d.press(Polje(put.front()));
+        for (std::size_t i = 1; i < put.size(); ++i)
+            d.dragTo(Polje(put[i]));
+        d.release();
+    }
+
+    // Steps frames until `uslov` holds; fails after `sekundi` of game time.
+    template <class F>
+    bool Cekaj(F uslov, double sekundi)
+    {
+        const int okviri = static_cast<int>(sekundi * 60) + 1;
+        for (int i = 0; i < okviri; ++i) {
+            if (uslov())
+                return true;
+            d.step();
+        }
+        return uslov();
+    }
+
+    // Finds the three words of the current level and waits for the next level to start.
+    void ZavrsiNivo()
+    {
+        const int nivo = s().nivo;
+        Prevuci(Globals::putRijeci1);
+        Prevuci(Globals::putRijeci2);
+        Prevuci(Globals::putRijeci3);
+        ASSERT_TRUE(s().nivoZavrsen);
+        ASSERT_TRUE(Cekaj([&] { return s().nivo == nivo + 1 && s().vrijemeAktivno; }, 20)) << "level " << nivo;
+    }
+
+    // How often the effect's sound source was started since the screen loaded.
+    static int Pusteno(const std::string& izvor)
+    {
+        const auto& e = platform::Audio::shared().events();
+        return static_cast<int>(std::count_if(e.begin(), e.end(), [&](const platform::AudioEvent& a) {
+            return a.kind == platform::AudioEvent::Kind::SourcePlay && a.name == izvor;
+        }));
+    }
+
+    ZabiljezeneVeze::Zapis zapis;
+    platform::TestDriver d;
+};

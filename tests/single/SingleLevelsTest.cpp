@@ -1,0 +1,319 @@
+// Levels, scoring, hints, game over, pause and tall screens on the "Single" screen.
+#include "SingleFixture.h"
+
+#include "core/Utf8.h"
+#include "core/ZasticeneVrijednosti.h"
+#include "platform/Button.h"
+#include "platform/Picture.h"
+#include "single/PracenjePrsta.h"
+
+namespace {
+
+using Levels = SingleEkran;
+
+int Poeni()
+{
+    return ZasticeneVrijednosti{}.DecryptInt(Globals::poeni);
+}
+
+TEST_F(Levels, ThreeWordsScoreTheirTilesAndTheSecondsLeftPlusOne)
+{
+    Ucitaj();
+    EXPECT_EQ(Poeni(), 0);
+    EXPECT_EQ(d.labelText("vrijemeTxt"), "60");
+    d.stepSeconds(3);
+    Prevuci(Globals::putRijeci1);
+    Prevuci(Globals::putRijeci2);
+    EXPECT_EQ(Poeni(), static_cast<int>(utf8::length(Globals::rijec1) + utf8::length(Globals::rijec2)));
+    EXPECT_FALSE(d.element("svePogodjeno").active());
+    Prevuci(Globals::putRijeci3);
+
+    // All found: the clock stops, the banner panel shows, the three words carry 22 tiles.
+    ASSERT_TRUE(s().nivoZavrsen);
+    EXPECT_FALSE(s().vrijemeAktivno);
+    EXPECT_TRUE(d.element("svePogodjeno").active());
+    EXPECT_EQ(Poeni(), 22);
+    EXPECT_EQ(Pusteno("Sound/Sve_Pogodjeno_1_Igrac"), 1);
+    const int ostalo = static_cast<int>(s().vrijeme);
+    EXPECT_GE(ostalo, 56);
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_TRUE(d.element("rijec" + std::to_string(k) + "Crta").active());
+
+    // The count starts only after the banner's entrance and 2 s: at 2.0 s nothing was counted yet.
+    d.stepSeconds(2.0);
+    EXPECT_EQ(Poeni(), 22);
+    EXPECT_FALSE(Globals::animZavrsiliNivo);
+    ASSERT_TRUE(Cekaj([] { return Globals::animZavrsiliNivo; }, 1));
+    // The clock label counts down to 0 while the points go up by one per step.
+    ASSERT_TRUE(Cekaj([&] { return d.labelText("vrijemeTxt") == "0"; }, ostalo * 0.05 + 1));
+    d.stepSeconds(0.2);
+    EXPECT_EQ(Poeni(), 22 + ostalo + 1);
+    EXPECT_EQ(d.labelText("poeniTxt"), std::to_string(22 + ostalo + 1));
+
+    // The next level: a new board, 55 s shown, words plain and cyan again, strike labels hidden.
+    const std::string staraRijec = Globals::rijec1;
+    ASSERT_TRUE(Cekaj([&] { return s().nivo == 2; }, 5));
+    d.step();
+    EXPECT_EQ(d.labelText("nivoTxt"), "2");
+    EXPECT_EQ(d.labelText("vrijemeTxt"), "55");
+    EXPECT_TRUE(s().vrijemeAktivno);
+    EXPECT_FALSE(d.element("svePogodjeno").active());
+    EXPECT_NE(Globals::rijec1, staraRijec);
+    EXPECT_EQ(d.label("rijec1Txt").color(), s().bojaSlovaPlava);
+    EXPECT_FALSE(d.element("rijec1Crta").active());
+    EXPECT_EQ(d.labelText("rijec1Crta"), "");
+    EXPECT_FALSE(Globals::rijec1Pog || Globals::rijec2Pog || Globals::rijec3Pog);
+}
+
+TEST_F(Levels, LevelLengthsFollowTheTableUpToLevel23)
+{
+    // Seconds shown at the start of levels 1 ... 23.
+    const int tablica[] = {60, 55, 50, 45, 40, 35, 30, 28, 26, 24, 22, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 10};
+    int pocetno = 60, smanjenje = 5;
+    for (int nivo = 1; nivo <= 23; ++nivo) {
+        EXPECT_EQ(pocetno, tablica[nivo - 1]) << "level " << nivo;
+        Single::SkratiNivo(pocetno, smanjenje);
+    }
+    EXPECT_EQ(pocetno, 10);
+
+    // The same, played on the screen: every level is completed by tracing its words.
+    Ucitaj();
+    for (int nivo = 1; nivo <= 23; ++nivo) {
+        ASSERT_EQ(s().nivo, nivo);
+        EXPECT_EQ(s().vrijemePocetno, tablica[nivo - 1]) << "level " << nivo;
+        EXPECT_FLOAT_EQ(s().vrijeme, tablica[nivo - 1] + 1 - 1.0f / 60) << "level " << nivo;
+        ZavrsiNivo();
+        d.step();
+    }
+}
+
+TEST_F(Levels, Level8GivesAHintWithItsNoticeAndLevel30FreesTheUsedWords)
+{
+    Ucitaj();
+    const int naPocetku = std::stoi(d.labelText("dugmePomocTxt"));
+    s().nivo = 8;
+    Prevuci(Globals::putRijeci1);
+    Prevuci(Globals::putRijeci2);
+    Prevuci(Globals::putRijeci3);
+    EXPECT_EQ(d.labelText("dugmePomocTxt"), std::to_string(naPocetku + 1));
+    EXPECT_TRUE(d.element("nagradaPomoc").active());
+    EXPECT_TRUE(d.element("svePogodjeno").active());
+    // The notice fades in (20 frames), stays 3 s and fades out (20 frames): gone after about 3.7 s.
+    auto* slika = d.element("nagradaPomoc").get<platform::Picture>();
+    d.stepSeconds(1);
+    EXPECT_FLOAT_EQ(slika->color().a, 1.0f);
+    d.stepSeconds(2.75);
+    EXPECT_NEAR(slika->color().a, 0.0f, 1e-4);
+    ASSERT_TRUE(Cekaj([&] { return s().nivo == 9; }, 10));
+    EXPECT_FALSE(d.element("nagradaPomoc").active());
+
+    // Level 9 gives nothing; level 30 clears the used words once it is complete.
+    EXPECT_FALSE(Globals::vecIzabraneRijeci.empty());
+    s().nivo = 30;
+    Prevuci(Globals::putRijeci1);
+    Prevuci(Globals::putRijeci2);
+    EXPECT_EQ(Globals::vecIzabraneRijeci.size(), 6u);
+    Prevuci(Globals::putRijeci3);
+    EXPECT_TRUE(Globals::vecIzabraneRijeci.empty());
+    EXPECT_FALSE(d.element("nagradaPomoc").active());
+}
+
+TEST_F(Levels, HintsRunOutAndTheLastOneDisablesTheButton)
+{
+    Ucitaj();
+    auto& dugme = *d.element("dugmePomoc").get<platform::Button>();
+    const int naPocetku = std::stoi(d.labelText("dugmePomocTxt"));
+    int ostalo = naPocetku;
+    ASSERT_GT(ostalo, 0);
+    while (ostalo > 0) {
+        EXPECT_TRUE(dugme.usable());
+        d.tap("dugmePomoc");
+        --ostalo;
+        EXPECT_EQ(d.labelText("dugmePomocTxt"), std::to_string(ostalo));
+        EXPECT_TRUE(d.element("smetnjaPomoc").active());
+        // A second press while the hint runs spends nothing.
+        d.tap("dugmePomoc");
+        EXPECT_EQ(d.labelText("dugmePomocTxt"), std::to_string(ostalo));
+        d.element("smetnjaPomoc").setActive(false);
+    }
+    EXPECT_FALSE(dugme.usable());
+    EXPECT_EQ(d.labelText("dugmePomocTxt"), "0");
+    d.tap("dugmePomoc");
+    EXPECT_FALSE(d.element("smetnjaPomoc").active());
+    EXPECT_EQ(Pusteno("Sound/Pomoc"), naPocetku);
+}
+
+struct Prijava {
+    const char* ime;
+    bool ulogovan;
+    bool gost;
+    bool salje;
+};
+
+class GameOver : public SingleEkran, public ::testing::WithParamInterface<Prijava> {};
+
+TEST_P(GameOver, AtTheClocksEndOnlyARegisteredPlayerUploads)
+{
+    Globals::ulogovan = GetParam().ulogovan;
+    Globals::ulogovanKaoGost = GetParam().gost;
+    Ucitaj();
+    Prevuci(Globals::putRijeci1);
+    d.step(static_cast<int>(s().vrijeme * 60) - 2);
+    EXPECT_FALSE(s().igraZavrsena);
+    EXPECT_EQ(d.labelText("vrijemeTxt"), "0") << "the last second shows 0";
+    EXPECT_EQ(zapis.oglasUcitaj, 0);
+    ASSERT_TRUE(Cekaj([&] { return s().igraZavrsena; }, 0.1));
+    EXPECT_EQ(d.labelText("vrijemeTxt"), "0");
+    EXPECT_TRUE(d.element("krajIgre").active());
+    EXPECT_FALSE(s().vrijemeAktivno);
+    EXPECT_EQ(Pusteno("Sound/Partija_izgubljeno"), 1);
+    EXPECT_EQ(zapis.oglasUcitaj, 1);
+    EXPECT_EQ(zapis.partije, 1);
+    if (GetParam().salje)
+        EXPECT_EQ(zapis.poeni, (std::vector<std::pair<char, int>>{{'s', 1}}));
+    else
+        EXPECT_TRUE(zapis.poeni.empty());
+
+    // The clock stays at 0 and lifting a trace scores nothing any more.
+    d.stepSeconds(1);
+    EXPECT_EQ(d.labelText("vrijemeTxt"), "0");
+    Prevuci(Globals::putRijeci2);
+    EXPECT_FALSE(Globals::rijec2Pog);
+
+    // The button leaves for the main menu; the advertisement shows only when it has loaded.
+    zapis.oglasSpreman = GetParam().salje;
+    d.tap("krajIgreDugme");
+    d.step();
+    EXPECT_EQ(d.engine().screenName(), "Main_Menu");
+    EXPECT_EQ(zapis.oglasPrikazi, GetParam().salje ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Logins, GameOver, ::testing::Values(
+    Prijava{"nobody", false, false, false},
+    Prijava{"guest", true, true, false},
+    Prijava{"registered", true, false, true}),
+    [](const auto& info) { return std::string(info.param.ime); });
+
+TEST_F(Levels, BackKeyAsksAndNoStaysInTheGame)
+{
+    Ucitaj();
+    d.back();
+    EXPECT_TRUE(d.element("izlazakIzIgre").active());
+    d.tap("izlazakNe");
+    EXPECT_FALSE(d.element("izlazakIzIgre").active());
+    EXPECT_TRUE(s().vrijemeAktivno);
+    d.back();
+    d.tap("izlazakDa");
+    d.step();
+    EXPECT_EQ(d.engine().screenName(), "Main_Menu");
+    EXPECT_TRUE(zapis.poeni.empty());
+    EXPECT_EQ(zapis.oglasPrikazi, 0);
+}
+
+TEST_F(Levels, PauseFreezesTheClockAndRelaysTheSameWords)
+{
+    Ucitaj();
+    Prevuci(Globals::putRijeci1);
+    const float vrijeme = s().vrijeme;
+    const std::string r1 = Globals::rijec1, r2 = Globals::rijec2, r3 = Globals::rijec3;
+    const std::vector<int> put2 = Globals::putRijeci2;
+
+    d.pause();
+    EXPECT_TRUE(d.element("pauzaEkran").active());
+    EXPECT_EQ(d.engine().time().timeScale(), 0);
+    d.resume();
+    d.stepSeconds(5);
+    EXPECT_FLOAT_EQ(s().vrijeme, vrijeme);
+    EXPECT_TRUE(d.element("pauzaEkran").active());
+    // Same words, still one found, laid out anew.
+    EXPECT_EQ(Globals::rijec1, r1);
+    EXPECT_EQ(Globals::rijec2, r2);
+    EXPECT_EQ(Globals::rijec3, r3);
+    EXPECT_TRUE(Globals::rijec1Pog);
+    EXPECT_NE(Globals::putRijeci2, put2);
+    std::string naTabli;
+    for (int k : Globals::putRijeci2)
+        naTabli += Globals::dugme[k].objText->plainText();
+    EXPECT_EQ(naTabli, Util::ZamjenaSlova(r2));
+
+    d.tap("pauzaDugme");
+    EXPECT_FALSE(d.element("pauzaEkran").active());
+    EXPECT_EQ(d.engine().time().timeScale(), 1);
+    d.stepSeconds(1);
+    EXPECT_LT(s().vrijeme, vrijeme - 0.9f);
+    // The new layout is traceable.
+    Prevuci(Globals::putRijeci2);
+    EXPECT_TRUE(Globals::rijec2Pog);
+}
+
+TEST_F(Levels, PauseDuringTheLevelCountKeepsTheBoard)
+{
+    Ucitaj();
+    Prevuci(Globals::putRijeci1);
+    Prevuci(Globals::putRijeci2);
+    Prevuci(Globals::putRijeci3);
+    ASSERT_TRUE(s().nivoZavrsen);
+    const std::vector<int> put1 = Globals::putRijeci1;
+    std::vector<std::string> slova;
+    for (int k = 1; k <= 25; ++k)
+        slova.push_back(Globals::dugme[k].objText->text());
+    d.pause();
+    d.resume();
+    EXPECT_EQ(Globals::putRijeci1, put1);
+    for (int k = 1; k <= 25; ++k)
+        EXPECT_EQ(Globals::dugme[k].objText->text(), slova[k - 1]);
+    // The count goes on only after the pause screen's button.
+    d.stepSeconds(4);
+    EXPECT_EQ(Poeni(), 22);
+    d.tap("pauzaDugme");
+    ASSERT_TRUE(Cekaj([&] { return s().nivo == 2; }, 15));
+}
+
+TEST_F(Levels, PresenceTimersRunOnlyForALoggedInConnectedPlayerAndStopOnPause)
+{
+    Globals::ulogovan = true;
+    Ucitaj();
+    d.stepSeconds(3);
+    EXPECT_EQ(zapis.prijem, 0) << "not connected: no presence poll";
+
+    // Connected on resume: the poll runs every second and the keep-alive every 15 s.
+    zapis.povezivanjeUspijeva = true;
+    d.pause();
+    EXPECT_EQ(zapis.zatvaranja, 1);
+    d.resume();
+    EXPECT_EQ(zapis.povezivanja, 1);
+    EXPECT_TRUE(Globals::serverPovezan);
+    d.tap("pauzaDugme");
+    d.stepSeconds(16.2);
+    EXPECT_EQ(zapis.prijem, 17);
+    EXPECT_EQ(zapis.odrzavanje, 2);
+    d.pause();
+    EXPECT_FALSE(Globals::serverPovezan);
+    d.resume();
+    EXPECT_EQ(zapis.povezivanja, 2);
+    Globals::ulogovan = false;
+}
+
+TEST(TallScreens, TilePanelScaleFollowsTheScreenRatio)
+{
+    struct Slucaj { int w, h; float faktor; };
+    for (Slucaj c : {Slucaj{1080, 1920, 1.0f}, Slucaj{1080, 2160, 0.89f}, Slucaj{1080, 2340, 0.82f},
+                     Slucaj{720, 1280, 1.0f}, Slucaj{1440, 2560, 1.0f}, Slucaj{1080, 1800, 1.0f}})
+        EXPECT_FLOAT_EQ(PracenjePrsta::FaktorVisine(c.w, c.h), c.faktor) << c.w << "x" << c.h;
+}
+
+class TallScreen : public SingleEkran {
+protected:
+    TallScreen() : SingleEkran({.display = platform::DisplayMode::None, .width = 1080, .height = 2340}) {}
+};
+
+TEST_F(TallScreen, Scales1080x2340By082AndStillTraces)
+{
+    Ucitaj();
+    EXPECT_FLOAT_EQ(d.element("slovaCanvas").scale().x, 0.82f);
+    EXPECT_FLOAT_EQ(d.element("slovaCanvas").scale().y, 0.82f);
+    Prevuci(Globals::putRijeci1);
+    EXPECT_TRUE(Globals::rijec1Pog);
+}
+
+}  // namespace

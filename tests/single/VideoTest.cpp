@@ -1,0 +1,105 @@
+// The tutorial video: the clip format, and the panel component that plays it while shown.
+#include "single/Pomoc_video.h"
+#include "single/VideoClip.h"
+#include "single/VideoPlayer.h"
+
+#include "platform/Button.h"
+#include "platform/RawPicture.h"
+#include "support/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// A clip of `frames` frames, each w x h of one colour (the frame number in red), as the tool writes it.
+std::string Klip(int w, int h, int frames)
+{
+    std::string s = "TVID1 " + std::to_string(w) + " " + std::to_string(h) + " 10 " + std::to_string(frames) + "\n";
+    for (int f = 0; f < frames; ++f) {
+        std::string runs;
+        for (int left = w * h; left > 0;) {
+            const int n = left > 255 ? 255 : left;
+            runs += static_cast<char>(n);
+            runs += {static_cast<char>(f), 0, 0, static_cast<char>(255)};
+            left -= n;
+        }
+        const auto n = static_cast<std::uint32_t>(runs.size());
+        s += {static_cast<char>(n & 255), static_cast<char>(n >> 8 & 255), static_cast<char>(n >> 16 & 255),
+              static_cast<char>(n >> 24)};
+        s += runs;
+    }
+    return s;
+}
+
+TEST(VideoClip, DecodesFramesOfAWellFormedClip)
+{
+    auto c = VideoClip::parse(Klip(20, 15, 3));
+    ASSERT_TRUE(c) << c.error();
+    EXPECT_EQ(c->width(), 20);
+    EXPECT_EQ(c->height(), 15);
+    EXPECT_EQ(c->fps(), 10);
+    ASSERT_EQ(c->frameCount(), 3);
+    const auto px = c->decode(2);
+    ASSERT_EQ(px.size(), 20u * 15 * 4);
+    EXPECT_EQ(px[0], 2);
+    EXPECT_EQ(px[px.size() - 1], 255);
+}
+
+TEST(VideoClip, RejectsMalformedFiles)
+{
+    const std::string dobar = Klip(4, 4, 2);
+    std::string prazanNiz = dobar;
+    prazanNiz[dobar.find('\n') + 5] = 0;  // first run of frame 0 with count 0
+    std::string prekratak = dobar;
+    prekratak[dobar.find('\n') + 5] = 15;  // frame 0 covers 15 of 16 pixels
+    struct Slucaj { const char* ime; std::string bajtovi; };
+    for (const Slucaj& c : {Slucaj{"empty", ""}, Slucaj{"wrong magic", "PNG1 4 4 10 1\n"},
+                            Slucaj{"bad header", "TVID1 4 x 10 1\n"}, Slucaj{"zero size", "TVID1 0 4 10 1\n"},
+                            Slucaj{"cut off", dobar.substr(0, dobar.size() - 3)}, Slucaj{"trailing", dobar + "x"},
+                            Slucaj{"empty run", prazanNiz}, Slucaj{"short frame", prekratak},
+                            Slucaj{"huge", "TVID1 100000 4 10 1\n"}})
+        EXPECT_FALSE(VideoClip::parse(c.bajtovi).ok()) << c.ime;
+}
+
+TEST(PomocVideo, PlaysWhileShownAndRestartsAfterBeingHidden)
+{
+    platform::TestDriver d;
+    platform::Element& panel = d.engine().root().addChild("tutorial");
+    panel.setActive(false);
+    platform::Element& video = panel.addChild("video");
+    video.setSize({200, 50});
+    auto& raw = video.add<platform::RawPicture>();
+    auto& dugme = panel.addChild("dugme").add<platform::Button>();
+    dugme.setUsable(false);
+    auto& komponenta = panel.add<Pomoc_video>();
+
+    panel.setActive(true);
+    EXPECT_EQ(raw.width(), 0) << "nothing is shown before the clip is prepared";
+    d.step();
+    d.step();
+    ASSERT_TRUE(komponenta.videoPlayer->isPlaying());
+    EXPECT_EQ(raw.width(), 420);
+    EXPECT_FLOAT_EQ(video.size().y, 200.0f) << "fitted to the width of its area";
+    d.stepSeconds(1.0);
+    const int kasnije = komponenta.videoPlayer->frame();
+    EXPECT_GT(kasnije, 4);
+    // It loops: after the clip's length it is back near the start.
+    d.stepSeconds(3.0);
+    EXPECT_LT(komponenta.videoPlayer->frame(), 24);
+
+    panel.setActive(false);
+    EXPECT_FALSE(komponenta.videoPlayer->isPlaying());
+    panel.setActive(true);
+    d.step(2);
+    EXPECT_TRUE(komponenta.videoPlayer->isPlaying());
+    EXPECT_LE(komponenta.videoPlayer->frame(), 1) << "shown again, the video starts from the beginning";
+
+    EXPECT_FALSE(dugme.usable());
+    komponenta.VideoZavrsen();
+    EXPECT_TRUE(dugme.usable());
+}
+
+}  // namespace
