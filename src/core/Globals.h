@@ -14,6 +14,9 @@
 #include <vector>
 
 class NoobHub;
+namespace platform {
+class BannerAd;
+}
 
 struct Globals {
     Globals() = delete;
@@ -119,6 +122,9 @@ struct Globals {
     static inline int brojOdigranihPartija = 0;
     static inline int zvukMuzika = 0;
     static inline int zvukEfekti = 0;
+    // The main-menu and matchmaking banners; the advertising layer owns them, nullptr when none exists.
+    static inline platform::BannerAd* bannerMainMenu = nullptr;
+    static inline platform::BannerAd* bannerMultiplayer = nullptr;
     // Ticks of the last rewarded video.
     static inline std::int64_t vrijemeIzmedjuOglasa = 0;
     static inline bool odgledanPrviVideo = false, odgledanDrugiVideo = false;
