@@ -32,6 +32,7 @@ find_package(SDL2_mixer REQUIRED CONFIG)
 
 list(APPEND PLATFORM_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AtomicFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BannerAd.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Audio.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BlockingHttpClient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BuildConfiguration.cpp
@@ -40,11 +41,16 @@ list(APPEND PLATFORM_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DataFolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DeviceId.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HttpClient.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HouseAds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HttpRequest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InterstitialAd.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LinkOpener.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Md5.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Preferences.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Random.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RewardedVideo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ServiceLog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShareSheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TcpClient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ValueEncryptor.cpp
 )

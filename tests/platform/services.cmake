@@ -9,11 +9,14 @@ tessarion_add_gtest(NAME platform_services_tests
     ${CMAKE_CURRENT_LIST_DIR}/ClockTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DataFolderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DeviceIdTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HouseAdsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HttpClientTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LinkOpenerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Md5Test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PreferencesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RandomTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ShareSheetTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TcpClientTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ValueEncryptorTest.cpp
-  LIBS tessarion_platform PkgConfig::TESSARION_TEST_HTTPLIB Threads::Threads
+  LIBS tessarion_test_support tessarion_platform PkgConfig::TESSARION_TEST_HTTPLIB Threads::Threads
   LABELS platform services)
