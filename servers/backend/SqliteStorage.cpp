@@ -1,9 +1,9 @@
 // The Storage of one SQLite file: WAL journal, busy time-out, prepared statements, schema migration.
 //
-// One connection serves every write, under a mutex, so writers of this process queue here instead of
-// polling SQLite's lock; each write runs in BEGIN IMMEDIATE, so another process on the same file
-// waits on the busy time-out rather than failing mid-transaction. Reads use a pool of connections
-// and, thanks to WAL, never wait for the writer.
+// One thread and one connection serve every write; the writes waiting together share one
+// BEGIN IMMEDIATE transaction (so another process on the same file waits on the busy time-out rather
+// than failing mid-transaction) and SQLite's automatic checkpoints run on that thread between them.
+// Reads use a pool of connections and, thanks to WAL, never wait for the writer.
 #include "SqliteStorage.h"
 
 #include "common/Log.h"
@@ -11,8 +11,8 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <algorithm>
 #include <cassert>
-#include <chrono>
 
 namespace tessarion::backend {
 
@@ -21,7 +21,8 @@ using tessarion::servers::Log;
 namespace {
 
 constexpr int busyTimeoutMs = 5000;
-constexpr auto checkpointInterval = std::chrono::seconds(1);
+// Most writes sharing one transaction.
+constexpr std::size_t maxBatch = 256;
 
 // Schema migrations: entry i takes the schema from version i to i + 1. Entries are never edited once
 // released; a change of schema appends an entry.
@@ -109,6 +110,12 @@ enum class Sql {
     DeleteRequestsBetween,
     InsertFriend,
     DeleteFriendship,
+    Begin,
+    Commit,
+    Rollback,
+    Savepoint,
+    Release,
+    RollbackTo,
     Count,
 };
 
@@ -144,6 +151,12 @@ constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> statemen
     "DELETE FROM friend_requests WHERE (requester = ?1 AND target = ?2) OR (requester = ?2 AND target = ?1)",
     "INSERT OR IGNORE INTO friends (account, friend) VALUES (?1, ?2), (?2, ?1)",
     "DELETE FROM friends WHERE (account = ?1 AND friend = ?2) OR (account = ?2 AND friend = ?1)",
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+    "ROLLBACK",
+    "SAVEPOINT job",
+    "RELEASE job",
+    "ROLLBACK TO job",
 };
 
 const char* boardText(Board board) { return board == Board::Single ? "s" : "m"; }
@@ -314,13 +327,15 @@ std::optional<std::int64_t> accountId(Connection& connection, std::string_view n
     return std::nullopt;
 }
 
-// Runs one UPDATE of a single account inside its own transaction.
-Change updateOne(Connection& connection, Query& query) {
-    WriteTransaction transaction(connection);
-    if (!transaction.begun() || !query.run()) return Change::Failed;
-    const bool changed = sqlite3_changes(connection.db()) > 0;
-    if (!transaction.commit()) return Change::Failed;
-    return changed ? Change::Done : Change::NotFound;
+// Runs an UPDATE of one account; Done when it changed a row.
+Change updateAccount(Connection& connection, Query& query) {
+    if (!query.run()) return Change::Failed;
+    return sqlite3_changes(connection.db()) > 0 ? Change::Done : Change::NotFound;
+}
+
+bool runStatement(Connection& connection, Sql which) {
+    Query query(connection, which);
+    return query.run();
 }
 
 } // namespace
@@ -353,24 +368,68 @@ SqliteStorage::Lease SqliteStorage::borrowReader() {
     return Lease(*this, connection);
 }
 
+struct SqliteStorage::WriteJob {
+    const std::function<bool(Connection&)>* work = nullptr;
+    bool done = false;
+    bool committed = false;
+};
+
 SqliteStorage::~SqliteStorage() {
-    checkpointThread_.request_stop();
-    checkpointWake_.notify_all();
+    writerThread_.request_stop();
+    queueWake_.notify_all();
 }
 
-void SqliteStorage::checkpointLoop(std::stop_token stop) {
-    while (!stop.stop_requested()) {
+bool SqliteStorage::runWrite(const std::function<bool(Connection&)>& work) {
+    WriteJob job{&work};
+    std::unique_lock lock(queueMutex_);
+    queue_.push_back(&job);
+    queueWake_.notify_one();
+    jobDone_.wait(lock, [&] { return job.done; });
+    return job.committed;
+}
+
+void SqliteStorage::writerLoop(std::stop_token stop) {
+    std::vector<WriteJob*> batch;
+    while (true) {
         {
-            std::unique_lock lock(checkpointMutex_);
-            checkpointWake_.wait_for(lock, stop, checkpointInterval, [] { return false; });
+            std::unique_lock lock(queueMutex_);
+            queueWake_.wait(lock, stop, [&] { return !queue_.empty(); });
+            if (queue_.empty()) return; // asked to stop, and nothing is left to write
+            const auto take = static_cast<std::ptrdiff_t>(std::min(queue_.size(), maxBatch));
+            batch.assign(queue_.begin(), queue_.begin() + take);
+            queue_.erase(queue_.begin(), queue_.begin() + take);
         }
-        if (stop.stop_requested()) break;
-        // PASSIVE copies what it can without waiting for readers or blocking the writer.
-        const int code = sqlite3_wal_checkpoint_v2(checkpointer_->db(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
-                                                   nullptr, nullptr);
-        if (code != SQLITE_OK && code != SQLITE_BUSY) Log::error(std::string("sqlite checkpoint: ") + sqlite3_errstr(code));
+        const bool committed = runBatch(batch);
+        {
+            const std::lock_guard lock(queueMutex_);
+            for (WriteJob* job : batch) {
+                job->committed = committed;
+                job->done = true;
+            }
+        }
+        jobDone_.notify_all();
     }
 }
+
+bool SqliteStorage::runBatch(const std::vector<WriteJob*>& batch) {
+    Connection& connection = *writer_;
+    if (!runStatement(connection, Sql::Begin)) return false;
+    const auto abandon = [&] {
+        // Some errors end the transaction by themselves; only an open one needs rolling back.
+        if (!sqlite3_get_autocommit(connection.db())) runStatement(connection, Sql::Rollback);
+        return false;
+    };
+    for (WriteJob* job : batch) {
+        if (!runStatement(connection, Sql::Savepoint)) return abandon();
+        const bool keep = (*job->work)(connection);
+        if (sqlite3_get_autocommit(connection.db())) return false; // an error rolled everything back
+        if (!keep && !runStatement(connection, Sql::RollbackTo)) return abandon();
+        if (!runStatement(connection, Sql::Release)) return abandon();
+    }
+    if (!runStatement(connection, Sql::Commit)) return abandon();
+    return true;
+}
+
 
 std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, int readers, std::string& error) {
     assert(readers >= 1 && "at least one reading connection");
@@ -404,19 +463,13 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, int 
         }
     }
 
-    if (!writer.exec("PRAGMA wal_autocheckpoint = 0")) {
-        error = sqlite3_errmsg(writer.db());
-        return nullptr;
-    }
-    storage->checkpointer_ = Connection::open(path, error);
-    if (!storage->checkpointer_) return nullptr;
     for (int i = 0; i < readers; ++i) {
         auto reader = Connection::open(path, error);
         if (!reader) return nullptr;
         storage->idleReaders_.push_back(reader.get());
         storage->readers_.push_back(std::move(reader));
     }
-    storage->checkpointThread_ = std::jthread([raw = storage.get()](std::stop_token stop) { raw->checkpointLoop(stop); });
+    storage->writerThread_ = std::jthread([raw = storage.get()](std::stop_token stop) { raw->writerLoop(stop); });
     return storage;
 }
 
@@ -437,15 +490,15 @@ Lookup SqliteStorage::deviceHasAccount(std::string_view device) {
 
 Creation SqliteStorage::createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
                                       std::int64_t unixSeconds) {
-    const std::lock_guard lock(writeMutex_);
-    WriteTransaction transaction(*writer_);
-    if (!transaction.begun()) return Creation::Failed;
-    Query query(*writer_, Sql::InsertAccount);
-    query.bind(name).bind(passwordHash).bind(device).bind(unixSeconds);
-    if (!query.run()) {
-        return query.lastCode() == SQLITE_CONSTRAINT_UNIQUE ? Creation::NameTaken : Creation::Failed;
-    }
-    return transaction.commit() ? Creation::Created : Creation::Failed;
+    Creation outcome = Creation::Failed;
+    const bool committed = runWrite([&](Connection& connection) {
+        Query query(connection, Sql::InsertAccount);
+        query.bind(name).bind(passwordHash).bind(device).bind(unixSeconds);
+        if (query.run()) outcome = Creation::Created;
+        else if (query.lastCode() == SQLITE_CONSTRAINT_UNIQUE) outcome = Creation::NameTaken;
+        return outcome == Creation::Created;
+    });
+    return committed ? outcome : Creation::Failed;
 }
 
 AccountLookup SqliteStorage::findAccount(std::string_view name) {
@@ -472,50 +525,50 @@ AccountLookup SqliteStorage::findAccount(std::string_view name) {
 }
 
 Change SqliteStorage::setPasswordHash(std::string_view name, std::string_view passwordHash) {
-    const std::lock_guard lock(writeMutex_);
-    Query query(*writer_, Sql::SetPassword);
-    query.bind(name).bind(passwordHash);
-    return updateOne(*writer_, query);
+    return writeChange([&](Connection& connection) {
+        Query query(connection, Sql::SetPassword);
+        query.bind(name).bind(passwordHash);
+        return updateAccount(connection, query);
+    });
 }
 
 Change SqliteStorage::setAvatar(std::string_view name, std::int64_t avatar) {
-    const std::lock_guard lock(writeMutex_);
-    Query query(*writer_, Sql::SetAvatar);
-    query.bind(name).bind(avatar);
-    return updateOne(*writer_, query);
+    return writeChange([&](Connection& connection) {
+        Query query(connection, Sql::SetAvatar);
+        query.bind(name).bind(avatar);
+        return updateAccount(connection, query);
+    });
 }
 
 Change SqliteStorage::saveCounters(std::string_view name, const Counters& c) {
-    const std::lock_guard lock(writeMutex_);
-    Query query(*writer_, Sql::SaveCounters);
-    query.bind(name).bind(c.coins).bind(c.bombs).bind(c.ice).bind(c.earthquakes).bind(c.hints).bind(c.level).bind(c.xp);
-    return updateOne(*writer_, query);
+    return writeChange([&](Connection& connection) {
+        Query query(connection, Sql::SaveCounters);
+        query.bind(name).bind(c.coins).bind(c.bombs).bind(c.ice).bind(c.earthquakes).bind(c.hints)
+            .bind(c.level).bind(c.xp);
+        return updateAccount(connection, query);
+    });
 }
 
 Change SqliteStorage::addScore(std::string_view name, Board board, std::string_view language, std::int64_t points,
                                std::int64_t second, std::int64_t unixSeconds) {
-    const std::lock_guard lock(writeMutex_);
-    WriteTransaction transaction(*writer_);
-    if (!transaction.begun()) return Change::Failed;
-    bool failed = false;
-    const auto account = accountId(*writer_, name, failed);
-    if (failed) return Change::Failed;
-    if (!account) return Change::NotFound;
-
-    const std::string_view letter = boardText(board);
-    {
-        Query insert(*writer_, Sql::InsertScore);
+    return writeChange([&](Connection& connection) {
+        bool failed = false;
+        const auto account = accountId(connection, name, failed);
+        if (failed) return Change::Failed;
+        if (!account) return Change::NotFound;
+        const std::string_view letter = boardText(board);
+        Query insert(connection, Sql::InsertScore);
         insert.bind(*account).bind(letter).bind(language).bind(points).bind(second).bind(unixSeconds);
         if (!insert.run()) return Change::Failed;
-    }
-    const Sql merge = board == Board::Single ? Sql::KeepBest : Sql::AddToSums;
-    for (std::size_t p = 0; p < allPeriods.size(); ++p) {
-        Query standing(*writer_, merge);
-        standing.bind(letter).bind(language).bind(static_cast<std::int64_t>(p))
-            .bind(periodStart(allPeriods[p], unixSeconds)).bind(*account).bind(points).bind(second);
-        if (!standing.run()) return Change::Failed;
-    }
-    return transaction.commit() ? Change::Done : Change::Failed;
+        const Sql merge = board == Board::Single ? Sql::KeepBest : Sql::AddToSums;
+        for (std::size_t p = 0; p < allPeriods.size(); ++p) {
+            Query standing(connection, merge);
+            standing.bind(letter).bind(language).bind(static_cast<std::int64_t>(p))
+                .bind(periodStart(allPeriods[p], unixSeconds)).bind(*account).bind(points).bind(second);
+            if (!standing.run()) return Change::Failed;
+        }
+        return Change::Done;
+    });
 }
 
 std::optional<Ranking> SqliteStorage::ranking(Board board, std::string_view language, Period period,
@@ -555,34 +608,37 @@ std::optional<Ranking> SqliteStorage::ranking(Board board, std::string_view lang
 FriendRequest SqliteStorage::requestFriendship(std::string_view from, std::string_view to,
                                                std::int64_t unixSeconds) {
     assert(from != to && "a player cannot befriend themselves");
-    const std::lock_guard lock(writeMutex_);
-    WriteTransaction transaction(*writer_);
-    if (!transaction.begun()) return FriendRequest::Failed;
-    bool failed = false;
-    const auto requester = accountId(*writer_, from, failed);
-    const auto target = accountId(*writer_, to, failed);
-    if (failed) return FriendRequest::Failed;
-    if (!requester) return FriendRequest::NoSuchRequester;
-    if (!target) return FriendRequest::NoSuchTarget;
-
-    const auto exists = [&](Sql which) -> std::optional<bool> {
-        Query query(*writer_, which);
-        query.bind(*requester).bind(*target);
-        const Query::Step step = query.step();
-        if (step == Query::Step::Failed) return std::nullopt;
-        return step == Query::Step::Row;
-    };
-    const auto friends = exists(Sql::AreFriends);
-    if (!friends) return FriendRequest::Failed;
-    if (*friends) return FriendRequest::AlreadyFriends;
-    const auto requested = exists(Sql::RequestBetween);
-    if (!requested) return FriendRequest::Failed;
-    if (*requested) return FriendRequest::AlreadyRequested;
-
-    Query insert(*writer_, Sql::InsertRequest);
-    insert.bind(*requester).bind(*target).bind(unixSeconds);
-    if (!insert.run()) return FriendRequest::Failed;
-    return transaction.commit() ? FriendRequest::Stored : FriendRequest::Failed;
+    FriendRequest outcome = FriendRequest::Failed;
+    const bool committed = runWrite([&](Connection& connection) {
+        bool failed = false;
+        const auto requester = accountId(connection, from, failed);
+        const auto target = accountId(connection, to, failed);
+        if (failed) return false;
+        if (!requester || !target) {
+            outcome = requester ? FriendRequest::NoSuchTarget : FriendRequest::NoSuchRequester;
+            return false;
+        }
+        const auto exists = [&](Sql which) -> std::optional<bool> {
+            Query query(connection, which);
+            query.bind(*requester).bind(*target);
+            const Query::Step step = query.step();
+            if (step == Query::Step::Failed) return std::nullopt;
+            return step == Query::Step::Row;
+        };
+        const auto friends = exists(Sql::AreFriends);
+        const auto requested = friends && !*friends ? exists(Sql::RequestBetween) : std::optional<bool>(false);
+        if (!friends || !requested) return false;
+        if (*friends || *requested) {
+            outcome = *friends ? FriendRequest::AlreadyFriends : FriendRequest::AlreadyRequested;
+            return false;
+        }
+        Query insert(connection, Sql::InsertRequest);
+        insert.bind(*requester).bind(*target).bind(unixSeconds);
+        if (!insert.run()) return false;
+        outcome = FriendRequest::Stored;
+        return true;
+    });
+    return committed ? outcome : FriendRequest::Failed;
 }
 
 namespace {
@@ -618,11 +674,9 @@ std::optional<std::vector<Peer>> SqliteStorage::friends(std::string_view name) {
 
 namespace {
 
-// Deletes the row of the two accounts that `which` names (bound as ?1 = other, ?2 = name) in a
-// transaction of its own. NotFound when an account or the row is missing.
+// Deletes the row of the two accounts that `which` names (bound as ?1 = other, ?2 = name). NotFound
+// when an account or the row is missing.
 Change deletePair(Connection& connection, std::string_view name, std::string_view other, Sql which) {
-    WriteTransaction transaction(connection);
-    if (!transaction.begun()) return Change::Failed;
     bool failed = false;
     const auto nameId = accountId(connection, name, failed);
     const auto otherId = accountId(connection, other, failed);
@@ -631,47 +685,46 @@ Change deletePair(Connection& connection, std::string_view name, std::string_vie
     Query query(connection, which);
     query.bind(*otherId).bind(*nameId);
     if (!query.run()) return Change::Failed;
-    if (sqlite3_changes(connection.db()) == 0) return Change::NotFound;
-    return transaction.commit() ? Change::Done : Change::Failed;
+    return sqlite3_changes(connection.db()) > 0 ? Change::Done : Change::NotFound;
 }
 
 } // namespace
 
 Change SqliteStorage::acceptRequest(std::string_view name, std::string_view requester) {
-    const std::lock_guard lock(writeMutex_);
     // Removes the request (and one the other way, if any) and stores the friendship both ways.
-    WriteTransaction transaction(*writer_);
-    if (!transaction.begun()) return Change::Failed;
-    bool failed = false;
-    const auto target = accountId(*writer_, name, failed);
-    const auto from = accountId(*writer_, requester, failed);
-    if (failed) return Change::Failed;
-    if (!target || !from) return Change::NotFound;
-    {
-        Query drop(*writer_, Sql::DeleteRequest);
-        drop.bind(*from).bind(*target);
-        if (!drop.run()) return Change::Failed;
-    }
-    if (sqlite3_changes(writer_->db()) == 0) return Change::NotFound;
-    {
-        Query dropOther(*writer_, Sql::DeleteRequestsBetween);
+    return writeChange([&](Connection& connection) {
+        const Change removed = deletePair(connection, name, requester, Sql::DeleteRequest);
+        if (removed != Change::Done) return removed;
+        bool failed = false;
+        const auto target = accountId(connection, name, failed);
+        const auto from = accountId(connection, requester, failed);
+        if (failed || !target || !from) return Change::Failed;
+        Query dropOther(connection, Sql::DeleteRequestsBetween);
         dropOther.bind(*from).bind(*target);
         if (!dropOther.run()) return Change::Failed;
-    }
-    Query befriend(*writer_, Sql::InsertFriend);
-    befriend.bind(*from).bind(*target);
-    if (!befriend.run()) return Change::Failed;
-    return transaction.commit() ? Change::Done : Change::Failed;
+        Query befriend(connection, Sql::InsertFriend);
+        befriend.bind(*from).bind(*target);
+        return befriend.run() ? Change::Done : Change::Failed;
+    });
+}
+
+Change SqliteStorage::writeChange(const std::function<Change(Connection&)>& work) {
+    Change outcome = Change::Failed;
+    const bool committed = runWrite([&](Connection& connection) {
+        outcome = work(connection);
+        return outcome == Change::Done;
+    });
+    return committed ? outcome : Change::Failed;
 }
 
 Change SqliteStorage::declineRequest(std::string_view name, std::string_view requester) {
-    const std::lock_guard lock(writeMutex_);
-    return deletePair(*writer_, name, requester, Sql::DeleteRequest);
+    return writeChange([&](Connection& connection) { return deletePair(connection, name, requester, Sql::DeleteRequest); });
 }
 
 Change SqliteStorage::removeFriend(std::string_view name, std::string_view other) {
-    const std::lock_guard lock(writeMutex_);
-    return deletePair(*writer_, name, other, Sql::DeleteFriendship);
+    return writeChange([&](Connection& connection) { return deletePair(connection, name, other, Sql::DeleteFriendship); });
 }
+
+
 
 } // namespace tessarion::backend

@@ -4,6 +4,8 @@
 #include "Storage.h"
 
 #include <condition_variable>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -51,22 +53,30 @@ private:
     class Lease;
     Lease borrowReader();
 
-    std::unique_ptr<Connection> writer_; // every write goes through this one, under writeMutex_
-    std::mutex writeMutex_;
-
-    // Copies the WAL back into the database file once a second on a connection of its own, so that no
-    // write waits for that copy and its fsync (SQLite would otherwise do it inside some commit).
-    void checkpointLoop(std::stop_token stop);
-    std::unique_ptr<Connection> checkpointer_;
-    std::mutex checkpointMutex_;
-    std::condition_variable_any checkpointWake_;
+    // Every write runs on one thread, on one connection, in arrival order. Writes waiting together share
+    // one transaction (each inside a savepoint of its own, so a write that fails undoes only itself):
+    // one commit serves many, and no request thread ever waits for a lock another thread holds.
+    struct WriteJob;
+    // Runs work on the writer thread and waits for it; work returns true to keep its changes. Returns
+    // whether the transaction holding it committed.
+    bool runWrite(const std::function<bool(Connection&)>& work);
+    void writerLoop(std::stop_token stop);
+    bool runBatch(const std::vector<WriteJob*>& batch);
+    // runWrite for work that ends in a Change: its changes are kept when it answers Done.
+    Change writeChange(const std::function<Change(Connection&)>& work);
+    std::unique_ptr<Connection> writer_;
+    std::mutex queueMutex_;
+    std::condition_variable_any queueWake_;
+    std::condition_variable jobDone_;
+    std::deque<WriteJob*> queue_;
 
     std::vector<std::unique_ptr<Connection>> readers_;
     std::vector<Connection*> idleReaders_;
     std::mutex readersMutex_;
     std::condition_variable readerReturned_;
 
-    std::jthread checkpointThread_; // last: stopped and joined before the connections close
+    // Last: stopped and joined before the connections close. It finishes what is queued first.
+    std::jthread writerThread_;
 };
 
 } // namespace tessarion::backend
