@@ -169,8 +169,9 @@ def sve_pogodjeno(s):
 
 def odbrojavanje1(s):
     # One tick of the point count; the pool repeats it, so it is exactly one count step long (0.05 s).
+    # It plays at a fifth of full volume, so the file itself is full level.
     tick = s.synth(0.05, "pluck", 1568, effects=("fade", "l", 0.001, 0.05, 0.035))
-    return s.fx(tick, "highpass", 400), -5
+    return s.fx(tick, "highpass", 400), PEAK_DB
 
 
 def odbrojavanje2(s):
