@@ -29,35 +29,47 @@ std::string utcStamp() {
 
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { load(); }
 
+std::optional<Preferences::Values> Preferences::parse(std::string_view text, std::string& problem) {
+  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) {
+    problem = "not JSON";
+    return std::nullopt;
+  }
+  // Every member is looked at with its type checked first: a foreign file must not make json throw.
+  const auto member = [&doc](const char* name) { return doc.is_object() && doc.contains(name) ? &doc.at(name) : nullptr; };
+  const nlohmann::json* format = member("format");
+  const nlohmann::json* version = member("version");
+  const nlohmann::json* stored = member("values");
+  if (format == nullptr || *format != kFormat || stored == nullptr || !stored->is_object()) {
+    problem = "not a preferences file";
+    return std::nullopt;
+  }
+  if (version == nullptr || *version != kVersion) {
+    problem = "unknown version";
+    return std::nullopt;
+  }
+  Values values;
+  for (const auto& [key, value] : stored->items()) {
+    if (value.is_string()) {
+      values.emplace(key, value.get<std::string>());
+    } else if (value.is_number_integer() && value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+               value.get<std::int64_t>() <= std::numeric_limits<int>::max()) {
+      values.emplace(key, static_cast<int>(value.get<std::int64_t>()));
+    } else {
+      problem = "value of \"" + key + "\" is neither an int nor a string";
+      return std::nullopt;
+    }
+  }
+  return values;
+}
+
 void Preferences::load() {
   const std::optional<std::string> text = AtomicFile::read(file_);
   if (!text) return;  // no file yet: a fresh install
 
   std::string problem;
-  std::map<std::string, Value, std::less<>> loaded;
-  const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) {
-    problem = "not JSON";
-  } else if (!doc.is_object() || doc.value("format", "") != kFormat || !doc.contains("values") ||
-             !doc["values"].is_object()) {
-    problem = "not a preferences file";
-  } else if (doc.value("version", 0) != kVersion) {
-    problem = "unknown version";
-  } else {
-    for (const auto& [key, value] : doc["values"].items()) {
-      if (value.is_string()) {
-        loaded.emplace(key, value.get<std::string>());
-      } else if (value.is_number_integer() && value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                 value.get<std::int64_t>() <= std::numeric_limits<int>::max()) {
-        loaded.emplace(key, static_cast<int>(value.get<std::int64_t>()));
-      } else {
-        problem = "value of \"" + key + "\" is neither an int nor a string";
-        break;
-      }
-    }
-  }
-  if (problem.empty()) {
-    values_ = std::move(loaded);
+  if (std::optional<Values> loaded = parse(*text, problem)) {
+    values_ = std::move(*loaded);
     return;
   }
 
@@ -105,8 +117,8 @@ void Preferences::deleteKey(std::string_view key) {
 
 bool Preferences::save() {
   nlohmann::json values = nlohmann::json::object();
-  for (const auto& [key, value] : values_) {
-    std::visit([&values, &key](const auto& v) { values[key] = v; }, value);
+  for (const auto& entry : values_) {
+    std::visit([&values, &entry](const auto& v) { values[entry.first] = v; }, entry.second);
   }
   const nlohmann::json doc = {{"format", kFormat}, {"version", kVersion}, {"values", std::move(values)}};
   // Invalid UTF-8 in a value is replaced rather than failing the whole save.

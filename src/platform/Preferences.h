@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -15,6 +16,9 @@ namespace platform {
 
 class Preferences {
  public:
+  using Value = std::variant<int, std::string>;
+  using Values = std::map<std::string, Value, std::less<>>;
+
   // The file name used inside the data folder.
   static constexpr const char* kFileName = "preferences.json";
 
@@ -36,18 +40,19 @@ class Preferences {
   // be written; the previous file is then unchanged and the values stay in memory.
   bool save();
 
+  // Reads the text of a preferences file; nothing (and `problem` says why) when it is not one.
+  static std::optional<Values> parse(std::string_view text, std::string& problem);
+
   const std::filesystem::path& file() const { return file_; }
   // Where a bad file was moved at load, or empty when the load was clean.
   const std::filesystem::path& movedAside() const { return movedAside_; }
 
  private:
-  using Value = std::variant<int, std::string>;
-
   void load();
 
   std::filesystem::path file_;
   std::filesystem::path movedAside_;
-  std::map<std::string, Value, std::less<>> values_;
+  Values values_;
 };
 
 }  // namespace platform
