@@ -86,9 +86,9 @@ protected:
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "server exit status " << status << "\n" << log();
     }
 
-    void restart() {
+    void restart(std::vector<std::string> extraArgs = {}) {
         server.reset();
-        server = std::make_unique<BackendProcess>(dbPath, keyPath);
+        server = std::make_unique<BackendProcess>(dbPath, keyPath, std::move(extraArgs));
     }
 
     httplib::Result fetch(const std::string& target) const {
@@ -183,6 +183,16 @@ TEST_F(BackendHttp, AccountsFromCreationToLogin) {
     EXPECT_NE(lines.find("/getDataNovi.php NEMA"), std::string::npos) << lines;
     EXPECT_EQ(lines.find(digest("lozinka")), std::string::npos);
     EXPECT_EQ(lines.find(sign("Slon")), std::string::npos);
+}
+
+TEST_F(BackendHttp, AHashOfAnotherCostIsRenewedAtTheNextLogin) {
+    ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
+    EXPECT_NE(dumpDatabase(dbPath).find("$argon2id$v=19$m=8,t=1,"), std::string::npos);
+    restart({"--hash-ops", "2"});
+    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_NE(dumpDatabase(dbPath).find("$argon2id$v=19$m=8,t=2,"), std::string::npos);
+    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Slon", "pogresna"), "NEMA");
 }
 
 TEST_F(BackendHttp, LeaderboardsOfBothTablesInTheFourPeriods) {

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <thread>
+
 namespace tessarion::backend {
 namespace {
 
@@ -65,6 +68,37 @@ TEST_F(SqliteStorageTest, KeepsDataAcrossReopeningAndRefusesANewerSchema) {
     std::string error;
     EXPECT_FALSE(SqliteStorage::open(dir.file("db.sqlite"), 1, error));
     EXPECT_NE(error.find("99"), std::string::npos) << error;
+}
+
+TEST_F(SqliteStorageTest, AFailedWriteAmongConcurrentOnesUndoesOnlyItself) {
+    // Writes that wait together share one transaction: the name taken by the first must come back as
+    // taken to the others without losing any other write of the same transaction.
+    constexpr int threads = 8;
+    constexpr int rounds = 12; // threads * rounds stays within one ranking of 100 rows
+    std::atomic<int> created{0};
+    std::atomic<int> taken{0};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < threads; ++t) {
+        writers.emplace_back([&, t] {
+            for (int r = 0; r < rounds; ++r) {
+                const std::string shared = "shared" + std::to_string(r);
+                const std::string own = "p" + std::to_string(t) + "_" + std::to_string(r);
+                switch (store->createAccount(shared, "hash", own, now)) {
+                case Creation::Created: ++created; break;
+                case Creation::NameTaken: ++taken; break;
+                case Creation::Failed: break;
+                }
+                EXPECT_EQ(store->createAccount(own, "hash", own, now), Creation::Created);
+                EXPECT_EQ(store->addScore(own, Board::Match, "en", 1, 1, now), Change::Done);
+            }
+        });
+    }
+    for (std::thread& writer : writers) writer.join();
+    EXPECT_EQ(created.load(), rounds);
+    EXPECT_EQ(taken.load(), (threads - 1) * rounds);
+    const Ranking ranking = rank(Board::Match, Period::AllTime);
+    EXPECT_EQ(ranking.rows.size(), static_cast<std::size_t>(threads * rounds));
+    for (const BoardRow& row : ranking.rows) EXPECT_EQ(row.points, 1) << row.name;
 }
 
 TEST_F(SqliteStorageTest, SinglePlayerRanksEachPlayersBestGameOfThePeriod) {
