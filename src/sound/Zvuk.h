@@ -33,6 +33,7 @@ class Zvuk : public platform::Component {
 
     // Creates the music and the effect sources and loads the pool sounds into the shared Audio, once per
     // process; Play, Stop and MuzikaPlay call it themselves, so a bare Zvuk works before any set-up.
+    // platform::Audio::install must come before the first of these calls: the ids belong to that Audio.
     static void Pripremi();
 
     // The first component to wake survives every screen change and sets up the sound; a later one
@@ -45,12 +46,12 @@ class Zvuk : public platform::Component {
     // A component has already set itself up.
     static inline bool created = false;
 
-    // Music and one source per effect that plays through an audio source (0 before Pripremi).
-    static inline Izvor zvukPogodjenaRijec = 0, zvukPogodjenaRijecSuparnik = 0, zvukSvePogodjeno1Igrac = 0,
-                        zvukPartijaIzgubljena = 0, zvukPartijaPobjeda = 0, zvukPartijaNerjeseno = 0,
-                        zvukBomba = 0, zvukZemljotres = 0, zvukPomoc = 0, zvukLed = 0, zvukKupi = 0,
-                        zvukIgraPobjeda = 0, zvukIgraIzgubljena = 0, zvukOsvojenNivo = 0;
-    // Ids of the three low-latency pool sounds: key click, point count, end of count.
+    // One source per effect that plays through an audio source (-1, no source, before Pripremi).
+    static inline Izvor zvukPogodjenaRijec = -1, zvukPogodjenaRijecSuparnik = -1, zvukSvePogodjeno1Igrac = -1,
+                        zvukPartijaIzgubljena = -1, zvukPartijaPobjeda = -1, zvukPartijaNerjeseno = -1,
+                        zvukBomba = -1, zvukZemljotres = -1, zvukPomoc = -1, zvukLed = -1, zvukKupi = -1,
+                        zvukIgraPobjeda = -1, zvukIgraIzgubljena = -1, zvukOsvojenNivo = -1;
+    // Ids of the three low-latency pool sounds: key click, point count, end of count (0 when not loaded).
     static inline PoolId tipka = 0, odbrojavanje1 = 0, odbrojavanje2 = 0;
     // The music has been started and not stopped since.
     static inline bool muzikaPocela = false;
