@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(flags->dataDir, ec);
   if (ec) return fail("cannot create the data folder " + flags->dataDir + ": " + ec.message());
+  platform::DataFolder::use(flags->dataDir);
 
   platform::EngineOptions options;
   options.frameMode = flags->headless ? platform::FrameMode::Stepped : platform::FrameMode::RealTime;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/AtomicFile.h"
+#include "platform/DataFolder.h"
 #include "platform/ServiceLog.h"
 
 namespace platform {
@@ -43,5 +44,7 @@ std::string DeviceId::get(const std::filesystem::path& dataFolder) {
   if (!error.empty()) logServiceWarning("device identifier not stored, it lasts for this run only: " + error);
   return id;
 }
+
+std::string DeviceId::get() { return get(DataFolder::current()); }
 
 }  // namespace platform

@@ -14,6 +14,8 @@ class DeviceId {
   // system's entropy source) when absent or unreadable. When the file cannot be written the new
   // identifier is still returned, and a warning says that it will not survive the run.
   static std::string get(const std::filesystem::path& dataFolder);
+  // The identifier in DataFolder::current().
+  static std::string get();
 };
 
 }  // namespace platform

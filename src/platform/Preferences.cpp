@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/AtomicFile.h"
+#include "platform/DataFolder.h"
 #include "platform/ServiceLog.h"
 
 namespace platform {
@@ -25,7 +26,19 @@ std::string utcStamp() {
   return text;
 }
 
+std::unique_ptr<Preferences>& sharedSlot() {
+  static std::unique_ptr<Preferences> slot;
+  return slot;
+}
+
 }  // namespace
+
+Preferences& Preferences::shared() {
+  if (!sharedSlot()) sharedSlot() = std::make_unique<Preferences>(DataFolder::current() / kFileName);
+  return *sharedSlot();
+}
+
+void Preferences::install(std::unique_ptr<Preferences> preferences) { sharedSlot() = std::move(preferences); }
 
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { load(); }
 

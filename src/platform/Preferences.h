@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,11 @@ class Preferences {
   // Loads `file` (a missing file is an empty store). A corrupt or foreign file is renamed to
   // "<file>.bad-<UTC time>" and reported with one warning line; the store then starts empty.
   explicit Preferences(std::filesystem::path file);
+
+  // The store the game uses: the file in DataFolder::current(), opened on first use, unless one was
+  // installed (tests install one over a folder of their own).
+  static Preferences& shared();
+  static void install(std::unique_ptr<Preferences> preferences);
 
   // The stored integer, or `fallback` when the key is absent or holds a string.
   int getInt(std::string_view key, int fallback = 0) const;

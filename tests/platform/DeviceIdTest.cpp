@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "ServicesTestSupport.h"
+#include "platform/DataFolder.h"
+#include "platform/Preferences.h"
 
 namespace platform {
 namespace {
@@ -28,6 +30,20 @@ TEST(DeviceId, MalformedFileIsReplaced) {
   const std::string id = DeviceId::get(dir.path());
   EXPECT_EQ(id.size(), 32u);
   EXPECT_EQ(DeviceId::get(dir.path()), id);
+}
+
+// The process-wide store and identifier live in the folder the run uses.
+TEST(DataFolder, SharedStoreAndIdentifierUseTheCurrentFolder) {
+  test::TempFolder dir;
+  DataFolder::use(dir.path());
+  EXPECT_EQ(DataFolder::current(), dir.path());
+  EXPECT_EQ(DeviceId::get(), DeviceId::get(dir.path()));
+  Preferences::install(nullptr);
+  Preferences::shared().setInt("zvukMuzika", 0);
+  ASSERT_TRUE(Preferences::shared().save());
+  EXPECT_EQ(Preferences::shared().file(), dir.path() / Preferences::kFileName);
+  EXPECT_EQ(Preferences(dir.path() / Preferences::kFileName).getInt("zvukMuzika", 1), 0);
+  Preferences::install(nullptr);
 }
 
 }  // namespace
