@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <deque>
+#include <iterator>
 #include <map>
 
 #include "platform/CurlRequest.h"
@@ -27,7 +28,7 @@ struct HttpClient::Impl {
   // Completed transfers whose completions have not run yet; cancel() may still drop them.
   std::deque<Finished> finished;
   // While poll() runs completions: the ones of this pass still due (cancel() drops from it too).
-  std::deque<Finished>* dispatching = nullptr;
+  std::deque<Finished> due;
 
   void detach(Transfer& transfer) { curl_multi_remove_handle(multi, transfer.request->handle()); }
 };
@@ -75,7 +76,7 @@ void HttpClient::cancel(RequestId id) {
   }
   const auto matches = [id](const Impl::Finished& f) { return f.id == id; };
   std::erase_if(impl_->finished, matches);
-  if (impl_->dispatching != nullptr) std::erase_if(*impl_->dispatching, matches);
+  std::erase_if(impl_->due, matches);
 }
 
 void HttpClient::poll() {
@@ -99,17 +100,18 @@ void HttpClient::poll() {
   }
   // Completions may start or cancel requests. Only those finished before this point run now; one that
   // a completion starts and that fails at once runs in the next poll.
-  std::deque<Impl::Finished> due = std::move(impl_->finished);
+  impl_->due.insert(impl_->due.end(), std::make_move_iterator(impl_->finished.begin()),
+                    std::make_move_iterator(impl_->finished.end()));
   impl_->finished.clear();
-  impl_->dispatching = &due;
-  while (!due.empty()) {
-    Impl::Finished next = std::move(due.front());
-    due.pop_front();
+  while (!impl_->due.empty()) {
+    Impl::Finished next = std::move(impl_->due.front());
+    impl_->due.pop_front();
     next.done(std::move(next.response));
   }
-  impl_->dispatching = nullptr;
 }
 
-std::size_t HttpClient::inFlight() const { return impl_->running.size() + impl_->finished.size(); }
+std::size_t HttpClient::inFlight() const {
+  return impl_->running.size() + impl_->finished.size() + impl_->due.size();
+}
 
 }  // namespace platform

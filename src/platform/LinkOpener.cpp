@@ -33,7 +33,11 @@ bool isPackageId(std::string_view id) {
 }  // namespace
 
 LinkOpener& LinkOpener::shared() {
-  static LinkOpener opener(BuildConfiguration::installed() ? BuildConfiguration::shared().plain("storeWebPrefix") : "");
+  static LinkOpener opener("");
+  // Picked up once the configuration is installed, whenever the first link comes.
+  if (opener.storeWebPrefix_.empty() && BuildConfiguration::installed()) {
+    opener.storeWebPrefix_ = BuildConfiguration::shared().plain("storeWebPrefix");
+  }
   return opener;
 }
 
