@@ -95,10 +95,9 @@ Status Engine::startDisplay() {
     d->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
                                  height_, SDL_WINDOW_SHOWN);
     if (!d->window) return Error{std::string("no display found; use --headless (") + SDL_GetError() + ")"};
-    // The software renderer, as offscreen: a window shows exactly what --headless screenshots show. The
-    // frame is small enough for the CPU; SDL_RENDER_DRIVER=opengl (or another driver) picks a GPU instead.
-    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    d->renderer = SDL_CreateRenderer(d->window, -1, driver && *driver ? 0 : SDL_RENDERER_SOFTWARE);
+    // The GPU where there is one (SDL_RENDER_DRIVER picks another); the software renderer otherwise, the
+    // same one --headless draws with.
+    d->renderer = SDL_CreateRenderer(d->window, -1, 0);
     if (!d->renderer) d->renderer = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_SOFTWARE);
     if (d->renderer) SDL_GetRendererOutputSize(d->renderer, &width_, &height_);
   } else {

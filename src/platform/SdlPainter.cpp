@@ -36,6 +36,7 @@ SdlPainter::~SdlPainter() {
     if (t) SDL_DestroyTexture(t);
   for (auto& [key, c] : texts_) SDL_DestroyTexture(c.texture);
   for (auto& [key, c] : raws_) SDL_DestroyTexture(c.texture);
+  for (auto& [key, c] : discs_) SDL_DestroyTexture(c.texture);
 }
 
 void SdlPainter::beginFrame(int width, int height, float scale, std::int64_t frame) {
@@ -60,6 +61,7 @@ void SdlPainter::endFrame() {
   };
   evict(texts_);
   evict(raws_);
+  evict(discs_);
 }
 
 SDL_FPoint SdlPainter::toScreen(Vec2 c) const {
@@ -80,7 +82,86 @@ SDL_Texture* SdlPainter::picture(std::string_view name) {
   return t;
 }
 
+bool SdlPainter::axisAligned(const Affine& world, Rect rect, SDL_FRect& out) const {
+  if (world.b != 0 || world.c != 0 || world.a <= 0 || world.d <= 0) return false;
+  const SDL_FPoint topLeft = toScreen(world.apply({rect.min.x, rect.max().y}));
+  const SDL_FPoint bottomRight = toScreen(world.apply({rect.max().x, rect.min.y}));
+  out = {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+  return true;
+}
+
+SDL_Texture* SdlPainter::disc(int radius) {
+  Cached& c = discs_[static_cast<std::uint64_t>(radius)];
+  c.lastUsed = frame_;
+  if (c.texture) return c.texture;
+  const int size = radius * 2;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return nullptr;
+  // Coverage of each pixel by the circle, so corners come out smooth.
+  const float r = static_cast<float>(radius);
+  for (int y = 0; y < size; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < size; ++x) {
+      const float outside = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r) - r;
+      const float coverage = std::clamp(0.5f - outside, 0.0f, 1.0f);
+      row[x] = (static_cast<Uint32>(std::lround(coverage * 255.0f)) << 24) | 0x00ffffffu;
+    }
+  }
+  c.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_FreeSurface(surface);
+  if (c.texture) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+  return c.texture;
+}
+
+void SdlPainter::fillRounded(SDL_Rect r, int radius, SDL_Color col) {
+  SDL_Texture* corners = disc(radius);
+  if (!corners) return;
+  // The body as three rectangles (plain fills), the corners as quarters of one smooth disc.
+  SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+  const SDL_Rect body[3] = {{r.x + radius, r.y, r.w - 2 * radius, r.h},
+                            {r.x, r.y + radius, radius, r.h - 2 * radius},
+                            {r.x + r.w - radius, r.y + radius, radius, r.h - 2 * radius}};
+  SDL_RenderFillRects(renderer_, body, 3);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(corners, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(corners, col.a);
+  for (int i = 0; i < 4; ++i) {
+    const int right = i % 2, bottom = i / 2;
+    const SDL_Rect src{right * radius, bottom * radius, radius, radius};
+    const SDL_Rect dst{right ? r.x + r.w - radius : r.x, bottom ? r.y + r.h - radius : r.y, radius, radius};
+    SDL_RenderCopy(renderer_, corners, &src, &dst);
+  }
+}
+
 void SdlPainter::fill(const Affine& world, Rect rect, float radius, Color color, SDL_Texture* texture, SDL_FPoint shift) {
+  // Unrotated shapes take the renderer's rectangle and blit paths, far cheaper than triangles in software.
+  SDL_FRect dst;
+  if (!axisAligned(world, rect, dst)) return fillGeometry(world, rect, radius, color, texture, shift);
+  dst.x += shift.x;
+  dst.y += shift.y;
+  const SDL_Color col = toSdl(color);
+  const int pixelRadius = static_cast<int>(std::lround(std::min({radius * scale_, dst.w * 0.5f, dst.h * 0.5f})));
+  if (pixelRadius > 0 && texture) return fillGeometry(world, rect, radius, color, texture, shift);
+  if (pixelRadius > 0) {
+    const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
+    const SDL_Rect whole{x, y, static_cast<int>(std::lround(dst.x + dst.w)) - x,
+                         static_cast<int>(std::lround(dst.y + dst.h)) - y};
+    return fillRounded(whole, std::min({pixelRadius, whole.w / 2, whole.h / 2}), col);
+  }
+  if (!texture) {
+    SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+    SDL_RenderFillRectF(renderer_, &dst);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return;
+  }
+  SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(texture, col.a);
+  SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+}
+
+void SdlPainter::fillGeometry(const Affine& world, Rect rect, float radius, Color color, SDL_Texture* texture, SDL_FPoint shift) {
   vertices_.clear();
   indices_.clear();
   const SDL_Color col = toSdl(color);

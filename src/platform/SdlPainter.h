@@ -45,8 +45,16 @@ class SdlPainter : public Painter {
 
   SDL_FPoint toScreen(Vec2 canvas) const;
   SDL_Texture* picture(std::string_view name);
+  // A white disc of this pixel radius with smooth edges, cached: the corners of rounded rectangles.
+  SDL_Texture* disc(int radius);
+  // An unrotated rounded rectangle in screen pixels.
+  void fillRounded(SDL_Rect rect, int radius, SDL_Color color);
+  // The screen rectangle of `rect` when `world` neither rotates nor mirrors it.
+  bool axisAligned(const Affine& world, Rect rect, SDL_FRect& out) const;
   // A textured or plain quad (rounded when radius > 0) as a triangle fan, moved by `shift` screen pixels.
   void fill(const Affine& world, Rect rect, float radius, Color color, SDL_Texture* texture, SDL_FPoint shift = {0, 0});
+  // The general path: triangles, for rotated or mirrored shapes and rounded pictures.
+  void fillGeometry(const Affine& world, Rect rect, float radius, Color color, SDL_Texture* texture, SDL_FPoint shift);
 
   SDL_Renderer* renderer_;
   const Resources& resources_;
@@ -58,6 +66,7 @@ class SdlPainter : public Painter {
   std::map<std::string, SDL_Texture*, std::less<>> pictures_;
   std::map<std::string, Cached, std::less<>> texts_;
   std::map<std::uint64_t, Cached> raws_;
+  std::map<std::uint64_t, Cached> discs_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };

@@ -88,7 +88,8 @@ TEST(ProgramTest, HeadlessScreenshotHasTheAskedSizeAndShowsSomething) {
 TEST(ProgramTest, AWindowUnderXvfbShowsWhatHeadlessShows) {
   ASSERT_EQ(std::system("command -v xvfb-run >/dev/null"), 0) << "xvfb-run is missing (Debian package xvfb)";
   const fs::path dir = scratch("xvfb");
-  const std::string size = "--frames 3 --size 1080x1920 --screenshot ";
+  // One seed for both runs: the screen's content may be random (a board).
+  const std::string size = "--seed 7 --frames 3 --size 1080x1920 --screenshot ";
   const Outcome headless = runProgram("", "--headless " + size + "'" + (dir / "headless.png").string() + "'", dir);
   ASSERT_EQ(headless.code, 0) << headless.err;
   // SDL unloads the X libraries at exit, so LeakSanitizer can no longer name (or suppress) their own small
@@ -99,7 +100,8 @@ TEST(ProgramTest, AWindowUnderXvfbShowsWhatHeadlessShows) {
   const Png b = load(dir / "window.png");
   ASSERT_EQ(b.width, a.width);
   ASSERT_EQ(b.height, a.height);
-  // Renderers rasterise the edges of shapes and glyphs a little differently, so the pictures are compared
+  // The window's renderer (a GPU one when there is one) rasterises the edges of shapes and glyphs and rounds
+  // blending a little differently from the software renderer offscreen, so the pictures are compared
   // in blocks of 8 x 8 pixels: edge rounding averages out, while a missing, moved or recoloured element
   // (even a small letter) still changes its blocks.
   constexpr int kBlock = 8;
