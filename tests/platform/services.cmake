@@ -7,6 +7,7 @@ tessarion_add_gtest(NAME platform_services_tests
     ${CMAKE_CURRENT_LIST_DIR}/AudioTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BuildConfigurationTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ClockTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ConfigToolTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DataFolderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DeviceIdTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HouseAdsTest.cpp
@@ -20,3 +21,5 @@ tessarion_add_gtest(NAME platform_services_tests
     ${CMAKE_CURRENT_LIST_DIR}/ValueEncryptorTest.cpp
   LIBS tessarion_test_support tessarion_platform PkgConfig::TESSARION_TEST_HTTPLIB Threads::Threads
   LABELS platform services)
+# The tool tests run the built tessarion-config from TESSARION_BIN.
+add_dependencies(platform_services_tests tessarion-config)
