@@ -1,7 +1,18 @@
 // The message of a failed binding.
 #include "platform/LayoutBinder.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
 namespace platform {
+
+std::string LayoutBinder::typeName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && readable ? std::string(readable.get()) : std::string(type.name());
+}
 
 std::string LayoutBinder::message() const {
   std::string m = "screen \"" + screen_ + "\": ";

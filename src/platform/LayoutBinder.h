@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Element.h"
@@ -28,7 +29,7 @@ class LayoutBinder {
       ref = e;
     } else {
       ref = e->get<T>();
-      if (!ref) missing_.push_back("element \"" + std::string(name) + "\" lacks the component it is bound as");
+      if (!ref) missing_.push_back("element \"" + std::string(name) + "\" has no " + typeName(typeid(T)));
     }
   }
 
@@ -38,6 +39,9 @@ class LayoutBinder {
   std::string message() const;
 
  private:
+  // A readable class name ("platform::Label") for messages.
+  static std::string typeName(const std::type_info& type);
+
   Element& root_;
   std::string screen_;
   std::vector<std::string> missing_;

@@ -177,9 +177,10 @@ struct ScreenTest : ::testing::Test {
                         root.addChild("Local").add<Tracker>(j, "local");
                       },
                       .controller = [] { return std::make_unique<Bound>(); }});
+    screens.add("Empty", {.layout = "", .build = nullptr, .controller = [] { return std::make_unique<Bound>(); }});
     screens.add("B", {.layout = "", .build = [](Element& root) { root.addChild("Other"); }, .controller = nullptr});
     screens.add("Broken", {.layout = "",
-                           .build = [](Element& root) { root.addChild("Panel"); },
+                           .build = [](Element& root) { root.addChild("Panel").addChild("Face"); },
                            .controller = [] { return std::make_unique<Bound>(); }});
   }
 };
@@ -219,8 +220,12 @@ TEST_F(ScreenTest, BindingFindsReferencesAndAMissingOneStopsTheLoadNamingIt) {
   const Status broken = d.load("Broken");
   ASSERT_FALSE(broken.ok());
   EXPECT_NE(broken.error().find("screen \"Broken\""), std::string::npos) << broken.error();
-  EXPECT_NE(broken.error().find("\"Panel/Face\""), std::string::npos) << broken.error();
+  EXPECT_NE(broken.error().find("element \"Panel/Face\" has no platform::Picture"), std::string::npos)
+      << broken.error();
   EXPECT_EQ(d.engine().screenName(), "A") << "the old screen stays";
+  const Status empty = d.load("Empty");
+  ASSERT_FALSE(empty.ok());
+  EXPECT_EQ(empty.error(), "screen \"Empty\": no element \"Panel\", no element \"Panel/Face\"");
   EXPECT_NE(d.engine().find("Local"), nullptr);
 
   EXPECT_EQ(d.load("Nowhere").error(), "unknown screen \"Nowhere\"");
