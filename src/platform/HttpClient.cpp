@@ -21,7 +21,7 @@ struct HttpClient::Impl {
     HttpResponse response;
   };
 
-  std::chrono::milliseconds timeout;
+  std::chrono::milliseconds timeout{HttpClient::kDefaultTimeout};
   CURLM* multi = nullptr;
   RequestId lastId = 0;
   std::map<RequestId, Transfer> running;

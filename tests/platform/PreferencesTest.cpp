@@ -129,12 +129,14 @@ TEST(Preferences, ProcessKilledDuringSavesLeavesOldOrNewFile) {
     }
     ::close(ready[1]);
     char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    const bool started = ::read(ready[0], &byte, 1) == 1;
     ::close(ready[0]);
-    ::usleep(300 * round);
+    if (started) ::usleep(300 * round);
+    // Killed on every path, so a failing test never leaves the saving loop running.
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+    ASSERT_TRUE(started) << "the child never finished its first save";
     ASSERT_TRUE(WIFSIGNALED(status));
 
     Preferences after(file);
