@@ -35,14 +35,14 @@ std::optional<int> parseCount(std::optional<std::string_view> field)
 
 } // namespace
 
-Hub::Hub(FrameSink& sink, Options options) : sink_(sink), options_(std::move(options))
+Hub::Hub(Options options) : options_(std::move(options))
 {
     assert(options_.newRoom && "Hub needs a room generator");
 }
 
-void Hub::connect(ClientId client)
+void Hub::connect(ClientId client, Receiver& receiver)
 {
-    clients_.try_emplace(client);
+    clients_[client].receiver = &receiver;
 }
 
 void Hub::disconnect(ClientId clientId)
@@ -71,11 +71,11 @@ void Hub::leaveChannel(Client& client, ClientId clientId)
     }
     auto channel = channels_.find(client.channel);
     assert(channel != channels_.end() && "a subscribed client's channel must exist");
-    std::vector<ClientId>& members = channel->second;
+    std::vector<Member>& members = channel->second;
     // Swap-remove: delivery order to each receiver does not depend on the member order.
-    ClientId moved = members.back();
+    Member moved = members.back();
     members[client.slot] = moved;
-    clients_.at(moved).slot = client.slot;
+    clients_.at(moved.id).slot = client.slot;
     members.pop_back();
     if (members.empty())
         channels_.erase(channel);
@@ -96,9 +96,9 @@ bool Hub::subscribe(ClientId clientId, std::string_view channelText)
 
     client.channel.assign(name);
     client.id.assign(HubPoruke::Polje(channelText, 1).value_or(""));
-    std::vector<ClientId>& members = channels_[client.channel];
+    std::vector<Member>& members = channels_[client.channel];
     client.slot = members.size();
-    members.push_back(clientId);
+    members.push_back(Member{clientId, client.receiver});
     if (isPresence(client)) {
         client.language.assign(HubPoruke::Polje(channelText, 2).value_or(""));
         ++presenceByLanguage_[client.language];
@@ -118,16 +118,25 @@ std::size_t Hub::playersOnline(std::string_view language) const
     return found == presenceByLanguage_.end() ? 0 : found->second;
 }
 
-void Hub::send(ClientId client, std::string_view payload)
+const std::string& Hub::frame(std::string_view payload)
 {
-    sink_.deliver(client, std::make_shared<const std::string>(HubPoruke::OkvirPoruke(payload)));
+    frame_.clear();
+    frame_ += HubPoruke::porukaPocetak;
+    frame_ += payload;
+    frame_ += HubPoruke::porukaKraj;
+    return frame_;
+}
+
+void Hub::send(const Client& client, std::string_view payload)
+{
+    client.receiver->deliver(frame(payload));
 }
 
 void Hub::relay(const Client& from, std::string_view payload)
 {
-    SharedFrame frame = std::make_shared<const std::string>(HubPoruke::OkvirPoruke(payload));
-    for (ClientId member : channels_.at(from.channel))
-        sink_.deliver(member, frame);
+    const std::string& framed = frame(payload);
+    for (const Member& member : channels_.at(from.channel))
+        member.receiver->deliver(framed);
 }
 
 PublishResult Hub::publish(ClientId clientId, std::string_view payload)
@@ -148,20 +157,20 @@ PublishResult Hub::publish(ClientId clientId, std::string_view payload)
         std::vector<std::string> ids;
         if (auto presence = channels_.find(std::string(HubPoruke::kanalPrisustva)); presence != channels_.end()) {
             std::unordered_set<std::string_view> seen;
-            for (ClientId member : presence->second) {
-                const std::string& id = clients_.at(member).id;
+            for (const Member& member : presence->second) {
+                const std::string& id = clients_.at(member.id).id;
                 if (seen.insert(id).second)
                     ids.push_back(id);
             }
         }
-        send(clientId, HubPoruke::OdgovorPR(ids));
+        send(client, HubPoruke::OdgovorPR(ids));
         return PublishResult::Answered;
     }
     if (startsWith(code, HubPoruke::BI)) {
         if (code == HubPoruke::BI)
             return PublishResult::Dropped;
         std::string_view language = code.substr(HubPoruke::BI.size());
-        send(clientId, HubPoruke::OdgovorBI(playersOnline(), options_.announcedVersion, playersOnline(language)));
+        send(client, HubPoruke::OdgovorBI(playersOnline(), options_.announcedVersion, playersOnline(language)));
         return PublishResult::Answered;
     }
     // Pairings come from the hub only; a forged one could pull players into a stranger's room.
@@ -190,9 +199,8 @@ PublishResult Hub::matchmaking(ClientId clientId, const Client& client, std::str
     if (pair) {
         // Only the two players learn the room; everybody else on the channel could otherwise join it.
         std::string answer = HubPoruke::OdgovorMPo(pair->first.id, pair->second.id, options_.newRoom());
-        SharedFrame frame = std::make_shared<const std::string>(HubPoruke::OkvirPoruke(answer));
-        sink_.deliver(pair->first.client, frame);
-        sink_.deliver(pair->second.client, frame);
+        send(clients_.at(pair->first.client), answer);
+        send(clients_.at(pair->second.client), answer);
     }
     return PublishResult::Matchmaking;
 }

@@ -5,7 +5,6 @@
 #include "Matchmaker.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,15 +12,13 @@
 
 namespace tessarion::hubserver {
 
-// A complete wire frame, shared by every receiver of one relayed payload.
-using SharedFrame = std::shared_ptr<const std::string>;
-
-// Where the routing hands frames. The server queues them on the client's connection; it must not call back
-// into the Hub from deliver().
-class FrameSink {
+// Where the routing hands the frames for one client: the server's session copies them into the
+// connection's output. deliver() must not call back into the Hub; the frame view is valid only during the
+// call.
+class Receiver {
 public:
-    virtual ~FrameSink() = default;
-    virtual void deliver(ClientId client, const SharedFrame& frame) = 0;
+    virtual ~Receiver() = default;
+    virtual void deliver(std::string_view frame) = 0;
 };
 
 // What publish() did with a payload.
@@ -41,9 +38,10 @@ public:
         std::function<std::string()> newRoom;
     };
 
-    Hub(FrameSink& sink, Options options);
+    explicit Hub(Options options);
 
-    void connect(ClientId client);
+    // A new connection; `receiver` must stay valid until disconnect(client).
+    void connect(ClientId client, Receiver& receiver);
     // Leaves the channel and the matchmaking queue. Unknown clients are ignored.
     void disconnect(ClientId client);
     // Joins the channel named by the text before the first "|"; a second subscription replaces the first.
@@ -59,6 +57,7 @@ public:
 
 private:
     struct Client {
+        Receiver* receiver = nullptr;
         std::string channel;  // channel name; empty until the first subscription
         std::string id;       // field 1 of the channel text: the player id every payload must carry
         std::string language; // field 2 of a presence channel text
@@ -66,15 +65,23 @@ private:
     };
 
     void leaveChannel(Client& client, ClientId clientId);
-    void send(ClientId client, std::string_view payload);
+    struct Member {
+        ClientId id = 0;
+        Receiver* receiver = nullptr;
+    };
+
+    // Frames the payload once into frame_ and hands it to the given receivers.
+    const std::string& frame(std::string_view payload);
+    void send(const Client& client, std::string_view payload);
     void relay(const Client& from, std::string_view payload);
     PublishResult matchmaking(ClientId clientId, const Client& client, std::string_view payload);
     bool isPresence(const Client& client) const;
 
-    FrameSink& sink_;
     Options options_;
     std::unordered_map<ClientId, Client> clients_;
-    std::unordered_map<std::string, std::vector<ClientId>> channels_;
+    std::unordered_map<std::string, std::vector<Member>> channels_;
+    // Reused for every frame the hub sends, so relaying allocates nothing once it has grown.
+    std::string frame_;
     std::unordered_map<std::string, std::size_t> presenceByLanguage_;
     Matchmaker matchmaker_;
 };

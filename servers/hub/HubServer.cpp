@@ -21,7 +21,7 @@ std::chrono::milliseconds sweepInterval(std::chrono::milliseconds idleTimeout)
 
 HubServer::HubServer(asio::io_context& io, Options options)
     : io_(io), options_(std::move(options)), acceptor_(io), sweepTimer_(io), acceptRetry_(io),
-      hub_(*this, Hub::Options{options_.announcedVersion, newRoomName})
+      hub_(Hub::Options{options_.announcedVersion, newRoomName})
 {
 }
 
@@ -107,7 +107,7 @@ void HubServer::onAccepted(const std::error_code& error, asio::ip::tcp::socket s
         ClientId id = nextId_++;
         auto session = std::make_shared<Session>(*this, std::move(socket), id, options_.maxPendingOutput);
         sessions_.emplace(id, session);
-        hub_.connect(id);
+        hub_.connect(id, *session);
         Log::info("connect #" + std::to_string(id) + " from " + session->peer() + " (clients: " +
                   std::to_string(sessions_.size()) + ")");
         session->start();
@@ -123,13 +123,6 @@ void HubServer::onFrame(Session& session, FrameKind kind, std::string_view body)
         return;
     }
     hub_.publish(session.id(), body);
-}
-
-void HubServer::deliver(ClientId client, const SharedFrame& frame)
-{
-    auto found = sessions_.find(client);
-    if (found != sessions_.end())
-        found->second->enqueue(frame);
 }
 
 void HubServer::scheduleFlush(std::shared_ptr<Session> session)

@@ -18,7 +18,7 @@
 
 namespace tessarion::hubserver {
 
-class HubServer : private FrameSink {
+class HubServer {
 public:
     struct Options {
         std::string bind = "127.0.0.1";
@@ -46,7 +46,6 @@ public:
     void forget(ClientId id, std::string_view reason);
 
 private:
-    void deliver(ClientId client, const SharedFrame& frame) override;
     void accept();
     void onAccepted(const std::error_code& error, asio::ip::tcp::socket socket);
     void scheduleSweep();

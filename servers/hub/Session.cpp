@@ -7,8 +7,6 @@ namespace tessarion::hubserver {
 
 namespace {
 
-// A gathered write takes at most this many frames; the rest follows when it completes.
-constexpr std::size_t maxFramesPerWrite = 64;
 // Reads per readiness event before other sessions get their turn.
 constexpr int maxReadsPerWakeup = 4;
 
@@ -84,17 +82,16 @@ void Session::onReadable(const std::error_code& error)
     waitForInput();
 }
 
-void Session::enqueue(const SharedFrame& frame)
+void Session::deliver(std::string_view frame)
 {
     if (closed_)
         return;
-    if (pendingBytes_ + frame->size() > maxPendingOutput_) {
+    if (writing_.size() + queued_.size() + frame.size() > maxPendingOutput_) {
         close("slow consumer");
         return;
     }
-    output_.push_back(frame);
-    pendingBytes_ += frame->size();
-    if (!writing_ && !flushQueued_) {
+    queued_.append(frame);
+    if (!writeInFlight_ && !flushQueued_) {
         flushQueued_ = true;
         server_.scheduleFlush(shared_from_this());
     }
@@ -103,44 +100,36 @@ void Session::enqueue(const SharedFrame& frame)
 void Session::flush()
 {
     flushQueued_ = false;
-    if (closed_ || writing_ || head_ == output_.size())
+    if (closed_ || writeInFlight_ || queued_.empty())
         return;
-    gather_.clear();
-    for (std::size_t i = head_; i < output_.size() && gather_.size() < maxFramesPerWrite; ++i)
-        gather_.push_back(asio::buffer(*output_[i]));
-    inFlight_ = gather_.size();
-    writing_ = true;
-    asio::async_write(socket_, gather_,
-                      [self = shared_from_this()](const std::error_code& error, std::size_t bytes) {
-                          self->onWritten(error, bytes);
+    writing_.swap(queued_);
+    writeInFlight_ = true;
+    asio::async_write(socket_, asio::buffer(writing_),
+                      [self = shared_from_this()](const std::error_code& error, std::size_t) {
+                          self->onWritten(error);
                       });
 }
 
-void Session::onWritten(const std::error_code& error, std::size_t bytes)
+void Session::onWritten(const std::error_code& error)
 {
-    writing_ = false;
+    writeInFlight_ = false;
     if (closed_)
         return;
     if (error) {
         close("write error");
         return;
     }
-    pendingBytes_ -= bytes;
-    for (std::size_t i = head_; i < head_ + inFlight_; ++i)
-        output_[i].reset();
-    head_ += inFlight_;
-    inFlight_ = 0;
-    if (head_ == output_.size()) {
-        output_.clear();
-        head_ = 0;
-        // A burst may have grown the queue; an idle connection should not keep that memory.
-        if (output_.capacity() > maxFramesPerWrite)
-            std::vector<SharedFrame>().swap(output_);
-    } else if (head_ >= maxFramesPerWrite) {
-        output_.erase(output_.begin(), output_.begin() + static_cast<std::ptrdiff_t>(head_));
-        head_ = 0;
+    writing_.clear();
+    if (!queued_.empty()) {
+        flush();
+        return;
     }
-    flush();
+    // The connection went quiet: give back what a burst made the buffers grow to.
+    constexpr std::size_t keepCapacity = 64 * 1024;
+    if (writing_.capacity() > keepCapacity)
+        std::string().swap(writing_);
+    if (queued_.capacity() > keepCapacity)
+        std::string().swap(queued_);
 }
 
 void Session::close(std::string_view reason)

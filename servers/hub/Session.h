@@ -10,13 +10,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tessarion::hubserver {
 
 class HubServer;
 
-class Session : public std::enable_shared_from_this<Session> {
+class Session : public std::enable_shared_from_this<Session>, public Receiver {
 public:
     using Clock = std::chrono::steady_clock;
 
@@ -24,10 +23,10 @@ public:
 
     // Starts waiting for input. The session keeps itself alive through its pending operations.
     void start();
-    // Queues a frame for writing. Closes the session as a slow consumer when its unsent output would exceed
-    // the cap; never blocks and never delays other sessions.
-    void enqueue(const SharedFrame& frame);
-    // Writes as much of the queue as one gathered write takes; called by the server's flush pass.
+    // Copies a frame into the output. Closes the session as a slow consumer when its unsent output would
+    // exceed the cap; never blocks and never delays other sessions.
+    void deliver(std::string_view frame) override;
+    // Writes everything queued so far in one write; called by the server's flush pass.
     void flush();
     // Closes the socket, logs the reason once, and has the server forget the session (deferred, so that it
     // is safe while the routing is iterating over a channel).
@@ -41,7 +40,7 @@ public:
 private:
     void waitForInput();
     void onReadable(const std::error_code& error);
-    void onWritten(const std::error_code& error, std::size_t bytes);
+    void onWritten(const std::error_code& error);
 
     HubServer& server_;
     asio::ip::tcp::socket socket_;
@@ -51,13 +50,11 @@ private:
     FrameParser parser_;
     Clock::time_point lastInput_ = Clock::now();
 
-    // Output queue: frames from head_ on are unsent; the first inFlight_ of them are being written.
-    std::vector<SharedFrame> output_;
-    std::size_t head_ = 0;
-    std::size_t inFlight_ = 0;
-    std::size_t pendingBytes_ = 0;
-    std::vector<asio::const_buffer> gather_;
-    bool writing_ = false;
+    // Output: bytes being written, and bytes queued behind them. Contiguous copies are cheaper than a
+    // gathered write of many small shared frames, and an idle connection holds no buffer at all.
+    std::string writing_;
+    std::string queued_;
+    bool writeInFlight_ = false;
     bool flushQueued_ = false;
     bool closed_ = false;
 };
