@@ -11,7 +11,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace platform {
@@ -44,6 +47,41 @@ TcpStatus connectOne(int fd, const addrinfo& address, SteadyClock::time_point de
   return TcpStatus::Connected;
 }
 
+// The addresses of host:port, or null when the name does not resolve before `deadline`. Numeric
+// addresses are converted at once; a name is looked up on a helper thread so that a slow resolver cannot
+// hold the caller past the deadline (the thread finishes on its own and frees what it found).
+std::shared_ptr<addrinfo> resolve(const std::string& host, const std::string& port, SteadyClock::time_point deadline) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_NUMERICHOST;
+  addrinfo* found = nullptr;
+  if (::getaddrinfo(host.c_str(), port.c_str(), &hints, &found) == 0) return {found, &::freeaddrinfo};
+
+  struct Lookup {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::shared_ptr<addrinfo> result;
+  };
+  auto lookup = std::make_shared<Lookup>();
+  std::thread([lookup, host, port] {
+    addrinfo nameHints{};
+    nameHints.ai_family = AF_UNSPEC;
+    nameHints.ai_socktype = SOCK_STREAM;
+    addrinfo* list = nullptr;
+    std::shared_ptr<addrinfo> result;
+    if (::getaddrinfo(host.c_str(), port.c_str(), &nameHints, &list) == 0) result.reset(list, &::freeaddrinfo);
+    const std::lock_guard lock(lookup->mutex);
+    lookup->result = std::move(result);
+    lookup->done = true;
+    lookup->finished.notify_all();
+  }).detach();
+  std::unique_lock lock(lookup->mutex);
+  if (!lookup->finished.wait_until(lock, deadline, [&lookup] { return lookup->done; })) return nullptr;
+  return lookup->result;
+}
+
 }  // namespace
 
 TcpClient::TcpClient(TcpClient&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
@@ -63,16 +101,8 @@ TcpStatus TcpClient::connect(std::string_view host, int port, std::chrono::milli
   if (port < 1 || port > 65535) return TcpStatus::Failed;
   const auto deadline = SteadyClock::now() + timeout;
 
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  const std::string hostText(host);
-  const std::string portText = std::to_string(port);
-  if (::getaddrinfo(hostText.c_str(), portText.c_str(), &hints, &found) != 0 || found == nullptr) {
-    return TcpStatus::ResolveFailed;
-  }
-  const std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> addresses(found, &::freeaddrinfo);
+  const std::shared_ptr<addrinfo> addresses = resolve(std::string(host), std::to_string(port), deadline);
+  if (!addresses) return SteadyClock::now() >= deadline ? TcpStatus::TimedOut : TcpStatus::ResolveFailed;
 
   TcpStatus status = TcpStatus::Failed;
   for (const addrinfo* a = addresses.get(); a != nullptr; a = a->ai_next) {

@@ -36,8 +36,8 @@ class TcpClient {
   TcpClient& operator=(TcpClient&& other) noexcept;
   ~TcpClient();
 
-  // Opens a connection, trying each address of `host` in turn within one overall time-out. Closes any
-  // previous connection first. Blocks the calling thread.
+  // Opens a connection, trying each address of `host` in turn; the name lookup and every attempt share
+  // one overall time-out. Closes any previous connection first. Blocks the calling thread.
   TcpStatus connect(std::string_view host, int port, std::chrono::milliseconds timeout = kConnectTimeout);
   bool isOpen() const { return fd_ >= 0; }
 

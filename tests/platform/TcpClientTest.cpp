@@ -92,6 +92,14 @@ TEST(TcpClient, ConnectWriteReadAndAvailable) {
   EXPECT_FALSE(client.read(rest).has_value());
 }
 
+TEST(TcpClient, HostNamesAreLookedUp) {
+  Listener listener;
+  TcpClient client;
+  // "localhost" is a name, not a numeric address: it takes the lookup path.
+  ASSERT_EQ(client.connect("localhost", listener.port()), TcpStatus::Connected);
+  EXPECT_GE(listener.accept(), 0);
+}
+
 TEST(TcpClient, RefusedConnectionFailsAtOnce) {
   int port = 0;
   {
