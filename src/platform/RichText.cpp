@@ -8,6 +8,9 @@ namespace {
 
 enum class TagKind { Color, Size, Bold, Italic };
 
+// The longest tag body we accept: color="#RRGGBBAA" is 17 characters.
+constexpr size_t kLongestTag = 24;
+
 struct Style {
   std::optional<Color> color;
   std::optional<int> size;
@@ -86,9 +89,10 @@ std::vector<TextRun> parseRichText(std::string_view markup) {
   size_t i = 0;
   while (i < markup.size()) {
     if (markup[i] == '<') {
-      const size_t close = markup.find('>', i + 1);
+      // Our tags are short: looking only a little way ahead keeps long text without tags linear.
+      const size_t close = markup.substr(i + 1, kLongestTag + 1).find('>');
       if (close != std::string_view::npos) {
-        if (auto tag = readTag(markup.substr(i + 1, close - i - 1))) {
+        if (auto tag = readTag(markup.substr(i + 1, close))) {
           if (!tag->closing) {
             flush();
             open.push_back({tag->kind, style});
@@ -96,7 +100,7 @@ std::vector<TextRun> parseRichText(std::string_view markup) {
             if (tag->kind == TagKind::Size) style.size = tag->size;
             if (tag->kind == TagKind::Bold) style.bold = true;
             if (tag->kind == TagKind::Italic) style.italic = true;
-            i = close + 1;
+            i += close + 2;
             continue;
           }
           // A closing tag counts only when it closes the innermost open tag.
@@ -104,7 +108,7 @@ std::vector<TextRun> parseRichText(std::string_view markup) {
             flush();
             style = open.back().before;
             open.pop_back();
-            i = close + 1;
+            i += close + 2;
             continue;
           }
         }

@@ -46,6 +46,7 @@ TEST(RichTextTest, MarkupCases) {
       {"<color=nosuch>x</color>", {run("<color=nosuch>x</color>")}},
       {"<size=-3>x", {run("<size=-3>x")}},
       {"<u>x</u>", {run("<u>x</u>")}},
+      {"<size=0000000000000000000000012>x", {run("<size=0000000000000000000000012>x")}},
       // A closing tag that does not close the innermost open tag stays literal; unclosed tags run to the end.
       {"<color=yellow>a</size>b", {run("a</size>b", kYellow)}},
       {"<size=10>a", {run("a", std::nullopt, 10)}},
