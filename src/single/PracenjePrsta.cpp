@@ -51,7 +51,7 @@ void PracenjePrsta::Inicijalizacija(platform::Element& tabla)
 void PracenjePrsta::PrikaziTablu(const Tabla& tabla)
 {
     for (int k = 1; k <= 25; ++k)
-        Dugme(k).objText->setText(Util::ZamjenaSlova(tabla[k]));
+        Dugme(k).objText->setText("<b>" + Util::ZamjenaSlova(tabla[k]) + "</b>");
 }
 
 void PracenjePrsta::PostaviPodrucje(Podrucje podrucje)
@@ -116,7 +116,7 @@ std::string PracenjePrsta::Rijec() const
 {
     std::string rijec;
     for (int k : putanja_.put())
-        rijec += Dugme(k).objText->text();
+        rijec += Dugme(k).objText->plainText();
     return rijec;
 }
 

@@ -32,7 +32,7 @@ public:
     // Globals::dugme; asserts with the missing name when the layout lacks one.
     void Inicijalizacija(platform::Element& tabla);
 
-    // Shows a board's letters on the tiles, digraph digits in their two-letter form.
+    // Shows a board's letters on the tiles (in bold), digraph digits in their two-letter form.
     static void PrikaziTablu(const Tabla& tabla);
 
     // Runs the touch steps of one frame (press, hold, lift) from the pointer and Globals::polje.

@@ -20,6 +20,9 @@ public:
     // Screen and layout names.
     static constexpr const char* kEkran = "Single";
     static constexpr const char* kGlavniMeni = "Main_Menu";
+    // Tags of the layout's top and bottom bars, which keep to the screen's edges on tall screens.
+    static constexpr const char* kGore = "gore";
+    static constexpr const char* kDolje = "dolje";
 
     // `veze` serves the calls into the backend, hub, rating counter and advertisements; without one the
     // screen uses IgraVezeZadano.
@@ -94,6 +97,7 @@ public:
 
 private:
     void Inicijalizacija();
+    void RasporediPoVisini();
     void PostaviJezik();
     void PrikaziTablu(const Tabla& tabla);
     void PrikaziPomoc();
