@@ -91,6 +91,11 @@ const std::vector<FlagRow>& table() {
          f.backend = std::string(v);
          return std::nullopt;
        }},
+      {"--autoplay", nullptr, "single player played by the built-in demo player",
+       [](Flags& f, std::string_view) -> std::optional<std::string> {
+         f.autoplay = true;
+         return std::nullopt;
+       }},
       {"--help", nullptr, "show this help",
        [](Flags& f, std::string_view) -> std::optional<std::string> {
          f.help = true;

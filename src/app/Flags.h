@@ -23,6 +23,7 @@ struct Flags {
   std::string screen;                // --screen NAME: start on this screen instead of the first
   std::optional<platform::HubAddress> hub;  // --hub HOST:PORT: the message hub instead of the configured one
   std::string backend;               // --backend URL: the web backend's base address instead of the configured one
+  bool autoplay = false;             // --autoplay: the demo player plays single player
   bool help = false;                 // --help
 };
 
