@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/Engine.h"
@@ -83,6 +84,45 @@ TEST_F(DrawTest, LabelsDrawTheirMarkupColoursAndHiddenElementsDrawNothing) {
   word.setActive(false);
   snap();
   for (size_t i = 0; i < image.rgba.size(); i += 4) ASSERT_EQ(image.rgba[i] + image.rgba[i + 1] + image.rgba[i + 2], 0);
+}
+
+// The box (in screen pixels) of everything drawn that is not black.
+struct Box {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+Box litBox(const Engine::Image& image) {
+  Box b;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const size_t i = (static_cast<size_t>(y) * image.width + x) * 4;
+      if (image.rgba[i] + image.rgba[i + 1] + image.rgba[i + 2] > 100) {
+        b.left = std::min(b.left, x), b.right = std::max(b.right, x);
+        b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
+      }
+    }
+  return b;
+}
+
+TEST_F(DrawTest, LabelsAlignInTheirRectangleAndWrapAtSpaces) {
+  Element& e = root.addChild("Text");
+  e.setSize({300, 300});  // screen pixels 120..420 across, 330..630 down
+  Label& l = e.add<Label>("WORD WORD WORD", 40);
+  l.setAlignment(HAlign::Left, VAlign::Top);
+  snap();
+  const Box oneLine = litBox(image);
+  EXPECT_NEAR(oneLine.left, 120, 6);
+  EXPECT_NEAR(oneLine.top, 330, 15);
+  EXPECT_GT(oneLine.right, 420) << "without wrapping the line runs past the rectangle";
+  l.setWrap(TextWrap::Wrap);
+  snap();
+  const Box wrapped = litBox(image);
+  EXPECT_LE(wrapped.right, 420);
+  EXPECT_GT(wrapped.bottom - wrapped.top, (oneLine.bottom - oneLine.top) * 2) << "more than one line";
+  l.setAlignment(HAlign::Right, VAlign::Bottom);
+  snap();
+  const Box corner = litBox(image);
+  EXPECT_NEAR(corner.right, 420, 6);
+  EXPECT_NEAR(corner.bottom, 630, 15);
 }
 
 TEST_F(DrawTest, ARawPictureShowsItsPixels) {
