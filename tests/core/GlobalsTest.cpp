@@ -50,7 +50,8 @@ TEST(Konst, EncryptedValuesAreIntegerCiphertexts) {
     for (const auto vrijednost : vrijednosti) {
         const std::string& tekst = vrijednost();
         EXPECT_TRUE(sifra.tryDecryptInt(tekst).has_value()) << "'" << tekst << "'";
-        EXPECT_EQ(tekst.find_first_not_of("0123456789"), 0u) << "held as ciphertext, not as a number";
+        // Base64 may start with a digit; a plain number is digits throughout.
+        EXPECT_NE(tekst.find_first_not_of("-0123456789"), std::string::npos) << "held as ciphertext, not as a number";
     }
     EXPECT_EQ(Konst::updateIgreLink().rfind("market://details?id=", 0), 0u);
     EXPECT_GT(Konst::updateIgreLink().size(), std::string("market://details?id=").size());
