@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
+#include <semaphore>
 #include <string>
 #include <string_view>
 
@@ -28,11 +30,12 @@ public:
     // True when encoded was made with another cost or algorithm, so it should be hashed again.
     bool needsRehash(std::string_view encoded) const;
 
-    // libsodium's smallest accepted cost (used by tests to keep logins quick).
-    static HashCost minimumCost();
-
 private:
+    // Each hash holds cost_.memoryBytes while it runs; this bounds how many run at once (half the
+    // cores, at least 2), so a burst of logins waits instead of exhausting the memory.
+    class Slot;
     HashCost cost_;
+    std::unique_ptr<std::counting_semaphore<>> slots_;
 };
 
 } // namespace tessarion::backend
