@@ -32,8 +32,11 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, const Resources& resources, Fonts
 }
 
 SdlPainter::~SdlPainter() {
-  for (auto& [name, t] : pictures_)
-    if (t) SDL_DestroyTexture(t);
+  for (auto& [name, p] : pictures_) {
+    if (p.texture) SDL_DestroyTexture(p.texture);
+    if (p.surface) SDL_FreeSurface(p.surface);
+  }
+  for (auto& [key, c] : scaled_) SDL_DestroyTexture(c.texture);
   for (auto& [key, c] : texts_) SDL_DestroyTexture(c.texture);
   for (auto& [key, c] : raws_) SDL_DestroyTexture(c.texture);
   for (auto& [key, c] : discs_) SDL_DestroyTexture(c.texture);
@@ -62,24 +65,60 @@ void SdlPainter::endFrame() {
   evict(texts_);
   evict(raws_);
   evict(discs_);
+  evict(scaled_);
 }
 
 SDL_FPoint SdlPainter::toScreen(Vec2 c) const {
   return {static_cast<float>(width_) * 0.5f + c.x * scale_, static_cast<float>(height_) * 0.5f - c.y * scale_};
 }
 
-SDL_Texture* SdlPainter::picture(std::string_view name) {
+const SdlPainter::Source& SdlPainter::picture(std::string_view name) {
   if (auto it = pictures_.find(name); it != pictures_.end()) return it->second;
-  SDL_Texture* t = nullptr;
+  Source source;
   if (auto path = resources_.picture(name)) {
-    t = IMG_LoadTexture(renderer_, path->c_str());
-    if (!t) std::fprintf(stderr, "cannot load picture %s: %s\n", path->c_str(), IMG_GetError());
+    if (SDL_Surface* loaded = IMG_Load(path->c_str())) {
+      source.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(loaded);
+    }
+    if (source.surface) source.texture = SDL_CreateTextureFromSurface(renderer_, source.surface);
+    if (!source.texture) std::fprintf(stderr, "cannot load picture %s: %s\n", path->c_str(), IMG_GetError());
   } else {
     std::fprintf(stderr, "%s\n", path.error().c_str());
   }
-  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  pictures_.emplace(std::string(name), t);
-  return t;
+  if (source.texture) SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_BLEND);
+  return pictures_.emplace(std::string(name), source).first->second;
+}
+
+SDL_Texture* SdlPainter::scaledPicture(std::string_view name, int width, int height, bool& opaque) {
+  std::string key(name);
+  key.append(1, '\x1f').append(std::to_string(width)).append(1, 'x').append(std::to_string(height));
+  auto it = scaled_.find(key);
+  if (it == scaled_.end()) {
+    Cached c;
+    const Source& source = picture(name);
+    SDL_Surface* resized = source.surface ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)
+                                          : nullptr;
+    if (resized && SDL_SoftStretchLinear(source.surface, nullptr, resized, nullptr) == 0) {
+      // version 1 marks a picture without a single transparent pixel.
+      c.version = 1;
+      for (int y = 0; y < height && c.version; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(resized->pixels) + y * resized->pitch);
+        for (int x = 0; x < width; ++x)
+          if ((row[x] >> 24) != 0xff) {
+            c.version = 0;
+            break;
+          }
+      }
+      c.texture = SDL_CreateTextureFromSurface(renderer_, resized);
+      c.width = width;
+      c.height = height;
+    }
+    if (resized) SDL_FreeSurface(resized);
+    it = scaled_.emplace(std::move(key), c).first;
+  }
+  it->second.lastUsed = frame_;
+  opaque = it->second.version == 1;
+  return it->second.texture;
 }
 
 bool SdlPainter::axisAligned(const Affine& world, Rect rect, SDL_FRect& out) const {
@@ -204,8 +243,23 @@ void SdlPainter::fillGeometry(const Affine& world, Rect rect, float radius, Colo
 
 void SdlPainter::drawRect(const Affine& world, Rect rect, float radius, Color color, std::string_view name) {
   if (color.a <= 0) return;
-  SDL_Texture* texture = name.empty() ? nullptr : picture(name);
-  fill(world, rect, radius, color, texture);
+  if (name.empty()) return fill(world, rect, radius, color, nullptr);
+  const Source& source = picture(name);
+  if (!source.texture) return fill(world, rect, radius, color, nullptr);
+  SDL_FRect dst;
+  if (radius > 0 || !axisAligned(world, rect, dst)) return fill(world, rect, radius, color, source.texture);
+  // An unrotated picture: copy a copy made at exactly this size, without blending when nothing shows through.
+  const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
+  const SDL_Rect whole{x, y, static_cast<int>(std::lround(dst.x + dst.w)) - x, static_cast<int>(std::lround(dst.y + dst.h)) - y};
+  if (whole.w <= 0 || whole.h <= 0) return;
+  bool opaque = false;
+  SDL_Texture* texture = scaledPicture(name, whole.w, whole.h, opaque);
+  if (!texture) return;
+  const SDL_Color col = toSdl(color);
+  SDL_SetTextureBlendMode(texture, opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(texture, col.a);
+  SDL_RenderCopy(renderer_, texture, nullptr, &whole);
 }
 
 void SdlPainter::drawRaw(const Affine& world, Rect rect, const RawPicture& raw, Color color) {

@@ -44,7 +44,15 @@ class SdlPainter : public Painter {
   };
 
   SDL_FPoint toScreen(Vec2 canvas) const;
-  SDL_Texture* picture(std::string_view name);
+  // A loaded picture: its pixels (for scaled copies) and its texture at its own size.
+  struct Source {
+    SDL_Surface* surface = nullptr;
+    SDL_Texture* texture = nullptr;
+  };
+  const Source& picture(std::string_view name);
+  // The picture smoothly resized to exactly `width` x `height` pixels, made once and kept while drawn, so a
+  // frame only copies pixels. `opaque` tells whether it has no transparent pixel.
+  SDL_Texture* scaledPicture(std::string_view name, int width, int height, bool& opaque);
   // A white disc of this pixel radius with smooth edges, cached: the corners of rounded rectangles.
   SDL_Texture* disc(int radius);
   // An unrotated rounded rectangle in screen pixels.
@@ -63,7 +71,8 @@ class SdlPainter : public Painter {
   int height_ = 0;
   float scale_ = 1;
   std::int64_t frame_ = 0;
-  std::map<std::string, SDL_Texture*, std::less<>> pictures_;
+  std::map<std::string, Source, std::less<>> pictures_;
+  std::map<std::string, Cached, std::less<>> scaled_;
   std::map<std::string, Cached, std::less<>> texts_;
   std::map<std::uint64_t, Cached> raws_;
   std::map<std::uint64_t, Cached> discs_;

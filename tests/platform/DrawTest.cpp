@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/Engine.h"
 #include "platform/Label.h"
@@ -141,6 +142,49 @@ TEST_F(DrawTest, ARawPictureShowsItsPixels) {
   raw.setPixels(1, 1, {0, 0, 255, 255});
   snap();
   EXPECT_TRUE(near(at({-80, 0}), {0, 0, 255}, 8));
+}
+
+TEST_F(DrawTest, PictureAssetsAreResizedToTheirRectangleAndTinted) {
+  // Make a picture asset with the engine itself: red left half, green right half, 540 x 960 pixels.
+  const std::filesystem::path assets = std::filesystem::temp_directory_path() / "tessarion-draw-assets";
+  std::filesystem::create_directories(assets / "pictures");
+  Element& left = root.addChild("Left");
+  left.setPosition({-135, 0});
+  left.setSize({270, 960});
+  left.add<Picture>(Color{1, 0, 0, 1});
+  Element& right = root.addChild("Right");
+  right.setPosition({135, 0});
+  right.setSize({270, 960});
+  right.add<Picture>(Color{0, 1, 0, 1});
+  d.step();
+  ASSERT_TRUE(d.engine().saveScreenshot(assets / "pictures" / "halves.png").ok());
+
+  TestDriver other{{DisplayMode::Offscreen, 540, 960, assets}};
+  Element& back = other.engine().root().addChild("Back");
+  back.setSize({540, 960});
+  back.add<Picture>(Color{0, 0, 1, 1});
+  Element& shrunk = other.engine().root().addChild("Shrunk");
+  shrunk.setPosition({0, 200});
+  shrunk.setSize({200, 100});
+  shrunk.add<Picture>(Color{1, 1, 1, 1}, "halves");
+  Element& faded = other.engine().root().addChild("Faded");
+  faded.setPosition({0, -200});
+  faded.setSize({200, 100});
+  faded.add<Picture>(Color{1, 1, 1, 0.5f}, "halves");
+  other.step();
+  auto shot = other.engine().capture();
+  ASSERT_TRUE(shot.ok());
+  auto pixel = [&](Vec2 canvas) {
+    const Vec2 p = other.engine().canvasToScreen(canvas);
+    const size_t i = (static_cast<size_t>(p.y) * 540 + static_cast<size_t>(p.x)) * 4;
+    return Pixel{shot->rgba[i], shot->rgba[i + 1], shot->rgba[i + 2]};
+  };
+  EXPECT_TRUE(near(pixel({-60, 200}), {255, 0, 0}, 4));
+  EXPECT_TRUE(near(pixel({60, 200}), {0, 255, 0}, 4));
+  EXPECT_TRUE(near(pixel({120, 200}), {0, 0, 255})) << "outside the picture";
+  EXPECT_TRUE(near(pixel({-60, -200}), {128, 0, 128}, 4)) << "half red over blue";
+  EXPECT_TRUE(near(pixel({60, -200}), {0, 128, 128}, 4)) << "half green over blue";
+  std::filesystem::remove_all(assets);
 }
 
 TEST_F(DrawTest, TheCanvasScalesToTheScreen) {

@@ -12,6 +12,7 @@ TestDriver::TestDriver(Options options) {
   o.display = options.display;
   o.width = options.width;
   o.height = options.height;
+  o.assets = options.assets;
   auto made = Engine::create(o);
   if (!made) throw std::runtime_error("test driver: " + made.error());
   engine_ = std::move(made.value());
