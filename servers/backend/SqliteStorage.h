@@ -20,7 +20,8 @@ public:
     static constexpr int schemaVersion = 1;
 
     // Opens or creates the file, switches it to WAL and migrates it to schemaVersion. readers is the
-    // number of connections kept for reading (at least 1; one more serves every write). Returns nothing
+    // number of connections kept for reading (at least 1); one more, on a thread of its own, serves
+    // every write. Returns nothing
     // and sets error when the file cannot be opened or holds a newer schema than this build knows.
     static std::unique_ptr<SqliteStorage> open(const std::string& path, int readers, std::string& error);
 
@@ -55,7 +56,7 @@ private:
 
     // Every write runs on one thread, on one connection, in arrival order. Writes waiting together share
     // one transaction (each inside a savepoint of its own, so a write that fails undoes only itself):
-    // one commit serves many, and no request thread ever waits for a lock another thread holds.
+    // one commit serves many, and request threads never contend for SQLite's write lock.
     struct WriteJob;
     // Runs work on the writer thread and waits for it; work returns true to keep its changes. Returns
     // whether the transaction holding it committed.
