@@ -289,15 +289,19 @@ void SdlPainter::drawRaw(const Affine& world, Rect rect, const RawPicture& raw, 
 void SdlPainter::drawText(const Affine& world, Vec2 topLeft, std::string_view text, std::string_view font,
                           int pixelSize, Color color) {
   if (text.empty() || color.a <= 0) return;
+  const SDL_Color col = toSdl(color);
+  // The text's colour is baked into its texture (one per colour in use): the software renderer blends a
+  // plain texture several times faster than a colour-modulated one. Only a fade modulates alpha.
   std::string key;
-  key.reserve(font.size() + text.size() + 8);
-  key.append(font).append(1, '\x1f').append(std::to_string(pixelSize)).append(1, '\x1f').append(text);
+  key.reserve(font.size() + text.size() + 16);
+  key.append(font).append(1, '\x1f').append(std::to_string(pixelSize)).append(1, '\x1f');
+  key.append({static_cast<char>(col.r), static_cast<char>(col.g), static_cast<char>(col.b), '\x1f'}).append(text);
   auto it = texts_.find(key);
   if (it == texts_.end()) {
     Cached c;
     if (auto* f = static_cast<TTF_Font*>(fonts_.handle(font, pixelSize))) {
       const std::string s(text);
-      if (SDL_Surface* surface = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255})) {
+      if (SDL_Surface* surface = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{col.r, col.g, col.b, 255})) {
         c.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         c.width = surface->w;
         c.height = surface->h;
@@ -310,12 +314,13 @@ void SdlPainter::drawText(const Affine& world, Vec2 topLeft, std::string_view te
   Cached& c = it->second;
   c.lastUsed = frame_;
   if (!c.texture) return;
+  SDL_SetTextureAlphaMod(c.texture, col.a);
   const Vec2 size{static_cast<float>(c.width) / scale_, static_cast<float>(c.height) / scale_};
   // Glyphs are rendered at their final pixel size; landing them on whole pixels keeps them sharp and makes
   // every renderer sample them the same way.
   const SDL_FPoint corner = toScreen(world.apply(topLeft));
   const SDL_FPoint shift{std::round(corner.x) - corner.x, std::round(corner.y) - corner.y};
-  fill(world, Rect{{topLeft.x, topLeft.y - size.y}, size}, 0, color, c.texture, shift);
+  fill(world, Rect{{topLeft.x, topLeft.y - size.y}, size}, 0, Color::white().withAlpha(color.a), c.texture, shift);
 }
 
 }  // namespace platform
