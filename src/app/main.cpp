@@ -11,8 +11,10 @@
 #include "platform/BuildConfiguration.h"
 #include "platform/DataFolder.h"
 #include "platform/Engine.h"
+#include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/ValueEncryptor.h"
+#include "sound/Zvuk.h"
 
 namespace {
 
@@ -58,6 +60,9 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(flags->dataDir, ec);
   if (ec) return fail("cannot create the data folder " + flags->dataDir + ": " + ec.message());
   platform::DataFolder::use(flags->dataDir);
+  // The stored sound switches (both on when never stored) and the music, before the first screen.
+  Zvuk::UcitajPrekidace(platform::Preferences::shared());
+  Zvuk::MuzikaPlay();
 
   platform::EngineOptions options;
   options.frameMode = flags->headless ? platform::FrameMode::Stepped : platform::FrameMode::RealTime;
