@@ -105,7 +105,10 @@ int main(int argc, char** argv) {
 
     httplib::Server server;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    // A keep-alive connection holds a worker thread while it is open: idle ones are closed after 2 s so
+    // that many clients sharing few threads take turns.
     server.set_keep_alive_max_count(10000);
+    server.set_keep_alive_timeout(2);
     // Headers and body go out in separate writes; without this, Nagle's algorithm holds the body of a
     // short answer until the client's delayed acknowledgement (tens of milliseconds).
     server.set_tcp_nodelay(true);
