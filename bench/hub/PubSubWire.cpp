@@ -13,7 +13,12 @@ constexpr std::string_view redisChannel = "bench";
 
 std::string bulk(std::string_view text)
 {
-    return "$" + std::to_string(text.size()) + "\r\n" + std::string(text) + "\r\n";
+    std::string out = "$";
+    out += std::to_string(text.size());
+    out += "\r\n";
+    out += text;
+    out += "\r\n";
+    return out;
 }
 
 // One RESP line ("+OK", ":3", "$5", "*3") at the front: the text after the type byte, and the length used.

@@ -82,7 +82,7 @@ platform::Routine NoobHubSlanje::Posalji()
             // A dropped client can never be written to again: nothing of it waits for an acknowledgement.
             if (server)
                 ProvjeriPoslato(i);
-            poruke[i].poruka = "0";
+            poruke[i].poruka.assign(1, '0'); // the text "0": written
             ++i;
         }
         std::erase_if(poruke, [](const SaljiClass& zapis) { return zapis.poruka == "0"; });
