@@ -49,10 +49,10 @@ class Studio:
         # -R: repeatable noise, so regenerating gives the same sounds.
         subprocess.run(["sox", "-R", "-V1", *map(str, args)], check=True)
 
-    def synth(self, seconds, *spec, effects=()):
-        """A synthesised tone or noise (sox synth arguments in spec) followed by further sox effects."""
+    def synth(self, seconds, *tone, effects=()):
+        """A synthesised tone or noise (sox synth arguments in tone) followed by further sox effects."""
         out = self.path()
-        self.run("-n", "-r", RATE, "-c", 1, "-b", 32, out, "synth", seconds, *spec, *effects)
+        self.run("-n", "-r", RATE, "-c", 1, "-b", 32, out, "synth", seconds, *tone, *effects)
         return out
 
     def fx(self, src, *effects):
