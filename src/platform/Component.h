@@ -93,14 +93,14 @@ class Component {
   friend class Engine;
 
   struct Timer {
-    TimerId id;
-    double due;
-    double interval;  // 0 for a delayed call
+    TimerId id = 0;
+    double due = 0;
+    double interval = 0;  // 0 for a delayed call
     std::function<void()> action;
     bool cancelled = false;
   };
   struct RoutineSlot {
-    std::uint64_t id;
+    std::uint64_t id = 0;
     std::string name;
     Routine routine;
     bool stopped = false;

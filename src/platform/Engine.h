@@ -153,7 +153,6 @@ class Engine {
   // Draws every active element into the display's target (no present).
   void paintScene();
   void applyPendingLoad();
-  void forget(Element& element);
 
   EngineOptions options_;
   Resources resources_;
