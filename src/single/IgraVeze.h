@@ -4,9 +4,22 @@
 // implementation decides how.
 #pragma once
 
+namespace platform { class Component; class Element; }
+
 class IgraVeze {
 public:
+    // The screen that calls: request routines run on `vlasnik` and end with it; the presence poll shows
+    // the game-invitation banner and the friend-request notice (either may be null).
+    struct Ekran {
+        platform::Component* vlasnik = nullptr;
+        platform::Element* pozivZaIgruEkran = nullptr;
+        platform::Element* pozivZaPrijateljstvo = nullptr;
+    };
+
     virtual ~IgraVeze() = default;
+
+    // Called once when the screen starts, before any other call.
+    virtual void Pocni(const Ekran& ekran) = 0;
 
     // Sends the result of a finished game: table 's' (single player) or 'm' (match), with the second value
     // (the level reached, or 1 won / 0 lost), together with Globals::poeni.

@@ -1,18 +1,103 @@
 // Outside calls of the board screens in this build.
 #include "single/IgraVezeZadano.h"
 
+#include "backend/Baza.h"
 #include "core/Globals.h"
+#include "hub/HubPoruke.h"
+#include "hub/NoobHub.h"
+#include "platform/Component.h"
+#include "platform/Element.h"
 
-void IgraVezeZadano::PosaljiPoene(char, int) {}
+#include <algorithm>
+#include <cassert>
+
+namespace {
+// The invitation record's "Aktivan": "1" while an invitation waits for an answer, "0" after it.
+void Aktivan(bool da)
+{
+    Globals::pozivZaIgru["Aktivan"] = std::string(1, da ? '1' : '0');
+}
+}  // namespace
+
+IgraVezeZadano::IgraVezeZadano() = default;
+IgraVezeZadano::~IgraVezeZadano() = default;
+
+void IgraVezeZadano::Pocni(const Ekran& ekran)
+{
+    assert(ekran.vlasnik && "the outside calls need the screen that makes them");
+    ekran_ = ekran;
+}
+
+void IgraVezeZadano::PosaljiPoene(char tabela, int pobjeda)
+{
+    if (!baza_)
+        baza_ = std::make_unique<Baza>();
+    ekran_.vlasnik->startRoutine(baza_->PosaljiPoene(tabela, pobjeda), "PosaljiPoene");
+}
+
 void IgraVezeZadano::DodajOdigranuPartiju() {}
 void IgraVezeZadano::UnistiBanerGlavnogMenija() {}
 void IgraVezeZadano::UcitajOglas() {}
 bool IgraVezeZadano::OglasUcitan() const { return false; }
 void IgraVezeZadano::PrikaziOglas() {}
-void IgraVezeZadano::ReceiveDataServer1() {}
-void IgraVezeZadano::OdrzavajVezu() {}
-bool IgraVezeZadano::PonovoPovezi() { return false; }
+
+void IgraVezeZadano::ReceiveDataServer1()
+{
+    if (!Globals::serverPovezan || !Globals::server)
+        return;
+    NoobHub& hub = *Globals::server;
+    std::erase_if(hub.poruke, [](const std::string& p) { return p == HubPoruke::obradjena; });
+    hub.receiveData();
+    for (std::string& poruka : hub.poruke) {
+        const std::vector<std::string> polja = HubPoruke::Polja(poruka);
+        if (polja.size() > 2 && polja[2] == Globals::igracID) {
+            const std::string& kod = polja[0];
+            if (kod == HubPoruke::GmZ && polja.size() > 5) {
+                Aktivan(true);
+                Globals::pozivZaIgru["Ime"] = polja[3];
+                Globals::pozivZaIgru["Posiljalac"] = polja[1];
+                Globals::pozivZaIgru["TipIgre"] = polja[4];
+                Globals::pozivZaIgru["Slika"] = polja[5];
+                if (ekran_.pozivZaIgruEkran)
+                    ekran_.pozivZaIgruEkran->setActive(true);
+            } else if (kod == HubPoruke::CnGmZ) {
+                auto posiljalac = Globals::pozivZaIgru.find("Posiljalac");
+                if (posiljalac != Globals::pozivZaIgru.end() && posiljalac->second == polja[1]) {
+                    Aktivan(false);
+                    if (ekran_.pozivZaIgruEkran)
+                        ekran_.pozivZaIgruEkran->setActive(false);
+                }
+            } else if (kod == HubPoruke::DP) {
+                if (!baza_)
+                    baza_ = std::make_unique<Baza>();
+                ekran_.vlasnik->startRoutine(baza_->SkiniZahtjeve(false), "SkiniZahtjeve");
+                if (ekran_.pozivZaPrijateljstvo)
+                    ekran_.pozivZaPrijateljstvo->setActive(true);
+            }
+        }
+        poruka = HubPoruke::obradjena;
+    }
+}
+
+void IgraVezeZadano::OdrzavajVezu()
+{
+    if (Globals::server)
+        Globals::server->sendData(std::string(HubPoruke::OV), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
+}
+
+bool IgraVezeZadano::PonovoPovezi()
+{
+    Globals::server = std::make_shared<NoobHub>();
+    if (!Globals::server->setupSocket())
+        return false;
+    Globals::server->subscribe(HubPoruke::KanalPrisustva(Globals::igracID, Globals::jezik));
+    return true;
+}
+
 void IgraVezeZadano::ZatvoriVezu()
 {
-    Globals::server.reset();
+    if (Globals::server) {
+        Globals::server->closeSocket();
+        Globals::server.reset();
+    }
 }

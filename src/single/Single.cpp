@@ -65,6 +65,7 @@ void Single::bind(platform::LayoutBinder& b)
 void Single::start()
 {
     platform::Engine& e = engine();
+    veze_->Pocni({.vlasnik = this, .pozivZaIgruEkran = pozivZaIgruEkran, .pozivZaPrijateljstvo = pozivZaPrijateljstvo});
     veze_->UnistiBanerGlavnogMenija();
     PracenjePrsta::OdrediVelicinuPolja(*slovaCanvas, e.screenWidth(), e.screenHeight());
     RasporediPoVisini();

@@ -36,6 +36,7 @@ struct ZabiljezeneVeze : IgraVeze {
         int zatvaranja = 0;
     };
     explicit ZabiljezeneVeze(Zapis& z) : zapis(z) {}
+    void Pocni(const Ekran&) override {}
     void PosaljiPoene(char tabela, int pobjeda) override { zapis.poeni.emplace_back(tabela, pobjeda); }
     void DodajOdigranuPartiju() override { ++zapis.partije; }
     void UnistiBanerGlavnogMenija() override {}

@@ -304,7 +304,14 @@ TEST(TallScreens, TilePanelScaleFollowsTheScreenRatio)
 
 class TallScreen : public SingleEkran {
 protected:
-    TallScreen() : SingleEkran({.display = platform::DisplayMode::None, .width = 1080, .height = 2340}) {}
+    static platform::TestDriver::Options Ekran()
+    {
+        platform::TestDriver::Options o;
+        o.width = 1080;
+        o.height = 2340;
+        return o;
+    }
+    TallScreen() : SingleEkran(Ekran()) {}
 };
 
 TEST_F(TallScreen, Scales1080x2340By082AndStillTraces)
