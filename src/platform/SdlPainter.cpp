@@ -66,6 +66,7 @@ void SdlPainter::endFrame() {
   evict(raws_);
   evict(discs_);
   evict(scaled_);
+  std::erase_if(sightings_, [this](const auto& entry) { return entry.second < frame_ - 1; });
 }
 
 SDL_FPoint SdlPainter::toScreen(Vec2 c) const {
@@ -94,6 +95,13 @@ SDL_Texture* SdlPainter::scaledPicture(std::string_view name, int width, int hei
   key.append(1, '\x1f').append(std::to_string(width)).append(1, 'x').append(std::to_string(height));
   auto it = scaled_.find(key);
   if (it == scaled_.end()) {
+    auto seen = sightings_.find(key);
+    if (seen == sightings_.end() || seen->second < frame_ - 1) {
+      sightings_[key] = frame_;
+      return nullptr;
+    }
+    if (seen->second == frame_) return nullptr;
+    sightings_.erase(seen);
     Cached c;
     const Source& source = picture(name);
     SDL_Surface* resized = source.surface ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)
@@ -254,7 +262,7 @@ void SdlPainter::drawRect(const Affine& world, Rect rect, float radius, Color co
   if (whole.w <= 0 || whole.h <= 0) return;
   bool opaque = false;
   SDL_Texture* texture = scaledPicture(name, whole.w, whole.h, opaque);
-  if (!texture) return;
+  if (!texture) texture = source.texture;
   const SDL_Color col = toSdl(color);
   SDL_SetTextureBlendMode(texture, opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(texture, col.r, col.g, col.b);

@@ -51,7 +51,9 @@ class SdlPainter : public Painter {
   };
   const Source& picture(std::string_view name);
   // The picture smoothly resized to exactly `width` x `height` pixels, made once and kept while drawn, so a
-  // frame only copies pixels. `opaque` tells whether it has no transparent pixel.
+  // frame only copies pixels. `opaque` tells whether it has no transparent pixel. A size seen for the first
+  // time gives nullptr (draw the source scaled): only a size held for two frames running gets its copy, so
+  // a picture whose size is animated does not pile up copies.
   SDL_Texture* scaledPicture(std::string_view name, int width, int height, bool& opaque);
   // A white disc of this pixel radius with smooth edges, cached: the corners of rounded rectangles.
   SDL_Texture* disc(int radius);
@@ -73,6 +75,7 @@ class SdlPainter : public Painter {
   std::int64_t frame_ = 0;
   std::map<std::string, Source, std::less<>> pictures_;
   std::map<std::string, Cached, std::less<>> scaled_;
+  std::map<std::string, std::int64_t, std::less<>> sightings_;  // picture sizes without a copy: last frame seen
   std::map<std::string, Cached, std::less<>> texts_;
   std::map<std::uint64_t, Cached> raws_;
   std::map<std::uint64_t, Cached> discs_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "platform/Engine.h"
 #include "platform/Label.h"
@@ -171,19 +172,23 @@ TEST_F(DrawTest, PictureAssetsAreResizedToTheirRectangleAndTinted) {
   faded.setPosition({0, -200});
   faded.setSize({200, 100});
   faded.add<Picture>(Color{1, 1, 1, 0.5f}, "halves");
-  other.step();
-  auto shot = other.engine().capture();
-  ASSERT_TRUE(shot.ok());
-  auto pixel = [&](Vec2 canvas) {
-    const Vec2 p = other.engine().canvasToScreen(canvas);
-    const size_t i = (static_cast<size_t>(p.y) * 540 + static_cast<size_t>(p.x)) * 4;
-    return Pixel{shot->rgba[i], shot->rgba[i + 1], shot->rgba[i + 2]};
-  };
-  EXPECT_TRUE(near(pixel({-60, 200}), {255, 0, 0}, 4));
-  EXPECT_TRUE(near(pixel({60, 200}), {0, 255, 0}, 4));
-  EXPECT_TRUE(near(pixel({120, 200}), {0, 0, 255})) << "outside the picture";
-  EXPECT_TRUE(near(pixel({-60, -200}), {128, 0, 128}, 4)) << "half red over blue";
-  EXPECT_TRUE(near(pixel({60, -200}), {0, 128, 128}, 4)) << "half green over blue";
+  // The first frame draws the picture scaled on the fly; from the second on, a copy made at that size.
+  for (int frame = 1; frame <= 2; ++frame) {
+    other.step();
+    auto shot = other.engine().capture();
+    ASSERT_TRUE(shot.ok());
+    auto pixel = [&](Vec2 canvas) {
+      const Vec2 p = other.engine().canvasToScreen(canvas);
+      const size_t i = (static_cast<size_t>(p.y) * 540 + static_cast<size_t>(p.x)) * 4;
+      return Pixel{shot->rgba[i], shot->rgba[i + 1], shot->rgba[i + 2]};
+    };
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    EXPECT_TRUE(near(pixel({-60, 200}), {255, 0, 0}, 4));
+    EXPECT_TRUE(near(pixel({60, 200}), {0, 255, 0}, 4));
+    EXPECT_TRUE(near(pixel({120, 200}), {0, 0, 255})) << "outside the picture";
+    EXPECT_TRUE(near(pixel({-60, -200}), {128, 0, 128}, 4)) << "half red over blue";
+    EXPECT_TRUE(near(pixel({60, -200}), {0, 128, 128}, 4)) << "half green over blue";
+  }
   std::filesystem::remove_all(assets);
 }
 
