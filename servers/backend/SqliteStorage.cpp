@@ -129,10 +129,12 @@ constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> statemen
     "UPDATE accounts SET coins = ?2, bombs = ?3, ice = ?4, earthquakes = ?5, hints = ?6, level = ?7, xp = ?8 "
     "WHERE name = ?1",
     "INSERT INTO scores (account, board, lang, points, second, at) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-    "INSERT INTO standings (board, lang, period, start, account, points, second) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) "
+    "INSERT INTO standings (board, lang, period, start, account, points, second) "
+    "VALUES (?1, ?2, 0, ?3, ?7, ?8, ?9), (?1, ?2, 1, ?4, ?7, ?8, ?9), (?1, ?2, 2, ?5, ?7, ?8, ?9), (?1, ?2, 3, ?6, ?7, ?8, ?9) "
     "ON CONFLICT (board, lang, period, start, account) DO UPDATE SET points = excluded.points, "
     "second = excluded.second WHERE (excluded.points, excluded.second) > (standings.points, standings.second)",
-    "INSERT INTO standings (board, lang, period, start, account, points, second) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) "
+    "INSERT INTO standings (board, lang, period, start, account, points, second) "
+    "VALUES (?1, ?2, 0, ?3, ?7, ?8, ?9), (?1, ?2, 1, ?4, ?7, ?8, ?9), (?1, ?2, 2, ?5, ?7, ?8, ?9), (?1, ?2, 3, ?6, ?7, ?8, ?9) "
     "ON CONFLICT (board, lang, period, start, account) DO UPDATE SET points = standings.points + excluded.points, "
     "second = standings.second + excluded.second",
     "SELECT a.name, s.points, s.second, a.avatar FROM standings s JOIN accounts a ON a.id = s.account "
@@ -560,13 +562,12 @@ Change SqliteStorage::addScore(std::string_view name, Board board, std::string_v
         Query insert(connection, Sql::InsertScore);
         insert.bind(*account).bind(letter).bind(language).bind(points).bind(second).bind(unixSeconds);
         if (!insert.run()) return Change::Failed;
-        const Sql merge = board == Board::Single ? Sql::KeepBest : Sql::AddToSums;
-        for (std::size_t p = 0; p < allPeriods.size(); ++p) {
-            Query standing(connection, merge);
-            standing.bind(letter).bind(language).bind(static_cast<std::int64_t>(p))
-                .bind(periodStart(allPeriods[p], unixSeconds)).bind(*account).bind(points).bind(second);
-            if (!standing.run()) return Change::Failed;
-        }
+        // One statement folds the result into its day, week, month and all-time standings.
+        Query standings(connection, board == Board::Single ? Sql::KeepBest : Sql::AddToSums);
+        standings.bind(letter).bind(language);
+        for (const Period period : allPeriods) standings.bind(periodStart(period, unixSeconds));
+        standings.bind(*account).bind(points).bind(second);
+        if (!standings.run()) return Change::Failed;
         return Change::Done;
     });
 }
