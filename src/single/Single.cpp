@@ -60,6 +60,7 @@ void Single::bind(platform::LayoutBinder& b)
     b("izlazakNe", izlazakNe_);
     b("pauzaDugme", pauzaDugme_);
     b("izlazDugme", izlazDugme_);
+    b("krajIgreRezultatTxt", krajIgreRezultatTxt_);
 }
 
 void Single::start()
@@ -292,6 +293,9 @@ void Single::KrajIgre()
     Zvuk::Play(efekat::partijaIzgubljena);
     vrijemeAktivno = false;
     igraZavrsena = true;
+    // The game's result under the message: points and the level reached, with the screen's own captions.
+    krajIgreRezultatTxt_->setText(poeniTextTxt->plainText() + " " + std::to_string(sifra.DecryptInt(Globals::poeni))
+                                  + "   " + nivoTextTxt->plainText() + " " + std::to_string(nivo));
     krajIgre->setActive(true);
     if (Globals::ulogovan && !Globals::ulogovanKaoGost)
         veze_->PosaljiPoene('s', nivo);

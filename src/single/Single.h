@@ -111,4 +111,5 @@ private:
     platform::TimerId timerVeza_ = 0;
     platform::Button *krajIgreDugme_ = nullptr, *izlazakDa_ = nullptr, *izlazakNe_ = nullptr,
                      *pauzaDugme_ = nullptr, *izlazDugme_ = nullptr;
+    platform::Label* krajIgreRezultatTxt_ = nullptr;
 };

@@ -165,6 +165,7 @@ TEST_P(GameOver, AtTheClocksEndOnlyARegisteredPlayerUploads)
     ASSERT_TRUE(Cekaj([&] { return s().igraZavrsena; }, 0.1));
     EXPECT_EQ(d.labelText("vrijemeTxt"), "0");
     EXPECT_TRUE(d.element("krajIgre").active());
+    EXPECT_EQ(d.labelText("krajIgreRezultatTxt"), "Points " + std::to_string(utf8::length(Globals::rijec1)) + "   Level 1");
     EXPECT_FALSE(s().vrijemeAktivno);
     EXPECT_EQ(Pusteno("Sound/Partija_izgubljeno"), 1);
     EXPECT_EQ(zapis.oglasUcitaj, 1);
