@@ -65,6 +65,22 @@ TEST_F(Levels, ThreeWordsScoreTheirTilesAndTheSecondsLeftPlusOne)
     EXPECT_FALSE(Globals::rijec1Pog || Globals::rijec2Pog || Globals::rijec3Pog);
 }
 
+TEST_F(Levels, ThirdWordWithLessThanASecondLeftAddsOnePointAndStopsTheClock)
+{
+    Ucitaj();
+    Prevuci(Globals::putRijeci1);
+    Prevuci(Globals::putRijeci2);
+    // Tracing the third word takes about (n + 1) frames; this leaves some 0.4 s when it is found.
+    s().vrijeme = 0.4f + (Globals::putRijeci3.size() + 1) / 60.0f;
+    Prevuci(Globals::putRijeci3);
+    ASSERT_TRUE(s().nivoZavrsen);
+    EXPECT_GT(s().vrijeme, 0.0f);
+    EXPECT_LT(s().vrijeme, 1.0f);
+    ASSERT_TRUE(Cekaj([&] { return s().nivo == 2; }, 10));
+    EXPECT_FALSE(s().igraZavrsena);
+    EXPECT_EQ(Poeni(), 22 + 1);
+}
+
 TEST_F(Levels, LevelLengthsFollowTheTableUpToLevel23)
 {
     // Seconds shown at the start of levels 1 ... 23.
