@@ -1,7 +1,6 @@
 // The hint: draws the tile path of the first word not yet found, segment by segment, then blinks it.
 #pragma once
 
-#include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/Geometry.h"
 
