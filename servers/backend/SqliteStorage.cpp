@@ -2,7 +2,7 @@
 //
 // One thread and one connection serve every write; the writes waiting together share one
 // BEGIN IMMEDIATE transaction (so another process on the same file waits on the busy time-out rather
-// than failing mid-transaction) and SQLite's automatic checkpoints run on that thread between them.
+// than failing mid-transaction). Checkpoints run mostly on a thread of their own.
 // Reads use a pool of connections and, thanks to WAL, never wait for the writer.
 #include "SqliteStorage.h"
 
@@ -21,6 +21,10 @@ using tessarion::servers::Log;
 namespace {
 
 constexpr int busyTimeoutMs = 5000;
+// WAL sizes, in pages, at which a commit wakes the background checkpoint and at which the writer
+// checkpoints itself.
+constexpr int backgroundCheckpointFrames = 256;
+constexpr int writerCheckpointFrames = 8192;
 // Most writes sharing one transaction.
 constexpr std::size_t maxBatch = 256;
 
@@ -377,8 +381,37 @@ struct SqliteStorage::WriteJob {
 };
 
 SqliteStorage::~SqliteStorage() {
+    checkpointThread_.request_stop();
+    checkpointWake_.notify_all();
     writerThread_.request_stop();
     queueWake_.notify_all();
+}
+
+int SqliteStorage::onCommit(void* storage, sqlite3* db, const char*, int walFrames) {
+    auto& self = *static_cast<SqliteStorage*>(storage);
+    if (walFrames >= writerCheckpointFrames) {
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    } else if (walFrames >= backgroundCheckpointFrames) {
+        {
+            const std::lock_guard lock(self.checkpointMutex_);
+            self.checkpointWanted_ = true;
+        }
+        self.checkpointWake_.notify_one();
+    }
+    return SQLITE_OK;
+}
+
+void SqliteStorage::checkpointLoop(std::stop_token stop) {
+    while (true) {
+        {
+            std::unique_lock lock(checkpointMutex_);
+            if (!checkpointWake_.wait(lock, stop, [&] { return checkpointWanted_; })) return;
+            checkpointWanted_ = false;
+        }
+        const int code = sqlite3_wal_checkpoint_v2(checkpointer_->db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                                   nullptr);
+        if (code != SQLITE_OK && code != SQLITE_BUSY) Log::error(std::string("sqlite checkpoint: ") + sqlite3_errstr(code));
+    }
 }
 
 bool SqliteStorage::runWrite(const std::function<bool(Connection&)>& work) {
@@ -471,6 +504,10 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, int 
         storage->idleReaders_.push_back(reader.get());
         storage->readers_.push_back(std::move(reader));
     }
+    storage->checkpointer_ = Connection::open(path, error);
+    if (!storage->checkpointer_) return nullptr;
+    sqlite3_wal_hook(writer.db(), &SqliteStorage::onCommit, storage.get());
+    storage->checkpointThread_ = std::jthread([raw = storage.get()](std::stop_token stop) { raw->checkpointLoop(stop); });
     storage->writerThread_ = std::jthread([raw = storage.get()](std::stop_token stop) { raw->writerLoop(stop); });
     return storage;
 }

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+struct sqlite3;
+
 namespace tessarion::backend {
 
 class SqliteStorage final : public Storage {
@@ -71,12 +73,24 @@ private:
     std::condition_variable jobDone_;
     std::deque<WriteJob*> queue_;
 
+    // Checkpoints (copying the WAL back into the database file, with its fsyncs) run mostly on a thread
+    // of their own, PASSIVE so they never block the writer. That alone could let the WAL grow without
+    // end under a steady stream of writes, so once it passes a limit the writer thread checkpoints
+    // between transactions itself; the background passes leave it little to copy or sync by then.
+    static int onCommit(void* storage, ::sqlite3* db, const char* name, int walFrames);
+    void checkpointLoop(std::stop_token stop);
+    std::unique_ptr<Connection> checkpointer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable_any checkpointWake_;
+    bool checkpointWanted_ = false;
+
     std::vector<std::unique_ptr<Connection>> readers_;
     std::vector<Connection*> idleReaders_;
     std::mutex readersMutex_;
     std::condition_variable readerReturned_;
 
-    // Last: stopped and joined before the connections close. It finishes what is queued first.
+    // Last: stopped and joined before the connections close. The writer finishes what is queued first.
+    std::jthread checkpointThread_;
     std::jthread writerThread_;
 };
 
