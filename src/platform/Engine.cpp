@@ -106,7 +106,7 @@ Status Engine::startDisplay() {
     d->renderer = SDL_CreateSoftwareRenderer(d->surface);
   }
   if (!d->renderer) return Error{std::string("cannot create a renderer: ") + SDL_GetError()};
-  d->painter = std::make_unique<SdlPainter>(d->renderer, resources_, *fonts_);
+  d->painter = std::make_unique<SdlPainter>(d->renderer, d->surface, resources_, *fonts_);
   display_ = std::move(d);
   return {};
 }

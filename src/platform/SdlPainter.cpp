@@ -1,4 +1,4 @@
-// Drawing with SDL_RenderGeometry, so rotation, group alpha and round corners need no special paths.
+// Drawing: unrotated shapes as rectangles and blits, anything rotated as triangles with SDL_RenderGeometry.
 #include "platform/SdlPainter.h"
 
 #include <SDL_image.h>
@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/Fonts.h"
 #include "platform/RawPicture.h"
@@ -26,20 +27,20 @@ SDL_Color toSdl(Color c) {
 
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer, const Resources& resources, Fonts& fonts)
-    : renderer_(renderer), resources_(resources), fonts_(fonts) {
+SdlPainter::SdlPainter(SDL_Renderer* renderer, SDL_Surface* target, const Resources& resources, Fonts& fonts)
+    : renderer_(renderer), target_(target), resources_(resources), fonts_(fonts) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 SdlPainter::~SdlPainter() {
   for (auto& [name, p] : pictures_) {
-    if (p.texture) SDL_DestroyTexture(p.texture);
+    if (p.texture) destroyTexture(p.texture);
     if (p.surface) SDL_FreeSurface(p.surface);
   }
-  for (auto& [key, c] : scaled_) SDL_DestroyTexture(c.texture);
-  for (auto& [key, c] : texts_) SDL_DestroyTexture(c.texture);
-  for (auto& [key, c] : raws_) SDL_DestroyTexture(c.texture);
-  for (auto& [key, c] : discs_) SDL_DestroyTexture(c.texture);
+  for (auto* cache : {&texts_, &scaled_})
+    for (auto& [key, c] : *cache) destroyTexture(c.texture);
+  for (auto* cache : {&raws_, &discs_})
+    for (auto& [key, c] : *cache) destroyTexture(c.texture);
 }
 
 void SdlPainter::beginFrame(int width, int height, float scale, std::int64_t frame) {
@@ -47,15 +48,19 @@ void SdlPainter::beginFrame(int width, int height, float scale, std::int64_t fra
   height_ = height;
   scale_ = scale;
   frame_ = frame;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  if (target_) {
+    fillDirect({0, 0, target_->w, target_->h}, {0, 0, 0, 255}, false);
+  } else {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
 }
 
 void SdlPainter::endFrame() {
   auto evict = [this](auto& cache) {
     for (auto it = cache.begin(); it != cache.end();) {
       if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
-        SDL_DestroyTexture(it->second.texture);
+        destroyTexture(it->second.texture);
         it = cache.erase(it);
       } else {
         ++it;
@@ -81,12 +86,11 @@ const SdlPainter::Source& SdlPainter::picture(std::string_view name) {
       source.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
       SDL_FreeSurface(loaded);
     }
-    if (source.surface) source.texture = SDL_CreateTextureFromSurface(renderer_, source.surface);
+    if (source.surface) source.texture = makeTexture(source.surface);
     if (!source.texture) std::fprintf(stderr, "cannot load picture %s: %s\n", path->c_str(), IMG_GetError());
   } else {
     std::fprintf(stderr, "%s\n", path.error().c_str());
   }
-  if (source.texture) SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_BLEND);
   return pictures_.emplace(std::string(name), source).first->second;
 }
 
@@ -117,7 +121,7 @@ SDL_Texture* SdlPainter::scaledPicture(std::string_view name, int width, int hei
             break;
           }
       }
-      c.texture = SDL_CreateTextureFromSurface(renderer_, resized);
+      c.texture = makeTexture(resized);
       c.width = width;
       c.height = height;
     }
@@ -154,9 +158,8 @@ SDL_Texture* SdlPainter::disc(int radius) {
       row[x] = (static_cast<Uint32>(std::lround(coverage * 255.0f)) << 24) | 0x00ffffffu;
     }
   }
-  c.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  c.texture = makeTexture(surface);
   SDL_FreeSurface(surface);
-  if (c.texture) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
   return c.texture;
 }
 
@@ -164,20 +167,15 @@ void SdlPainter::fillRounded(SDL_Rect r, int radius, SDL_Color col) {
   SDL_Texture* corners = disc(radius);
   if (!corners) return;
   // The body as three rectangles (plain fills), the corners as quarters of one smooth disc.
-  SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
   const SDL_Rect body[3] = {{r.x + radius, r.y, r.w - 2 * radius, r.h},
                             {r.x, r.y + radius, radius, r.h - 2 * radius},
                             {r.x + r.w - radius, r.y + radius, radius, r.h - 2 * radius}};
-  SDL_RenderFillRects(renderer_, body, 3);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(corners, col.r, col.g, col.b);
-  SDL_SetTextureAlphaMod(corners, col.a);
+  fillRects(body, 3, col, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   for (int i = 0; i < 4; ++i) {
     const int right = i % 2, bottom = i / 2;
     const SDL_Rect src{right * radius, bottom * radius, radius, radius};
     const SDL_Rect dst{right ? r.x + r.w - radius : r.x, bottom ? r.y + r.h - radius : r.y, radius, radius};
-    SDL_RenderCopy(renderer_, corners, &src, &dst);
+    copy(corners, &src, dst, col, SDL_BLENDMODE_BLEND);
   }
 }
 
@@ -196,16 +194,10 @@ void SdlPainter::fill(const Affine& world, Rect rect, float radius, Color color,
                          static_cast<int>(std::lround(dst.y + dst.h)) - y};
     return fillRounded(whole, std::min({pixelRadius, whole.w / 2, whole.h / 2}), col);
   }
-  if (!texture) {
-    SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
-    SDL_RenderFillRectF(renderer_, &dst);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    return;
-  }
-  SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
-  SDL_SetTextureAlphaMod(texture, col.a);
-  SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+  const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
+  const SDL_Rect whole{x, y, static_cast<int>(std::lround(dst.x + dst.w)) - x, static_cast<int>(std::lround(dst.y + dst.h)) - y};
+  if (!texture) return fillRects(&whole, 1, col, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  copy(texture, nullptr, whole, col, SDL_BLENDMODE_BLEND);
 }
 
 void SdlPainter::fillGeometry(const Affine& world, Rect rect, float radius, Color color, SDL_Texture* texture, SDL_FPoint shift) {
@@ -245,8 +237,15 @@ void SdlPainter::fillGeometry(const Affine& world, Rect rect, float radius, Colo
       indices_.push_back(1 + (i + 1) % ring);
     }
   }
+  if (texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
   SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                      static_cast<int>(indices_.size()));
+  // Offscreen, what follows is written straight into the pixels: the triangles must land first.
+  if (target_) SDL_RenderFlush(renderer_);
 }
 
 void SdlPainter::drawRect(const Affine& world, Rect rect, float radius, Color color, std::string_view name) {
@@ -264,30 +263,29 @@ void SdlPainter::drawRect(const Affine& world, Rect rect, float radius, Color co
   SDL_Texture* texture = scaledPicture(name, whole.w, whole.h, opaque);
   if (!texture) texture = source.texture;
   const SDL_Color col = toSdl(color);
-  SDL_SetTextureBlendMode(texture, opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
-  SDL_SetTextureAlphaMod(texture, col.a);
-  SDL_RenderCopy(renderer_, texture, nullptr, &whole);
+  copy(texture, nullptr, whole, col, opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void SdlPainter::drawRaw(const Affine& world, Rect rect, const RawPicture& raw, Color color) {
   if (raw.width() <= 0 || raw.height() <= 0 || color.a <= 0) return;
   Cached& c = raws_[raw.id()];
-  if (c.texture && (c.width != raw.width() || c.height != raw.height())) {
-    SDL_DestroyTexture(c.texture);
+  if (c.texture && (c.width != raw.width() || c.height != raw.height() || c.version != raw.version())) {
+    destroyTexture(c.texture);
     c.texture = nullptr;
   }
   if (!c.texture) {
-    c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, raw.width(),
-                                  raw.height());
+    // The pixels change only when the picture does (a video frame): a new texture per version is cheap.
+    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(raw.pixels().data()), raw.width(),
+                                                           raw.height(), 32, raw.width() * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (!rgba) return;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(rgba);
+    if (!argb) return;
+    c.texture = makeTexture(argb);
+    SDL_FreeSurface(argb);
     if (!c.texture) return;
-    SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
     c.width = raw.width();
     c.height = raw.height();
-    c.version = raw.version() - 1;
-  }
-  if (c.version != raw.version()) {
-    SDL_UpdateTexture(c.texture, nullptr, raw.pixels().data(), raw.width() * 4);
     c.version = raw.version();
   }
   c.lastUsed = frame_;
@@ -310,11 +308,10 @@ void SdlPainter::drawText(const Affine& world, Vec2 topLeft, std::string_view te
     if (auto* f = static_cast<TTF_Font*>(fonts_.handle(font, pixelSize))) {
       const std::string s(text);
       if (SDL_Surface* surface = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{col.r, col.g, col.b, 255})) {
-        c.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        c.texture = makeTexture(surface);
         c.width = surface->w;
         c.height = surface->h;
         SDL_FreeSurface(surface);
-        if (c.texture) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
       }
     }
     it = texts_.emplace(std::move(key), c).first;
@@ -322,13 +319,154 @@ void SdlPainter::drawText(const Affine& world, Vec2 topLeft, std::string_view te
   Cached& c = it->second;
   c.lastUsed = frame_;
   if (!c.texture) return;
-  SDL_SetTextureAlphaMod(c.texture, col.a);
   const Vec2 size{static_cast<float>(c.width) / scale_, static_cast<float>(c.height) / scale_};
   // Glyphs are rendered at their final pixel size; landing them on whole pixels keeps them sharp and makes
   // every renderer sample them the same way.
   const SDL_FPoint corner = toScreen(world.apply(topLeft));
   const SDL_FPoint shift{std::round(corner.x) - corner.x, std::round(corner.y) - corner.y};
   fill(world, Rect{{topLeft.x, topLeft.y - size.y}, size}, 0, Color::white().withAlpha(color.a), c.texture, shift);
+}
+
+SDL_Texture* SdlPainter::makeTexture(SDL_Surface* surface) {
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  if (target_) {
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!pixels) {
+      SDL_DestroyTexture(texture);
+      return nullptr;
+    }
+    pixels_[texture] = pixels;
+  }
+  return texture;
+}
+
+void SdlPainter::destroyTexture(SDL_Texture* texture) {
+  if (!texture) return;
+  if (auto it = pixels_.find(texture); it != pixels_.end()) {
+    SDL_FreeSurface(it->second);
+    pixels_.erase(it);
+  }
+  SDL_DestroyTexture(texture);
+}
+
+void SdlPainter::copy(SDL_Texture* texture, const SDL_Rect* src, SDL_Rect dst, SDL_Color mod, SDL_BlendMode blend) {
+  if (target_) {
+    auto it = pixels_.find(texture);
+    if (it == pixels_.end()) return;
+    const SDL_Surface& from = *it->second;
+    blitDirect(from, src ? *src : SDL_Rect{0, 0, from.w, from.h}, dst, mod, blend != SDL_BLENDMODE_NONE);
+    return;
+  }
+  SDL_SetTextureBlendMode(texture, blend);
+  SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
+  SDL_SetTextureAlphaMod(texture, mod.a);
+  SDL_RenderCopy(renderer_, texture, src, &dst);
+}
+
+void SdlPainter::fillRects(const SDL_Rect* rects, int count, SDL_Color color, SDL_BlendMode blend) {
+  if (target_) {
+    for (int i = 0; i < count; ++i) fillDirect(rects[i], color, blend != SDL_BLENDMODE_NONE);
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, blend);
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  SDL_RenderFillRects(renderer_, rects, count);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+namespace {
+
+// a * b / 255, rounded, for 8-bit channels.
+inline Uint32 mul8(Uint32 a, Uint32 b) {
+  const Uint32 t = a * b + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+// `src` over `dst` with coverage `a` (0..255), both 0x00RRGGBB: red and blue in one multiply, green in another.
+inline Uint32 over(Uint32 src, Uint32 dst, Uint32 a) {
+  const Uint32 na = 255 - a;
+  Uint32 rb = (src & 0xff00ffu) * a + (dst & 0xff00ffu) * na + 0x800080u;
+  Uint32 g = (src & 0x00ff00u) * a + (dst & 0x00ff00u) * na + 0x008000u;
+  rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
+  g = ((g + ((g >> 8) & 0x00ff00u)) >> 8) & 0x00ff00u;
+  return rb | g;
+}
+
+// One row of a blit; `xs` holds the source column of each destination column. The flags are template
+// parameters so each combination gets a tight loop.
+template <bool Blend, bool Tint, bool FadeAlpha>
+void blitRow(const Uint32* in, const int* xs, Uint32* out, int count, SDL_Color mod) {
+  for (int i = 0; i < count; ++i) {
+    Uint32 p = in[xs[i]];
+    if constexpr (Tint)
+      p = (p & 0xff000000u) | (mul8((p >> 16) & 0xff, mod.r) << 16) | (mul8((p >> 8) & 0xff, mod.g) << 8) |
+          mul8(p & 0xff, mod.b);
+    if constexpr (!Blend) {
+      out[i] = p;
+    } else {
+      Uint32 a = p >> 24;
+      if constexpr (FadeAlpha) a = mul8(a, mod.a);
+      if (a == 255) {
+        out[i] = p;
+      } else if (a != 0) {
+        out[i] = over(p & 0x00ffffffu, out[i], a);
+      }
+    }
+  }
+}
+
+using RowBlitter = void (*)(const Uint32*, const int*, Uint32*, int, SDL_Color);
+
+RowBlitter rowBlitter(bool blend, bool tint, bool fade) {
+  static constexpr RowBlitter table[8] = {blitRow<false, false, false>, blitRow<false, false, true>,
+                                          blitRow<false, true, false>,  blitRow<false, true, true>,
+                                          blitRow<true, false, false>,  blitRow<true, false, true>,
+                                          blitRow<true, true, false>,   blitRow<true, true, true>};
+  return table[(blend ? 4 : 0) | (tint ? 2 : 0) | (fade ? 1 : 0)];
+}
+
+}  // namespace
+
+void SdlPainter::fillDirect(SDL_Rect r, SDL_Color c, bool blend) {
+  const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+  const int x1 = std::min(r.x + r.w, target_->w), y1 = std::min(r.y + r.h, target_->h);
+  if (x0 >= x1 || y0 >= y1 || (blend && c.a == 0)) return;
+  const Uint32 rgb = (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
+  for (int y = y0; y < y1; ++y) {
+    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
+    if (!blend || c.a == 255) {
+      std::fill(row + x0, row + x1, rgb);
+    } else {
+      for (int x = x0; x < x1; ++x) row[x] = over(rgb, row[x], c.a);
+    }
+  }
+}
+
+void SdlPainter::blitDirect(const SDL_Surface& from, SDL_Rect src, SDL_Rect dst, SDL_Color mod, bool blend) {
+  if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
+  const int x0 = std::max(dst.x, 0), y0 = std::max(dst.y, 0);
+  const int x1 = std::min(dst.x + dst.w, target_->w), y1 = std::min(dst.y + dst.h, target_->h);
+  if (x0 >= x1 || y0 >= y1 || (blend && mod.a == 0)) return;
+  // Nearest source pixel, sampled at each destination pixel's centre (exact when the sizes agree).
+  columns_.resize(static_cast<size_t>(x1 - x0));
+  for (int x = x0; x < x1; ++x)
+    columns_[static_cast<size_t>(x - x0)] = src.x + static_cast<int>((2LL * (x - dst.x) + 1) * src.w / (2LL * dst.w));
+  const bool tint = mod.r != 255 || mod.g != 255 || mod.b != 255;
+  const RowBlitter row = rowBlitter(blend, tint, mod.a != 255);
+  // An opaque copy at the source's own size is a plain copy of rows.
+  const bool plainCopy = !blend && !tint && src.w == dst.w;
+  for (int y = y0; y < y1; ++y) {
+    const int sy = src.y + static_cast<int>((2LL * (y - dst.y) + 1) * src.h / (2LL * dst.h));
+    const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from.pixels) + sy * from.pitch);
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch) + x0;
+    if (plainCopy) {
+      std::memcpy(out, in + columns_[0], static_cast<size_t>(x1 - x0) * sizeof(Uint32));
+    } else {
+      row(in, columns_.data(), out, x1 - x0, mod);
+    }
+  }
 }
 
 }  // namespace platform

@@ -1,12 +1,15 @@
 #pragma once
-// The Painter over an SDL renderer (window or software, same code): triangles with vertex colours, and
-// caches of picture, text and raw-picture textures. Engine-internal; game code never sees SDL.
+// The Painter over an SDL renderer (window or offscreen, same code): rectangles, blits and triangles, and
+// caches of picture, text and raw-picture textures. Offscreen, rectangles and blits go straight into the
+// target's pixels, several times faster than SDL's software renderer; triangles still go through it.
+// Engine-internal; game code never sees SDL.
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Painter.h"
@@ -18,7 +21,8 @@ class Resources;
 
 class SdlPainter : public Painter {
  public:
-  SdlPainter(SDL_Renderer* renderer, const Resources& resources, Fonts& fonts);
+  // `target` is the offscreen surface the renderer draws into (RGB888), or nullptr for a window.
+  SdlPainter(SDL_Renderer* renderer, SDL_Surface* target, const Resources& resources, Fonts& fonts);
   ~SdlPainter() override;
   SdlPainter(const SdlPainter&) = delete;
   SdlPainter& operator=(const SdlPainter&) = delete;
@@ -44,6 +48,16 @@ class SdlPainter : public Painter {
   };
 
   SDL_FPoint toScreen(Vec2 canvas) const;
+  // Every texture is made here from a surface; offscreen, a copy of its pixels is kept for direct blits.
+  SDL_Texture* makeTexture(SDL_Surface* surface);
+  void destroyTexture(SDL_Texture* texture);
+  // Copies `src` of a texture (all of it when null) onto `dst` screen pixels, tinted by `mod`.
+  void copy(SDL_Texture* texture, const SDL_Rect* src, SDL_Rect dst, SDL_Color mod, SDL_BlendMode blend);
+  // Fills screen rectangles with one colour.
+  void fillRects(const SDL_Rect* rects, int count, SDL_Color color, SDL_BlendMode blend);
+  // The direct (offscreen) forms of copy and fillRects.
+  void blitDirect(const SDL_Surface& from, SDL_Rect src, SDL_Rect dst, SDL_Color mod, bool blend);
+  void fillDirect(SDL_Rect rect, SDL_Color color, bool blend);
   // A loaded picture: its pixels (for scaled copies) and its texture at its own size.
   struct Source {
     SDL_Surface* surface = nullptr;
@@ -67,6 +81,8 @@ class SdlPainter : public Painter {
   void fillGeometry(const Affine& world, Rect rect, float radius, Color color, SDL_Texture* texture, SDL_FPoint shift);
 
   SDL_Renderer* renderer_;
+  SDL_Surface* target_;
+  std::unordered_map<SDL_Texture*, SDL_Surface*> pixels_;  // offscreen: each texture's pixels (ARGB8888)
   const Resources& resources_;
   Fonts& fonts_;
   int width_ = 0;
@@ -81,6 +97,7 @@ class SdlPainter : public Painter {
   std::map<std::uint64_t, Cached> discs_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  std::vector<int> columns_;  // blitDirect's source column per destination column
 };
 
 }  // namespace platform

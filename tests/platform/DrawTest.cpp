@@ -50,7 +50,7 @@ TEST_F(DrawTest, PicturesFillTheirRectangleInDrawOrderWithRoundCornersRotationAn
   Element& tile = root.addChild("Tile");
   tile.setPosition({-100, 200});
   tile.setSize({100, 100});
-  tile.add<Picture>(Color{1, 1, 1, 1}, "", 30.0f);
+  tile.add<Picture>(Color{1, 1, 0, 1}, "", 30.0f);
   Element& faded = root.addChild("Faded");
   faded.setPosition({100, 200});
   faded.setSize({100, 100});
@@ -61,9 +61,10 @@ TEST_F(DrawTest, PicturesFillTheirRectangleInDrawOrderWithRoundCornersRotationAn
   bar.stretchBetween({0, -300}, {0, -100}, 10);  // a vertical line
   bar.add<Picture>(Color{0, 1, 0, 1});
   snap();
-  EXPECT_TRUE(near(at({-100, 200}), {255, 255, 255}));
+  EXPECT_TRUE(near(at({-100, 200}), {255, 255, 0}));
   EXPECT_TRUE(near(at({-148, 248}), {0, 0, 255})) << "the rounded corner shows the background";
-  EXPECT_TRUE(near(at({-100, 248}), {255, 255, 255})) << "the straight edge does not";
+  EXPECT_TRUE(near(at({-138, 238}), {255, 255, 0})) << "inside the corner's arc";
+  EXPECT_TRUE(near(at({-100, 248}), {255, 255, 0})) << "the straight edge does not";
   EXPECT_TRUE(near(at({100, 200}), {128, 0, 128}, 4)) << "half red over blue";
   EXPECT_TRUE(near(at({0, -150}), {0, 255, 0}));
   EXPECT_TRUE(near(at({20, -200}), {0, 0, 255})) << "the line is 10 wide";
