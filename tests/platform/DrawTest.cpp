@@ -60,6 +60,10 @@ TEST_F(DrawTest, PicturesFillTheirRectangleInDrawOrderWithRoundCornersRotationAn
   bar.setPosition({0, -200});
   bar.stretchBetween({0, -300}, {0, -100}, 10);  // a vertical line
   bar.add<Picture>(Color{0, 1, 0, 1});
+  Element& cover = root.addChild("Cover");  // drawn after the (rotated) bar, so on top of it
+  cover.setPosition({0, -120});
+  cover.setSize({20, 20});
+  cover.add<Picture>(Color{1, 0, 0, 1});
   snap();
   EXPECT_TRUE(near(at({-100, 200}), {255, 255, 0}));
   EXPECT_TRUE(near(at({-148, 248}), {0, 0, 255})) << "the rounded corner shows the background";
@@ -67,6 +71,7 @@ TEST_F(DrawTest, PicturesFillTheirRectangleInDrawOrderWithRoundCornersRotationAn
   EXPECT_TRUE(near(at({-100, 248}), {255, 255, 0})) << "the straight edge does not";
   EXPECT_TRUE(near(at({100, 200}), {128, 0, 128}, 4)) << "half red over blue";
   EXPECT_TRUE(near(at({0, -150}), {0, 255, 0}));
+  EXPECT_TRUE(near(at({0, -120}), {255, 0, 0})) << "later elements cover earlier rotated ones";
   EXPECT_TRUE(near(at({20, -200}), {0, 0, 255})) << "the line is 10 wide";
   EXPECT_TRUE(near(at({200, -400}), {0, 0, 255}));
 }
