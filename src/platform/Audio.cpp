@@ -285,4 +285,9 @@ bool Audio::poolPlaying(PoolSoundId sound) const {
   return false;
 }
 
+void Audio::record(AudioEvent event) {
+  if (events_.size() >= kMaxEvents) events_.erase(events_.begin(), events_.begin() + kMaxEvents / 2);
+  events_.push_back(std::move(event));
+}
+
 }  // namespace platform

@@ -91,8 +91,11 @@ class Audio {
   // Between poolPauseAll() and poolResumeAll().
   bool poolPaused() const { return poolPaused_; }
 
+  // The most recent requests, oldest first. A long game plays sounds for hours, so the log keeps at most
+  // kMaxEvents: past that the older half is dropped.
   const std::vector<AudioEvent>& events() const { return events_; }
   void clearEvents() { events_.clear(); }
+  static constexpr std::size_t kMaxEvents = 4096;
 
  private:
   struct Device;
@@ -100,7 +103,7 @@ class Audio {
   // The file of a sound, or empty (with a warning) when there is none.
   std::filesystem::path soundFile(std::string_view resource) const;
   std::filesystem::path poolFile(std::string_view fileName) const;
-  void record(AudioEvent event) { events_.push_back(std::move(event)); }
+  void record(AudioEvent event);
   bool validSource(SourceId source) const { return source >= 0 && source < static_cast<int>(sources_.size()); }
   bool validPoolSound(PoolSoundId sound) const { return sound >= 1 && sound <= static_cast<int>(poolNames_.size()); }
 

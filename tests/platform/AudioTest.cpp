@@ -45,6 +45,18 @@ TEST(Audio, SilentSourcesRecordPlaysStopsAndState) {
   EXPECT_TRUE(audio.events().empty());
 }
 
+// Regression: the log grew with every sound, for as long as the game ran.
+TEST(Audio, EventLogStaysBoundedAndKeepsTheNewest) {
+  Audio audio(assets(), Audio::Mode::Silent);
+  const auto bomba = audio.createSource("Sound/Bomba");
+  const auto led = audio.createSource("Sound/Led");
+  for (std::size_t i = 0; i < 3 * Audio::kMaxEvents; ++i) audio.playSource(bomba);
+  audio.playSource(led);
+  EXPECT_LE(audio.events().size(), Audio::kMaxEvents);
+  EXPECT_GE(audio.events().size(), Audio::kMaxEvents / 2);
+  EXPECT_EQ(audio.events().back().name, "Sound/Led");
+}
+
 TEST(Audio, SilentMusicPlaysOnlyWhenLoaded) {
   Audio audio(assets(), Audio::Mode::Silent);
   EXPECT_FALSE(audio.loadMusic("Sound/NoSuchTrack"));
