@@ -237,6 +237,12 @@ void SdlPainter::fillGeometry(const Affine& world, Rect rect, float radius, Colo
       indices_.push_back(1 + (i + 1) % ring);
     }
   }
+  if (target_ && !texture) {
+    // A plain rotated shape (a traced line, a tilted tile) is one convex outline: fill it span by span.
+    const size_t first = r <= 0 ? 0 : 1;
+    fillConvexDirect(vertices_.data() + first, vertices_.size() - first, col);
+    return;
+  }
   if (texture) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -437,6 +443,39 @@ void SdlPainter::fillDirect(SDL_Rect r, SDL_Color c, bool blend) {
   for (int y = y0; y < y1; ++y) {
     Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
     if (!blend || c.a == 255) {
+      std::fill(row + x0, row + x1, rgb);
+    } else {
+      for (int x = x0; x < x1; ++x) row[x] = over(rgb, row[x], c.a);
+    }
+  }
+}
+
+void SdlPainter::fillConvexDirect(const SDL_Vertex* outline, size_t count, SDL_Color c) {
+  if (count < 3 || c.a == 0) return;
+  float top = outline[0].position.y, bottom = top;
+  for (size_t i = 1; i < count; ++i) {
+    top = std::min(top, outline[i].position.y);
+    bottom = std::max(bottom, outline[i].position.y);
+  }
+  const int y0 = std::max(0, static_cast<int>(std::ceil(top - 0.5f)));
+  const int y1 = std::min(target_->h, static_cast<int>(std::ceil(bottom - 0.5f)));
+  const Uint32 rgb = (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
+  for (int y = y0; y < y1; ++y) {
+    // The span covers the pixel centres between the outline's crossings of this row's centre line.
+    const float cy = static_cast<float>(y) + 0.5f;
+    float left = 1e30f, right = -1e30f;
+    for (size_t i = 0; i < count; ++i) {
+      const SDL_FPoint a = outline[i].position, b = outline[(i + 1) % count].position;
+      if ((a.y <= cy) == (b.y <= cy)) continue;
+      const float x = a.x + (cy - a.y) * (b.x - a.x) / (b.y - a.y);
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+    const int x0 = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
+    const int x1 = std::min(target_->w, static_cast<int>(std::ceil(right - 0.5f)));
+    if (x0 >= x1) continue;
+    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
+    if (c.a == 255) {
       std::fill(row + x0, row + x1, rgb);
     } else {
       for (int x = x0; x < x1; ++x) row[x] = over(rgb, row[x], c.a);

@@ -1,7 +1,8 @@
 #pragma once
 // The Painter over an SDL renderer (window or offscreen, same code): rectangles, blits and triangles, and
 // caches of picture, text and raw-picture textures. Offscreen, rectangles and blits go straight into the
-// target's pixels, several times faster than SDL's software renderer; triangles still go through it.
+// target's pixels, several times faster than SDL's software renderer; only rotated pictures and text still
+// go through it.
 // Engine-internal; game code never sees SDL.
 
 #include <SDL.h>
@@ -58,6 +59,8 @@ class SdlPainter : public Painter {
   // The direct (offscreen) forms of copy and fillRects.
   void blitDirect(const SDL_Surface& from, SDL_Rect src, SDL_Rect dst, SDL_Color mod, bool blend);
   void fillDirect(SDL_Rect rect, SDL_Color color, bool blend);
+  // Fills the convex outline `outline` (screen points, in order) with one colour.
+  void fillConvexDirect(const SDL_Vertex* outline, size_t count, SDL_Color color);
   // A loaded picture: its pixels (for scaled copies) and its texture at its own size.
   struct Source {
     SDL_Surface* surface = nullptr;
