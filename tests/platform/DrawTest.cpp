@@ -60,6 +60,11 @@ TEST_F(DrawTest, PicturesFillTheirRectangleInDrawOrderWithRoundCornersRotationAn
   bar.setPosition({0, -200});
   bar.stretchBetween({0, -300}, {0, -100}, 10);  // a vertical line
   bar.add<Picture>(Color{0, 1, 0, 1});
+  Element& diamond = root.addChild("Diamond");  // a square turned 45 degrees, half transparent
+  diamond.setPosition({150, -300});
+  diamond.setSize({100, 100});
+  diamond.setRotation(45);
+  diamond.add<Picture>(Color{1, 1, 1, 0.5f});
   Element& cover = root.addChild("Cover");  // drawn after the (rotated) bar, so on top of it
   cover.setPosition({0, -120});
   cover.setSize({20, 20});
@@ -74,6 +79,9 @@ TEST_F(DrawTest, PicturesFillTheirRectangleInDrawOrderWithRoundCornersRotationAn
   EXPECT_TRUE(near(at({0, -120}), {255, 0, 0})) << "later elements cover earlier rotated ones";
   EXPECT_TRUE(near(at({20, -200}), {0, 0, 255})) << "the line is 10 wide";
   EXPECT_TRUE(near(at({200, -400}), {0, 0, 255}));
+  EXPECT_TRUE(near(at({150, -300}), {128, 128, 255}, 4)) << "the diamond's middle";
+  EXPECT_TRUE(near(at({150, -240}), {128, 128, 255}, 4)) << "its top point reaches 70 up";
+  EXPECT_TRUE(near(at({195, -255}), {0, 0, 255})) << "the turned square's corner area stays clear";
 }
 
 TEST_F(DrawTest, LabelsDrawTheirMarkupColoursAndHiddenElementsDrawNothing) {
