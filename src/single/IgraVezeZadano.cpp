@@ -81,8 +81,9 @@ void IgraVezeZadano::ReceiveDataServer1()
 
 void IgraVezeZadano::OdrzavajVezu()
 {
+    // Queued, not immediate: only a queued write that fails brings the reconnect.
     if (Globals::server)
-        Globals::server->sendData(std::string(HubPoruke::OV), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
+        Globals::server->sendData(std::string(HubPoruke::OV), NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
 }
 
 bool IgraVezeZadano::PonovoPovezi()
