@@ -15,7 +15,6 @@
 #include "single/IgraVezeZadano.h"
 #include "sound/Zvuk.h"
 
-#include <cassert>
 
 namespace {
 
@@ -99,8 +98,8 @@ void Single::start()
     util.Ucitavanje(e.resources());
 
     Tabla tabla;
-    [[maybe_unused]] bool ok = util.IzborRijeci(Globals::rijec1, Globals::rijec2, Globals::rijec3, tabla);
-    assert(ok && "the word lists of the language must allow a board");
+    if (!NapraviTablu(tabla))
+        return;
     PrikaziTablu(tabla);
 
     vrijeme = vrijemePocetno + 1;
@@ -266,13 +265,24 @@ void Single::SledeciKrug()
 
     pracenje.NovaRunda();
     Tabla tabla;
-    [[maybe_unused]] bool ok = util.IzborRijeci(Globals::rijec1, Globals::rijec2, Globals::rijec3, tabla);
-    assert(ok && "the word lists of the language must allow a board");
+    if (!NapraviTablu(tabla))
+        return;
     PrikaziTablu(tabla);
 
     nagradaPomoc->setActive(false);
     svePogodjeno->setActive(false);
     vrijemeAktivno = true;
+}
+
+bool Single::NapraviTablu(Tabla& tabla)
+{
+    if (util.IzborRijeci(Globals::rijec1, Globals::rijec2, Globals::rijec3, tabla))
+        return true;
+    // Broken or missing word lists (already logged with the language and the length): a board without
+    // words cannot be played, so the player goes back to the menu instead of facing an empty grid.
+    vrijemeAktivno = false;
+    engine().loadScreen(kGlavniMeni);
+    return false;
 }
 
 void Single::dugmePomocClick()

@@ -100,6 +100,8 @@ private:
     void RasporediPoVisini();
     void PostaviJezik();
     void PrikaziTablu(const Tabla& tabla);
+    // Draws the next board; false (and back to the menu) when the word lists cannot give one.
+    bool NapraviTablu(Tabla& tabla);
     void PrikaziPomoc();
     // The back key and the on-screen menu button: ask whether to leave, while the clock runs.
     void PonudiIzlazak();

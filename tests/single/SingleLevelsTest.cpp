@@ -7,6 +7,9 @@
 #include "platform/Picture.h"
 #include "single/PracenjePrsta.h"
 
+#include <fstream>
+#include <unistd.h>
+
 namespace {
 
 using Levels = SingleEkran;
@@ -338,6 +341,41 @@ TEST_F(TallScreen, Scales1080x2340By082AndStillTraces)
     EXPECT_FLOAT_EQ(d.element("slovaCanvas").scale().y, 0.82f);
     Prevuci(Globals::putRijeci1);
     EXPECT_TRUE(Globals::rijec1Pog);
+}
+
+// Assets whose English list is too small for any board of 22 tiles.
+class BrokenWordList : public SingleEkran {
+protected:
+    static const std::filesystem::path& Folder()
+    {
+        namespace fs = std::filesystem;
+        static const fs::path folder = [] {
+            const fs::path real = std::getenv("TESSARION_ASSETS");
+            const fs::path dir = fs::temp_directory_path() / ("tessarion-broken-list-" + std::to_string(::getpid()));
+            fs::create_directories(dir);
+            for (const auto& entry : fs::directory_iterator(real))
+                if (entry.path().filename() != "bazaEN" && !fs::exists(dir / entry.path().filename()))
+                    fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
+            std::ofstream(dir / "bazaEN") << "WORD\nMORE\nTREE\n";
+            return dir;
+        }();
+        return folder;
+    }
+    static platform::TestDriver::Options Ekran()
+    {
+        platform::TestDriver::Options o;
+        o.assets = Folder();
+        return o;
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(Folder()); }
+    BrokenWordList() : SingleEkran(Ekran()) {}
+};
+
+TEST_F(BrokenWordList, GoesBackToTheMenuInsteadOfShowingAnEmptyBoard)
+{
+    Ucitaj();
+    d.step(2);
+    EXPECT_EQ(d.engine().screenName(), Single::kGlavniMeni);
 }
 
 }  // namespace
