@@ -22,7 +22,7 @@ struct Pixel {
 
 struct DrawTest : ::testing::Test {
   // 540 x 960 pixels: one pixel per canvas unit.
-  TestDriver d{{DisplayMode::Offscreen, 540, 960}};
+  TestDriver d{{.display = DisplayMode::Offscreen, .width = 540, .height = 960}};
   Element& root = d.engine().root();
   Engine::Image image;
 
@@ -207,7 +207,7 @@ TEST_F(DrawTest, PictureAssetsAreResizedToTheirRectangleAndTinted) {
 }
 
 TEST_F(DrawTest, TheCanvasScalesToTheScreen) {
-  TestDriver big{{DisplayMode::Offscreen, 1080, 1920}};
+  TestDriver big{{.display = DisplayMode::Offscreen, .width = 1080, .height = 1920}};
   Element& e = big.engine().root().addChild("Square");
   e.setPosition({100, 100});
   e.setSize({50, 50});

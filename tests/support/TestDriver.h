@@ -25,7 +25,7 @@ class TestDriver {
     DisplayMode display = DisplayMode::None;
     int width = 540;
     int height = 960;
-    std::filesystem::path assets;  // empty: $TESSARION_ASSETS, as CTest sets it
+    std::filesystem::path assets = {};  // empty: $TESSARION_ASSETS, as CTest sets it
   };
 
   TestDriver() : TestDriver(Options{}) {}
