@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Flags.h"
+#include "app/GameServices.h"
 #include "app/ScreenCatalog.h"
 #include "platform/Audio.h"
 #include "platform/BuildConfiguration.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
   auto engine = platform::Engine::create(options);
   if (!engine) return fail(engine.error());
 
+  app::connectGameServices(**engine);
   app::registerScreens(**engine, *flags);
   const std::string first = flags->screen.empty() ? (*engine)->screens().first() : flags->screen;
   if (platform::Status s = (*engine)->loadScreenNow(first); !s) return fail(s.error());

@@ -1,0 +1,13 @@
+// Start-up wiring between subsystems that do not know each other: the hub's sending component and the
+// language switch's notice to the hub.
+#pragma once
+
+#include "platform/Engine.h"
+
+namespace app {
+
+// Creates the surviving hub sending component and lets a language change tell the hub. Call once,
+// after the build configuration is installed and before the first screen loads.
+void connectGameServices(platform::Engine& engine);
+
+}  // namespace app

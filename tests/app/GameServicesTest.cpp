@@ -1,0 +1,58 @@
+// Start-up wiring: start stocks from the build configuration, the surviving sending component, and a
+// language change reaching the hub's queue only while the presence connection is up.
+#include "app/GameServices.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "core/Globals.h"
+#include "core/ZasticeneVrijednosti.h"
+#include "hub/NoobHub.h"
+#include "hub/NoobHubSlanje.h"
+#include "localization/Jezik.h"
+#include "platform/BuildConfiguration.h"
+#include "support/TestDriver.h"
+
+namespace {
+
+bool queued(const std::string& payload) {
+  return std::any_of(NoobHubSlanje::poruke.begin(), NoobHubSlanje::poruke.end(),
+                     [&](const SaljiClass& r) { return r.poruka == payload; });
+}
+
+TEST(GameServices, StartValuesSendingComponentAndLanguageNotice) {
+  std::string error;
+  auto configuration = platform::BuildConfiguration::load(
+      std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName, error);
+  ASSERT_TRUE(configuration) << error;
+  platform::BuildConfiguration::install(std::move(*configuration));
+  Globals::stanjeBomba.clear();
+  platform::TestDriver d;
+
+  app::connectGameServices(d.engine());
+  EXPECT_GE(ZasticeneVrijednosti{}.DecryptInt(Globals::stanjeBomba), 1) << "start stock of bombs";
+  EXPECT_FALSE(Globals::bazaKljuc.empty());
+  NoobHubSlanje& sending = NoobHubSlanje::MozeSlati(d.engine());
+  EXPECT_EQ(&sending, &NoobHubSlanje::MozeSlati(d.engine())) << "one surviving instance";
+
+  NoobHubSlanje::poruke.clear();
+  Globals::server = std::make_shared<NoobHub>();
+  Globals::serverPovezan = false;
+  Globals::jezik = "HR";
+  Jezik::PostaviJezik("HR|Sve.Da|Da\n");
+  EXPECT_FALSE(queued("BIHR")) << "nothing is sent without the presence connection";
+
+  Globals::serverPovezan = true;
+  Jezik::PostaviJezik("HR|Sve.Da|Da\n");
+  EXPECT_TRUE(queued("BIHR"));
+
+  NoobHubSlanje::poruke.clear();
+  Globals::server.reset();
+  Globals::serverPovezan = false;
+}
+
+}  // namespace
