@@ -50,8 +50,10 @@ BannerAd& HouseAds::createBanner(std::string adUnit, Vec2 size, AdPosition posit
   return *banners_.back();
 }
 
-InterstitialAd& HouseAds::createInterstitial(std::string adUnit) {
-  interstitials_.push_back(std::make_unique<InterstitialAd>(*this, std::move(adUnit)));
+InterstitialAd& HouseAds::interstitial(const std::string& adUnit) {
+  for (const auto& existing : interstitials_)
+    if (existing->adUnit() == adUnit) return *existing;
+  interstitials_.push_back(std::make_unique<InterstitialAd>(*this, adUnit));
   return *interstitials_.back();
 }
 

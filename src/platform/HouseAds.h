@@ -53,8 +53,9 @@ class HouseAds : public Component {
   // A new banner (hidden, not loaded). The layer owns it; destroy() removes its picture, and a
   // destroyed banner ignores further calls. `size` is in canvas units.
   BannerAd& createBanner(std::string adUnit, Vec2 size, AdPosition position);
-  // A new full-screen advertisement (not loaded).
-  InterstitialAd& createInterstitial(std::string adUnit);
+  // The full-screen advertisement of `adUnit`, created (not loaded) on first use. Screens that come and
+  // go share it instead of piling up one per visit.
+  InterstitialAd& interstitial(const std::string& adUnit);
   // The one shared rewarded video.
   RewardedVideo& rewardedVideo() { return *rewarded_; }
 

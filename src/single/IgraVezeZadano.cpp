@@ -3,10 +3,12 @@
 
 #include "backend/Baza.h"
 #include "core/Globals.h"
+#include "core/Konst.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
 #include "platform/Component.h"
 #include "platform/Element.h"
+#include "platform/HouseAds.h"
 
 #include <algorithm>
 #include <cassert>
@@ -36,10 +38,29 @@ void IgraVezeZadano::PosaljiPoene(char tabela, int pobjeda)
 }
 
 void IgraVezeZadano::DodajOdigranuPartiju() {}
-void IgraVezeZadano::UnistiBanerGlavnogMenija() {}
-void IgraVezeZadano::UcitajOglas() {}
-bool IgraVezeZadano::OglasUcitan() const { return false; }
-void IgraVezeZadano::PrikaziOglas() {}
+
+void IgraVezeZadano::UnistiBanerGlavnogMenija()
+{
+    if (Globals::bannerMainMenu) {
+        Globals::bannerMainMenu->destroy();
+        Globals::bannerMainMenu = nullptr;
+    }
+}
+
+platform::HouseAds& IgraVezeZadano::Oglasi() const
+{
+    return platform::HouseAds::initialize(ekran_.vlasnik->engine(), Konst::appID());
+}
+
+platform::InterstitialAd& IgraVezeZadano::Oglas() const
+{
+    return Oglasi().interstitial(Konst::oglasInterstitial());
+}
+
+void IgraVezeZadano::UcitajOglas() { Oglas().load(Oglasi().defaultRequest()); }
+
+bool IgraVezeZadano::OglasUcitan() const { return Oglas().isLoaded(); }
+void IgraVezeZadano::PrikaziOglas() { Oglas().show(); }
 
 void IgraVezeZadano::ReceiveDataServer1()
 {

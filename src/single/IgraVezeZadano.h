@@ -1,7 +1,7 @@
 // The board screens' outside calls as wired in this build: the score upload through Baza, the presence
-// connection through NoobHub (poll, keep-alive, reconnect). The rating counter, the main menu's banner
-// and the full-screen advertisement have no part in the build yet: those calls do nothing, which is
-// also what a player who is not logged in gets.
+// connection through NoobHub (poll, keep-alive, reconnect), the full-screen advertisement and the main
+// menu's banner through the house advertising layer. The rating counter has no part in the build yet:
+// counting a game does nothing.
 #pragma once
 
 #include "single/IgraVeze.h"
@@ -9,6 +9,10 @@
 #include <memory>
 
 class Baza;
+namespace platform {
+class HouseAds;
+class InterstitialAd;
+}
 
 class IgraVezeZadano : public IgraVeze {
 public:
@@ -29,6 +33,10 @@ public:
     void ZatvoriVezu() override;
 
 private:
+    // The house advertising layer, set up on first use, and its page for this build's interstitial unit.
+    platform::HouseAds& Oglasi() const;
+    platform::InterstitialAd& Oglas() const;
+
     Ekran ekran_;
     std::unique_ptr<Baza> baza_;
 };

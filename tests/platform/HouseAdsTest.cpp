@@ -75,7 +75,7 @@ TEST_F(HouseAdsTest, BannerShowsOnlyOnceLoadedAndHidesAndDestroys) {
 TEST_F(HouseAdsTest, FailingLoadsLeaveEverythingEmpty) {
   ads->setLoadOutcome(AdLoadOutcome::Fail);
   BannerAd& banner = ads->createBanner("unit", {320, 70}, AdPosition::Bottom);
-  InterstitialAd& page = ads->createInterstitial("house-interstitial");
+  InterstitialAd& page = ads->interstitial("house-interstitial");
   std::vector<std::string> events;
   ads->rewardedVideo().subscribe(this, {.loaded = [&] { events.push_back("loaded"); },
                                         .failedToLoad = [&](const std::string&) { events.push_back("failed"); },
@@ -96,7 +96,9 @@ TEST_F(HouseAdsTest, FailingLoadsLeaveEverythingEmpty) {
 }
 
 TEST_F(HouseAdsTest, InterstitialCoversTheScreenUntilClosed) {
-  InterstitialAd& page = ads->createInterstitial("house-interstitial");
+  InterstitialAd& page = ads->interstitial("house-interstitial");
+  EXPECT_EQ(&ads->interstitial("house-interstitial"), &page) << "one page per ad unit";
+  EXPECT_NE(&ads->interstitial("other-unit"), &page);
   int closed = 0;
   page.setOnClosed([&] { ++closed; });
   page.show();  // not loaded: nothing
