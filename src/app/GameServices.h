@@ -6,8 +6,9 @@
 
 namespace app {
 
-// Creates the surviving hub sending component and lets a language change tell the hub. Call once,
-// after the build configuration is installed and before the first screen loads.
+// Copies the start values, applies the stored language, creates the surviving hub sending component and
+// lets a language change tell the hub. Call once, after the build configuration and the data folder are
+// set up and before the first screen loads.
 void connectGameServices(platform::Engine& engine);
 
 }  // namespace app

@@ -1,5 +1,6 @@
-// Start-up wiring: start stocks from the build configuration, the surviving sending component, and a
-// language change reaching the hub's queue only while the presence connection is up.
+// Start-up wiring: start stocks from the build configuration, the stored language, the surviving
+// sending component, and a language change reaching the hub's queue only while the presence connection
+// is up.
 #include "app/GameServices.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 #include "core/Globals.h"
 #include "core/ZasticeneVrijednosti.h"
@@ -15,6 +18,8 @@
 #include "hub/NoobHubSlanje.h"
 #include "localization/Jezik.h"
 #include "platform/BuildConfiguration.h"
+#include "platform/DataFolder.h"
+#include "platform/Preferences.h"
 #include "support/TestDriver.h"
 
 namespace {
@@ -31,11 +36,16 @@ TEST(GameServices, StartValuesSendingComponentAndLanguageNotice) {
   ASSERT_TRUE(configuration) << error;
   platform::BuildConfiguration::install(std::move(*configuration));
   Globals::stanjeBomba.clear();
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / ("tessarion-services-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(data);
+  platform::DataFolder::use(data);
+  platform::Preferences::shared().setString("jezik", "NJ");
   platform::TestDriver d;
 
   app::connectGameServices(d.engine());
   EXPECT_GE(ZasticeneVrijednosti{}.DecryptInt(Globals::stanjeBomba), 1) << "start stock of bombs";
   EXPECT_FALSE(Globals::bazaKljuc.empty());
+  EXPECT_EQ(Globals::jezik, "NJ") << "the stored language";
   NoobHubSlanje& sending = NoobHubSlanje::MozeSlati(d.engine());
   EXPECT_EQ(&sending, &NoobHubSlanje::MozeSlati(d.engine())) << "one surviving instance";
 
@@ -53,6 +63,7 @@ TEST(GameServices, StartValuesSendingComponentAndLanguageNotice) {
   NoobHubSlanje::poruke.clear();
   Globals::server.reset();
   Globals::serverPovezan = false;
+  std::filesystem::remove_all(data);
 }
 
 }  // namespace
