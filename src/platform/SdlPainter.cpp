@@ -49,7 +49,7 @@ void SdlPainter::beginFrame(int width, int height, float scale, std::int64_t fra
   scale_ = scale;
   frame_ = frame;
   if (target_) {
-    fillDirect({0, 0, target_->w, target_->h}, {0, 0, 0, 255}, false);
+    clearPending_ = true;
   } else {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -57,6 +57,7 @@ void SdlPainter::beginFrame(int width, int height, float scale, std::int64_t fra
 }
 
 void SdlPainter::endFrame() {
+  if (target_) clearBefore({0, 0, 0, 0}, false);
   auto evict = [this](auto& cache) {
     for (auto it = cache.begin(); it != cache.end();) {
       if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
@@ -243,6 +244,7 @@ void SdlPainter::fillGeometry(const Affine& world, Rect rect, float radius, Colo
     fillConvexDirect(vertices_.data() + first, vertices_.size() - first, col);
     return;
   }
+  if (target_) clearBefore({0, 0, 0, 0}, false);
   if (texture) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -343,7 +345,8 @@ SDL_Texture* SdlPainter::makeTexture(SDL_Surface* surface) {
       SDL_DestroyTexture(texture);
       return nullptr;
     }
-    pixels_[texture] = pixels;
+    pixels_[texture] = {pixels, AlphaRuns(static_cast<const std::uint32_t*>(pixels->pixels), pixels->w, pixels->h,
+                                          pixels->pitch)};
   }
   return texture;
 }
@@ -351,7 +354,7 @@ SDL_Texture* SdlPainter::makeTexture(SDL_Surface* surface) {
 void SdlPainter::destroyTexture(SDL_Texture* texture) {
   if (!texture) return;
   if (auto it = pixels_.find(texture); it != pixels_.end()) {
-    SDL_FreeSurface(it->second);
+    SDL_FreeSurface(it->second.surface);
     pixels_.erase(it);
   }
   SDL_DestroyTexture(texture);
@@ -361,8 +364,9 @@ void SdlPainter::copy(SDL_Texture* texture, const SDL_Rect* src, SDL_Rect dst, S
   if (target_) {
     auto it = pixels_.find(texture);
     if (it == pixels_.end()) return;
-    const SDL_Surface& from = *it->second;
-    blitDirect(from, src ? *src : SDL_Rect{0, 0, from.w, from.h}, dst, mod, blend != SDL_BLENDMODE_NONE);
+    const Pixels& from = it->second;
+    blitDirect(from, src ? *src : SDL_Rect{0, 0, from.surface->w, from.surface->h}, dst, mod,
+               blend != SDL_BLENDMODE_NONE);
     return;
   }
   SDL_SetTextureBlendMode(texture, blend);
@@ -400,25 +404,30 @@ inline Uint32 over(Uint32 src, Uint32 dst, Uint32 a) {
   return rb | g;
 }
 
-// One row of a blit; `xs` holds the source column of each destination column. The flags are template
+// A source pixel (ARGB) over a target pixel, tinted by `mod`'s colour and faded by its alpha when the flags
+// say so. Without branches, so the loops over it vectorise; coverage 0 and 255 come out exact.
+template <bool Tint, bool Fade>
+inline Uint32 blendPixel(Uint32 p, Uint32 dst, SDL_Color mod) {
+  Uint32 a = p >> 24;
+  if constexpr (Fade) a = mul8(a, mod.a);
+  if constexpr (Tint)
+    p = (mul8((p >> 16) & 0xff, mod.r) << 16) | (mul8((p >> 8) & 0xff, mod.g) << 8) | mul8(p & 0xff, mod.b);
+  return over(p & 0x00ffffffu, dst, a);
+}
+
+// One row of a scaled blit; `xs` holds the source column of each destination column. The flags are template
 // parameters so each combination gets a tight loop.
-template <bool Blend, bool Tint, bool FadeAlpha>
+template <bool Blend, bool Tint, bool Fade>
 void blitRow(const Uint32* in, const int* xs, Uint32* out, int count, SDL_Color mod) {
   for (int i = 0; i < count; ++i) {
     Uint32 p = in[xs[i]];
-    if constexpr (Tint)
-      p = (p & 0xff000000u) | (mul8((p >> 16) & 0xff, mod.r) << 16) | (mul8((p >> 8) & 0xff, mod.g) << 8) |
-          mul8(p & 0xff, mod.b);
     if constexpr (!Blend) {
+      if constexpr (Tint)
+        p = (p & 0xff000000u) | (mul8((p >> 16) & 0xff, mod.r) << 16) | (mul8((p >> 8) & 0xff, mod.g) << 8) |
+            mul8(p & 0xff, mod.b);
       out[i] = p;
     } else {
-      Uint32 a = p >> 24;
-      if constexpr (FadeAlpha) a = mul8(a, mod.a);
-      if (a == 255) {
-        out[i] = p;
-      } else if (a != 0) {
-        out[i] = over(p & 0x00ffffffu, out[i], a);
-      }
+      out[i] = blendPixel<Tint, Fade>(p, out[i], mod);
     }
   }
 }
@@ -433,12 +442,27 @@ RowBlitter rowBlitter(bool blend, bool tint, bool fade) {
   return table[(blend ? 4 : 0) | (tint ? 2 : 0) | (fade ? 1 : 0)];
 }
 
+// Blends `count` source pixels over as many target pixels, side by side (a blit at the source's own size).
+template <bool Tint, bool Fade>
+void blendSpan(const Uint32* in, Uint32* out, int count, SDL_Color mod) {
+  for (int i = 0; i < count; ++i) out[i] = blendPixel<Tint, Fade>(in[i], out[i], mod);
+}
+
+using SpanBlender = void (*)(const Uint32*, Uint32*, int, SDL_Color);
+
+SpanBlender spanBlender(bool tint, bool fade) {
+  static constexpr SpanBlender table[4] = {blendSpan<false, false>, blendSpan<false, true>, blendSpan<true, false>,
+                                           blendSpan<true, true>};
+  return table[(tint ? 2 : 0) | (fade ? 1 : 0)];
+}
+
 }  // namespace
 
 void SdlPainter::fillDirect(SDL_Rect r, SDL_Color c, bool blend) {
   const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
   const int x1 = std::min(r.x + r.w, target_->w), y1 = std::min(r.y + r.h, target_->h);
   if (x0 >= x1 || y0 >= y1 || (blend && c.a == 0)) return;
+  clearBefore({x0, y0, x1 - x0, y1 - y0}, !blend || c.a == 255);
   const Uint32 rgb = (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
   for (int y = y0; y < y1; ++y) {
     Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
@@ -459,6 +483,7 @@ void SdlPainter::fillConvexDirect(const SDL_Vertex* outline, size_t count, SDL_C
   }
   const int y0 = std::max(0, static_cast<int>(std::ceil(top - 0.5f)));
   const int y1 = std::min(target_->h, static_cast<int>(std::ceil(bottom - 0.5f)));
+  clearBefore({0, 0, 0, 0}, false);
   const Uint32 rgb = (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
   for (int y = y0; y < y1; ++y) {
     // The span covers the pixel centres between the outline's crossings of this row's centre line.
@@ -483,23 +508,61 @@ void SdlPainter::fillConvexDirect(const SDL_Vertex* outline, size_t count, SDL_C
   }
 }
 
-void SdlPainter::blitDirect(const SDL_Surface& from, SDL_Rect src, SDL_Rect dst, SDL_Color mod, bool blend) {
+void SdlPainter::clearBefore(SDL_Rect drawn, bool opaque) {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  if (opaque && drawn.x <= 0 && drawn.y <= 0 && drawn.x + drawn.w >= target_->w && drawn.y + drawn.h >= target_->h)
+    return;
+  fillDirect({0, 0, target_->w, target_->h}, {0, 0, 0, 255}, false);
+}
+
+void SdlPainter::blitDirect(const Pixels& pixels, SDL_Rect src, SDL_Rect dst, SDL_Color mod, bool blend) {
   if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
   const int x0 = std::max(dst.x, 0), y0 = std::max(dst.y, 0);
   const int x1 = std::min(dst.x + dst.w, target_->w), y1 = std::min(dst.y + dst.h, target_->h);
   if (x0 >= x1 || y0 >= y1 || (blend && mod.a == 0)) return;
+  clearBefore({x0, y0, x1 - x0, y1 - y0}, !blend);
+  const SDL_Surface& from = *pixels.surface;
+  const bool tint = mod.r != 255 || mod.g != 255 || mod.b != 255;
+  const bool fade = mod.a != 255;
+  auto sourceRow = [&from](int sy) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from.pixels) + sy * from.pitch);
+  };
+  auto targetRow = [this](int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
+  };
+  if (blend && src.w == dst.w && src.h == dst.h) {
+    // At the source's own size, run by run: see-through runs are skipped, solid ones copied unless tinted or
+    // faded, only the rest blended.
+    const SpanBlender blendRun = spanBlender(tint, fade);
+    const int sx0 = src.x + (x0 - dst.x), sx1 = sx0 + (x1 - x0);
+    for (int y = y0; y < y1; ++y) {
+      const int sy = src.y + (y - dst.y);
+      const Uint32* in = sourceRow(sy);
+      Uint32* out = targetRow(y) + x0;
+      for (const AlphaRuns::Run& run : pixels.runs.row(sy)) {
+        const int a = std::max(run.start, sx0), b = std::min(run.end, sx1);
+        if (a >= b || run.kind == AlphaRuns::Kind::Transparent) continue;
+        if (run.kind == AlphaRuns::Kind::Opaque && !tint && !fade) {
+          std::memcpy(out + (a - sx0), in + a, static_cast<size_t>(b - a) * sizeof(Uint32));
+        } else {
+          blendRun(in + a, out + (a - sx0), b - a, mod);
+        }
+      }
+    }
+    return;
+  }
   // Nearest source pixel, sampled at each destination pixel's centre (exact when the sizes agree).
   columns_.resize(static_cast<size_t>(x1 - x0));
   for (int x = x0; x < x1; ++x)
     columns_[static_cast<size_t>(x - x0)] = src.x + static_cast<int>((2LL * (x - dst.x) + 1) * src.w / (2LL * dst.w));
-  const bool tint = mod.r != 255 || mod.g != 255 || mod.b != 255;
-  const RowBlitter row = rowBlitter(blend, tint, mod.a != 255);
+  const RowBlitter row = rowBlitter(blend, tint, fade);
   // An opaque copy at the source's own size is a plain copy of rows.
   const bool plainCopy = !blend && !tint && src.w == dst.w;
   for (int y = y0; y < y1; ++y) {
     const int sy = src.y + static_cast<int>((2LL * (y - dst.y) + 1) * src.h / (2LL * dst.h));
-    const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from.pixels) + sy * from.pitch);
-    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch) + x0;
+    const Uint32* in = sourceRow(sy);
+    Uint32* out = targetRow(y) + x0;
     if (plainCopy) {
       std::memcpy(out, in + columns_[0], static_cast<size_t>(x1 - x0) * sizeof(Uint32));
     } else {

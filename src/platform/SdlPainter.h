@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/AlphaRuns.h"
 #include "platform/Painter.h"
 
 namespace platform {
@@ -48,6 +49,12 @@ class SdlPainter : public Painter {
     std::uint64_t version = 0;
   };
 
+  // Offscreen, a texture's pixels (ARGB8888) and where they are see-through or solid.
+  struct Pixels {
+    SDL_Surface* surface = nullptr;
+    AlphaRuns runs;
+  };
+
   SDL_FPoint toScreen(Vec2 canvas) const;
   // Every texture is made here from a surface; offscreen, a copy of its pixels is kept for direct blits.
   SDL_Texture* makeTexture(SDL_Surface* surface);
@@ -57,8 +64,12 @@ class SdlPainter : public Painter {
   // Fills screen rectangles with one colour.
   void fillRects(const SDL_Rect* rects, int count, SDL_Color color, SDL_BlendMode blend);
   // The direct (offscreen) forms of copy and fillRects.
-  void blitDirect(const SDL_Surface& from, SDL_Rect src, SDL_Rect dst, SDL_Color mod, bool blend);
+  void blitDirect(const Pixels& from, SDL_Rect src, SDL_Rect dst, SDL_Color mod, bool blend);
   void fillDirect(SDL_Rect rect, SDL_Color color, bool blend);
+  // Offscreen, the frame is cleared just before its first drawing, and not at all when that drawing hides
+  // every pixel (a full-screen background): `drawn` is the screen rectangle about to be drawn, `opaque` tells
+  // whether it hides what is below.
+  void clearBefore(SDL_Rect drawn, bool opaque);
   // Fills the convex outline `outline` (screen points, in order) with one colour.
   void fillConvexDirect(const SDL_Vertex* outline, size_t count, SDL_Color color);
   // A loaded picture: its pixels (for scaled copies) and its texture at its own size.
@@ -85,13 +96,14 @@ class SdlPainter : public Painter {
 
   SDL_Renderer* renderer_;
   SDL_Surface* target_;
-  std::unordered_map<SDL_Texture*, SDL_Surface*> pixels_;  // offscreen: each texture's pixels (ARGB8888)
+  std::unordered_map<SDL_Texture*, Pixels> pixels_;  // offscreen: each texture's pixels
   const Resources& resources_;
   Fonts& fonts_;
   int width_ = 0;
   int height_ = 0;
   float scale_ = 1;
   std::int64_t frame_ = 0;
+  bool clearPending_ = false;
   std::map<std::string, Source, std::less<>> pictures_;
   std::map<std::string, Cached, std::less<>> scaled_;
   std::map<std::string, std::int64_t, std::less<>> sightings_;  // picture sizes without a copy: last frame seen

@@ -4,6 +4,7 @@ find_package(SDL2_ttf REQUIRED CONFIG)
 find_package(SDL2_image REQUIRED CONFIG)
 find_package(nlohmann_json REQUIRED)
 list(APPEND PLATFORM_ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/AlphaRuns.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Button.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Color.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Component.cpp
