@@ -9,6 +9,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/Fonts.h"
 #include "platform/RawPicture.h"
 #include "platform/Resources.h"
@@ -442,10 +446,69 @@ RowBlitter rowBlitter(bool blend, bool tint, bool fade) {
   return table[(blend ? 4 : 0) | (tint ? 2 : 0) | (fade ? 1 : 0)];
 }
 
+#if defined(__SSE2__)
+// The same arithmetic as mul8 and over, on 16-bit lanes: two pixels per register, four per step. The
+// results are bit for bit those of the scalar code, which finishes each span.
+
+// t / 255 rounded, per lane, for t up to 255 * 255.
+inline __m128i div255(__m128i t) {
+  t = _mm_add_epi16(t, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Unpacked source over unpacked target with coverage `a` (per lane).
+inline __m128i overLanes(__m128i src, __m128i dst, __m128i a) {
+  return div255(_mm_add_epi16(_mm_mullo_epi16(src, a), _mm_mullo_epi16(dst, _mm_sub_epi16(_mm_set1_epi16(255), a))));
+}
+
+// Each pixel's alpha lane copied to its four lanes.
+inline __m128i alphaLanes(__m128i unpacked) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(unpacked, 0xff), 0xff);
+}
+#endif
+
 // Blends `count` source pixels over as many target pixels, side by side (a blit at the source's own size).
 template <bool Tint, bool Fade>
 void blendSpan(const Uint32* in, Uint32* out, int count, SDL_Color mod) {
-  for (int i = 0; i < count; ++i) out[i] = blendPixel<Tint, Fade>(in[i], out[i], mod);
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i tint = _mm_setr_epi16(mod.b, mod.g, mod.r, 255, mod.b, mod.g, mod.r, 255);
+  const __m128i fade = _mm_set1_epi16(mod.a);
+  const __m128i rgb = _mm_set1_epi32(0x00ffffff);
+  auto half = [&](__m128i src, __m128i dst) {
+    __m128i a = alphaLanes(src);
+    if constexpr (Fade) a = div255(_mm_mullo_epi16(a, fade));
+    if constexpr (Tint) src = div255(_mm_mullo_epi16(src, tint));
+    return overLanes(src, dst, a);
+  };
+  for (; i + 4 <= count; i += 4) {
+    const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+    const __m128i low = half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
+    const __m128i high = half(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(_mm_packus_epi16(low, high), rgb));
+  }
+#endif
+  for (; i < count; ++i) out[i] = blendPixel<Tint, Fade>(in[i], out[i], mod);
+}
+
+// One colour (0x00RRGGBB) over `count` target pixels with coverage `a`.
+void fillSpan(Uint32 color, Uint32 a, Uint32* out, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i src = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero);
+  const __m128i coverage = _mm_set1_epi16(static_cast<short>(a));
+  const __m128i rgb = _mm_set1_epi32(0x00ffffff);
+  for (; i + 4 <= count; i += 4) {
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+    const __m128i low = overLanes(src, _mm_unpacklo_epi8(dst, zero), coverage);
+    const __m128i high = overLanes(src, _mm_unpackhi_epi8(dst, zero), coverage);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(_mm_packus_epi16(low, high), rgb));
+  }
+#endif
+  for (; i < count; ++i) out[i] = over(color, out[i], a);
 }
 
 using SpanBlender = void (*)(const Uint32*, Uint32*, int, SDL_Color);
@@ -469,7 +532,7 @@ void SdlPainter::fillDirect(SDL_Rect r, SDL_Color c, bool blend) {
     if (!blend || c.a == 255) {
       std::fill(row + x0, row + x1, rgb);
     } else {
-      for (int x = x0; x < x1; ++x) row[x] = over(rgb, row[x], c.a);
+      fillSpan(rgb, c.a, row + x0, x1 - x0);
     }
   }
 }
@@ -503,7 +566,7 @@ void SdlPainter::fillConvexDirect(const SDL_Vertex* outline, size_t count, SDL_C
     if (c.a == 255) {
       std::fill(row + x0, row + x1, rgb);
     } else {
-      for (int x = x0; x < x1; ++x) row[x] = over(rgb, row[x], c.a);
+      fillSpan(rgb, c.a, row + x0, x1 - x0);
     }
   }
 }
