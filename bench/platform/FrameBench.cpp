@@ -1,6 +1,7 @@
 // One full frame of a board-like screen (about 150 elements): input, pointer delivery, updates, timers,
-// routines and offscreen drawing (SDL's software renderer), and the same frame without drawing, which is
-// the engine's own share. Prints the CPU time per frame and the process's peak memory.
+// routines and offscreen drawing (what --headless does: the painter writes into the surface's pixels), and
+// the same frame without drawing, which is the engine's own share. Prints the CPU time per frame and the
+// process's peak memory.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -126,7 +127,7 @@ long peakKilobytes() {
   return 0;
 }
 
-// Arguments: drawing (1 offscreen in software, 0 none), width, height.
+// Arguments: drawing (1 offscreen, 0 none), width, height.
 void BM_Frame(benchmark::State& state) {
   EngineOptions options;
   options.display = state.range(0) ? DisplayMode::Offscreen : DisplayMode::None;

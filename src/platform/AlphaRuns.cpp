@@ -22,14 +22,26 @@ AlphaRuns::AlphaRuns(const std::uint32_t* pixels, int width, int height, int pit
                                                              static_cast<std::ptrdiff_t>(y) * pitch);
     const size_t first = runs_.size();
     for (int x = 0; x < width;) {
-      const Kind kind = kindOf(row[x]);
+      const std::uint32_t value = row[x];
+      Kind kind = kindOf(value);
       int end = x + 1;
-      while (end < width && kindOf(row[end]) == kind) ++end;
-      const Kind kept = kind != Kind::Mixed && end - x < kShortestRun ? Kind::Mixed : kind;
-      if (runs_.size() > first && runs_.back().kind == kept) {
-        runs_.back().end = end;
+      if (kind != Kind::Transparent) {
+        while (end < width && row[end] == value) ++end;
+        if (end - x >= kShortestRun) {
+          kind = Kind::Uniform;
+        } else if (kind == Kind::Mixed) {
+          end = x + 1;
+        }
+      }
+      if (kind == Kind::Transparent || kind == Kind::Opaque) {
+        while (end < width && kindOf(row[end]) == kind) ++end;
+        if (end - x < kShortestRun) kind = Kind::Mixed;
+      }
+      Run* last = runs_.size() > first ? &runs_.back() : nullptr;
+      if (last && last->kind == kind && (kind != Kind::Uniform || last->value == value)) {
+        last->end = end;
       } else {
-        runs_.push_back({x, end, kept});
+        runs_.push_back({x, end, kind, kind == Kind::Uniform ? value : 0});
       }
       x = end;
     }

@@ -1,6 +1,7 @@
 #pragma once
-// Where a picture is see-through, solid or in between, row by row: blits skip the see-through stretches and
-// copy the solid ones without blending. Engine-internal.
+// Where a picture is see-through, solid or in between, row by row: blits skip the see-through stretches,
+// copy the solid ones without blending and draw stretches of one colour (a card's body, a disc's inside) as
+// fills. Engine-internal.
 
 #include <cstdint>
 #include <span>
@@ -10,12 +11,14 @@ namespace platform {
 
 class AlphaRuns {
  public:
-  enum class Kind : std::uint8_t { Transparent, Opaque, Mixed };
+  // Uniform: pixels all equal to `value`, which is not see-through; Mixed: anything.
+  enum class Kind : std::uint8_t { Transparent, Opaque, Uniform, Mixed };
   // Pixels [start, end) of one row.
   struct Run {
     int start = 0;
     int end = 0;
     Kind kind = Kind::Mixed;
+    std::uint32_t value = 0;
   };
 
   AlphaRuns() = default;

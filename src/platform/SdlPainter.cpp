@@ -408,14 +408,18 @@ inline Uint32 over(Uint32 src, Uint32 dst, Uint32 a) {
   return rb | g;
 }
 
+// The colour of `p` (0x00RRGGBB) multiplied by `mod`'s.
+inline Uint32 tinted(Uint32 p, SDL_Color mod) {
+  return (mul8((p >> 16) & 0xff, mod.r) << 16) | (mul8((p >> 8) & 0xff, mod.g) << 8) | mul8(p & 0xff, mod.b);
+}
+
 // A source pixel (ARGB) over a target pixel, tinted by `mod`'s colour and faded by its alpha when the flags
 // say so. Without branches, so the loops over it vectorise; coverage 0 and 255 come out exact.
 template <bool Tint, bool Fade>
 inline Uint32 blendPixel(Uint32 p, Uint32 dst, SDL_Color mod) {
   Uint32 a = p >> 24;
   if constexpr (Fade) a = mul8(a, mod.a);
-  if constexpr (Tint)
-    p = (mul8((p >> 16) & 0xff, mod.r) << 16) | (mul8((p >> 8) & 0xff, mod.g) << 8) | mul8(p & 0xff, mod.b);
+  if constexpr (Tint) p = tinted(p, mod);
   return over(p & 0x00ffffffu, dst, a);
 }
 
@@ -426,9 +430,7 @@ void blitRow(const Uint32* in, const int* xs, Uint32* out, int count, SDL_Color 
   for (int i = 0; i < count; ++i) {
     Uint32 p = in[xs[i]];
     if constexpr (!Blend) {
-      if constexpr (Tint)
-        p = (p & 0xff000000u) | (mul8((p >> 16) & 0xff, mod.r) << 16) | (mul8((p >> 8) & 0xff, mod.g) << 8) |
-            mul8(p & 0xff, mod.b);
+      if constexpr (Tint) p = (p & 0xff000000u) | tinted(p, mod);
       out[i] = p;
     } else {
       out[i] = blendPixel<Tint, Fade>(p, out[i], mod);
@@ -596,7 +598,7 @@ void SdlPainter::blitDirect(const Pixels& pixels, SDL_Rect src, SDL_Rect dst, SD
   };
   if (blend && src.w == dst.w && src.h == dst.h) {
     // At the source's own size, run by run: see-through runs are skipped, solid ones copied unless tinted or
-    // faded, only the rest blended.
+    // faded, runs of one colour blended as a fill, only the rest pixel by pixel.
     const SpanBlender blendRun = spanBlender(tint, fade);
     const int sx0 = src.x + (x0 - dst.x), sx1 = sx0 + (x1 - x0);
     for (int y = y0; y < y1; ++y) {
@@ -608,6 +610,14 @@ void SdlPainter::blitDirect(const Pixels& pixels, SDL_Rect src, SDL_Rect dst, SD
         if (a >= b || run.kind == AlphaRuns::Kind::Transparent) continue;
         if (run.kind == AlphaRuns::Kind::Opaque && !tint && !fade) {
           std::memcpy(out + (a - sx0), in + a, static_cast<size_t>(b - a) * sizeof(Uint32));
+        } else if (run.kind == AlphaRuns::Kind::Uniform) {
+          const Uint32 color = (tint ? tinted(run.value, mod) : run.value) & 0x00ffffffu;
+          const Uint32 coverage = fade ? mul8(run.value >> 24, mod.a) : run.value >> 24;
+          if (coverage == 255) {
+            std::fill(out + (a - sx0), out + (b - sx0), color);
+          } else {
+            fillSpan(color, coverage, out + (a - sx0), b - a);
+          }
         } else {
           blendRun(in + a, out + (a - sx0), b - a, mod);
         }
