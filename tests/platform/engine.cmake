@@ -1,6 +1,7 @@
 # Engine tests: one executable, logic and offscreen drawing.
 tessarion_add_gtest(NAME platform_engine_tests
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/AlphaRunsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DrawTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ElementTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LayoutTest.cpp
