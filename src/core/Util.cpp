@@ -118,7 +118,7 @@ bool Util::Ucitavanje(const platform::Resources& resursi) {
 void Util::BrisanjeMreze() {
     for (int r = 1; r <= kVelicina; ++r) {
         for (int c = 1; c <= kVelicina; ++c) {
-            // assign(1, c) rather than a literal: GCC 12 at -O2 reports a false -Wrestrict for the literal here.
+            // A one-character fill, not a literal: GCC 12 at -O2 reports a false -Wrestrict for the literal here.
             mreza[r][c].assign(1, ' ');
         }
     }
