@@ -22,14 +22,16 @@ private:
     std::mt19937 gen_{12345};
 };
 
-std::string ReadList(const std::string& jezik) {
+std::string ReadList(const std::string& jezik)
+{
     std::ifstream in(std::string(TESSARION_ASSETS_DIR) + "/baza" + jezik, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-void BM_IzborRijeci(benchmark::State& state, const std::string& jezik) {
+void BM_IzborRijeci(benchmark::State& state, const std::string& jezik)
+{
     Globals::jezik = jezik;
     Globals::alfabet = *Jezik::Alfabet(jezik);
     SeededRandom random;

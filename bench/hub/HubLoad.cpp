@@ -97,7 +97,8 @@ std::int64_t nowNanos()
 
 // One connection whose incoming stream is read on an io_context thread.
 struct Connection {
-    Connection(asio::io_context& io, Peer peer) : socket(io), cutter(peer) {}
+    Connection(asio::io_context& io, Peer peer) : socket(io),
+                                                  cutter(peer) {}
 
     void readLoop()
     {
@@ -167,10 +168,11 @@ private:
 
 // Subscribers subscribe; a publisher subscribes only on the hub, where publishing needs a channel (a
 // subscribed Redis connection may not publish).
-enum class Role { Subscriber, Publisher };
+enum class Role { Subscriber,
+    Publisher };
 
 std::unique_ptr<Connection> open(asio::io_context& io, const Options& o, const PubSubWire& wire, const std::string& id,
-                                 Role role = Role::Subscriber)
+    Role role = Role::Subscriber)
 {
     auto c = std::make_unique<Connection>(io, o.peer);
     std::error_code error;
@@ -212,7 +214,8 @@ long minDelivered(const std::vector<std::unique_ptr<Connection>>& subs)
 }
 
 struct Publisher {
-    Publisher(const Options& o, const PubSubWire& wire, Connection& c) : wire(wire), conn(c)
+    Publisher(const Options& o, const PubSubWire& wire, Connection& c) : wire(wire),
+                                                                         conn(c)
     {
         std::string prefix = wire.payloadPrefix("p");
         std::string payload = prefix;
@@ -231,7 +234,7 @@ struct Publisher {
             while (sent + n - minDelivered(subs) > window) {
                 if (Clock::now() > giveUp)
                     fail("subscribers stopped receiving (" + std::to_string(minDelivered(subs)) + " of " +
-                         std::to_string(sent) + ")");
+                        std::to_string(sent) + ")");
                 std::this_thread::yield();
             }
             buffer.clear();
@@ -264,7 +267,8 @@ void fanout(const Options& o)
             if (s->others.load() < expectedOthers(o.peer))
                 return false;
         return pub->others.load() >= expectedOthers(o.peer, Role::Publisher);
-    }, 10, "subscriptions");
+    },
+        10, "subscriptions");
 
     Publisher publisher(o, wire, *pub);
     long window = std::clamp<long>(256 * 1024 / (static_cast<long>(publisher.frame.size()) + 16), 64, 4096);
@@ -281,8 +285,8 @@ void fanout(const Options& o)
 
     std::printf("peer=%s mode=fanout subscribers=%d size=%d messages=%ld seconds=%.4f publish_rate=%.0f "
                 "delivered_rate=%.0f\n",
-                peerName(o.peer), o.subscribers, o.size, o.messages, elapsed, o.messages / elapsed,
-                static_cast<double>(o.messages) * o.subscribers / elapsed);
+        peerName(o.peer), o.subscribers, o.size, o.messages, elapsed, o.messages / elapsed,
+        static_cast<double>(o.messages) * o.subscribers / elapsed);
 }
 
 void latency(const Options& o)
@@ -300,7 +304,7 @@ void latency(const Options& o)
     pub->readLoop();
     readers.start();
     waitFor([&] { return subs[0]->others.load() >= expectedOthers(o.peer) && pub->others.load() >= expectedOthers(o.peer, Role::Publisher); },
-            10, "subscriptions");
+        10, "subscriptions");
 
     long total = static_cast<long>(o.rate * o.seconds);
     auto interval = std::chrono::nanoseconds(1'000'000'000LL / o.rate);
@@ -323,8 +327,8 @@ void latency(const Options& o)
         return static_cast<double>(samples[i]) / 1000.0;
     };
     std::printf("peer=%s mode=latency rate=%d size=%d samples=%zu p50_us=%.1f p99_us=%.1f p999_us=%.1f max_us=%.1f\n",
-                peerName(o.peer), o.rate, o.size, samples.size(), at(0.5), at(0.99), at(0.999),
-                static_cast<double>(samples.back()) / 1000.0);
+        peerName(o.peer), o.rate, o.size, samples.size(), at(0.5), at(0.99), at(0.999),
+        static_cast<double>(samples.back()) / 1000.0);
 }
 
 void idle(const Options& o)
@@ -346,16 +350,17 @@ void idle(const Options& o)
             if (c->others.load() < expectedOthers(o.peer))
                 return false;
         return true;
-    }, 60, "idle subscriptions");
+    },
+        60, "idle subscriptions");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     long after = residentKiB(o.serverPid);
     readers.stop();
     double perConnection = static_cast<double>(after - before) * 1024.0 / o.connections;
     std::printf("peer=%s mode=idle connections=%d rss_before_kib=%ld rss_after_kib=%ld bytes_per_connection=%.0f\n",
-                peerName(o.peer), o.connections, before, after, perConnection);
+        peerName(o.peer), o.connections, before, after, perConnection);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

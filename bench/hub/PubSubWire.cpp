@@ -39,7 +39,7 @@ long long number(std::string_view text)
     return value;
 }
 
-} // namespace
+}  // namespace
 
 const char* peerName(Peer peer)
 {
@@ -93,7 +93,7 @@ std::size_t MessageCutter::cutRedis(std::string_view data, std::string_view& pay
     if (!line(data, used, head))
         return 0;
     if (data[0] != '*') {
-        other = true; // ":N" publish reply, "+PONG"
+        other = true;  // ":N" publish reply, "+PONG"
         return used;
     }
     long long count = number(head);
@@ -123,4 +123,4 @@ std::size_t MessageCutter::cutRedis(std::string_view data, std::string_view& pay
     return used;
 }
 
-} // namespace hubbench
+}  // namespace hubbench

@@ -9,7 +9,8 @@
 
 namespace hubbench {
 
-enum class Peer { Hub, Redis };
+enum class Peer { Hub,
+    Redis };
 
 const char* peerName(Peer peer);
 
@@ -80,4 +81,4 @@ void MessageCutter::feed(std::string_view bytes, OnMessage&& onMessage, OnOther&
         tail_.assign(data.substr(pos));
 }
 
-} // namespace hubbench
+}  // namespace hubbench

@@ -93,11 +93,18 @@ int main(int argc, char** argv)
     bool clearAudioLog = false;
     unsigned long long seed = 7;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--frames")) frames = std::atol(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--seed")) seed = std::strtoull(argv[i + 1], nullptr, 10);
-        else if (!std::strcmp(argv[i], "--clear-audio-log")) clearAudioLog = std::atoi(argv[i + 1]) != 0;
-        else if (!std::strcmp(argv[i], "--draw") && std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2) draw = true;
-        else { std::fprintf(stderr, "usage: %s [--frames N] [--draw WxH] [--seed N] [--clear-audio-log 1]\n", argv[0]); return 2; }
+        if (!std::strcmp(argv[i], "--frames"))
+            frames = std::atol(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--seed"))
+            seed = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--clear-audio-log"))
+            clearAudioLog = std::atoi(argv[i + 1]) != 0;
+        else if (!std::strcmp(argv[i], "--draw") && std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2)
+            draw = true;
+        else {
+            std::fprintf(stderr, "usage: %s [--frames N] [--draw WxH] [--seed N] [--clear-audio-log 1]\n", argv[0]);
+            return 2;
+        }
     }
 
     platform::EngineOptions o;
@@ -106,19 +113,28 @@ int main(int argc, char** argv)
     o.width = width;
     o.height = height;
     auto made = platform::Engine::create(o);
-    if (!made) { std::fprintf(stderr, "%s\n", made.error().c_str()); return 1; }
+    if (!made) {
+        std::fprintf(stderr, "%s\n", made.error().c_str());
+        return 1;
+    }
     platform::Engine& engine = **made;
 
     std::string greska;
     auto konfiguracija = platform::BuildConfiguration::load(
         engine.resources().root() / platform::BuildConfiguration::kFileName, greska);
-    if (!konfiguracija) { std::fprintf(stderr, "%s\n", greska.c_str()); return 1; }
+    if (!konfiguracija) {
+        std::fprintf(stderr, "%s\n", greska.c_str());
+        return 1;
+    }
     platform::BuildConfiguration::install(std::move(*konfiguracija));
     platform::Random::shared().seed(seed);
 
     SingleEkrani::RegistrujSingle(engine);
     SingleEkrani::RegistrujPrivremeniMeni(engine);
-    if (auto s = engine.loadScreenNow(Single::kEkran); !s) { std::fprintf(stderr, "%s\n", s.error().c_str()); return 1; }
+    if (auto s = engine.loadScreenNow(Single::kEkran); !s) {
+        std::fprintf(stderr, "%s\n", s.error().c_str());
+        return 1;
+    }
     AutoIgrac& igrac = AutoIgrac::Pokreni(engine, seed);
 
     std::vector<double> ms;
@@ -137,14 +153,17 @@ int main(int argc, char** argv)
             nivo = single->nivo;
             nivoi.emplace_back(nivo, RssKb(), zivo.load());
         }
-        if (!engine.fatalError().empty()) { std::fprintf(stderr, "%s\n", engine.fatalError().c_str()); return 1; }
+        if (!engine.fatalError().empty()) {
+            std::fprintf(stderr, "%s\n", engine.fatalError().c_str());
+            return 1;
+        }
     }
 
     std::printf("frames %zu (%s), games %d, words found %d, deliberate mistakes %d\n", ms.size(),
-                draw ? (std::to_string(width) + "x" + std::to_string(height) + " drawn offscreen").c_str() : "not drawn",
-                igre, igrac.pogodjeno(), igrac.greske());
+        draw ? (std::to_string(width) + "x" + std::to_string(height) + " drawn offscreen").c_str() : "not drawn",
+        igre, igrac.pogodjeno(), igrac.greske());
     std::printf("cpu per frame: median %.4f ms, p99 %.4f ms, max %.4f ms\n", Percentile(ms, 0.5), Percentile(ms, 0.99),
-                *std::max_element(ms.begin(), ms.end()));
+        *std::max_element(ms.begin(), ms.end()));
     std::printf("peak memory %ld KiB; at level starts, resident KiB / live C++ heap bytes:\n", PeakKb());
     for (auto [n, kb, heap] : nivoi)
         std::printf("  L%d %ld / %lld\n", n, kb, heap);

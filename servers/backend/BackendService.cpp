@@ -26,7 +26,8 @@ constexpr std::int64_t largestAvatar = 9999;
 
 Reply word(std::string_view answer) { return Reply{std::string(answer), answer}; }
 
-bool isLowerHexDigest(std::string_view text) {
+bool isLowerHexDigest(std::string_view text)
+{
     if (text.size() != 32) return false;
     for (const char c : text) {
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
@@ -34,13 +35,15 @@ bool isLowerHexDigest(std::string_view text) {
     return true;
 }
 
-std::optional<Board> boardFromLetter(std::string_view letter) {
+std::optional<Board> boardFromLetter(std::string_view letter)
+{
     if (letter == "s") return Board::Single;
     if (letter == "m") return Board::Match;
     return std::nullopt;
 }
 
-bool isLanguage(std::string_view code) {
+bool isLanguage(std::string_view code)
+{
     for (const std::string_view known : {"en", "nj", "fr", "hr", "sr"}) {
         if (code == known) return true;
     }
@@ -48,7 +51,8 @@ bool isLanguage(std::string_view code) {
 }
 
 // "name#avatar|" for each peer, or "NEMA" for none.
-Reply peerList(const std::optional<std::vector<Peer>>& peers) {
+Reply peerList(const std::optional<std::vector<Peer>>& peers)
+{
     if (!peers) return word(greska);
     if (peers->empty()) return word(nema);
     std::string body;
@@ -56,19 +60,20 @@ Reply peerList(const std::optional<std::vector<Peer>>& peers) {
     return Reply{std::move(body), "list"};
 }
 
-Reply change(Change outcome) {
+Reply change(Change outcome)
+{
     switch (outcome) {
-    case Change::Done:
-        return word(ok);
-    case Change::NotFound:
-        return word(nema);
-    case Change::Failed:
-        break;
+        case Change::Done:
+            return word(ok);
+        case Change::NotFound:
+            return word(nema);
+        case Change::Failed:
+            break;
     }
     return word(greska);
 }
 
-} // namespace
+}  // namespace
 
 // The parsed query of one request with the checks every script makes. A getter that finds its key
 // missing or its value unacceptable marks the call bad and returns an empty value; the script then
@@ -76,21 +81,26 @@ Reply change(Change outcome) {
 class BackendService::Call {
 public:
     Call(const QueryString& query, std::string_view address, const Signature& signature)
-        : query_(query), address_(address), signature_(signature) {}
+        : query_(query),
+          address_(address),
+          signature_(signature) {}
 
-    std::string_view text(std::string_view key) {
+    std::string_view text(std::string_view key)
+    {
         const auto value = query_.get(key);
         if (!value) valid_ = false;
         return value.value_or(std::string_view());
     }
 
-    std::string_view accountName(std::string_view key) {
+    std::string_view accountName(std::string_view key)
+    {
         const std::string_view value = text(key);
         if (!isValidAccountName(value)) valid_ = false;
         return value;
     }
 
-    std::int64_t number(std::string_view key, std::int64_t smallest, std::int64_t largest) {
+    std::int64_t number(std::string_view key, std::int64_t smallest, std::int64_t largest)
+    {
         const auto value = parseDecimal(text(key));
         if (!value || *value < smallest || *value > largest) {
             valid_ = false;
@@ -100,7 +110,8 @@ public:
     }
 
     // Checks the signature under key against the concatenation of parts (the decoded values).
-    void signedOver(std::string_view key, std::initializer_list<std::string_view> parts) {
+    void signedOver(std::string_view key, std::initializer_list<std::string_view> parts)
+    {
         const std::string_view given = text(key);
         std::string signedText;
         for (const std::string_view part : parts) signedText.append(part);
@@ -118,15 +129,20 @@ private:
 };
 
 BackendService::BackendService(Storage& storage, std::string signingKey, HashCost cost, UnixClock now)
-    : storage_(storage), signature_(std::move(signingKey)), hasher_(cost), now_(std::move(now)) {}
+    : storage_(storage),
+      signature_(std::move(signingKey)),
+      hasher_(cost),
+      now_(std::move(now)) {}
 
-std::int64_t BackendService::systemUnixSeconds() {
+std::int64_t BackendService::systemUnixSeconds()
+{
     using namespace std::chrono;
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
 std::optional<Reply> BackendService::handle(std::string_view path, std::string_view rawQuery,
-                                            std::string_view clientAddress) {
+    std::string_view clientAddress)
+{
     using Script = Reply (BackendService::*)(Call&);
     struct Route {
         std::string_view path;
@@ -157,7 +173,8 @@ std::optional<Reply> BackendService::handle(std::string_view path, std::string_v
     return std::nullopt;
 }
 
-Reply BackendService::login(Call& call) {
+Reply BackendService::login(Call& call)
+{
     const std::string_view name = call.accountName("ID");
     const std::string_view digest = call.text("Sif");
     call.signedOver("H", {name, digest});
@@ -179,29 +196,31 @@ Reply BackendService::login(Call& call) {
     const Counters& c = found.account.counters;
     std::string body;
     for (const std::int64_t value : {c.coins, c.bombs, c.ice, c.earthquakes, c.hints, c.level, c.xp,
-                                     found.account.avatar}) {
+             found.account.avatar}) {
         if (!body.empty()) body += '|';
         body += std::to_string(value);
     }
     return Reply{std::move(body), "data"};
 }
 
-Reply BackendService::deviceCheck(Call& call) {
+Reply BackendService::deviceCheck(Call& call)
+{
     const std::string_view device = call.text("dID");
     call.signedOver("h", {device});
     if (!call.valid() || device.empty()) return word(greska);
     switch (storage_.deviceHasAccount(device)) {
-    case Lookup::Found:
-        return word(ima);
-    case Lookup::Missing:
-        return word(nema);
-    case Lookup::Failed:
-        break;
+        case Lookup::Found:
+            return word(ima);
+        case Lookup::Missing:
+            return word(nema);
+        case Lookup::Failed:
+            break;
     }
     return word(greska);
 }
 
-Reply BackendService::createAccount(Call& call) {
+Reply BackendService::createAccount(Call& call)
+{
     const std::string_view name = call.accountName("ID");
     const std::string_view digest = call.text("Sif");
     const std::string_view device = call.text("dID");
@@ -210,17 +229,18 @@ Reply BackendService::createAccount(Call& call) {
     const auto hashed = hasher_.hash(digest);
     if (!hashed) return word(greska);
     switch (storage_.createAccount(name, *hashed, device, now_())) {
-    case Creation::Created:
-        return word(ok);
-    case Creation::NameTaken:
-        return word(zauzeto);
-    case Creation::Failed:
-        break;
+        case Creation::Created:
+            return word(ok);
+        case Creation::NameTaken:
+            return word(zauzeto);
+        case Creation::Failed:
+            break;
     }
     return word(greska);
 }
 
-Reply BackendService::setAvatar(Call& call) {
+Reply BackendService::setAvatar(Call& call)
+{
     const std::string_view name = call.accountName("ID");
     // The client sends "0" followed by the number (avatar 7 as "07").
     const std::int64_t avatar = call.number("s", 0, largestAvatar);
@@ -230,7 +250,8 @@ Reply BackendService::setAvatar(Call& call) {
     return word(outcome == Change::Done ? ok : greska);
 }
 
-Reply BackendService::saveCounters(Call& call) {
+Reply BackendService::saveCounters(Call& call)
+{
     const std::string_view name = call.accountName("ID");
     Counters counters;
     counters.coins = call.number("c", 0, largestCount);
@@ -247,7 +268,8 @@ Reply BackendService::saveCounters(Call& call) {
     return word(outcome == Change::Done ? ok : greska);
 }
 
-Reply BackendService::addScore(Call& call) {
+Reply BackendService::addScore(Call& call)
+{
     const std::string_view name = call.accountName("ID");
     const auto board = boardFromLetter(call.text("T"));
     // P and Pb carry a leading "0" before the number; the signature covers P exactly as sent.
@@ -262,7 +284,8 @@ Reply BackendService::addScore(Call& call) {
     return word(outcome == Change::Done ? ok : greska);
 }
 
-Reply BackendService::leaderboard(Call& call) {
+Reply BackendService::leaderboard(Call& call)
+{
     // Unsigned, and open to guests too, whose ids are not account names: any clean id will do.
     const std::string_view id = call.text("ID");
     const auto board = boardFromLetter(call.text("T"));
@@ -273,52 +296,57 @@ Reply BackendService::leaderboard(Call& call) {
     if (!ranking) return word(greska);
 
     std::string body;
-    if (ranking->own) body = std::to_string(ranking->own->points) + "|" + std::to_string(ranking->own->second);
-    else body = "|";
+    if (ranking->own)
+        body = std::to_string(ranking->own->points) + "|" + std::to_string(ranking->own->second);
+    else
+        body = "|";
     body += "#" + std::to_string(ranking->rows.size());
     for (const BoardRow& row : ranking->rows) {
-        body += "#" + row.name + "|" + std::to_string(row.points) + "|" + std::to_string(row.second) + "|"
-                + std::to_string(row.avatar);
+        body += "#" + row.name + "|" + std::to_string(row.points) + "|" + std::to_string(row.second) + "|" + std::to_string(row.avatar);
     }
     return Reply{std::move(body), "board"};
 }
 
-Reply BackendService::pendingRequests(Call& call) {
+Reply BackendService::pendingRequests(Call& call)
+{
     const std::string_view name = call.accountName("ID");
     call.signedOver("h", {name});
     if (!call.valid()) return word(greska);
     return peerList(storage_.pendingRequests(name));
 }
 
-Reply BackendService::friendsList(Call& call) {
+Reply BackendService::friendsList(Call& call)
+{
     const std::string_view name = call.accountName("ID");
     call.signedOver("h", {name});
     if (!call.valid()) return word(greska);
     return peerList(storage_.friends(name));
 }
 
-Reply BackendService::requestFriend(Call& call) {
+Reply BackendService::requestFriend(Call& call)
+{
     const std::string_view name = call.accountName("ID");
     const std::string_view target = call.accountName("p");
     call.signedOver("h", {name, target});
     if (!call.valid() || name == target) return word(greska);
     switch (storage_.requestFriendship(name, target, now_())) {
-    case FriendRequest::Stored:
-        return word(ok);
-    case FriendRequest::NoSuchTarget:
-        return word(nema);
-    case FriendRequest::AlreadyFriends:
-        return word(vecPr);
-    case FriendRequest::AlreadyRequested:
-        return word(imaZah);
-    case FriendRequest::NoSuchRequester:
-    case FriendRequest::Failed:
-        break;
+        case FriendRequest::Stored:
+            return word(ok);
+        case FriendRequest::NoSuchTarget:
+            return word(nema);
+        case FriendRequest::AlreadyFriends:
+            return word(vecPr);
+        case FriendRequest::AlreadyRequested:
+            return word(imaZah);
+        case FriendRequest::NoSuchRequester:
+        case FriendRequest::Failed:
+            break;
     }
     return word(greska);
 }
 
-Reply BackendService::acceptRequest(Call& call) {
+Reply BackendService::acceptRequest(Call& call)
+{
     const std::string_view name = call.accountName("ID");
     const std::string_view requester = call.accountName("p");
     call.signedOver("h", {name, requester});
@@ -326,7 +354,8 @@ Reply BackendService::acceptRequest(Call& call) {
     return change(storage_.acceptRequest(name, requester));
 }
 
-Reply BackendService::declineRequest(Call& call) {
+Reply BackendService::declineRequest(Call& call)
+{
     const std::string_view name = call.accountName("ID");
     const std::string_view requester = call.accountName("p");
     // The client signs the requester's name alone.
@@ -335,7 +364,8 @@ Reply BackendService::declineRequest(Call& call) {
     return change(storage_.declineRequest(name, requester));
 }
 
-Reply BackendService::removeFriend(Call& call) {
+Reply BackendService::removeFriend(Call& call)
+{
     const std::string_view name = call.accountName("ID");
     const std::string_view other = call.accountName("p");
     call.signedOver("h", {name, other});
@@ -343,4 +373,4 @@ Reply BackendService::removeFriend(Call& call) {
     return change(storage_.removeFriend(name, other));
 }
 
-} // namespace tessarion::backend
+}  // namespace tessarion::backend

@@ -61,4 +61,4 @@ private:
     UnixClock now_;
 };
 
-} // namespace tessarion::backend
+}  // namespace tessarion::backend

@@ -13,10 +13,10 @@
 namespace tessarion::backend {
 
 struct LimitRule {
-    int freeFailures = 5;                              // failures before the first lock
-    std::chrono::seconds firstDelay{1};                // lock after the first failure past the free ones
-    std::chrono::seconds longestDelay{15 * 60};        // the delay doubles up to this
-    std::chrono::seconds forgetAfter{60 * 60};         // a quiet spell this long clears the count
+    int freeFailures = 5;                        // failures before the first lock
+    std::chrono::seconds firstDelay{1};          // lock after the first failure past the free ones
+    std::chrono::seconds longestDelay{15 * 60};  // the delay doubles up to this
+    std::chrono::seconds forgetAfter{60 * 60};   // a quiet spell this long clears the count
 };
 
 class LoginLimiter {
@@ -25,7 +25,7 @@ public:
 
     // With the default rules an account name takes at most about 18 failures an hour, an address 33.
     explicit LoginLimiter(LimitRule perName = {}, LimitRule perAddress = addressDefaults(),
-                          std::function<Clock::time_point()> now = &Clock::now);
+        std::function<Clock::time_point()> now = &Clock::now);
 
     // True when a login for name from address may be checked now; false while either is locked.
     // A refused attempt is not counted, so waiting out a lock is always enough.
@@ -36,7 +36,7 @@ public:
     void recordSuccess(std::string_view name);
 
     static LimitRule addressDefaults() { return LimitRule{20, std::chrono::seconds{1}, std::chrono::seconds{15 * 60},
-                                                          std::chrono::seconds{60 * 60}}; }
+        std::chrono::seconds{60 * 60}}; }
 
 private:
     struct Entry {
@@ -61,4 +61,4 @@ private:
     Table addresses_;
 };
 
-} // namespace tessarion::backend
+}  // namespace tessarion::backend

@@ -24,23 +24,25 @@ private:
 PasswordHasher::PasswordHasher(HashCost cost)
     : cost_(cost),
       slots_(std::make_unique<std::counting_semaphore<>>(
-          static_cast<std::ptrdiff_t>(std::max(2u, std::thread::hardware_concurrency() / 2)))) {
+          static_cast<std::ptrdiff_t>(std::max(2u, std::thread::hardware_concurrency() / 2))))
+{
     if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
-    assert(cost.operations >= crypto_pwhash_OPSLIMIT_MIN && cost.memoryBytes >= crypto_pwhash_MEMLIMIT_MIN
-           && "argon2id cost below libsodium's minimum");
+    assert(cost.operations >= crypto_pwhash_OPSLIMIT_MIN && cost.memoryBytes >= crypto_pwhash_MEMLIMIT_MIN && "argon2id cost below libsodium's minimum");
 }
 
-std::optional<std::string> PasswordHasher::hash(std::string_view secret) const {
+std::optional<std::string> PasswordHasher::hash(std::string_view secret) const
+{
     char encoded[crypto_pwhash_STRBYTES];
     const Slot slot(*slots_);
     if (crypto_pwhash_str_alg(encoded, secret.data(), secret.size(), cost_.operations, cost_.memoryBytes,
-                              crypto_pwhash_ALG_ARGON2ID13) != 0) {
+            crypto_pwhash_ALG_ARGON2ID13) != 0) {
         return std::nullopt;
     }
     return std::string(encoded);
 }
 
-bool PasswordHasher::verify(std::string_view encoded, std::string_view secret) const {
+bool PasswordHasher::verify(std::string_view encoded, std::string_view secret) const
+{
     // libsodium wants a terminated string; a stored value is always shorter than STRBYTES.
     if (encoded.size() >= crypto_pwhash_STRBYTES) return false;
     const std::string terminated(encoded);
@@ -48,9 +50,10 @@ bool PasswordHasher::verify(std::string_view encoded, std::string_view secret) c
     return crypto_pwhash_str_verify(terminated.c_str(), secret.data(), secret.size()) == 0;
 }
 
-bool PasswordHasher::needsRehash(std::string_view encoded) const {
+bool PasswordHasher::needsRehash(std::string_view encoded) const
+{
     const std::string terminated(encoded);
     return crypto_pwhash_str_needs_rehash(terminated.c_str(), cost_.operations, cost_.memoryBytes) != 0;
 }
 
-} // namespace tessarion::backend
+}  // namespace tessarion::backend

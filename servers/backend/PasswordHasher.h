@@ -11,8 +11,8 @@
 namespace tessarion::backend {
 
 struct HashCost {
-    unsigned long long operations = 2;       // argon2id passes
-    std::size_t memoryBytes = 64u << 20;     // argon2id memory per hash
+    unsigned long long operations = 2;    // argon2id passes
+    std::size_t memoryBytes = 64u << 20;  // argon2id memory per hash
 };
 
 class PasswordHasher {
@@ -38,4 +38,4 @@ private:
     std::unique_ptr<std::counting_semaphore<>> slots_;
 };
 
-} // namespace tessarion::backend
+}  // namespace tessarion::backend

@@ -5,7 +5,8 @@
 
 namespace tessarion::backend {
 
-std::optional<Period> periodFromLetter(std::string_view letter) {
+std::optional<Period> periodFromLetter(std::string_view letter)
+{
     if (letter == "d") return Period::Day;
     if (letter == "s") return Period::Week;
     if (letter == "m") return Period::Month;
@@ -13,25 +14,26 @@ std::optional<Period> periodFromLetter(std::string_view letter) {
     return std::nullopt;
 }
 
-std::int64_t periodStart(Period period, std::int64_t unixSeconds) {
+std::int64_t periodStart(Period period, std::int64_t unixSeconds)
+{
     using namespace std::chrono;
     const sys_days day = floor<days>(sys_seconds{seconds{unixSeconds}});
     switch (period) {
-    case Period::Day:
-        return duration_cast<seconds>(day.time_since_epoch()).count();
-    case Period::Week: {
-        const sys_days monday = day - (weekday{day} - Monday);
-        return duration_cast<seconds>(monday.time_since_epoch()).count();
-    }
-    case Period::Month: {
-        const year_month_day date{day};
-        const sys_days first{date.year() / date.month() / 1};
-        return duration_cast<seconds>(first.time_since_epoch()).count();
-    }
-    case Period::AllTime:
-        return 0;
+        case Period::Day:
+            return duration_cast<seconds>(day.time_since_epoch()).count();
+        case Period::Week: {
+            const sys_days monday = day - (weekday{day} - Monday);
+            return duration_cast<seconds>(monday.time_since_epoch()).count();
+        }
+        case Period::Month: {
+            const year_month_day date{day};
+            const sys_days first{date.year() / date.month() / 1};
+            return duration_cast<seconds>(first.time_since_epoch()).count();
+        }
+        case Period::AllTime:
+            return 0;
     }
     return 0;
 }
 
-} // namespace tessarion::backend
+}  // namespace tessarion::backend

@@ -9,7 +9,10 @@
 namespace tessarion::backend {
 
 // Letters sent by the client: "d" day, "s" week, "m" month, "u" all time.
-enum class Period { Day, Week, Month, AllTime };
+enum class Period { Day,
+    Week,
+    Month,
+    AllTime };
 
 inline constexpr std::array<Period, 4> allPeriods{Period::Day, Period::Week, Period::Month, Period::AllTime};
 
@@ -19,4 +22,4 @@ std::optional<Period> periodFromLetter(std::string_view letter);
 // Monday midnight of that week, midnight of the first of that month, or 0 for all time.
 std::int64_t periodStart(Period period, std::int64_t unixSeconds);
 
-} // namespace tessarion::backend
+}  // namespace tessarion::backend

@@ -9,16 +9,18 @@ namespace tessarion::backend {
 
 namespace {
 
-int hexValue(char c) {
+int hexValue(char c)
+{
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
-} // namespace
+}  // namespace
 
-std::optional<std::string> percentDecode(std::string_view text) {
+std::optional<std::string> percentDecode(std::string_view text)
+{
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -40,7 +42,8 @@ std::optional<std::string> percentDecode(std::string_view text) {
     return out;
 }
 
-std::optional<QueryString> QueryString::parse(std::string_view query) {
+std::optional<QueryString> QueryString::parse(std::string_view query)
+{
     QueryString result;
     if (query.empty()) return result;
     std::size_t start = 0;
@@ -61,11 +64,12 @@ std::optional<QueryString> QueryString::parse(std::string_view query) {
     return result;
 }
 
-std::optional<std::string_view> QueryString::get(std::string_view key) const {
+std::optional<std::string_view> QueryString::get(std::string_view key) const
+{
     for (const auto& [k, v] : pairs_) {
         if (k == key) return std::string_view(v);
     }
     return std::nullopt;
 }
 
-} // namespace tessarion::backend
+}  // namespace tessarion::backend

@@ -37,4 +37,4 @@ private:
 // valid UTF-8 free of control characters.
 std::optional<std::string> percentDecode(std::string_view text);
 
-} // namespace tessarion::backend
+}  // namespace tessarion::backend

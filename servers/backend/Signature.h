@@ -25,4 +25,4 @@ private:
     std::string key_;
 };
 
-} // namespace tessarion::backend
+}  // namespace tessarion::backend

@@ -167,11 +167,12 @@ constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> statemen
 
 const char* boardText(Board board) { return board == Board::Single ? "s" : "m"; }
 
-} // namespace
+}  // namespace
 
 class SqliteStorage::Connection {
 public:
-    static std::unique_ptr<Connection> open(const std::string& path, std::string& error) {
+    static std::unique_ptr<Connection> open(const std::string& path, std::string& error)
+    {
         auto connection = std::unique_ptr<Connection>(new Connection);
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &connection->db_, flags, nullptr) != SQLITE_OK) {
@@ -182,20 +183,21 @@ public:
         sqlite3_busy_timeout(connection->db_, busyTimeoutMs);
         // NORMAL: in WAL mode a commit is safe against a crash of the process (the data is in the
         // operating system's hands); only a power loss may drop the last commits.
-        if (!connection->exec("PRAGMA journal_mode = WAL") || !connection->exec("PRAGMA synchronous = NORMAL")
-            || !connection->exec("PRAGMA foreign_keys = ON")) {
+        if (!connection->exec("PRAGMA journal_mode = WAL") || !connection->exec("PRAGMA synchronous = NORMAL") || !connection->exec("PRAGMA foreign_keys = ON")) {
             error = sqlite3_errmsg(connection->db_);
             return nullptr;
         }
         return connection;
     }
 
-    ~Connection() {
+    ~Connection()
+    {
         for (sqlite3_stmt* statement : statements_) sqlite3_finalize(statement);
         sqlite3_close_v2(db_);
     }
 
-    bool exec(const char* sql) {
+    bool exec(const char* sql)
+    {
         char* message = nullptr;
         if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
         Log::error(std::string("sqlite: ") + (message ? message : sqlite3_errmsg(db_)));
@@ -204,21 +206,21 @@ public:
     }
 
     // The prepared statement, prepared on first use; null (logged) when it cannot be prepared.
-    sqlite3_stmt* statement(Sql which) {
+    sqlite3_stmt* statement(Sql which)
+    {
         sqlite3_stmt*& slot = statements_[static_cast<std::size_t>(which)];
-        if (!slot && sqlite3_prepare_v3(db_, statementTexts[static_cast<std::size_t>(which)], -1,
-                                        SQLITE_PREPARE_PERSISTENT, &slot, nullptr) != SQLITE_OK) {
+        if (!slot && sqlite3_prepare_v3(db_, statementTexts[static_cast<std::size_t>(which)], -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr) != SQLITE_OK) {
             Log::error(std::string("sqlite: ") + sqlite3_errmsg(db_));
             slot = nullptr;
         }
         return slot;
     }
 
-    int userVersion() {
+    int userVersion()
+    {
         sqlite3_stmt* statement = nullptr;
         int version = -1;
-        if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK
-            && sqlite3_step(statement) == SQLITE_ROW) {
+        if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
             version = sqlite3_column_int(statement, 0);
         }
         sqlite3_finalize(statement);
@@ -242,10 +244,14 @@ using Connection = SqliteStorage::Connection;
 // the use ends, so a cached statement never keeps a read open.
 class Query {
 public:
-    enum class Step { Row, Done, Failed };
+    enum class Step { Row,
+        Done,
+        Failed };
 
-    Query(Connection& connection, Sql which) : connection_(connection), statement_(connection.statement(which)) {}
-    ~Query() {
+    Query(Connection& connection, Sql which) : connection_(connection),
+                                               statement_(connection.statement(which)) {}
+    ~Query()
+    {
         if (statement_) {
             sqlite3_reset(statement_);
             sqlite3_clear_bindings(statement_);
@@ -255,16 +261,19 @@ public:
     Query& operator=(const Query&) = delete;
 
     // Text is bound without a copy: it must outlive this Query.
-    Query& bind(std::string_view text) {
+    Query& bind(std::string_view text)
+    {
         if (statement_) sqlite3_bind_text(statement_, ++index_, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
         return *this;
     }
-    Query& bind(std::int64_t value) {
+    Query& bind(std::int64_t value)
+    {
         if (statement_) sqlite3_bind_int64(statement_, ++index_, value);
         return *this;
     }
 
-    Step step() {
+    Step step()
+    {
         if (!statement_) return Step::Failed;
         const int code = sqlite3_step(statement_);
         if (code == SQLITE_ROW) return Step::Row;
@@ -280,7 +289,8 @@ public:
     bool run() { return step() == Step::Done; }
 
     std::int64_t integer(int column) { return sqlite3_column_int64(statement_, column); }
-    std::string text(int column) {
+    std::string text(int column)
+    {
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
         return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
                      : std::string();
@@ -298,15 +308,18 @@ private:
 class WriteTransaction {
 public:
     explicit WriteTransaction(Connection& connection)
-        : connection_(connection), begun_(connection.exec("BEGIN IMMEDIATE")) {}
-    ~WriteTransaction() {
+        : connection_(connection),
+          begun_(connection.exec("BEGIN IMMEDIATE")) {}
+    ~WriteTransaction()
+    {
         if (begun_ && !committed_) connection_.exec("ROLLBACK");
     }
     WriteTransaction(const WriteTransaction&) = delete;
     WriteTransaction& operator=(const WriteTransaction&) = delete;
 
     bool begun() const { return begun_; }
-    bool commit() {
+    bool commit()
+    {
         committed_ = connection_.exec("COMMIT");
         return committed_;
     }
@@ -318,38 +331,43 @@ private:
 };
 
 // The id of the account called name: a value, nothing when there is none, or failed set.
-std::optional<std::int64_t> accountId(Connection& connection, std::string_view name, bool& failed) {
+std::optional<std::int64_t> accountId(Connection& connection, std::string_view name, bool& failed)
+{
     Query query(connection, Sql::AccountId);
     query.bind(name);
     switch (query.step()) {
-    case Query::Step::Row:
-        return query.integer(0);
-    case Query::Step::Done:
-        return std::nullopt;
-    case Query::Step::Failed:
-        break;
+        case Query::Step::Row:
+            return query.integer(0);
+        case Query::Step::Done:
+            return std::nullopt;
+        case Query::Step::Failed:
+            break;
     }
     failed = true;
     return std::nullopt;
 }
 
 // Runs an UPDATE of one account; Done when it changed a row.
-Change updateAccount(Connection& connection, Query& query) {
+Change updateAccount(Connection& connection, Query& query)
+{
     if (!query.run()) return Change::Failed;
     return sqlite3_changes(connection.db()) > 0 ? Change::Done : Change::NotFound;
 }
 
-bool runStatement(Connection& connection, Sql which) {
+bool runStatement(Connection& connection, Sql which)
+{
     Query query(connection, which);
     return query.run();
 }
 
-} // namespace
+}  // namespace
 
 class SqliteStorage::Lease {
 public:
-    Lease(SqliteStorage& owner, Connection* connection) : owner_(owner), connection_(connection) {}
-    ~Lease() {
+    Lease(SqliteStorage& owner, Connection* connection) : owner_(owner),
+                                                          connection_(connection) {}
+    ~Lease()
+    {
         {
             const std::lock_guard lock(owner_.readersMutex_);
             owner_.idleReaders_.push_back(connection_);
@@ -366,7 +384,8 @@ private:
     Connection* connection_;
 };
 
-SqliteStorage::Lease SqliteStorage::borrowReader() {
+SqliteStorage::Lease SqliteStorage::borrowReader()
+{
     std::unique_lock lock(readersMutex_);
     readerReturned_.wait(lock, [&] { return !idleReaders_.empty(); });
     Connection* connection = idleReaders_.back();
@@ -380,14 +399,16 @@ struct SqliteStorage::WriteJob {
     bool committed = false;
 };
 
-SqliteStorage::~SqliteStorage() {
+SqliteStorage::~SqliteStorage()
+{
     checkpointThread_.request_stop();
     checkpointWake_.notify_all();
     writerThread_.request_stop();
     queueWake_.notify_all();
 }
 
-int SqliteStorage::onCommit(void* storage, sqlite3* db, const char*, int walFrames) {
+int SqliteStorage::onCommit(void* storage, sqlite3* db, const char*, int walFrames)
+{
     auto& self = *static_cast<SqliteStorage*>(storage);
     if (walFrames >= writerCheckpointFrames) {
         sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
@@ -401,7 +422,8 @@ int SqliteStorage::onCommit(void* storage, sqlite3* db, const char*, int walFram
     return SQLITE_OK;
 }
 
-void SqliteStorage::checkpointLoop(std::stop_token stop) {
+void SqliteStorage::checkpointLoop(std::stop_token stop)
+{
     while (true) {
         {
             std::unique_lock lock(checkpointMutex_);
@@ -409,12 +431,13 @@ void SqliteStorage::checkpointLoop(std::stop_token stop) {
             checkpointWanted_ = false;
         }
         const int code = sqlite3_wal_checkpoint_v2(checkpointer_->db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                                                   nullptr);
+            nullptr);
         if (code != SQLITE_OK && code != SQLITE_BUSY) Log::error(std::string("sqlite checkpoint: ") + sqlite3_errstr(code));
     }
 }
 
-bool SqliteStorage::runWrite(const std::function<bool(Connection&)>& work) {
+bool SqliteStorage::runWrite(const std::function<bool(Connection&)>& work)
+{
     WriteJob job{&work};
     std::unique_lock lock(queueMutex_);
     queue_.push_back(&job);
@@ -423,13 +446,14 @@ bool SqliteStorage::runWrite(const std::function<bool(Connection&)>& work) {
     return job.committed;
 }
 
-void SqliteStorage::writerLoop(std::stop_token stop) {
+void SqliteStorage::writerLoop(std::stop_token stop)
+{
     std::vector<WriteJob*> batch;
     while (true) {
         {
             std::unique_lock lock(queueMutex_);
             queueWake_.wait(lock, stop, [&] { return !queue_.empty(); });
-            if (queue_.empty()) return; // asked to stop, and nothing is left to write
+            if (queue_.empty()) return;  // asked to stop, and nothing is left to write
             const auto take = static_cast<std::ptrdiff_t>(std::min(queue_.size(), maxBatch));
             batch.assign(queue_.begin(), queue_.begin() + take);
             queue_.erase(queue_.begin(), queue_.begin() + take);
@@ -446,7 +470,8 @@ void SqliteStorage::writerLoop(std::stop_token stop) {
     }
 }
 
-bool SqliteStorage::runBatch(const std::vector<WriteJob*>& batch) {
+bool SqliteStorage::runBatch(const std::vector<WriteJob*>& batch)
+{
     Connection& connection = *writer_;
     if (!runStatement(connection, Sql::Begin)) return false;
     const auto abandon = [&] {
@@ -457,7 +482,7 @@ bool SqliteStorage::runBatch(const std::vector<WriteJob*>& batch) {
     for (WriteJob* job : batch) {
         if (!runStatement(connection, Sql::Savepoint)) return abandon();
         const bool keep = (*job->work)(connection);
-        if (sqlite3_get_autocommit(connection.db())) return false; // an error rolled everything back
+        if (sqlite3_get_autocommit(connection.db())) return false;  // an error rolled everything back
         if (!keep && !runStatement(connection, Sql::RollbackTo)) return abandon();
         if (!runStatement(connection, Sql::Release)) return abandon();
     }
@@ -465,8 +490,8 @@ bool SqliteStorage::runBatch(const std::vector<WriteJob*>& batch) {
     return true;
 }
 
-
-std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, int readers, std::string& error) {
+std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, int readers, std::string& error)
+{
     assert(readers >= 1 && "at least one reading connection");
     auto storage = std::unique_ptr<SqliteStorage>(new SqliteStorage);
     storage->writer_ = Connection::open(path, error);
@@ -481,8 +506,7 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, int 
         }
         const int version = writer.userVersion();
         if (version < 0 || version > schemaVersion) {
-            error = "the database has schema version " + std::to_string(version) + "; this build knows up to "
-                    + std::to_string(schemaVersion);
+            error = "the database has schema version " + std::to_string(version) + "; this build knows up to " + std::to_string(schemaVersion);
             return nullptr;
         }
         for (int step = version; step < schemaVersion; ++step) {
@@ -512,58 +536,64 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, int 
     return storage;
 }
 
-Lookup SqliteStorage::deviceHasAccount(std::string_view device) {
+Lookup SqliteStorage::deviceHasAccount(std::string_view device)
+{
     Lease lease = borrowReader();
     Query query(*lease, Sql::DeviceKnown);
     query.bind(device);
     switch (query.step()) {
-    case Query::Step::Row:
-        return Lookup::Found;
-    case Query::Step::Done:
-        return Lookup::Missing;
-    case Query::Step::Failed:
-        break;
+        case Query::Step::Row:
+            return Lookup::Found;
+        case Query::Step::Done:
+            return Lookup::Missing;
+        case Query::Step::Failed:
+            break;
     }
     return Lookup::Failed;
 }
 
 Creation SqliteStorage::createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
-                                      std::int64_t unixSeconds) {
+    std::int64_t unixSeconds)
+{
     Creation outcome = Creation::Failed;
     const bool committed = runWrite([&](Connection& connection) {
         Query query(connection, Sql::InsertAccount);
         query.bind(name).bind(passwordHash).bind(device).bind(unixSeconds);
-        if (query.run()) outcome = Creation::Created;
-        else if (query.lastCode() == SQLITE_CONSTRAINT_UNIQUE) outcome = Creation::NameTaken;
+        if (query.run())
+            outcome = Creation::Created;
+        else if (query.lastCode() == SQLITE_CONSTRAINT_UNIQUE)
+            outcome = Creation::NameTaken;
         return outcome == Creation::Created;
     });
     return committed ? outcome : Creation::Failed;
 }
 
-AccountLookup SqliteStorage::findAccount(std::string_view name) {
+AccountLookup SqliteStorage::findAccount(std::string_view name)
+{
     Lease lease = borrowReader();
     Query query(*lease, Sql::FindAccount);
     query.bind(name);
     AccountLookup result;
     switch (query.step()) {
-    case Query::Step::Row:
-        result.status = Lookup::Found;
-        result.account.passwordHash = query.text(0);
-        result.account.counters = Counters{query.integer(1), query.integer(2), query.integer(3), query.integer(4),
-                                           query.integer(5), query.integer(6), query.integer(7)};
-        result.account.avatar = query.integer(8);
-        break;
-    case Query::Step::Done:
-        result.status = Lookup::Missing;
-        break;
-    case Query::Step::Failed:
-        result.status = Lookup::Failed;
-        break;
+        case Query::Step::Row:
+            result.status = Lookup::Found;
+            result.account.passwordHash = query.text(0);
+            result.account.counters = Counters{query.integer(1), query.integer(2), query.integer(3), query.integer(4),
+                query.integer(5), query.integer(6), query.integer(7)};
+            result.account.avatar = query.integer(8);
+            break;
+        case Query::Step::Done:
+            result.status = Lookup::Missing;
+            break;
+        case Query::Step::Failed:
+            result.status = Lookup::Failed;
+            break;
     }
     return result;
 }
 
-Change SqliteStorage::setPasswordHash(std::string_view name, std::string_view passwordHash) {
+Change SqliteStorage::setPasswordHash(std::string_view name, std::string_view passwordHash)
+{
     return writeChange([&](Connection& connection) {
         Query query(connection, Sql::SetPassword);
         query.bind(name).bind(passwordHash);
@@ -571,7 +601,8 @@ Change SqliteStorage::setPasswordHash(std::string_view name, std::string_view pa
     });
 }
 
-Change SqliteStorage::setAvatar(std::string_view name, std::int64_t avatar) {
+Change SqliteStorage::setAvatar(std::string_view name, std::int64_t avatar)
+{
     return writeChange([&](Connection& connection) {
         Query query(connection, Sql::SetAvatar);
         query.bind(name).bind(avatar);
@@ -579,17 +610,18 @@ Change SqliteStorage::setAvatar(std::string_view name, std::int64_t avatar) {
     });
 }
 
-Change SqliteStorage::saveCounters(std::string_view name, const Counters& c) {
+Change SqliteStorage::saveCounters(std::string_view name, const Counters& c)
+{
     return writeChange([&](Connection& connection) {
         Query query(connection, Sql::SaveCounters);
-        query.bind(name).bind(c.coins).bind(c.bombs).bind(c.ice).bind(c.earthquakes).bind(c.hints)
-            .bind(c.level).bind(c.xp);
+        query.bind(name).bind(c.coins).bind(c.bombs).bind(c.ice).bind(c.earthquakes).bind(c.hints).bind(c.level).bind(c.xp);
         return updateAccount(connection, query);
     });
 }
 
 Change SqliteStorage::addScore(std::string_view name, Board board, std::string_view language, std::int64_t points,
-                               std::int64_t second, std::int64_t unixSeconds) {
+    std::int64_t second, std::int64_t unixSeconds)
+{
     return writeChange([&](Connection& connection) {
         bool failed = false;
         const auto account = accountId(connection, name, failed);
@@ -610,7 +642,8 @@ Change SqliteStorage::addScore(std::string_view name, Board board, std::string_v
 }
 
 std::optional<Ranking> SqliteStorage::ranking(Board board, std::string_view language, Period period,
-                                              std::int64_t start, std::string_view ownName) {
+    std::int64_t start, std::string_view ownName)
+{
     Lease lease = borrowReader();
     const std::string_view letter = boardText(board);
     const auto periodIndex = static_cast<std::int64_t>(period);
@@ -619,32 +652,33 @@ std::optional<Ranking> SqliteStorage::ranking(Board board, std::string_view lang
         Query own(*lease, Sql::RankOwn);
         own.bind(letter).bind(language).bind(periodIndex).bind(start).bind(ownName);
         switch (own.step()) {
-        case Query::Step::Row:
-            ranking.own = OwnResult{own.integer(0), own.integer(1)};
-            break;
-        case Query::Step::Done:
-            break;
-        case Query::Step::Failed:
-            return std::nullopt;
+            case Query::Step::Row:
+                ranking.own = OwnResult{own.integer(0), own.integer(1)};
+                break;
+            case Query::Step::Done:
+                break;
+            case Query::Step::Failed:
+                return std::nullopt;
         }
     }
     Query rows(*lease, Sql::RankRows);
     rows.bind(letter).bind(language).bind(periodIndex).bind(start).bind(static_cast<std::int64_t>(rankingRows));
     while (true) {
         switch (rows.step()) {
-        case Query::Step::Row:
-            ranking.rows.push_back(BoardRow{rows.text(0), rows.integer(1), rows.integer(2), rows.integer(3)});
-            continue;
-        case Query::Step::Done:
-            return ranking;
-        case Query::Step::Failed:
-            return std::nullopt;
+            case Query::Step::Row:
+                ranking.rows.push_back(BoardRow{rows.text(0), rows.integer(1), rows.integer(2), rows.integer(3)});
+                continue;
+            case Query::Step::Done:
+                return ranking;
+            case Query::Step::Failed:
+                return std::nullopt;
         }
     }
 }
 
 FriendRequest SqliteStorage::requestFriendship(std::string_view from, std::string_view to,
-                                               std::int64_t unixSeconds) {
+    std::int64_t unixSeconds)
+{
     assert(from != to && "a player cannot befriend themselves");
     FriendRequest outcome = FriendRequest::Failed;
     const bool committed = runWrite([&](Connection& connection) {
@@ -681,31 +715,34 @@ FriendRequest SqliteStorage::requestFriendship(std::string_view from, std::strin
 
 namespace {
 
-std::optional<std::vector<Peer>> peers(Connection& connection, Sql which, std::string_view name) {
+std::optional<std::vector<Peer>> peers(Connection& connection, Sql which, std::string_view name)
+{
     Query query(connection, which);
     query.bind(name);
     std::vector<Peer> result;
     while (true) {
         switch (query.step()) {
-        case Query::Step::Row:
-            result.push_back(Peer{query.text(0), query.integer(1)});
-            continue;
-        case Query::Step::Done:
-            return result;
-        case Query::Step::Failed:
-            return std::nullopt;
+            case Query::Step::Row:
+                result.push_back(Peer{query.text(0), query.integer(1)});
+                continue;
+            case Query::Step::Done:
+                return result;
+            case Query::Step::Failed:
+                return std::nullopt;
         }
     }
 }
 
-} // namespace
+}  // namespace
 
-std::optional<std::vector<Peer>> SqliteStorage::pendingRequests(std::string_view name) {
+std::optional<std::vector<Peer>> SqliteStorage::pendingRequests(std::string_view name)
+{
     Lease lease = borrowReader();
     return peers(*lease, Sql::PendingRequests, name);
 }
 
-std::optional<std::vector<Peer>> SqliteStorage::friends(std::string_view name) {
+std::optional<std::vector<Peer>> SqliteStorage::friends(std::string_view name)
+{
     Lease lease = borrowReader();
     return peers(*lease, Sql::Friends, name);
 }
@@ -714,7 +751,8 @@ namespace {
 
 // Deletes the row of the two accounts that `which` names (bound as ?1 = other, ?2 = name). NotFound
 // when an account or the row is missing.
-Change deletePair(Connection& connection, std::string_view name, std::string_view other, Sql which) {
+Change deletePair(Connection& connection, std::string_view name, std::string_view other, Sql which)
+{
     bool failed = false;
     const auto nameId = accountId(connection, name, failed);
     const auto otherId = accountId(connection, other, failed);
@@ -726,9 +764,10 @@ Change deletePair(Connection& connection, std::string_view name, std::string_vie
     return sqlite3_changes(connection.db()) > 0 ? Change::Done : Change::NotFound;
 }
 
-} // namespace
+}  // namespace
 
-Change SqliteStorage::acceptRequest(std::string_view name, std::string_view requester) {
+Change SqliteStorage::acceptRequest(std::string_view name, std::string_view requester)
+{
     // Removes the request (and one the other way, if any) and stores the friendship both ways.
     return writeChange([&](Connection& connection) {
         const Change removed = deletePair(connection, name, requester, Sql::DeleteRequest);
@@ -746,7 +785,8 @@ Change SqliteStorage::acceptRequest(std::string_view name, std::string_view requ
     });
 }
 
-Change SqliteStorage::writeChange(const std::function<Change(Connection&)>& work) {
+Change SqliteStorage::writeChange(const std::function<Change(Connection&)>& work)
+{
     Change outcome = Change::Failed;
     const bool committed = runWrite([&](Connection& connection) {
         outcome = work(connection);
@@ -755,14 +795,14 @@ Change SqliteStorage::writeChange(const std::function<Change(Connection&)>& work
     return committed ? outcome : Change::Failed;
 }
 
-Change SqliteStorage::declineRequest(std::string_view name, std::string_view requester) {
+Change SqliteStorage::declineRequest(std::string_view name, std::string_view requester)
+{
     return writeChange([&](Connection& connection) { return deletePair(connection, name, requester, Sql::DeleteRequest); });
 }
 
-Change SqliteStorage::removeFriend(std::string_view name, std::string_view other) {
+Change SqliteStorage::removeFriend(std::string_view name, std::string_view other)
+{
     return writeChange([&](Connection& connection) { return deletePair(connection, name, other, Sql::DeleteFriendship); });
 }
 
-
-
-} // namespace tessarion::backend
+}  // namespace tessarion::backend

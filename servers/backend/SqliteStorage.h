@@ -31,15 +31,15 @@ public:
 
     Lookup deviceHasAccount(std::string_view device) override;
     Creation createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
-                           std::int64_t unixSeconds) override;
+        std::int64_t unixSeconds) override;
     AccountLookup findAccount(std::string_view name) override;
     Change setPasswordHash(std::string_view name, std::string_view passwordHash) override;
     Change setAvatar(std::string_view name, std::int64_t avatar) override;
     Change saveCounters(std::string_view name, const Counters& counters) override;
     Change addScore(std::string_view name, Board board, std::string_view language, std::int64_t points,
-                    std::int64_t second, std::int64_t unixSeconds) override;
+        std::int64_t second, std::int64_t unixSeconds) override;
     std::optional<Ranking> ranking(Board board, std::string_view language, Period period, std::int64_t periodStart,
-                                   std::string_view ownName) override;
+        std::string_view ownName) override;
     FriendRequest requestFriendship(std::string_view from, std::string_view to, std::int64_t unixSeconds) override;
     std::optional<std::vector<Peer>> pendingRequests(std::string_view name) override;
     std::optional<std::vector<Peer>> friends(std::string_view name) override;
@@ -47,7 +47,7 @@ public:
     Change declineRequest(std::string_view name, std::string_view requester) override;
     Change removeFriend(std::string_view name, std::string_view other) override;
 
-    class Connection; // one sqlite3 handle with its prepared statements
+    class Connection;  // one sqlite3 handle with its prepared statements
 
 private:
     SqliteStorage() = default;
@@ -94,4 +94,4 @@ private:
     std::jthread writerThread_;
 };
 
-} // namespace tessarion::backend
+}  // namespace tessarion::backend

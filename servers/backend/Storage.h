@@ -13,7 +13,8 @@
 namespace tessarion::backend {
 
 // The two leaderboards: single-player results ("s") and online matches ("m").
-enum class Board { Single, Match };
+enum class Board { Single,
+    Match };
 
 // The player's counters as the client sends them.
 struct Counters {
@@ -27,7 +28,7 @@ struct Counters {
 };
 
 struct Account {
-    std::string passwordHash; // argon2id string, never the client's digest itself
+    std::string passwordHash;  // argon2id string, never the client's digest itself
     Counters counters;
     std::int64_t avatar = 0;
 };
@@ -41,7 +42,7 @@ struct Peer {
 struct BoardRow {
     std::string name;
     std::int64_t points = 0;
-    std::int64_t second = 0; // level of the game (single) or matches won (match)
+    std::int64_t second = 0;  // level of the game (single) or matches won (match)
     std::int64_t avatar = 0;
 };
 
@@ -51,17 +52,28 @@ struct OwnResult {
 };
 
 struct Ranking {
-    std::optional<OwnResult> own; // empty when the player has no result in the period
-    std::vector<BoardRow> rows;   // best first, at most rankingRows
+    std::optional<OwnResult> own;  // empty when the player has no result in the period
+    std::vector<BoardRow> rows;    // best first, at most rankingRows
 };
 
 inline constexpr std::size_t rankingRows = 100;
 
 // Outcomes. Failed always means the store itself failed (and logged why); nothing was changed.
-enum class Lookup { Found, Missing, Failed };
-enum class Creation { Created, NameTaken, Failed };
-enum class Change { Done, NotFound, Failed };
-enum class FriendRequest { Stored, NoSuchRequester, NoSuchTarget, AlreadyFriends, AlreadyRequested, Failed };
+enum class Lookup { Found,
+    Missing,
+    Failed };
+enum class Creation { Created,
+    NameTaken,
+    Failed };
+enum class Change { Done,
+    NotFound,
+    Failed };
+enum class FriendRequest { Stored,
+    NoSuchRequester,
+    NoSuchTarget,
+    AlreadyFriends,
+    AlreadyRequested,
+    Failed };
 
 struct AccountLookup {
     Lookup status = Lookup::Failed;
@@ -77,7 +89,7 @@ public:
     virtual Lookup deviceHasAccount(std::string_view device) = 0;
     // New accounts start with the default Counters and avatar 0.
     virtual Creation createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
-                                   std::int64_t unixSeconds) = 0;
+        std::int64_t unixSeconds) = 0;
     virtual AccountLookup findAccount(std::string_view name) = 0;
     virtual Change setPasswordHash(std::string_view name, std::string_view passwordHash) = 0;
     virtual Change setAvatar(std::string_view name, std::int64_t avatar) = 0;
@@ -87,14 +99,14 @@ public:
     // result replaces the player's period best when its points (then its level) are higher; a match
     // result is added to the player's period sums (points, and second = 1 for a won match).
     virtual Change addScore(std::string_view name, Board board, std::string_view language, std::int64_t points,
-                            std::int64_t second, std::int64_t unixSeconds) = 0;
+        std::int64_t second, std::int64_t unixSeconds) = 0;
     // The period (given by its start) of one board and language, ranked by points, then the second
     // figure, then the earlier account; plus ownName's result in it. Nothing when the store failed.
     virtual std::optional<Ranking> ranking(Board board, std::string_view language, Period period,
-                                           std::int64_t periodStart, std::string_view ownName) = 0;
+        std::int64_t periodStart, std::string_view ownName) = 0;
 
     virtual FriendRequest requestFriendship(std::string_view from, std::string_view to,
-                                            std::int64_t unixSeconds) = 0;
+        std::int64_t unixSeconds) = 0;
     // Pending requests to name, oldest first; empty for an unknown name. Nothing when the store failed.
     virtual std::optional<std::vector<Peer>> pendingRequests(std::string_view name) = 0;
     // Friends of name by name; empty for an unknown name. Nothing when the store failed.
@@ -107,4 +119,4 @@ public:
     virtual Change removeFriend(std::string_view name, std::string_view other) = 0;
 };
 
-} // namespace tessarion::backend
+}  // namespace tessarion::backend

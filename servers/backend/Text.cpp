@@ -8,7 +8,8 @@ namespace tessarion::backend {
 namespace {
 
 // Decodes the code point starting at text[i]; returns its length in bytes, or 0 when malformed.
-std::size_t decodeOne(std::string_view text, std::size_t i, char32_t& out) {
+std::size_t decodeOne(std::string_view text, std::size_t i, char32_t& out)
+{
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
     std::size_t length = 0;
@@ -42,9 +43,10 @@ std::size_t decodeOne(std::string_view text, std::size_t i, char32_t& out) {
 
 bool isControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
 
-} // namespace
+}  // namespace
 
-bool isCleanUtf8(std::string_view text) {
+bool isCleanUtf8(std::string_view text)
+{
     for (std::size_t i = 0; i < text.size();) {
         char32_t cp = 0;
         const std::size_t length = decodeOne(text, i, cp);
@@ -54,13 +56,15 @@ bool isCleanUtf8(std::string_view text) {
     return true;
 }
 
-std::size_t codePointCount(std::string_view text) {
+std::size_t codePointCount(std::string_view text)
+{
     std::size_t count = 0;
     for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return count;
 }
 
-bool isValidAccountName(std::string_view name) {
+bool isValidAccountName(std::string_view name)
+{
     if (!isCleanUtf8(name)) return false;
     const std::size_t length = codePointCount(name);
     if (length < 3 || length > 12) return false;
@@ -71,7 +75,8 @@ bool isValidAccountName(std::string_view name) {
     return true;
 }
 
-std::optional<std::int64_t> parseDecimal(std::string_view text) {
+std::optional<std::int64_t> parseDecimal(std::string_view text)
+{
     bool negative = false;
     if (!text.empty() && text.front() == '-') {
         negative = true;
@@ -86,4 +91,4 @@ std::optional<std::int64_t> parseDecimal(std::string_view text) {
     return negative ? -value : value;
 }
 
-} // namespace tessarion::backend
+}  // namespace tessarion::backend

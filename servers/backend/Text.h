@@ -24,4 +24,4 @@ bool isValidAccountName(std::string_view name);
 // (so it always fits). Leading zeros are allowed because the client prefixes some values with "0".
 std::optional<std::int64_t> parseDecimal(std::string_view text);
 
-} // namespace tessarion::backend
+}  // namespace tessarion::backend

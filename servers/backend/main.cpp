@@ -31,7 +31,8 @@ constexpr std::string_view landingPage =
     "</body></html>\n";
 
 // The key file holds the key as text; one trailing line break is not part of it.
-std::optional<std::string> readKey(const std::string& path, std::string& error) {
+std::optional<std::string> readKey(const std::string& path, std::string& error)
+{
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot read the key file " + path;
@@ -53,9 +54,10 @@ std::optional<std::string> readKey(const std::string& path, std::string& error) 
     return key;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     std::string bind = "127.0.0.1";
     int port = 8390;
     std::string db = "tessarion-backend.sqlite";
@@ -100,8 +102,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     BackendService service(*storage, *key,
-                           HashCost{static_cast<unsigned long long>(hashOps),
-                                    static_cast<std::size_t>(hashMemoryKib) * 1024});
+        HashCost{static_cast<unsigned long long>(hashOps),
+            static_cast<std::size_t>(hashMemoryKib) * 1024});
 
     httplib::Server server;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
@@ -140,8 +142,10 @@ int main(int argc, char** argv) {
         return httplib::Server::HandlerResponse::Handled;
     });
 
-    if (port == 0) port = server.bind_to_any_port(bind);
-    else if (!server.bind_to_port(bind, port)) port = -1;
+    if (port == 0)
+        port = server.bind_to_any_port(bind);
+    else if (!server.bind_to_port(bind, port))
+        port = -1;
     if (port <= 0) {
         Log::error("cannot listen on " + bind);
         return 1;

@@ -17,10 +17,11 @@ std::string formatDouble(double value)
     return out.str();
 }
 
-} // namespace
+}  // namespace
 
 FlagParser::FlagParser(std::string program, std::string summary)
-    : program_(std::move(program)), summary_(std::move(summary))
+    : program_(std::move(program)),
+      summary_(std::move(summary))
 {
 }
 
@@ -34,7 +35,7 @@ void FlagParser::addInt(std::string name, int* target, std::string help, int min
 {
     assert(target && find(name) == nullptr && "flag target missing or flag defined twice");
     flags_.push_back({std::move(name), Kind::Int, target, std::move(help), std::to_string(*target),
-                      static_cast<double>(min), static_cast<double>(max)});
+        static_cast<double>(min), static_cast<double>(max)});
 }
 
 void FlagParser::addDouble(std::string name, double* target, std::string help, double min, double max)
@@ -60,32 +61,32 @@ const FlagParser::Flag* FlagParser::find(const std::string& name) const
 std::string FlagParser::assign(const Flag& flag, const std::string& value) const
 {
     switch (flag.kind) {
-    case Kind::String:
-        *static_cast<std::string*>(flag.target) = value;
-        return {};
-    case Kind::Int: {
-        long long parsed = 0;
-        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), parsed);
-        if (ec != std::errc{} || end != value.data() + value.size() || value.empty() || parsed < flag.min ||
-            parsed > flag.max)
-            return "--" + flag.name + ": expected an integer in " + formatDouble(flag.min) + ".." +
-                   formatDouble(flag.max) + ", got \"" + value + "\"";
-        *static_cast<int*>(flag.target) = static_cast<int>(parsed);
-        return {};
-    }
-    case Kind::Double: {
-        double parsed = 0;
-        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), parsed);
-        if (ec != std::errc{} || end != value.data() + value.size() || value.empty() || !std::isfinite(parsed) ||
-            parsed < flag.min || parsed > flag.max)
-            return "--" + flag.name + ": expected a number in " + formatDouble(flag.min) + ".." +
-                   formatDouble(flag.max) + ", got \"" + value + "\"";
-        *static_cast<double*>(flag.target) = parsed;
-        return {};
-    }
-    case Kind::Switch:
-        *static_cast<bool*>(flag.target) = true;
-        return {};
+        case Kind::String:
+            *static_cast<std::string*>(flag.target) = value;
+            return {};
+        case Kind::Int: {
+            long long parsed = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), parsed);
+            if (ec != std::errc{} || end != value.data() + value.size() || value.empty() || parsed < flag.min ||
+                parsed > flag.max)
+                return "--" + flag.name + ": expected an integer in " + formatDouble(flag.min) + ".." +
+                    formatDouble(flag.max) + ", got \"" + value + "\"";
+            *static_cast<int*>(flag.target) = static_cast<int>(parsed);
+            return {};
+        }
+        case Kind::Double: {
+            double parsed = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), parsed);
+            if (ec != std::errc{} || end != value.data() + value.size() || value.empty() || !std::isfinite(parsed) ||
+                parsed < flag.min || parsed > flag.max)
+                return "--" + flag.name + ": expected a number in " + formatDouble(flag.min) + ".." +
+                    formatDouble(flag.max) + ", got \"" + value + "\"";
+            *static_cast<double*>(flag.target) = parsed;
+            return {};
+        }
+        case Kind::Switch:
+            *static_cast<bool*>(flag.target) = true;
+            return {};
     }
     return "--" + flag.name + ": unsupported flag kind";
 }
@@ -127,7 +128,8 @@ FlagParseResult FlagParser::parse(int argc, const char* const* argv)
 std::string FlagParser::helpText() const
 {
     std::ostringstream out;
-    out << "Usage: " << program_ << " [flags]\n" << summary_ << "\n\nFlags:\n";
+    out << "Usage: " << program_ << " [flags]\n"
+        << summary_ << "\n\nFlags:\n";
     for (const Flag& flag : flags_) {
         std::string left = "  --" + flag.name;
         if (flag.kind != Kind::Switch)
@@ -142,4 +144,4 @@ std::string FlagParser::helpText() const
     return out.str();
 }
 
-} // namespace tessarion::servers
+}  // namespace tessarion::servers

@@ -8,14 +8,14 @@ namespace tessarion::servers {
 
 // What the program should do after parsing.
 enum class FlagOutcome {
-    Run,      // every flag was valid; the targets hold the values
-    ShowHelp, // --help was given; print helpText() and exit 0
-    Error,    // a flag was unknown, missing its value or out of range; print error and exit 2
+    Run,       // every flag was valid; the targets hold the values
+    ShowHelp,  // --help was given; print helpText() and exit 0
+    Error,     // a flag was unknown, missing its value or out of range; print error and exit 2
 };
 
 struct FlagParseResult {
     FlagOutcome outcome = FlagOutcome::Run;
-    std::string error; // set when outcome is Error, e.g. "--port: expected an integer in 1..65535"
+    std::string error;  // set when outcome is Error, e.g. "--port: expected an integer in 1..65535"
 };
 
 // Collects flag definitions bound to caller-owned variables. The value a variable holds when its flag is
@@ -39,7 +39,10 @@ public:
     std::string helpText() const;
 
 private:
-    enum class Kind { String, Int, Double, Switch };
+    enum class Kind { String,
+        Int,
+        Double,
+        Switch };
     struct Flag {
         std::string name;
         Kind kind = Kind::String;
@@ -51,11 +54,11 @@ private:
     };
 
     const Flag* find(const std::string& name) const;
-    std::string assign(const Flag& flag, const std::string& value) const; // empty on success, else the error
+    std::string assign(const Flag& flag, const std::string& value) const;  // empty on success, else the error
 
     std::string program_;
     std::string summary_;
     std::vector<Flag> flags_;
 };
 
-} // namespace tessarion::servers
+}  // namespace tessarion::servers

@@ -16,15 +16,15 @@ std::atomic<LogLevel> minimum{LogLevel::Info};
 const char* levelName(LogLevel level)
 {
     switch (level) {
-    case LogLevel::Debug: return "DEBUG";
-    case LogLevel::Info: return "INFO";
-    case LogLevel::Warn: return "WARN";
-    case LogLevel::Error: return "ERROR";
+        case LogLevel::Debug: return "DEBUG";
+        case LogLevel::Info: return "INFO";
+        case LogLevel::Warn: return "WARN";
+        case LogLevel::Error: return "ERROR";
     }
     return "?";
 }
 
-} // namespace
+}  // namespace
 
 void Log::setMinimumLevel(LogLevel level) { minimum.store(level); }
 
@@ -68,4 +68,4 @@ void Log::write(LogLevel level, std::string_view text)
     }
 }
 
-} // namespace tessarion::servers
+}  // namespace tessarion::servers

@@ -6,7 +6,10 @@
 
 namespace tessarion::servers {
 
-enum class LogLevel { Debug, Info, Warn, Error };
+enum class LogLevel { Debug,
+    Info,
+    Warn,
+    Error };
 
 // Process-wide logger. Each line goes out in one write(2), so lines from several threads never interleave.
 // Callers must never pass secrets or message payloads; the logger writes what it is given.
@@ -28,4 +31,4 @@ public:
     static std::string formatLine(LogLevel level, std::string_view text, long long unixMillis);
 };
 
-} // namespace tessarion::servers
+}  // namespace tessarion::servers

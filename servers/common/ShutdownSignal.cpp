@@ -31,7 +31,7 @@ extern "C" void onShutdownSignal(int signal)
     errno = saved;
 }
 
-} // namespace
+}  // namespace
 
 ShutdownSignal::ShutdownSignal(std::function<void(int)> onSignal) : onSignal_(std::move(onSignal))
 {
@@ -81,4 +81,4 @@ void ShutdownSignal::watch()
     }
 }
 
-} // namespace tessarion::servers
+}  // namespace tessarion::servers

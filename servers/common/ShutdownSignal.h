@@ -27,4 +27,4 @@ private:
     std::thread watcher_;
 };
 
-} // namespace tessarion::servers
+}  // namespace tessarion::servers

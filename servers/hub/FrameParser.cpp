@@ -16,15 +16,15 @@ bool isPrefixOf(std::string_view part, std::string_view whole)
     return part.size() <= whole.size() && whole.substr(0, part.size()) == part;
 }
 
-} // namespace
+}  // namespace
 
 const char* describe(FrameError error)
 {
     switch (error) {
-    case FrameError::None: return "no error";
-    case FrameError::TextOutsideFrame: return "text outside a frame";
-    case FrameError::FrameTooLong: return "frame too long";
-    case FrameError::MarkerInsideFrame: return "marker inside a frame";
+        case FrameError::None: return "no error";
+        case FrameError::TextOutsideFrame: return "text outside a frame";
+        case FrameError::FrameTooLong: return "frame too long";
+        case FrameError::MarkerInsideFrame: return "marker inside a frame";
     }
     return "?";
 }
@@ -40,9 +40,9 @@ FrameParser::Step FrameParser::step(std::string_view data, std::size_t scanFrom)
         s.kind = FrameKind::Publish;
         endMarker = HubPoruke::porukaKraj;
     } else if (data.size() < startLength &&
-               (isPrefixOf(data, HubPoruke::pretplataPocetak) || isPrefixOf(data, HubPoruke::porukaPocetak))) {
+        (isPrefixOf(data, HubPoruke::pretplataPocetak) || isPrefixOf(data, HubPoruke::porukaPocetak))) {
         s.consumed = 0;
-        return s; // a start marker cut by the read
+        return s;  // a start marker cut by the read
     } else {
         s.outcome = Step::Outcome::Error;
         s.error = FrameError::TextOutsideFrame;
@@ -93,4 +93,4 @@ void FrameParser::keepTail(std::string_view rest, bool fromTail, std::size_t con
         std::string().swap(tail_);
 }
 
-} // namespace tessarion::hubserver
+}  // namespace tessarion::hubserver

@@ -8,14 +8,15 @@
 
 namespace tessarion::hubserver {
 
-enum class FrameKind { Subscribe, Publish };
+enum class FrameKind { Subscribe,
+    Publish };
 
 // Why a stream was rejected. After any error the connection is closed; the parser must not be fed again.
 enum class FrameError {
     None,
-    TextOutsideFrame,  // bytes that do not begin a start marker where a frame must start
-    FrameTooLong,      // no end marker within the size cap after a start marker
-    MarkerInsideFrame, // a start marker inside a channel text or payload
+    TextOutsideFrame,   // bytes that do not begin a start marker where a frame must start
+    FrameTooLong,       // no end marker within the size cap after a start marker
+    MarkerInsideFrame,  // a start marker inside a channel text or payload
 };
 
 const char* describe(FrameError error);
@@ -38,10 +39,12 @@ public:
 
 private:
     struct Step {
-        enum class Outcome { Frame, NeedMore, Error } outcome = Outcome::NeedMore;
+        enum class Outcome { Frame,
+            NeedMore,
+            Error } outcome = Outcome::NeedMore;
         FrameKind kind = FrameKind::Publish;
         std::string_view body;
-        std::size_t consumed = 0; // bytes of the frame including both markers
+        std::size_t consumed = 0;  // bytes of the frame including both markers
         FrameError error = FrameError::None;
     };
 
@@ -53,7 +56,7 @@ private:
 
     std::size_t maxBody_;
     std::string tail_;
-    std::size_t scanFrom_ = 0; // offset into tail_ up to which the end marker was already searched for
+    std::size_t scanFrom_ = 0;  // offset into tail_ up to which the end marker was already searched for
 };
 
 template <class OnFrame>
@@ -71,7 +74,7 @@ FrameError FrameParser::feed(std::string_view bytes, OnFrame&& onFrame)
         if (s.outcome == Step::Outcome::Error)
             return s.error;
         if (s.outcome == Step::Outcome::NeedMore) {
-            scan = s.consumed; // step() reports how far it searched
+            scan = s.consumed;  // step() reports how far it searched
             break;
         }
         pos += s.consumed;
@@ -84,4 +87,4 @@ FrameError FrameParser::feed(std::string_view bytes, OnFrame&& onFrame)
     return FrameError::None;
 }
 
-} // namespace tessarion::hubserver
+}  // namespace tessarion::hubserver

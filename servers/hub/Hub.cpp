@@ -33,7 +33,7 @@ std::optional<int> parseCount(std::optional<std::string_view> field)
     return value;
 }
 
-} // namespace
+}  // namespace
 
 Hub::Hub(Options options) : options_(std::move(options))
 {
@@ -205,4 +205,4 @@ PublishResult Hub::matchmaking(ClientId clientId, const Client& client, std::str
     return PublishResult::Matchmaking;
 }
 
-} // namespace tessarion::hubserver
+}  // namespace tessarion::hubserver

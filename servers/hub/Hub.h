@@ -23,11 +23,11 @@ public:
 
 // What publish() did with a payload.
 enum class PublishResult {
-    Relayed,     // sent to every subscriber of the publisher's channel, the publisher included
-    Answered,    // a request to the hub ("BI…", "PR"), answered to the publisher only
-    KeepAlive,   // "OV"
-    Matchmaking, // "MO": queued, or paired and "MPo" sent to both
-    Dropped,     // not relayed; see the reasons in the README (no channel, forged hub answer, wrong sender)
+    Relayed,      // sent to every subscriber of the publisher's channel, the publisher included
+    Answered,     // a request to the hub ("BI…", "PR"), answered to the publisher only
+    KeepAlive,    // "OV"
+    Matchmaking,  // "MO": queued, or paired and "MPo" sent to both
+    Dropped,      // not relayed; see the reasons in the README (no channel, forged hub answer, wrong sender)
 };
 
 class Hub {
@@ -58,10 +58,10 @@ public:
 private:
     struct Client {
         Receiver* receiver = nullptr;
-        std::string channel;  // channel name; empty until the first subscription
-        std::string id;       // field 1 of the channel text: the player id every payload must carry
-        std::string language; // field 2 of a presence channel text
-        std::size_t slot = 0; // index in the channel's member list
+        std::string channel;   // channel name; empty until the first subscription
+        std::string id;        // field 1 of the channel text: the player id every payload must carry
+        std::string language;  // field 2 of a presence channel text
+        std::size_t slot = 0;  // index in the channel's member list
     };
 
     void leaveChannel(Client& client, ClientId clientId);
@@ -86,4 +86,4 @@ private:
     Matchmaker matchmaker_;
 };
 
-} // namespace tessarion::hubserver
+}  // namespace tessarion::hubserver

@@ -17,10 +17,14 @@ std::chrono::milliseconds sweepInterval(std::chrono::milliseconds idleTimeout)
     return std::clamp(quarter, std::chrono::milliseconds(50), std::chrono::milliseconds(1000));
 }
 
-} // namespace
+}  // namespace
 
 HubServer::HubServer(asio::io_context& io, Options options)
-    : io_(io), options_(std::move(options)), acceptor_(io), sweepTimer_(io), acceptRetry_(io),
+    : io_(io),
+      options_(std::move(options)),
+      acceptor_(io),
+      sweepTimer_(io),
+      acceptRetry_(io),
       hub_(Hub::Options{options_.announcedVersion, newRoomName})
 {
 }
@@ -45,8 +49,8 @@ std::error_code HubServer::start()
         return error;
     }
     Log::info("listening on " + options_.bind + ":" + std::to_string(port()) + " (max " +
-              std::to_string(options_.maxClients) + " clients, idle limit " +
-              std::to_string(options_.idleTimeout.count()) + " ms)");
+        std::to_string(options_.maxClients) + " clients, idle limit " +
+        std::to_string(options_.idleTimeout.count()) + " ms)");
     accept();
     scheduleSweep();
     return {};
@@ -101,7 +105,7 @@ void HubServer::onAccepted(const std::error_code& error, asio::ip::tcp::socket s
         std::error_code ignored;
         asio::ip::tcp::endpoint remote = socket.remote_endpoint(ignored);
         Log::warn("refused " + remote.address().to_string() + ":" + std::to_string(remote.port()) +
-                  ": max clients reached (" + std::to_string(sessions_.size()) + ")");
+            ": max clients reached (" + std::to_string(sessions_.size()) + ")");
         socket.close(ignored);
     } else {
         ClientId id = nextId_++;
@@ -109,7 +113,7 @@ void HubServer::onAccepted(const std::error_code& error, asio::ip::tcp::socket s
         sessions_.emplace(id, session);
         hub_.connect(id, *session);
         Log::info("connect #" + std::to_string(id) + " from " + session->peer() + " (clients: " +
-                  std::to_string(sessions_.size()) + ")");
+            std::to_string(sessions_.size()) + ")");
         session->start();
     }
     accept();
@@ -147,7 +151,7 @@ void HubServer::flushAll()
 void HubServer::forget(ClientId id, std::string_view reason)
 {
     Log::info("disconnect #" + std::to_string(id) + ": " + std::string(reason) + " (clients: " +
-              std::to_string(sessions_.size() - 1) + ")");
+        std::to_string(sessions_.size() - 1) + ")");
     asio::post(io_, [this, id] {
         hub_.disconnect(id);
         sessions_.erase(id);
@@ -174,4 +178,4 @@ void HubServer::sweepIdle()
             session->close("idle");
 }
 
-} // namespace tessarion::hubserver
+}  // namespace tessarion::hubserver

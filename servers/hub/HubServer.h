@@ -22,7 +22,7 @@ class HubServer {
 public:
     struct Options {
         std::string bind = "127.0.0.1";
-        int port = 0; // 0: any free port; see port()
+        int port = 0;  // 0: any free port; see port()
         int announcedVersion = 2;
         int maxClients = 10000;
         std::chrono::milliseconds idleTimeout{120'000};
@@ -67,4 +67,4 @@ private:
     std::array<char, 64 * 1024> scratch_{};
 };
 
-} // namespace tessarion::hubserver
+}  // namespace tessarion::hubserver

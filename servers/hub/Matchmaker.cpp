@@ -13,7 +13,7 @@ bool inRange(const Matchmaker::Searcher& a, const Matchmaker::Searcher& b)
     return a.id != b.id && difference <= a.range && difference <= b.range;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<Matchmaker::Pair> Matchmaker::offer(std::string_view channel, Searcher searcher)
 {
@@ -48,4 +48,4 @@ void Matchmaker::remove(Place place)
         queues_.erase(place.queue);
 }
 
-} // namespace tessarion::hubserver
+}  // namespace tessarion::hubserver

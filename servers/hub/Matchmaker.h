@@ -21,8 +21,8 @@ public:
         int range = 0;
     };
     struct Pair {
-        Searcher first;  // the one that waited longer: "A" of the pairing, who generates the boards
-        Searcher second; // the newcomer: "B"
+        Searcher first;   // the one that waited longer: "A" of the pairing, who generates the boards
+        Searcher second;  // the newcomer: "B"
     };
 
     // A request of `searcher` on the queue `channel`. Any earlier request of the same client (on any queue)
@@ -49,4 +49,4 @@ private:
     std::unordered_map<ClientId, Place> where_;
 };
 
-} // namespace tessarion::hubserver
+}  // namespace tessarion::hubserver

@@ -34,4 +34,4 @@ std::string newRoomName()
     return room;
 }
 
-} // namespace tessarion::hubserver
+}  // namespace tessarion::hubserver

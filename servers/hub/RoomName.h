@@ -9,4 +9,4 @@ namespace tessarion::hubserver {
 // no randomness to give, rather than hand out predictable rooms.
 std::string newRoomName();
 
-} // namespace tessarion::hubserver
+}  // namespace tessarion::hubserver

@@ -19,10 +19,13 @@ std::string describePeer(const asio::ip::tcp::socket& socket)
     return remote.address().to_string() + ":" + std::to_string(remote.port());
 }
 
-} // namespace
+}  // namespace
 
 Session::Session(HubServer& server, asio::ip::tcp::socket socket, ClientId id, std::size_t maxPendingOutput)
-    : server_(server), socket_(std::move(socket)), id_(id), maxPendingOutput_(maxPendingOutput),
+    : server_(server),
+      socket_(std::move(socket)),
+      id_(id),
+      maxPendingOutput_(maxPendingOutput),
       peer_(describePeer(socket_))
 {
 }
@@ -40,7 +43,7 @@ void Session::waitForInput()
     // Waiting for readiness instead of reading into a buffer of our own keeps idle connections small: all
     // sessions read into the server's one scratch buffer when data is there.
     socket_.async_wait(asio::ip::tcp::socket::wait_read,
-                       [self = shared_from_this()](const std::error_code& error) { self->onReadable(error); });
+        [self = shared_from_this()](const std::error_code& error) { self->onReadable(error); });
 }
 
 void Session::onReadable(const std::error_code& error)
@@ -105,9 +108,9 @@ void Session::flush()
     writing_.swap(queued_);
     writeInFlight_ = true;
     asio::async_write(socket_, asio::buffer(writing_),
-                      [self = shared_from_this()](const std::error_code& error, std::size_t) {
-                          self->onWritten(error);
-                      });
+        [self = shared_from_this()](const std::error_code& error, std::size_t) {
+            self->onWritten(error);
+        });
 }
 
 void Session::onWritten(const std::error_code& error)
@@ -144,4 +147,4 @@ void Session::close(std::string_view reason)
     server_.forget(id_, reason);
 }
 
-} // namespace tessarion::hubserver
+}  // namespace tessarion::hubserver

@@ -59,4 +59,4 @@ private:
     bool closed_ = false;
 };
 
-} // namespace tessarion::hubserver
+}  // namespace tessarion::hubserver

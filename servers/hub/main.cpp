@@ -23,7 +23,7 @@ void raiseDescriptorLimit()
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -32,14 +32,14 @@ int main(int argc, char** argv)
     double idleSeconds = 120;
 
     servers::FlagParser flags("tessarion-hub",
-                              "Real-time message hub: channels, presence answers and matchmaking over TCP.");
+        "Real-time message hub: channels, presence answers and matchmaking over TCP.");
     flags.addString("bind", &options.bind, "address to listen on");
     flags.addInt("port", &options.port, "TCP port (0 picks a free one; the log names it)", 0, 65535);
     flags.addInt("version", &options.announcedVersion, "game version announced in \"BI\" answers", 0, 1000000);
     flags.addInt("max-clients", &options.maxClients, "connections served at once; further ones are refused", 1,
-                 10000000);
+        10000000);
     flags.addDouble("idle-timeout", &idleSeconds, "seconds without input before a connection is closed", 0.1,
-                    86400);
+        86400);
     servers::FlagParseResult parsed = flags.parse(argc, argv);
     if (parsed.outcome == servers::FlagOutcome::ShowHelp) {
         std::cout << flags.helpText();
@@ -56,7 +56,7 @@ int main(int argc, char** argv)
     hubserver::HubServer server(io, options);
     if (std::error_code error = server.start()) {
         servers::Log::error("cannot listen on " + options.bind + ":" + std::to_string(options.port) + ": " +
-                            error.message());
+            error.message());
         return 1;
     }
     servers::ShutdownSignal shutdown([&](int) { asio::post(io, [&] { server.stop(); }); });

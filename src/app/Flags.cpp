@@ -12,141 +12,145 @@ using platform::Error;
 
 // Parses a whole decimal number, or nothing.
 template <class T>
-std::optional<T> number(std::string_view text) {
-  T value{};
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
+std::optional<T> number(std::string_view text)
+{
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
 }
 
 struct FlagRow {
-  const char* name;
-  const char* value;  // the value's name in --help, or nullptr for a switch
-  const char* help;
-  // Stores the value; returns an error text (without the flag's name) on a bad value.
-  std::function<std::optional<std::string>(Flags&, std::string_view)> apply;
+    const char* name;
+    const char* value;  // the value's name in --help, or nullptr for a switch
+    const char* help;
+    // Stores the value; returns an error text (without the flag's name) on a bad value.
+    std::function<std::optional<std::string>(Flags&, std::string_view)> apply;
 };
 
-const std::vector<FlagRow>& table() {
-  static const std::vector<FlagRow> rows = {
-      {"--headless", nullptr, "draw offscreen in stepped frames (no window)",
-       [](Flags& f, std::string_view) -> std::optional<std::string> {
-         f.headless = true;
-         return std::nullopt;
-       }},
-      {"--frames", "N", "quit after N frames",
-       [](Flags& f, std::string_view v) -> std::optional<std::string> {
-         auto n = number<std::int64_t>(v);
-         if (!n || *n <= 0) return "needs a positive whole number";
-         f.frames = *n;
-         return std::nullopt;
-       }},
-      {"--screenshot", "FILE", "save the last frame as a PNG",
-       [](Flags& f, std::string_view v) -> std::optional<std::string> {
-         f.screenshot = std::string(v);
-         return std::nullopt;
-       }},
-      {"--size", "WxH", "screen size in pixels (default 540x960)",
-       [](Flags& f, std::string_view v) -> std::optional<std::string> {
-         const size_t x = v.find('x');
-         if (x == std::string_view::npos) return "needs WIDTHxHEIGHT, e.g. 1080x1920";
-         auto w = number<int>(v.substr(0, x));
-         auto h = number<int>(v.substr(x + 1));
-         if (!w || !h || *w < 16 || *h < 16 || *w > 8192 || *h > 8192) return "needs WIDTHxHEIGHT between 16 and 8192";
-         f.width = *w;
-         f.height = *h;
-         return std::nullopt;
-       }},
-      {"--data-dir", "DIR", "the player's data folder (default $XDG_DATA_HOME/tessarion)",
-       [](Flags& f, std::string_view v) -> std::optional<std::string> {
-         f.dataDir = std::string(v);
-         return std::nullopt;
-       }},
-      {"--assets", "DIR", "the assets folder (default: found beside the program)",
-       [](Flags& f, std::string_view v) -> std::optional<std::string> {
-         f.assets = std::string(v);
-         return std::nullopt;
-       }},
-      {"--seed", "N", "seed the random numbers, for repeatable runs",
-       [](Flags& f, std::string_view v) -> std::optional<std::string> {
-         auto n = number<std::uint64_t>(v);
-         if (!n) return "needs a whole number";
-         f.seed = *n;
-         return std::nullopt;
-       }},
-      {"--screen", "NAME", "start on the screen NAME",
-       [](Flags& f, std::string_view v) -> std::optional<std::string> {
-         f.screen = std::string(v);
-         return std::nullopt;
-       }},
-      {"--hub", "HOST:PORT", "use this message hub (local play, tests)",
-       [](Flags& f, std::string_view v) -> std::optional<std::string> {
-         f.hub = platform::BuildConfiguration::parseHubAddress(v);
-         if (!f.hub) return "needs HOST:PORT with a port from 1 to 65535";
-         return std::nullopt;
-       }},
-      {"--backend", "URL", "use this web backend base address (local play, tests)",
-       [](Flags& f, std::string_view v) -> std::optional<std::string> {
-         if (!v.starts_with("http://") && !v.starts_with("https://")) return "needs an http:// or https:// address";
-         f.backend = std::string(v);
-         return std::nullopt;
-       }},
-      {"--autoplay", nullptr, "single player played by the built-in demo player",
-       [](Flags& f, std::string_view) -> std::optional<std::string> {
-         f.autoplay = true;
-         return std::nullopt;
-       }},
-      {"--help", nullptr, "show this help",
-       [](Flags& f, std::string_view) -> std::optional<std::string> {
-         f.help = true;
-         return std::nullopt;
-       }},
-  };
-  return rows;
+const std::vector<FlagRow>& table()
+{
+    static const std::vector<FlagRow> rows = {
+        {"--headless", nullptr, "draw offscreen in stepped frames (no window)",
+            [](Flags& f, std::string_view) -> std::optional<std::string> {
+                f.headless = true;
+                return std::nullopt;
+            }},
+        {"--frames", "N", "quit after N frames",
+            [](Flags& f, std::string_view v) -> std::optional<std::string> {
+                auto n = number<std::int64_t>(v);
+                if (!n || *n <= 0) return "needs a positive whole number";
+                f.frames = *n;
+                return std::nullopt;
+            }},
+        {"--screenshot", "FILE", "save the last frame as a PNG",
+            [](Flags& f, std::string_view v) -> std::optional<std::string> {
+                f.screenshot = std::string(v);
+                return std::nullopt;
+            }},
+        {"--size", "WxH", "screen size in pixels (default 540x960)",
+            [](Flags& f, std::string_view v) -> std::optional<std::string> {
+                const size_t x = v.find('x');
+                if (x == std::string_view::npos) return "needs WIDTHxHEIGHT, e.g. 1080x1920";
+                auto w = number<int>(v.substr(0, x));
+                auto h = number<int>(v.substr(x + 1));
+                if (!w || !h || *w < 16 || *h < 16 || *w > 8192 || *h > 8192) return "needs WIDTHxHEIGHT between 16 and 8192";
+                f.width = *w;
+                f.height = *h;
+                return std::nullopt;
+            }},
+        {"--data-dir", "DIR", "the player's data folder (default $XDG_DATA_HOME/tessarion)",
+            [](Flags& f, std::string_view v) -> std::optional<std::string> {
+                f.dataDir = std::string(v);
+                return std::nullopt;
+            }},
+        {"--assets", "DIR", "the assets folder (default: found beside the program)",
+            [](Flags& f, std::string_view v) -> std::optional<std::string> {
+                f.assets = std::string(v);
+                return std::nullopt;
+            }},
+        {"--seed", "N", "seed the random numbers, for repeatable runs",
+            [](Flags& f, std::string_view v) -> std::optional<std::string> {
+                auto n = number<std::uint64_t>(v);
+                if (!n) return "needs a whole number";
+                f.seed = *n;
+                return std::nullopt;
+            }},
+        {"--screen", "NAME", "start on the screen NAME",
+            [](Flags& f, std::string_view v) -> std::optional<std::string> {
+                f.screen = std::string(v);
+                return std::nullopt;
+            }},
+        {"--hub", "HOST:PORT", "use this message hub (local play, tests)",
+            [](Flags& f, std::string_view v) -> std::optional<std::string> {
+                f.hub = platform::BuildConfiguration::parseHubAddress(v);
+                if (!f.hub) return "needs HOST:PORT with a port from 1 to 65535";
+                return std::nullopt;
+            }},
+        {"--backend", "URL", "use this web backend base address (local play, tests)",
+            [](Flags& f, std::string_view v) -> std::optional<std::string> {
+                if (!v.starts_with("http://") && !v.starts_with("https://")) return "needs an http:// or https:// address";
+                f.backend = std::string(v);
+                return std::nullopt;
+            }},
+        {"--autoplay", nullptr, "single player played by the built-in demo player",
+            [](Flags& f, std::string_view) -> std::optional<std::string> {
+                f.autoplay = true;
+                return std::nullopt;
+            }},
+        {"--help", nullptr, "show this help",
+            [](Flags& f, std::string_view) -> std::optional<std::string> {
+                f.help = true;
+                return std::nullopt;
+            }},
+    };
+    return rows;
 }
 
 }  // namespace
 
-platform::Result<Flags> parseFlags(const std::vector<std::string>& args) {
-  Flags flags;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string_view arg = args[i];
-    std::string_view inlineValue;
-    bool hasInline = false;
-    if (const size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-      inlineValue = arg.substr(eq + 1);
-      arg = arg.substr(0, eq);
-      hasInline = true;
+platform::Result<Flags> parseFlags(const std::vector<std::string>& args)
+{
+    Flags flags;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::string_view inlineValue;
+        bool hasInline = false;
+        if (const size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            hasInline = true;
+        }
+        const FlagRow* row = nullptr;
+        for (const FlagRow& r : table())
+            if (arg == r.name) row = &r;
+        if (!row) return Error{"unknown flag " + std::string(args[i]) + " (try --help)"};
+        std::string_view value;
+        if (row->value) {
+            if (hasInline) {
+                value = inlineValue;
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                return Error{std::string(row->name) + " " + row->value + ": missing value"};
+            }
+        } else if (hasInline) {
+            return Error{std::string(row->name) + " takes no value"};
+        }
+        if (auto bad = row->apply(flags, value)) return Error{std::string(row->name) + " " + std::string(value) + ": " + *bad};
     }
-    const FlagRow* row = nullptr;
-    for (const FlagRow& r : table())
-      if (arg == r.name) row = &r;
-    if (!row) return Error{"unknown flag " + std::string(args[i]) + " (try --help)"};
-    std::string_view value;
-    if (row->value) {
-      if (hasInline) {
-        value = inlineValue;
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      } else {
-        return Error{std::string(row->name) + " " + row->value + ": missing value"};
-      }
-    } else if (hasInline) {
-      return Error{std::string(row->name) + " takes no value"};
-    }
-    if (auto bad = row->apply(flags, value)) return Error{std::string(row->name) + " " + std::string(value) + ": " + *bad};
-  }
-  return flags;
+    return flags;
 }
 
-std::string flagsHelp() {
-  std::string out = "usage: tessarion [flags]\n";
-  for (const FlagRow& r : table()) {
-    std::string left = std::string("  ") + r.name + (r.value ? std::string(" ") + r.value : "");
-    if (left.size() < 22) left.resize(22, ' ');
-    out += left + " " + r.help + "\n";
-  }
-  return out;
+std::string flagsHelp()
+{
+    std::string out = "usage: tessarion [flags]\n";
+    for (const FlagRow& r : table()) {
+        std::string left = std::string("  ") + r.name + (r.value ? std::string(" ") + r.value : "");
+        if (left.size() < 22) left.resize(22, ' ');
+        out += left + " " + r.help + "\n";
+    }
+    return out;
 }
 
 }  // namespace app

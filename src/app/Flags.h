@@ -12,19 +12,19 @@
 namespace app {
 
 struct Flags {
-  bool headless = false;             // --headless: offscreen drawing, stepped frames
-  std::int64_t frames = 0;           // --frames N: quit after N frames (0: run until quit)
-  std::string screenshot;            // --screenshot FILE: PNG of the last frame
-  int width = 540;                   // --size WxH: screen pixels
-  int height = 960;
-  std::string dataDir;               // --data-dir DIR: the player's data folder
-  std::string assets;                // --assets DIR: the assets folder
-  std::optional<std::uint64_t> seed;  // --seed N: repeatable random numbers
-  std::string screen;                // --screen NAME: start on this screen instead of the first
-  std::optional<platform::HubAddress> hub;  // --hub HOST:PORT: the message hub instead of the configured one
-  std::string backend;               // --backend URL: the web backend's base address instead of the configured one
-  bool autoplay = false;             // --autoplay: the demo player plays single player
-  bool help = false;                 // --help
+    bool headless = false;    // --headless: offscreen drawing, stepped frames
+    std::int64_t frames = 0;  // --frames N: quit after N frames (0: run until quit)
+    std::string screenshot;   // --screenshot FILE: PNG of the last frame
+    int width = 540;          // --size WxH: screen pixels
+    int height = 960;
+    std::string dataDir;                      // --data-dir DIR: the player's data folder
+    std::string assets;                       // --assets DIR: the assets folder
+    std::optional<std::uint64_t> seed;        // --seed N: repeatable random numbers
+    std::string screen;                       // --screen NAME: start on this screen instead of the first
+    std::optional<platform::HubAddress> hub;  // --hub HOST:PORT: the message hub instead of the configured one
+    std::string backend;                      // --backend URL: the web backend's base address instead of the configured one
+    bool autoplay = false;                    // --autoplay: the demo player plays single player
+    bool help = false;                        // --help
 };
 
 // Parses argv (without the program name). An unknown flag, a missing or bad value gives one line naming it.

@@ -11,15 +11,16 @@
 
 namespace app {
 
-void connectGameServices(platform::Engine& engine) {
-  Globals::Pokretanje();
-  // The stored language ("jezik") until the main menu's picker is there to choose one.
-  Globals::jezik = platform::Preferences::shared().getString("jezik", "EN");
-  NoobHubSlanje::MozeSlati(engine);
-  // Queued like every presence request; Jezik only calls it while the presence connection is up.
-  Jezik::posaljiNaServer = [](const std::string& payload) {
-    if (Globals::server) Globals::server->sendData(payload, NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
-  };
+void connectGameServices(platform::Engine& engine)
+{
+    Globals::Pokretanje();
+    // The stored language ("jezik") until the main menu's picker is there to choose one.
+    Globals::jezik = platform::Preferences::shared().getString("jezik", "EN");
+    NoobHubSlanje::MozeSlati(engine);
+    // Queued like every presence request; Jezik only calls it while the presence connection is up.
+    Jezik::posaljiNaServer = [](const std::string& payload) {
+        if (Globals::server) Globals::server->sendData(payload, NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
+    };
 }
 
 }  // namespace app

@@ -9,14 +9,15 @@
 
 namespace app {
 
-void registerScreens(platform::Engine& engine, const Flags& flags) {
-  platform::Screens& screens = engine.screens();
-  screens.add("Welcome", {.layout = "Welcome", .build = nullptr, .controller = [] { return std::make_unique<Welcome>(); }});
-  SingleEkrani::RegistrujSingle(engine);
-  // Until the real main menu joins the catalogue, a stand-in with one button back to single player.
-  SingleEkrani::RegistrujPrivremeniMeni(engine);
-  screens.setFirst("Single");
-  if (flags.autoplay) AutoIgrac::Pokreni(engine, flags.seed.value_or(1));
+void registerScreens(platform::Engine& engine, const Flags& flags)
+{
+    platform::Screens& screens = engine.screens();
+    screens.add("Welcome", {.layout = "Welcome", .build = nullptr, .controller = [] { return std::make_unique<Welcome>(); }});
+    SingleEkrani::RegistrujSingle(engine);
+    // Until the real main menu joins the catalogue, a stand-in with one button back to single player.
+    SingleEkrani::RegistrujPrivremeniMeni(engine);
+    screens.setFirst("Single");
+    if (flags.autoplay) AutoIgrac::Pokreni(engine, flags.seed.value_or(1));
 }
 
 }  // namespace app

@@ -6,13 +6,15 @@
 
 namespace app {
 
-void Welcome::bind(platform::LayoutBinder& bind) {
-  bind("Title", title_);
-  bind("Languages", languages_);
+void Welcome::bind(platform::LayoutBinder& bind)
+{
+    bind("Title", title_);
+    bind("Languages", languages_);
 }
 
-void Welcome::update() {
-  if (engine().input().backPressed()) engine().quit();
+void Welcome::update()
+{
+    if (engine().input().backPressed()) engine().quit();
 }
 
 }  // namespace app

@@ -8,13 +8,13 @@
 namespace app {
 
 class Welcome : public platform::Controller {
- public:
-  void bind(platform::LayoutBinder& bind) override;
-  void update() override;
+public:
+    void bind(platform::LayoutBinder& bind) override;
+    void update() override;
 
- private:
-  platform::Label* title_ = nullptr;
-  platform::Element* languages_ = nullptr;
+private:
+    platform::Label* title_ = nullptr;
+    platform::Element* languages_ = nullptr;
 };
 
 }  // namespace app

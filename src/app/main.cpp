@@ -19,69 +19,72 @@
 
 namespace {
 
-int fail(const std::string& message) {
-  std::fprintf(stderr, "tessarion: %s\n", message.c_str());
-  return 1;
+int fail(const std::string& message)
+{
+    std::fprintf(stderr, "tessarion: %s\n", message.c_str());
+    return 1;
 }
 
-bool haveDisplay() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 && *x11) || (wayland && *wayland);
+bool haveDisplay()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  auto flags = app::parseFlags(std::vector<std::string>(argv + 1, argv + argc));
-  if (!flags) {
-    std::fprintf(stderr, "tessarion: %s\n", flags.error().c_str());
-    return 2;
-  }
-  if (flags->help) {
-    std::fputs(app::flagsHelp().c_str(), stdout);
+int main(int argc, char** argv)
+{
+    auto flags = app::parseFlags(std::vector<std::string>(argv + 1, argv + argc));
+    if (!flags) {
+        std::fprintf(stderr, "tessarion: %s\n", flags.error().c_str());
+        return 2;
+    }
+    if (flags->help) {
+        std::fputs(app::flagsHelp().c_str(), stdout);
+        return 0;
+    }
+    if (!flags->headless && !haveDisplay()) return fail("no display found; use --headless");
+
+    auto assets = platform::Resources::locate(flags->assets, argv[0]);
+    if (!assets) return fail(assets.error());
+    if (flags->seed) platform::Random::shared().seed(*flags->seed);
+    std::string configError;
+    auto configuration = platform::BuildConfiguration::load(*assets / platform::BuildConfiguration::kFileName, configError);
+    if (!configuration) return fail(configError);
+    if (flags->hub) configuration->overrideHub(*flags->hub, platform::ValueEncryptor::build());
+    if (!flags->backend.empty()) configuration->overrideBackend(flags->backend, platform::ValueEncryptor::build());
+    platform::BuildConfiguration::install(std::move(*configuration));
+    platform::Audio::install(std::make_unique<platform::Audio>(
+        *assets, flags->headless ? platform::Audio::Mode::Silent : platform::Audio::Mode::Device));
+    // Created now so an unusable --data-dir shows at once; the services keep their files inside it.
+    flags->dataDir = platform::DataFolder::resolve(flags->dataDir).string();
+    std::error_code ec;
+    std::filesystem::create_directories(flags->dataDir, ec);
+    if (ec) return fail("cannot create the data folder " + flags->dataDir + ": " + ec.message());
+    platform::DataFolder::use(flags->dataDir);
+    // The stored sound switches (both on when never stored) and the music, before the first screen.
+    Zvuk::UcitajPrekidace(platform::Preferences::shared());
+    Zvuk::MuzikaPlay();
+
+    platform::EngineOptions options;
+    options.frameMode = flags->headless ? platform::FrameMode::Stepped : platform::FrameMode::RealTime;
+    options.display = flags->headless ? platform::DisplayMode::Offscreen : platform::DisplayMode::Window;
+    options.width = flags->width;
+    options.height = flags->height;
+    options.assets = *assets;
+    auto engine = platform::Engine::create(options);
+    if (!engine) return fail(engine.error());
+
+    app::connectGameServices(**engine);
+    app::registerScreens(**engine, *flags);
+    const std::string first = flags->screen.empty() ? (*engine)->screens().first() : flags->screen;
+    if (platform::Status s = (*engine)->loadScreenNow(first); !s) return fail(s.error());
+
+    const int code = (*engine)->run(flags->frames);
+    if (code != 0) return fail((*engine)->fatalError());
+    if (!flags->screenshot.empty())
+        if (platform::Status s = (*engine)->saveScreenshot(flags->screenshot); !s) return fail(s.error());
     return 0;
-  }
-  if (!flags->headless && !haveDisplay()) return fail("no display found; use --headless");
-
-  auto assets = platform::Resources::locate(flags->assets, argv[0]);
-  if (!assets) return fail(assets.error());
-  if (flags->seed) platform::Random::shared().seed(*flags->seed);
-  std::string configError;
-  auto configuration = platform::BuildConfiguration::load(*assets / platform::BuildConfiguration::kFileName, configError);
-  if (!configuration) return fail(configError);
-  if (flags->hub) configuration->overrideHub(*flags->hub, platform::ValueEncryptor::build());
-  if (!flags->backend.empty()) configuration->overrideBackend(flags->backend, platform::ValueEncryptor::build());
-  platform::BuildConfiguration::install(std::move(*configuration));
-  platform::Audio::install(std::make_unique<platform::Audio>(
-      *assets, flags->headless ? platform::Audio::Mode::Silent : platform::Audio::Mode::Device));
-  // Created now so an unusable --data-dir shows at once; the services keep their files inside it.
-  flags->dataDir = platform::DataFolder::resolve(flags->dataDir).string();
-  std::error_code ec;
-  std::filesystem::create_directories(flags->dataDir, ec);
-  if (ec) return fail("cannot create the data folder " + flags->dataDir + ": " + ec.message());
-  platform::DataFolder::use(flags->dataDir);
-  // The stored sound switches (both on when never stored) and the music, before the first screen.
-  Zvuk::UcitajPrekidace(platform::Preferences::shared());
-  Zvuk::MuzikaPlay();
-
-  platform::EngineOptions options;
-  options.frameMode = flags->headless ? platform::FrameMode::Stepped : platform::FrameMode::RealTime;
-  options.display = flags->headless ? platform::DisplayMode::Offscreen : platform::DisplayMode::Window;
-  options.width = flags->width;
-  options.height = flags->height;
-  options.assets = *assets;
-  auto engine = platform::Engine::create(options);
-  if (!engine) return fail(engine.error());
-
-  app::connectGameServices(**engine);
-  app::registerScreens(**engine, *flags);
-  const std::string first = flags->screen.empty() ? (*engine)->screens().first() : flags->screen;
-  if (platform::Status s = (*engine)->loadScreenNow(first); !s) return fail(s.error());
-
-  const int code = (*engine)->run(flags->frames);
-  if (code != 0) return fail((*engine)->fatalError());
-  if (!flags->screenshot.empty())
-    if (platform::Status s = (*engine)->saveScreenshot(flags->screenshot); !s) return fail(s.error());
-  return 0;
 }

@@ -9,11 +9,13 @@ Baza::Baza(platform::HttpClient& klijent) : klijent_(klijent) {}
 
 bool Baza::RegistrovanIgrac() { return Globals::ulogovan && !Globals::ulogovanKaoGost; }
 
-std::unique_ptr<BazaZahtjev> Baza::posalji(const std::string& url) {
+std::unique_ptr<BazaZahtjev> Baza::posalji(const std::string& url)
+{
     return std::make_unique<BazaZahtjev>(klijent_, url);
 }
 
-platform::Routine Baza::PosaljiPoene(char tabela, int pobjeda) {
+platform::Routine Baza::PosaljiPoene(char tabela, int pobjeda)
+{
     if (!RegistrovanIgrac()) co_return;
     const std::string url =
         Adrese().addPoeni(Globals::igracID, tabela, sifra.DecryptInt(Globals::poeni), pobjeda, Globals::jezik);
@@ -21,17 +23,19 @@ platform::Routine Baza::PosaljiPoene(char tabela, int pobjeda) {
     co_await *zahtjev;
 }
 
-platform::Routine Baza::PosaljiData() {
+platform::Routine Baza::PosaljiData()
+{
     if (!RegistrovanIgrac()) co_return;
-    const Brojaci brojaci{sifra.DecryptInt(Globals::coins),        sifra.DecryptInt(Globals::stanjeBomba),
-                          sifra.DecryptInt(Globals::stanjeLed),    sifra.DecryptInt(Globals::stanjeZemljotres),
-                          sifra.DecryptInt(Globals::stanjePomoc), Globals::igracLevel,
-                          Globals::igracXP};
+    const Brojaci brojaci{sifra.DecryptInt(Globals::coins), sifra.DecryptInt(Globals::stanjeBomba),
+        sifra.DecryptInt(Globals::stanjeLed), sifra.DecryptInt(Globals::stanjeZemljotres),
+        sifra.DecryptInt(Globals::stanjePomoc), Globals::igracLevel,
+        Globals::igracXP};
     const auto zahtjev = posalji(Adrese().addDataNovi(Globals::igracID, brojaci));
     co_await *zahtjev;
 }
 
-platform::Routine Baza::SkiniZahtjeve(bool mainMenu) {
+platform::Routine Baza::SkiniZahtjeve(bool mainMenu)
+{
     const auto zahtjev = posalji(Adrese().skiniZahtjev(Globals::igracID));
     co_await *zahtjev;
     PrimiZahtjeve(zahtjev->odgovor());
@@ -40,7 +44,8 @@ platform::Routine Baza::SkiniZahtjeve(bool mainMenu) {
     }
 }
 
-void Baza::PrimiZahtjeve(std::string_view odgovor) {
+void Baza::PrimiZahtjeve(std::string_view odgovor)
+{
     if (odgovor == "Greska") return;
     Globals::zahtjevi.clear();
     if (odgovor == "NEMA") return;

@@ -7,20 +7,22 @@
 
 #include <cassert>
 
-BazaUrl::BazaUrl(std::string adresa, std::string kljuc) : adresa_(std::move(adresa)), kljuc_(std::move(kljuc)) {}
+BazaUrl::BazaUrl(std::string adresa, std::string kljuc) : adresa_(std::move(adresa)),
+                                                          kljuc_(std::move(kljuc)) {}
 
-BazaUrl BazaUrl::IzGlobals(const ZasticeneVrijednosti& sifra) {
+BazaUrl BazaUrl::IzGlobals(const ZasticeneVrijednosti& sifra)
+{
     return BazaUrl(sifra.DecryptString(Globals::bazaAdresaNOVA), sifra.DecryptString(Globals::bazaKljuc));
 }
 
-std::string BazaUrl::Kodiraj(std::string_view vrijednost) {
+std::string BazaUrl::Kodiraj(std::string_view vrijednost)
+{
     static constexpr char cifre[] = "0123456789ABCDEF";
     std::string rezultat;
     rezultat.reserve(vrijednost.size());
     for (const char znak : vrijednost) {
         const auto bajt = static_cast<unsigned char>(znak);
-        const bool slobodan = (bajt >= 'A' && bajt <= 'Z') || (bajt >= 'a' && bajt <= 'z') || (bajt >= '0' && bajt <= '9')
-                              || znak == '-' || znak == '.' || znak == '_' || znak == '~';
+        const bool slobodan = (bajt >= 'A' && bajt <= 'Z') || (bajt >= 'a' && bajt <= 'z') || (bajt >= '0' && bajt <= '9') || znak == '-' || znak == '.' || znak == '_' || znak == '~';
         if (slobodan) {
             rezultat.push_back(znak);
         } else {
@@ -32,7 +34,8 @@ std::string BazaUrl::Kodiraj(std::string_view vrijednost) {
     return rezultat;
 }
 
-std::string BazaUrl::Jezik(std::string_view jezik) {
+std::string BazaUrl::Jezik(std::string_view jezik)
+{
     std::string malo(jezik);
     for (char& znak : malo) {
         if (znak >= 'A' && znak <= 'Z') znak = static_cast<char>(znak - 'A' + 'a');
@@ -40,81 +43,91 @@ std::string BazaUrl::Jezik(std::string_view jezik) {
     return malo;
 }
 
-std::string BazaUrl::Potpis(std::string_view tekst) const {
+std::string BazaUrl::Potpis(std::string_view tekst) const
+{
     std::string potpisano(tekst);
     potpisano += kljuc_;
     return Util::Md5Sum(potpisano);
 }
 
-std::string BazaUrl::Pocetak(std::string_view skripta, std::string_view kljucPrvi, std::string_view vrijednost) const {
+std::string BazaUrl::Pocetak(std::string_view skripta, std::string_view kljucPrvi, std::string_view vrijednost) const
+{
     std::string url = adresa_;
     url.append(skripta).append("?").append(kljucPrvi).append("=").append(Kodiraj(vrijednost));
     return url;
 }
 
-std::string BazaUrl::getDataNovi(std::string_view ime, std::string_view sifra) const {
+std::string BazaUrl::getDataNovi(std::string_view ime, std::string_view sifra) const
+{
     const std::string s = Potpis(sifra);
     return Pocetak("getDataNovi.php", "ID", ime) + "&Sif=" + s + "&H=" + Potpis(std::string(ime) + s);
 }
 
-std::string BazaUrl::provjeraDeviceID(std::string_view uredjaj) const {
+std::string BazaUrl::provjeraDeviceID(std::string_view uredjaj) const
+{
     return Pocetak("provjeraDeviceID.php", "dID", uredjaj) + "&h=" + Potpis(uredjaj);
 }
 
-std::string BazaUrl::addNewUser(std::string_view ime, std::string_view sifra, std::string_view uredjaj) const {
+std::string BazaUrl::addNewUser(std::string_view ime, std::string_view sifra, std::string_view uredjaj) const
+{
     const std::string s = Potpis(sifra);
-    return Pocetak("addNewUser.php", "ID", ime) + "&Sif=" + s + "&dID=" + Kodiraj(uredjaj) + "&H="
-           + Potpis(std::string(ime) + s);
+    return Pocetak("addNewUser.php", "ID", ime) + "&Sif=" + s + "&dID=" + Kodiraj(uredjaj) + "&H=" + Potpis(std::string(ime) + s);
 }
 
-std::string BazaUrl::ubaciSliku(std::string_view id, int avatar) const {
+std::string BazaUrl::ubaciSliku(std::string_view id, int avatar) const
+{
     return Pocetak("ubaciSliku.php", "ID", id) + "&s=0" + std::to_string(avatar) + "&h=" + Potpis(id);
 }
 
-std::string BazaUrl::addDataNovi(std::string_view id, const Brojaci& b) const {
+std::string BazaUrl::addDataNovi(std::string_view id, const Brojaci& b) const
+{
     const std::string level = std::to_string(b.level);
     const std::string coins = std::to_string(b.coins);
-    return Pocetak("addDataNovi.php", "ID", id) + "&c=" + coins + "&b=" + std::to_string(b.bombe)
-           + "&l=" + std::to_string(b.led) + "&z=" + std::to_string(b.zemljotres) + "&p=" + std::to_string(b.pomoc)
-           + "&xl=" + level + "&xp=" + std::to_string(b.xp) + "&h=" + Potpis(std::string(id) + level + coins);
+    return Pocetak("addDataNovi.php", "ID", id) + "&c=" + coins + "&b=" + std::to_string(b.bombe) + "&l=" + std::to_string(b.led) + "&z=" + std::to_string(b.zemljotres) + "&p=" + std::to_string(b.pomoc) + "&xl=" + level + "&xp=" + std::to_string(b.xp) + "&h=" + Potpis(std::string(id) + level + coins);
 }
 
-std::string BazaUrl::addPoeni(std::string_view id, char tabela, int poeni, int pobjeda, std::string_view jezik) const {
+std::string BazaUrl::addPoeni(std::string_view id, char tabela, int poeni, int pobjeda, std::string_view jezik) const
+{
     assert((tabela == 's' || tabela == 'm') && "a score goes to table 's' or 'm'");
     const std::string p = "0" + std::to_string(poeni);
-    return Pocetak("addPoeni.php", "ID", id) + "&T=" + Kodiraj(std::string(1, tabela)) + "&P=" + p + "&Pb=0"
-           + std::to_string(pobjeda) + "&H=" + Potpis(std::string(id) + p) + "&Jz=" + Kodiraj(Jezik(jezik));
+    return Pocetak("addPoeni.php", "ID", id) + "&T=" + Kodiraj(std::string(1, tabela)) + "&P=" + p + "&Pb=0" + std::to_string(pobjeda) + "&H=" + Potpis(std::string(id) + p) + "&Jz=" + Kodiraj(Jezik(jezik));
 }
 
-std::string BazaUrl::getPoeni(std::string_view id, int kojaTabela, int kojiPeriod, std::string_view jezik) const {
-    const char* tabela = kojaTabela == 1 ? "s" : kojaTabela == 2 ? "m" : "";
+std::string BazaUrl::getPoeni(std::string_view id, int kojaTabela, int kojiPeriod, std::string_view jezik) const
+{
+    const char* tabela = kojaTabela == 1 ? "s" : kojaTabela == 2 ? "m"
+                                                                 : "";
     static constexpr const char* periodi[] = {"", "d", "s", "m", "u"};
     const char* period = kojiPeriod >= 1 && kojiPeriod <= 4 ? periodi[kojiPeriod] : "";
     return Pocetak("getPoeni.php", "ID", id) + "&T=" + tabela + "&P=" + period + "&Jz=" + Kodiraj(Jezik(jezik));
 }
 
-std::string BazaUrl::skiniZahtjev(std::string_view id) const {
+std::string BazaUrl::skiniZahtjev(std::string_view id) const
+{
     return Pocetak("skiniZahtjev.php", "ID", id) + "&h=" + Potpis(id);
 }
 
-std::string BazaUrl::listaPrijatelja(std::string_view id) const {
+std::string BazaUrl::listaPrijatelja(std::string_view id) const
+{
     return Pocetak("listaPrijatelja.php", "ID", id) + "&h=" + Potpis(id);
 }
 
-std::string BazaUrl::dodajPrijatelja(std::string_view id, std::string_view cilj) const {
+std::string BazaUrl::dodajPrijatelja(std::string_view id, std::string_view cilj) const
+{
     return Pocetak("dodajPrijatelja.php", "ID", id) + "&p=" + Kodiraj(cilj) + "&h=" + Potpis(std::string(id) + std::string(cilj));
 }
 
-std::string BazaUrl::ubaciUPrijatelje(std::string_view id, std::string_view posiljalac) const {
-    return Pocetak("ubaciUPrijatelje.php", "ID", id) + "&p=" + Kodiraj(posiljalac) + "&h="
-           + Potpis(std::string(id) + std::string(posiljalac));
+std::string BazaUrl::ubaciUPrijatelje(std::string_view id, std::string_view posiljalac) const
+{
+    return Pocetak("ubaciUPrijatelje.php", "ID", id) + "&p=" + Kodiraj(posiljalac) + "&h=" + Potpis(std::string(id) + std::string(posiljalac));
 }
 
-std::string BazaUrl::izbrisiZahtjev(std::string_view id, std::string_view posiljalac) const {
+std::string BazaUrl::izbrisiZahtjev(std::string_view id, std::string_view posiljalac) const
+{
     return Pocetak("izbrisiZahtjev.php", "ID", id) + "&p=" + Kodiraj(posiljalac) + "&h=" + Potpis(posiljalac);
 }
 
-std::string BazaUrl::brisiPrijatelja(std::string_view id, std::string_view prijatelj) const {
-    return Pocetak("brisiPrijatelja.php", "ID", id) + "&p=" + Kodiraj(prijatelj) + "&h="
-           + Potpis(std::string(id) + std::string(prijatelj));
+std::string BazaUrl::brisiPrijatelja(std::string_view id, std::string_view prijatelj) const
+{
+    return Pocetak("brisiPrijatelja.php", "ID", id) + "&p=" + Kodiraj(prijatelj) + "&h=" + Potpis(std::string(id) + std::string(prijatelj));
 }

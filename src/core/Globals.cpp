@@ -6,7 +6,8 @@
 namespace {
 
 // One entry of -75 for every language x table (1-2) x period (1-4).
-std::map<std::string, float> nepreuzeteTabele() {
+std::map<std::string, float> nepreuzeteTabele()
+{
     std::map<std::string, float> tabele;
     for (const char* jezik : {"EN", "NJ", "FR", "HR", "SR"}) {
         for (int tabela = 1; tabela <= 2; ++tabela) {
@@ -22,7 +23,8 @@ std::map<std::string, float> nepreuzeteTabele() {
 
 std::map<std::string, float> Globals::vrijemeTabela = nepreuzeteTabele();
 
-void Globals::Pokretanje() {
+void Globals::Pokretanje()
+{
     const platform::BuildConfiguration& konfiguracija = platform::BuildConfiguration::shared();
     stanjeBomba = konfiguracija.encrypted("stanjeBomba");
     stanjeLed = konfiguracija.encrypted("stanjeLed");

@@ -11,20 +11,23 @@
 
 #include <cassert>
 
-void Igra::Pusti(efekat e) const {
+void Igra::Pusti(efekat e) const
+{
     if (Zvuk.Play) {
         Zvuk.Play(e);
     }
 }
 
-void Igra::Zaustavi(efekat e) const {
+void Igra::Zaustavi(efekat e) const
+{
     if (Zvuk.Stop) {
         Zvuk.Stop(e);
     }
 }
 
 void Igra::IspisiTrenutnuRijec(const std::string& rijec, platform::Label& r1Txt, platform::Label& r2Txt,
-                               platform::Label& r3Txt) const {
+    platform::Label& r3Txt) const
+{
     const std::size_t duzina = utf8::length(rijec);
     const auto ispisi = [&](const std::string& cilj, bool pogodjena, platform::Label& txt) {
         const std::string prikaz = Util::ZamjenaSlova(cilj);
@@ -32,7 +35,7 @@ void Igra::IspisiTrenutnuRijec(const std::string& rijec, platform::Label& r1Txt,
             const std::string_view pocetak = utf8::prefix(prikaz, duzina);
             if (pocetak == rijec) {
                 txt.setText("<color=yellow><size=36>" + std::string(pocetak) + "</size></color><color=#00ffffff>" +
-                            prikaz.substr(pocetak.size()) + "</color>");
+                    prikaz.substr(pocetak.size()) + "</color>");
                 return;
             }
         }
@@ -44,7 +47,8 @@ void Igra::IspisiTrenutnuRijec(const std::string& rijec, platform::Label& r1Txt,
 }
 
 void Igra::IscrtajCrticu(platform::Label& rijecCrta, platform::Label& rijec, const std::string& orgRijec,
-                         const platform::Element& objekat, platform::Element& canvas, Strana igrac) const {
+    const platform::Element& objekat, platform::Element& canvas, Strana igrac) const
+{
     rijec.setText(Util::ZamjenaSlova(orgRijec));
     const float sirina = rijec.preferredWidth();
     // At least one dash; stop too if a dash adds no width (no font), instead of looping for ever.
@@ -80,7 +84,8 @@ void Igra::IscrtajCrticu(platform::Label& rijecCrta, platform::Label& rijec, con
 }
 
 platform::Routine Igra::DodajPoene(int vrijeme, platform::Label& poeniTxt, platform::Label& vrijemeTxt,
-                                   std::function<void(bool)> callback) {
+    std::function<void(bool)> callback)
+{
     co_await platform::seconds(0.05);
     while (!Globals::animZavrsiliNivo) {
         co_await platform::seconds(0.05);

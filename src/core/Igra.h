@@ -19,7 +19,8 @@ class Igra : public ZasticeneVrijednosti {
 public:
     // Whose word labels: the player's own (badge to the right of the word) or the opponent's (badge to
     // the left).
-    enum class Strana { Igrac = 1, Suparnik = 2 };
+    enum class Strana { Igrac = 1,
+        Suparnik = 2 };
     // Requests to the sound component; the screen binds Zvuk::Play and Zvuk::Stop. Unbound stays silent.
     struct ZvukEfekti {
         std::function<void(efekat)> Play;
@@ -32,20 +33,20 @@ public:
     // the prefix yellow at size 36, the rest cyan. Other words, and found ones, show their plain
     // display form; an empty trace therefore restores every word.
     void IspisiTrenutnuRijec(const std::string& rijec, platform::Label& r1Txt, platform::Label& r2Txt,
-                             platform::Label& r3Txt) const;
+        platform::Label& r3Txt) const;
 
     // Marks a found word: the word label shows orgRijec's display form in grey, the strike label gets
     // dashes until it is at least as wide, and a copy of the badge template (carrying Poeni) floats the
     // word's points from beside the label, into canvas.
     void IscrtajCrticu(platform::Label& rijecCrta, platform::Label& rijec, const std::string& orgRijec,
-                       const platform::Element& objekat, platform::Element& canvas, Strana igrac) const;
+        const platform::Element& objekat, platform::Element& canvas, Strana igrac) const;
 
     // Counts the whole seconds left into Globals.poeni, one point per step plus one (vrijeme + 1 in
     // all), once the level banner has set Globals.animZavrsiliNivo; shows the points and the seconds
     // counting down to 0, clears animZavrsiliNivo and finally calls callback(true). The caller starts
     // it on its screen's component; the labels and this object must outlive it.
     platform::Routine DodajPoene(int vrijeme, platform::Label& poeniTxt, platform::Label& vrijemeTxt,
-                                 std::function<void(bool)> callback);
+        std::function<void(bool)> callback);
 
     // The level-up check after experience was added (see Iskustvo::ProvjeriXP).
     static bool ProvjeriXP();

@@ -7,7 +7,8 @@ namespace {
 constexpr int kNajviseNivo = 20;
 }
 
-std::optional<int> Iskustvo::XPZaNivo(int nivo) {
+std::optional<int> Iskustvo::XPZaNivo(int nivo)
+{
     if (nivo < 1) {
         return std::nullopt;
     }
@@ -25,13 +26,15 @@ std::optional<int> Iskustvo::XPZaNivo(int nivo) {
     return prag;
 }
 
-void Iskustvo::OdrediXP() {
+void Iskustvo::OdrediXP()
+{
     if (const std::optional<int> prag = XPZaNivo(Globals::igracLevel)) {
         Globals::igracXPSledeciNivo = *prag;
     }
 }
 
-bool Iskustvo::ProvjeriXP() {
+bool Iskustvo::ProvjeriXP()
+{
     if (Globals::ulogovanKaoGost) {
         return false;
     }

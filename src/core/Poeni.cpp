@@ -6,7 +6,8 @@
 
 #include <cassert>
 
-void Poeni::onEnable() {
+void Poeni::onEnable()
+{
     assert(poen >= 4 && poen <= 9 && "a word scores 4 to 9 points");
     slika = element().get<platform::Picture>();
     assert(slika && "the points badge needs a picture on its element");
@@ -18,12 +19,14 @@ void Poeni::onEnable() {
     startRoutine(Animacija());
 }
 
-void Poeni::onDisable() {
+void Poeni::onDisable()
+{
     // Hidden (by itself at the end, or with its screen): the badge is done for good.
     element().destroy();
 }
 
-platform::Routine Poeni::Animacija() {
+platform::Routine Poeni::Animacija()
+{
     for (int i = 0; i <= 28; i += 2) {
         element().setSize({static_cast<float>(i + 20), static_cast<float>(i + 20)});
         co_await platform::frames(2);

@@ -3,7 +3,8 @@
 
 namespace utf8 {
 
-std::size_t charSize(std::string_view text, std::size_t pos) {
+std::size_t charSize(std::string_view text, std::size_t pos)
+{
     const auto lead = static_cast<unsigned char>(text[pos]);
     std::size_t size = 1;
     if (lead >= 0xF0) {
@@ -17,7 +18,8 @@ std::size_t charSize(std::string_view text, std::size_t pos) {
     return pos + size <= text.size() ? size : text.size() - pos;
 }
 
-std::size_t length(std::string_view text) {
+std::size_t length(std::string_view text)
+{
     std::size_t count = 0;
     for (std::size_t pos = 0; pos < text.size(); pos += charSize(text, pos)) {
         ++count;
@@ -25,7 +27,8 @@ std::size_t length(std::string_view text) {
     return count;
 }
 
-std::vector<std::string> split(std::string_view text) {
+std::vector<std::string> split(std::string_view text)
+{
     std::vector<std::string> chars;
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t size = charSize(text, pos);
@@ -35,7 +38,8 @@ std::vector<std::string> split(std::string_view text) {
     return chars;
 }
 
-std::string_view prefix(std::string_view text, std::size_t count) {
+std::string_view prefix(std::string_view text, std::size_t count)
+{
     std::size_t pos = 0;
     for (; pos < text.size() && count > 0; --count) {
         pos += charSize(text, pos);

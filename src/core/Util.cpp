@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr int kVelicina = 5;             // the grid is kVelicina x kVelicina
-constexpr int kSlovaRijeci = 22;         // the three words together cover this many tiles
+constexpr int kVelicina = 5;                // the grid is kVelicina x kVelicina
+constexpr int kSlovaRijeci = 22;            // the three words together cover this many tiles
 constexpr int kPokusajaPostavljanja = 100;  // placement attempts per word triple
-constexpr int kIzvlacenjaSmjera = 99;    // direction draws per letter before the walk fails
+constexpr int kIzvlacenjaSmjera = 99;       // direction draws per letter before the walk fails
 // Rejected word draws in a row after which drawing is given up for a direct choice among the unused
 // words. With real lists (thousands of words, at most a few hundred used) this never happens; it
 // stops tight or broken lists from drawing for ever.
@@ -29,7 +29,8 @@ constexpr int kNajviseOdbijanja = 1000;
 constexpr int kRedSmjer[9] = {0, -1, 0, 1, 1, 1, 0, -1, -1};
 constexpr int kKolonaSmjer[9] = {0, -1, -1, -1, 0, 1, 1, 1, 0};
 
-std::vector<std::string>& Lista(int duzina) {
+std::vector<std::string>& Lista(int duzina)
+{
     switch (duzina) {
         case 4: return Globals::pitanje4;
         case 5: return Globals::pitanje5;
@@ -42,7 +43,8 @@ std::vector<std::string>& Lista(int duzina) {
     return Globals::pitanje4;
 }
 
-bool Upotrijebljena(const std::string& rijec) {
+bool Upotrijebljena(const std::string& rijec)
+{
     for (const std::string& u : Globals::vecIzabraneRijeci) {
         if (u == rijec) {
             return true;
@@ -59,7 +61,8 @@ public:
     int range(int min, int max) override { return platform::Random::shared().range(min, max + 1); }
 };
 
-RandomSource& Zajednicki() {
+RandomSource& Zajednicki()
+{
     static ZajednickiRandom random;
     return random;
 }
@@ -70,12 +73,14 @@ Util::Util() : Util(Zajednicki()) {}
 
 Util::Util(RandomSource& random) : random_(random) { BrisanjeMreze(); }
 
-void Util::PrijaviGresku(std::string poruka) {
+void Util::PrijaviGresku(std::string poruka)
+{
     std::fprintf(stderr, "tessarion: data error: %s\n", poruka.c_str());
     greska = std::move(poruka);
 }
 
-bool Util::UcitajListe(std::string_view tekst) {
+bool Util::UcitajListe(std::string_view tekst)
+{
     for (int d = 4; d <= 9; ++d) {
         Lista(d).clear();
     }
@@ -96,14 +101,15 @@ bool Util::UcitajListe(std::string_view tekst) {
     for (int d = 4; d <= 9; ++d) {
         if (Lista(d).size() < 2) {
             PrijaviGresku("word list \"baza" + Globals::jezik + "\" has fewer than two words of length " +
-                          std::to_string(d));
+                std::to_string(d));
             dovoljno = false;
         }
     }
     return dovoljno;
 }
 
-bool Util::Ucitavanje(const platform::Resources& resursi) {
+bool Util::Ucitavanje(const platform::Resources& resursi)
+{
     const std::string ime = "baza" + Globals::jezik;
     platform::Result<std::string> tekst = resursi.text(ime);
     if (!tekst) {
@@ -115,7 +121,8 @@ bool Util::Ucitavanje(const platform::Resources& resursi) {
     return UcitajListe(*tekst);
 }
 
-void Util::BrisanjeMreze() {
+void Util::BrisanjeMreze()
+{
     for (int r = 1; r <= kVelicina; ++r) {
         for (int c = 1; c <= kVelicina; ++c) {
             // A one-character fill, not a literal: GCC 12 at -O2 reports a false -Wrestrict for the literal here.
@@ -124,12 +131,14 @@ void Util::BrisanjeMreze() {
     }
 }
 
-void Util::KopirajListu(const std::vector<int>& source, std::vector<int>& dest) {
+void Util::KopirajListu(const std::vector<int>& source, std::vector<int>& dest)
+{
     dest.clear();
     dest.insert(dest.end(), source.begin(), source.end());
 }
 
-bool Util::UbaciRijec(const std::string& rijec) {
+bool Util::UbaciRijec(const std::string& rijec)
+{
     rijecPut.clear();
     const std::vector<std::string> slova = utf8::split(rijec);
     assert(!slova.empty() && "a hidden word has at least one letter");
@@ -173,7 +182,8 @@ bool Util::UbaciRijec(const std::string& rijec) {
     return true;
 }
 
-bool Util::PostaviRijeci(const std::string& r1, const std::string& r2, const std::string& r3) {
+bool Util::PostaviRijeci(const std::string& r1, const std::string& r2, const std::string& r3)
+{
     for (int pokusaj = 0; pokusaj < kPokusajaPostavljanja; ++pokusaj) {
         ++brojPokusaja;
         BrisanjeMreze();
@@ -194,7 +204,8 @@ bool Util::PostaviRijeci(const std::string& r1, const std::string& r2, const std
     return false;
 }
 
-Tabla Util::NapraviTablu() {
+Tabla Util::NapraviTablu()
+{
     Tabla tabla{};
     const int slova = static_cast<int>(Globals::alfabet.size());
     for (int r = 1; r <= kVelicina; ++r) {
@@ -210,7 +221,8 @@ Tabla Util::NapraviTablu() {
     return tabla;
 }
 
-std::string Util::IzvuciRijec(int minDuzina, int maxDuzina) {
+std::string Util::IzvuciRijec(int minDuzina, int maxDuzina)
+{
     for (int odbijeno = 0; odbijeno < kNajviseOdbijanja; ++odbijeno) {
         const int duzina = minDuzina == maxDuzina ? minDuzina : random_.range(minDuzina, maxDuzina);
         const std::vector<std::string>& lista = Lista(duzina);
@@ -226,7 +238,8 @@ std::string Util::IzvuciRijec(int minDuzina, int maxDuzina) {
     return {};
 }
 
-bool Util::IzaberiRijeci() {
+bool Util::IzaberiRijeci()
+{
     const std::size_t prijeIzbora = Globals::vecIzabraneRijeci.size();
     const std::string r1 = IzvuciRijec(7, 9);
     const std::string r2 = r1.empty() ? std::string{} : IzvuciRijec(6, 9);
@@ -243,7 +256,8 @@ bool Util::IzaberiRijeci() {
     return IzaberiIzPreostalih();
 }
 
-bool Util::IzaberiIzPreostalih() {
+bool Util::IzaberiIzPreostalih()
+{
     // Distinct unused words of each length, entry 0 of every list excluded.
     std::array<std::vector<std::string>, 10> slobodne;
     const auto prebroj = [&] {
@@ -300,7 +314,7 @@ bool Util::IzaberiIzPreostalih() {
     std::vector<int> duzine1 = duzinePrve();
     if (duzine1.empty() && !Globals::vecIzabraneRijeci.empty()) {
         PrijaviGresku("word lists of language " + Globals::jezik +
-                      " have no unused words left for a board; the used words are cleared");
+            " have no unused words left for a board; the used words are cleared");
         Globals::vecIzabraneRijeci.clear();
         prebroj();
         duzine1 = duzinePrve();
@@ -311,7 +325,7 @@ bool Util::IzaberiIzPreostalih() {
             brojevi += (d == 4 ? "" : ", ") + std::to_string(d) + ": " + std::to_string(slobodne[d].size());
         }
         PrijaviGresku("word lists of language " + Globals::jezik +
-                      " cannot give three words with 22 letters (usable words by length " + brojevi + ")");
+            " cannot give three words with 22 letters (usable words by length " + brojevi + ")");
         return false;
     }
 
@@ -331,7 +345,8 @@ bool Util::IzaberiIzPreostalih() {
     return true;
 }
 
-bool Util::IzborRijeci(std::string& r1, std::string& r2, std::string& r3, Tabla& tabla) {
+bool Util::IzborRijeci(std::string& r1, std::string& r2, std::string& r3, Tabla& tabla)
+{
     if (Globals::alfabet.size() < 2) {
         PrijaviGresku("alphabet of language " + Globals::jezik + " has fewer than two letters");
         return false;
@@ -351,9 +366,10 @@ bool Util::IzborRijeci(std::string& r1, std::string& r2, std::string& r3, Tabla&
     return true;
 }
 
-Tabla Util::IzmjesajSlova(const std::string& r1, const std::string& r2, const std::string& r3) {
+Tabla Util::IzmjesajSlova(const std::string& r1, const std::string& r2, const std::string& r3)
+{
     assert(utf8::length(r1) + utf8::length(r2) + utf8::length(r3) <= kVelicina * kVelicina &&
-           "the three words must fit the grid together");
+        "the three words must fit the grid together");
     brojPokusaja = 0;
     while (!PostaviRijeci(r1, r2, r3)) {
         // Each round is another series of attempts; some layout of 22 tiles always exists.
@@ -361,7 +377,8 @@ Tabla Util::IzmjesajSlova(const std::string& r1, const std::string& r2, const st
     return NapraviTablu();
 }
 
-std::string Util::ZamjenaSlova(std::string_view rijec) {
+std::string Util::ZamjenaSlova(std::string_view rijec)
+{
     std::string prikaz;
     prikaz.reserve(rijec.size() + 4);
     for (char znak : rijec) {
@@ -375,7 +392,8 @@ std::string Util::ZamjenaSlova(std::string_view rijec) {
     return prikaz;
 }
 
-int Util::ProvjeriRezultat(const std::string& rijec) {
+int Util::ProvjeriRezultat(const std::string& rijec)
+{
     if (!Globals::rijec1Pog && rijec == ZamjenaSlova(Globals::rijec1)) {
         Globals::rijec1Pog = true;
         return 1;
@@ -393,11 +411,13 @@ int Util::ProvjeriRezultat(const std::string& rijec) {
 
 std::string Util::Md5Sum(std::string_view tekst) { return platform::Md5::hex(tekst); }
 
-std::string Util::CheckInternet() {
+std::string Util::CheckInternet()
+{
     return CheckInternet(platform::BuildConfiguration::shared().plain("probeAddress"));
 }
 
-std::string Util::CheckInternet(const std::string& adresa) {
+std::string Util::CheckInternet(const std::string& adresa)
+{
     constexpr std::size_t kDuzinaOdgovora = 80;
     platform::BlockingHttpClient::Options opcije;
     opcije.maxBody = kDuzinaOdgovora;

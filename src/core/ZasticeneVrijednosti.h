@@ -22,7 +22,8 @@ public:
 
     // vrijednost (ciphertext) becomes the encryption of its value + razlika; returns the new value for
     // the one label update that shows it.
-    int Promijeni(std::string& vrijednost, int razlika) const {
+    int Promijeni(std::string& vrijednost, int razlika) const
+    {
         const int nova = DecryptInt(vrijednost) + razlika;
         vrijednost = EncryptInt(nova);
         return nova;

@@ -34,7 +34,7 @@ std::string HubPoruke::KanalPretrage(int tipIgre, std::string_view jezik, std::s
 }
 
 std::string HubPoruke::KanalPrijatelja(std::string_view pozivalacId, std::string_view pozvaniId,
-                                       std::string_view id, int level)
+    std::string_view id, int level)
 {
     std::string ime(kanalPrijatelj);
     ime += pozivalacId;

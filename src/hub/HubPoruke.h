@@ -13,10 +13,10 @@ struct HubPoruke {
     HubPoruke() = delete;
 
     // --- Framing, both directions, UTF-8, no length prefix ---
-    static constexpr std::string_view pretplataPocetak = "__SUB__";   // subscribe: start
-    static constexpr std::string_view pretplataKraj = "__ENDSUB__";   // subscribe: end
-    static constexpr std::string_view porukaPocetak = "__J2P__";      // published / relayed payload: start
-    static constexpr std::string_view porukaKraj = "__J3K__";         // published / relayed payload: end
+    static constexpr std::string_view pretplataPocetak = "__SUB__";  // subscribe: start
+    static constexpr std::string_view pretplataKraj = "__ENDSUB__";  // subscribe: end
+    static constexpr std::string_view porukaPocetak = "__J2P__";     // published / relayed payload: start
+    static constexpr std::string_view porukaKraj = "__J3K__";        // published / relayed payload: end
 
     // Field separator; "#" ends each id inside the "PR" answer.
     static constexpr char razdvajac = '|';
@@ -27,9 +27,9 @@ struct HubPoruke {
     static constexpr std::string_view obradjena = "0|0";
 
     // --- Requests to the hub and its answers (presence connection) ---
-    static constexpr std::string_view OV = "OV";   // keep-alive, no answer
-    static constexpr std::string_view BI = "BI";   // "BI" + language asks; "BI|a|v|b" answers
-    static constexpr std::string_view PR = "PR";   // "PR" asks; "PR|id#id#…" answers
+    static constexpr std::string_view OV = "OV";  // keep-alive, no answer
+    static constexpr std::string_view BI = "BI";  // "BI" + language asks; "BI|a|v|b" answers
+    static constexpr std::string_view PR = "PR";  // "PR" asks; "PR|id#id#…" answers
     // --- Presence channel, between players ---
     static constexpr std::string_view GmZ = "GmZ";
     static constexpr std::string_view CnGmZ = "CnGmZ";
@@ -63,10 +63,10 @@ struct HubPoruke {
 
     // --- Channel names (the part of a channel text before the first "|") ---
     static constexpr std::string_view kanalPrisustva = "Tessarion";
-    static constexpr std::string_view kanalKlasicna = "IS_CMatch";  // + language code
-    static constexpr std::string_view kanalZabavna = "IS_FMatch";   // + language code
-    static constexpr std::string_view kanalPrijatelj = "IS_PMatch"; // + inviter id + invitee id
-    static constexpr std::string_view kanalMeca = "ISMP";           // + room
+    static constexpr std::string_view kanalKlasicna = "IS_CMatch";   // + language code
+    static constexpr std::string_view kanalZabavna = "IS_FMatch";    // + language code
+    static constexpr std::string_view kanalPrijatelj = "IS_PMatch";  // + inviter id + invitee id
+    static constexpr std::string_view kanalMeca = "ISMP";            // + room
 
     // --- Builders ---
     // Fields joined by "|".
@@ -79,7 +79,7 @@ struct HubPoruke {
     static std::string KanalPretrage(int tipIgre, std::string_view jezik, std::string_view id, int level);
     // "IS_PMatch" + inviter + invitee + "|" + own id + "|" + own level.
     static std::string KanalPrijatelja(std::string_view pozivalacId, std::string_view pozvaniId,
-                                       std::string_view id, int level);
+        std::string_view id, int level);
     // "ISMP" + room + "|" + own id.
     static std::string KanalMeca(std::string_view soba, std::string_view id);
 

@@ -17,12 +17,16 @@
 class NoobHub : public std::enable_shared_from_this<NoobHub> {
 public:
     // sendData: written at once, or queued for the sending component's next pass.
-    enum class Brza { Ne, Da };
+    enum class Brza { Ne,
+        Da };
     // sendData: appends "|V-" + seconds since start and waits for "JPr" (queued sends only).
-    enum class SaProvjerom { Ne, Da };
+    enum class SaProvjerom { Ne,
+        Da };
     // BrisiPoruke: which of the shared lists to clear.
-    enum class Poslate { Ne, Da };
-    enum class Unikatne { Ne, Da };
+    enum class Poslate { Ne,
+        Da };
+    enum class Unikatne { Ne,
+        Da };
 
     // Bytes read per receiveData call at most.
     static constexpr std::size_t velicinaBafera = 2048;

@@ -52,7 +52,7 @@ void NoobHubSlanje::ProvjeriPoslato(std::size_t i)
     if (!zapis.saProvjerom)
         return;
     bool vecCeka = std::any_of(poslatePoruke.begin(), poslatePoruke.end(),
-                               [&](const SaljiClass& z) { return z.poruka == zapis.poruka; });
+        [&](const SaljiClass& z) { return z.poruka == zapis.poruka; });
     if (vecCeka)
         return;
     poslatePoruke.push_back(SaljiClass{zapis.server, zapis.poruka, true, sada()});
@@ -82,7 +82,7 @@ platform::Routine NoobHubSlanje::Posalji()
             // A dropped client can never be written to again: nothing of it waits for an acknowledgement.
             if (server)
                 ProvjeriPoslato(i);
-            poruke[i].poruka.assign(1, '0'); // the text "0": written
+            poruke[i].poruka.assign(1, '0');  // the text "0": written
             ++i;
         }
         std::erase_if(poruke, [](const SaljiClass& zapis) { return zapis.poruka == "0"; });

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::string_view zamjena = "\xEF\xBF\xBD"; // U+FFFD
+constexpr std::string_view zamjena = "\xEF\xBF\xBD";  // U+FFFD
 
 // Length of the valid UTF-8 sequence at text[i], or 0 when none starts there.
 std::size_t valjanNiz(std::string_view tekst, std::size_t i)
@@ -23,7 +23,7 @@ std::size_t valjanNiz(std::string_view tekst, std::size_t i)
         if (!nastavak(i + 1) || !nastavak(i + 2))
             return 0;
         unsigned char d = b(i + 1);
-        if ((c == 0xE0 && d < 0xA0) || (c == 0xED && d > 0x9F)) // overlong, surrogate
+        if ((c == 0xE0 && d < 0xA0) || (c == 0xED && d > 0x9F))  // overlong, surrogate
             return 0;
         return 3;
     }
@@ -31,7 +31,7 @@ std::size_t valjanNiz(std::string_view tekst, std::size_t i)
         if (!nastavak(i + 1) || !nastavak(i + 2) || !nastavak(i + 3))
             return 0;
         unsigned char d = b(i + 1);
-        if ((c == 0xF0 && d < 0x90) || (c == 0xF4 && d > 0x8F)) // overlong, above U+10FFFF
+        if ((c == 0xF0 && d < 0x90) || (c == 0xF4 && d > 0x8F))  // overlong, above U+10FFFF
             return 0;
         return 4;
     }
@@ -43,7 +43,7 @@ bool sadrzi(const std::vector<std::string>& lista, std::string_view tekst)
     return std::find(lista.begin(), lista.end(), tekst) != lista.end();
 }
 
-} // namespace
+}  // namespace
 
 std::string RezacOkvira::PopraviUtf8(std::string_view tekst)
 {
@@ -63,21 +63,21 @@ std::string RezacOkvira::PopraviUtf8(std::string_view tekst)
 }
 
 RezacOkvira::Ishod RezacOkvira::Izrezi(std::string& receiveMsg, std::string_view igracID,
-                                       std::vector<std::string>& primljeneUnikatne, std::vector<std::string>& poruke)
+    std::vector<std::string>& primljeneUnikatne, std::vector<std::string>& poruke)
 {
     constexpr std::size_t duzinaOznake = HubPoruke::porukaPocetak.size();
     static_assert(HubPoruke::porukaKraj.size() == duzinaOznake);
 
     Ishod ishod;
     std::string_view ostatak(receiveMsg);
-    std::size_t od = 0; // the buffer's text before `od` is consumed
+    std::size_t od = 0;  // the buffer's text before `od` is consumed
     for (int n = 0; n < najviseOkvira;) {
         std::size_t a = receiveMsg.find(HubPoruke::porukaPocetak, od);
         std::size_t b = receiveMsg.find(HubPoruke::porukaKraj, od);
         if (a == std::string::npos || b == std::string::npos)
             break;
         if (b < a) {
-            od = b + duzinaOznake; // a stale tail: no frame, does not count
+            od = b + duzinaOznake;  // a stale tail: no frame, does not count
             continue;
         }
         ++n;

@@ -29,7 +29,7 @@ struct RezacOkvira {
     // U+FFFD, as a decoder would make it; characters split between reads are joined intact first.
     // Cost: linear in the bytes cut, plus one scan of primljeneUnikatne per acknowledged payload.
     static Ishod Izrezi(std::string& receiveMsg, std::string_view igracID, std::vector<std::string>& primljeneUnikatne,
-                        std::vector<std::string>& poruke);
+        std::vector<std::string>& poruke);
 
     // The text with every invalid UTF-8 sequence replaced by U+FFFD.
     static std::string PopraviUtf8(std::string_view tekst);

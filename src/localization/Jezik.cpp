@@ -15,24 +15,21 @@ struct JezikPodaci {
     std::vector<std::string> alfabet;
 };
 
-const std::array<JezikPodaci, 5>& Jezici() {
+const std::array<JezikPodaci, 5>& Jezici()
+{
     static const std::array<JezikPodaci, 5> jezici{{
-        {"EN", 0, {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-                   "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"}},
-        {"NJ", 1, {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O",
-                   "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "Ä", "Ö", "Ü", "ß"}},
-        {"FR", 2, {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-                   "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"}},
-        {"SR", 3, {"А", "Б", "В", "Г", "Д", "Ђ", "Е", "Ж", "З", "И", "Ј", "К", "Л", "Љ", "М",
-                   "Н", "Њ", "О", "П", "Р", "С", "Т", "Ћ", "У", "Ф", "Х", "Ц", "Ч", "Џ", "Ш"}},
+        {"EN", 0, {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"}},
+        {"NJ", 1, {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "Ä", "Ö", "Ü", "ß"}},
+        {"FR", 2, {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"}},
+        {"SR", 3, {"А", "Б", "В", "Г", "Д", "Ђ", "Е", "Ж", "З", "И", "Ј", "К", "Л", "Љ", "М", "Н", "Њ", "О", "П", "Р", "С", "Т", "Ћ", "У", "Ф", "Х", "Ц", "Ч", "Џ", "Ш"}},
         // "3", "1" and "2" are the stored forms of DŽ, LJ and NJ.
-        {"HR", 4, {"A", "B", "C", "Č", "Ć", "D", "3", "Đ", "E", "F", "G", "H", "I", "J", "K",
-                   "L", "1", "M", "N", "2", "O", "P", "R", "S", "Š", "T", "U", "V", "Z", "Ž"}},
+        {"HR", 4, {"A", "B", "C", "Č", "Ć", "D", "3", "Đ", "E", "F", "G", "H", "I", "J", "K", "L", "1", "M", "N", "2", "O", "P", "R", "S", "Š", "T", "U", "V", "Z", "Ž"}},
     }};
     return jezici;
 }
 
-const JezikPodaci* Nadji(std::string_view kod) {
+const JezikPodaci* Nadji(std::string_view kod)
+{
     for (const JezikPodaci& jezik : Jezici()) {
         if (jezik.kod == kod) {
             return &jezik;
@@ -43,17 +40,20 @@ const JezikPodaci* Nadji(std::string_view kod) {
 
 }  // namespace
 
-const std::vector<std::string>* Jezik::Alfabet(std::string_view kod) {
+const std::vector<std::string>* Jezik::Alfabet(std::string_view kod)
+{
     const JezikPodaci* jezik = Nadji(kod);
     return jezik ? &jezik->alfabet : nullptr;
 }
 
-int Jezik::IndeksZastave(std::string_view kod) {
+int Jezik::IndeksZastave(std::string_view kod)
+{
     const JezikPodaci* jezik = Nadji(kod);
     return jezik ? jezik->zastava : -1;
 }
 
-void Jezik::PostaviJezik(std::string_view prevod) {
+void Jezik::PostaviJezik(std::string_view prevod)
+{
     Globals::prevod.clear();
     if (const JezikPodaci* jezik = Nadji(Globals::jezik)) {
         Globals::alfabet = jezik->alfabet;
@@ -81,7 +81,7 @@ void Jezik::PostaviJezik(std::string_view prevod) {
         const std::size_t druga = prva == std::string_view::npos ? prva : linija.find('|', prva + 1);
         if (druga == std::string_view::npos) {
             std::fprintf(stderr, "tessarion: data error: \"Prevod\" line %d has fewer than three fields\n",
-                         brojLinije);
+                brojLinije);
             continue;
         }
         const std::string_view kljuc = linija.substr(prva + 1, druga - prva - 1);
@@ -89,7 +89,7 @@ void Jezik::PostaviJezik(std::string_view prevod) {
         const auto [mjesto, novo] = Globals::prevod.try_emplace(std::string(kljuc), tekst);
         if (!novo) {
             std::fprintf(stderr, "tessarion: data error: \"Prevod\" line %d repeats the key %.*s of %s\n",
-                         brojLinije, static_cast<int>(kljuc.size()), kljuc.data(), Globals::jezik.c_str());
+                brojLinije, static_cast<int>(kljuc.size()), kljuc.data(), Globals::jezik.c_str());
         }
     }
 
@@ -98,7 +98,8 @@ void Jezik::PostaviJezik(std::string_view prevod) {
     }
 }
 
-void Jezik::PostaviJezik(const platform::Resources& resursi) {
+void Jezik::PostaviJezik(const platform::Resources& resursi)
+{
     const platform::Result<std::string> prevod = resursi.text("Prevod");
     if (!prevod) {
         std::fprintf(stderr, "tessarion: data error: translations missing: %s\n", prevod.error().c_str());

@@ -22,272 +22,295 @@ constexpr int kPoolGroup = 1;
 int mixerVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME); }
 Uint8 panVolume(float volume) { return static_cast<Uint8>(std::clamp(volume, 0.0f, 1.0f) * 255.0f); }
 
-std::unique_ptr<Audio>& sharedSlot() {
-  static std::unique_ptr<Audio> slot;
-  return slot;
+std::unique_ptr<Audio>& sharedSlot()
+{
+    static std::unique_ptr<Audio> slot;
+    return slot;
 }
 
 }  // namespace
 
 struct Audio::Device {
-  struct PoolChannel {
-    PoolSoundId sound = 0;
-    int priority = 0;
-    std::uint64_t started = 0;  // play counter, for "the oldest"
-  };
+    struct PoolChannel {
+        PoolSoundId sound = 0;
+        int priority = 0;
+        std::uint64_t started = 0;  // play counter, for "the oldest"
+    };
 
-  std::vector<Mix_Chunk*> sourceChunks;  // by source id; null when the file is missing
-  std::vector<Mix_Chunk*> poolChunks;    // by pool id - 1
-  std::array<PoolChannel, kPoolChannels> pool{};
-  std::uint64_t plays = 0;
-  Mix_Music* music = nullptr;
+    std::vector<Mix_Chunk*> sourceChunks;  // by source id; null when the file is missing
+    std::vector<Mix_Chunk*> poolChunks;    // by pool id - 1
+    std::array<PoolChannel, kPoolChannels> pool{};
+    std::uint64_t plays = 0;
+    Mix_Music* music = nullptr;
 
-  static std::unique_ptr<Device> open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      logServiceWarning(std::string("no audio (") + SDL_GetError() + "); sounds are silent");
-      return nullptr;
+    static std::unique_ptr<Device> open()
+    {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            logServiceWarning(std::string("no audio (") + SDL_GetError() + "); sounds are silent");
+            return nullptr;
+        }
+        Mix_Init(MIX_INIT_OGG);
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            logServiceWarning(std::string("no audio device (") + Mix_GetError() + "); sounds are silent");
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return nullptr;
+        }
+        Mix_AllocateChannels(kMaxSources + kPoolChannels);
+        Mix_ReserveChannels(kMaxSources);
+        Mix_GroupChannels(kMaxSources, kMaxSources + kPoolChannels - 1, kPoolGroup);
+        return std::make_unique<Device>();
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-      logServiceWarning(std::string("no audio device (") + Mix_GetError() + "); sounds are silent");
-      Mix_Quit();
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      return nullptr;
-    }
-    Mix_AllocateChannels(kMaxSources + kPoolChannels);
-    Mix_ReserveChannels(kMaxSources);
-    Mix_GroupChannels(kMaxSources, kMaxSources + kPoolChannels - 1, kPoolGroup);
-    return std::make_unique<Device>();
-  }
 
-  ~Device() {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    if (music != nullptr) Mix_FreeMusic(music);
-    for (Mix_Chunk* c : sourceChunks) {
-      if (c != nullptr) Mix_FreeChunk(c);
+    ~Device()
+    {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        if (music != nullptr) Mix_FreeMusic(music);
+        for (Mix_Chunk* c : sourceChunks) {
+            if (c != nullptr) Mix_FreeChunk(c);
+        }
+        for (Mix_Chunk* c : poolChunks) {
+            if (c != nullptr) Mix_FreeChunk(c);
+        }
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    for (Mix_Chunk* c : poolChunks) {
-      if (c != nullptr) Mix_FreeChunk(c);
-    }
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
 
-  static Mix_Chunk* load(const std::filesystem::path& file) {
-    if (file.empty()) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-    if (chunk == nullptr) logServiceWarning("cannot play " + file.string() + ": " + Mix_GetError());
-    return chunk;
-  }
-
-  // A free pool channel, else the one playing the lowest priority (the oldest among equals), or -1
-  // when every channel plays something more important than `priority`.
-  int poolChannelFor(int priority) {
-    const int free = Mix_GroupAvailable(kPoolGroup);
-    if (free >= 0) return free;
-    int best = -1;
-    for (int i = 0; i < kPoolChannels; ++i) {
-      const PoolChannel& c = pool[static_cast<std::size_t>(i)];
-      if (c.priority > priority) continue;
-      if (best < 0 || c.priority < pool[static_cast<std::size_t>(best)].priority ||
-          (c.priority == pool[static_cast<std::size_t>(best)].priority && c.started < pool[static_cast<std::size_t>(best)].started)) {
-        best = i;
-      }
+    static Mix_Chunk* load(const std::filesystem::path& file)
+    {
+        if (file.empty()) return nullptr;
+        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+        if (chunk == nullptr) logServiceWarning("cannot play " + file.string() + ": " + Mix_GetError());
+        return chunk;
     }
-    return best < 0 ? -1 : kMaxSources + best;
-  }
+
+    // A free pool channel, else the one playing the lowest priority (the oldest among equals), or -1
+    // when every channel plays something more important than `priority`.
+    int poolChannelFor(int priority)
+    {
+        const int free = Mix_GroupAvailable(kPoolGroup);
+        if (free >= 0) return free;
+        int best = -1;
+        for (int i = 0; i < kPoolChannels; ++i) {
+            const PoolChannel& c = pool[static_cast<std::size_t>(i)];
+            if (c.priority > priority) continue;
+            if (best < 0 || c.priority < pool[static_cast<std::size_t>(best)].priority ||
+                (c.priority == pool[static_cast<std::size_t>(best)].priority && c.started < pool[static_cast<std::size_t>(best)].started)) {
+                best = i;
+            }
+        }
+        return best < 0 ? -1 : kMaxSources + best;
+    }
 };
 
-Audio::Audio(std::filesystem::path assetsFolder, Mode mode) : resources_(std::move(assetsFolder)) {
-  if (mode == Mode::Device) device_ = Device::open();
+Audio::Audio(std::filesystem::path assetsFolder, Mode mode) : resources_(std::move(assetsFolder))
+{
+    if (mode == Mode::Device) device_ = Device::open();
 }
 
 Audio::~Audio() = default;
 
 void Audio::install(std::unique_ptr<Audio> audio) { sharedSlot() = std::move(audio); }
 
-Audio& Audio::shared() {
-  if (!sharedSlot()) {
-    const Result<std::filesystem::path> assets = Resources::locate({}, {});
-    sharedSlot() = std::make_unique<Audio>(assets ? assets.value() : std::filesystem::path("assets"), Mode::Silent);
-  }
-  return *sharedSlot();
+Audio& Audio::shared()
+{
+    if (!sharedSlot()) {
+        const Result<std::filesystem::path> assets = Resources::locate({}, {});
+        sharedSlot() = std::make_unique<Audio>(assets ? assets.value() : std::filesystem::path("assets"), Mode::Silent);
+    }
+    return *sharedSlot();
 }
 
 bool Audio::silent() const { return device_ == nullptr; }
 
-std::filesystem::path Audio::soundFile(std::string_view resource) const {
-  const Result<std::filesystem::path> file = resources_.sound(resource);
-  if (file) return file.value();
-  logServiceWarning("sound \"" + std::string(resource) + "\" has no file: " + file.error());
-  return {};
+std::filesystem::path Audio::soundFile(std::string_view resource) const
+{
+    const Result<std::filesystem::path> file = resources_.sound(resource);
+    if (file) return file.value();
+    logServiceWarning("sound \"" + std::string(resource) + "\" has no file: " + file.error());
+    return {};
 }
 
-std::filesystem::path Audio::poolFile(std::string_view fileName) const {
-  const Result<std::filesystem::path> file = resources_.find("Sound/" + std::string(fileName));
-  if (file) return file.value();
-  logServiceWarning("pool sound \"" + std::string(fileName) + "\" has no file: " + file.error());
-  return {};
+std::filesystem::path Audio::poolFile(std::string_view fileName) const
+{
+    const Result<std::filesystem::path> file = resources_.find("Sound/" + std::string(fileName));
+    if (file) return file.value();
+    logServiceWarning("pool sound \"" + std::string(fileName) + "\" has no file: " + file.error());
+    return {};
 }
 
-bool Audio::loadMusic(std::string_view resource) {
-  stopMusic();
-  musicResource_ = resource;
-  const std::filesystem::path file = soundFile(resource);
-  musicLoaded_ = !file.empty();
-  if (device_) {
-    if (device_->music != nullptr) Mix_FreeMusic(device_->music);
-    device_->music = musicLoaded_ ? Mix_LoadMUS(file.c_str()) : nullptr;
-    if (musicLoaded_ && device_->music == nullptr) {
-      logServiceWarning("cannot play " + file.string() + ": " + Mix_GetError());
-      musicLoaded_ = false;
+bool Audio::loadMusic(std::string_view resource)
+{
+    stopMusic();
+    musicResource_ = resource;
+    const std::filesystem::path file = soundFile(resource);
+    musicLoaded_ = !file.empty();
+    if (device_) {
+        if (device_->music != nullptr) Mix_FreeMusic(device_->music);
+        device_->music = musicLoaded_ ? Mix_LoadMUS(file.c_str()) : nullptr;
+        if (musicLoaded_ && device_->music == nullptr) {
+            logServiceWarning("cannot play " + file.string() + ": " + Mix_GetError());
+            musicLoaded_ = false;
+        }
     }
-  }
-  return musicLoaded_;
+    return musicLoaded_;
 }
 
-void Audio::setMusicVolume(float volume) {
-  musicVolume_ = volume;
-  if (device_) Mix_VolumeMusic(mixerVolume(volume));
+void Audio::setMusicVolume(float volume)
+{
+    musicVolume_ = volume;
+    if (device_) Mix_VolumeMusic(mixerVolume(volume));
 }
 
 void Audio::setMusicLoop(Loop loop) { musicLoop_ = loop; }
 
-void Audio::playMusic() {
-  record({.kind = AudioEvent::Kind::MusicPlay, .name = musicResource_, .volume = musicVolume_,
-          .loops = musicLoop_ == Loop::Repeat ? -1 : 0});
-  musicSilentPlaying_ = musicLoaded_;
-  if (device_ && device_->music != nullptr) {
-    Mix_VolumeMusic(mixerVolume(musicVolume_));
-    Mix_PlayMusic(device_->music, musicLoop_ == Loop::Repeat ? -1 : 1);
-  }
+void Audio::playMusic()
+{
+    record({.kind = AudioEvent::Kind::MusicPlay, .name = musicResource_, .volume = musicVolume_, .loops = musicLoop_ == Loop::Repeat ? -1 : 0});
+    musicSilentPlaying_ = musicLoaded_;
+    if (device_ && device_->music != nullptr) {
+        Mix_VolumeMusic(mixerVolume(musicVolume_));
+        Mix_PlayMusic(device_->music, musicLoop_ == Loop::Repeat ? -1 : 1);
+    }
 }
 
-void Audio::stopMusic() {
-  if (!musicResource_.empty()) record({.kind = AudioEvent::Kind::MusicStop, .name = musicResource_});
-  musicSilentPlaying_ = false;
-  if (device_) Mix_HaltMusic();
+void Audio::stopMusic()
+{
+    if (!musicResource_.empty()) record({.kind = AudioEvent::Kind::MusicStop, .name = musicResource_});
+    musicSilentPlaying_ = false;
+    if (device_) Mix_HaltMusic();
 }
 
 bool Audio::musicPlaying() const { return device_ ? Mix_PlayingMusic() != 0 : musicSilentPlaying_; }
 
-Audio::SourceId Audio::createSource(std::string_view resource) {
-  assert(sources_.size() < static_cast<std::size_t>(kMaxSources) && "more audio sources than Audio::kMaxSources");
-  const SourceId id = static_cast<SourceId>(sources_.size());
-  sources_.push_back({.resource = std::string(resource)});
-  const std::filesystem::path file = soundFile(resource);
-  if (device_) device_->sourceChunks.push_back(Device::load(file));
-  return id;
+Audio::SourceId Audio::createSource(std::string_view resource)
+{
+    assert(sources_.size() < static_cast<std::size_t>(kMaxSources) && "more audio sources than Audio::kMaxSources");
+    const SourceId id = static_cast<SourceId>(sources_.size());
+    sources_.push_back({.resource = std::string(resource)});
+    const std::filesystem::path file = soundFile(resource);
+    if (device_) device_->sourceChunks.push_back(Device::load(file));
+    return id;
 }
 
-void Audio::playSource(SourceId source) {
-  if (!validSource(source)) return;
-  Source& s = sources_[static_cast<std::size_t>(source)];
-  record({.kind = AudioEvent::Kind::SourcePlay, .name = s.resource, .volume = s.volume,
-          .loops = s.loop == Loop::Repeat ? -1 : 0});
-  s.silentPlaying = true;
-  if (device_) {
-    Mix_Chunk* chunk = device_->sourceChunks[static_cast<std::size_t>(source)];
-    if (chunk == nullptr) return;
-    Mix_Volume(source, mixerVolume(s.volume));
-    Mix_PlayChannel(source, chunk, s.loop == Loop::Repeat ? -1 : 0);  // restarts a playing channel
-  }
+void Audio::playSource(SourceId source)
+{
+    if (!validSource(source)) return;
+    Source& s = sources_[static_cast<std::size_t>(source)];
+    record({.kind = AudioEvent::Kind::SourcePlay, .name = s.resource, .volume = s.volume, .loops = s.loop == Loop::Repeat ? -1 : 0});
+    s.silentPlaying = true;
+    if (device_) {
+        Mix_Chunk* chunk = device_->sourceChunks[static_cast<std::size_t>(source)];
+        if (chunk == nullptr) return;
+        Mix_Volume(source, mixerVolume(s.volume));
+        Mix_PlayChannel(source, chunk, s.loop == Loop::Repeat ? -1 : 0);  // restarts a playing channel
+    }
 }
 
-void Audio::stopSource(SourceId source) {
-  if (!validSource(source)) return;
-  Source& s = sources_[static_cast<std::size_t>(source)];
-  record({.kind = AudioEvent::Kind::SourceStop, .name = s.resource});
-  s.silentPlaying = false;
-  if (device_) Mix_HaltChannel(source);
+void Audio::stopSource(SourceId source)
+{
+    if (!validSource(source)) return;
+    Source& s = sources_[static_cast<std::size_t>(source)];
+    record({.kind = AudioEvent::Kind::SourceStop, .name = s.resource});
+    s.silentPlaying = false;
+    if (device_) Mix_HaltChannel(source);
 }
 
-void Audio::setSourceLoop(SourceId source, Loop loop) {
-  if (validSource(source)) sources_[static_cast<std::size_t>(source)].loop = loop;
+void Audio::setSourceLoop(SourceId source, Loop loop)
+{
+    if (validSource(source)) sources_[static_cast<std::size_t>(source)].loop = loop;
 }
 
-void Audio::setSourceVolume(SourceId source, float volume) {
-  if (!validSource(source)) return;
-  sources_[static_cast<std::size_t>(source)].volume = volume;
-  if (device_) Mix_Volume(source, mixerVolume(volume));
+void Audio::setSourceVolume(SourceId source, float volume)
+{
+    if (!validSource(source)) return;
+    sources_[static_cast<std::size_t>(source)].volume = volume;
+    if (device_) Mix_Volume(source, mixerVolume(volume));
 }
 
-bool Audio::sourcePlaying(SourceId source) const {
-  if (!validSource(source)) return false;
-  return device_ ? Mix_Playing(source) != 0 : sources_[static_cast<std::size_t>(source)].silentPlaying;
+bool Audio::sourcePlaying(SourceId source) const
+{
+    if (!validSource(source)) return false;
+    return device_ ? Mix_Playing(source) != 0 : sources_[static_cast<std::size_t>(source)].silentPlaying;
 }
 
-Audio::PoolSoundId Audio::poolLoad(std::string_view fileName) {
-  const std::filesystem::path file = poolFile(fileName);
-  if (file.empty()) return 0;
-  Mix_Chunk* chunk = nullptr;
-  if (device_) {
-    chunk = Device::load(file);
-    if (chunk == nullptr) return 0;
-  }
-  poolNames_.emplace_back(fileName);
-  poolSilentPlaying_.push_back(false);
-  if (device_) device_->poolChunks.push_back(chunk);
-  return static_cast<PoolSoundId>(poolNames_.size());
+Audio::PoolSoundId Audio::poolLoad(std::string_view fileName)
+{
+    const std::filesystem::path file = poolFile(fileName);
+    if (file.empty()) return 0;
+    Mix_Chunk* chunk = nullptr;
+    if (device_) {
+        chunk = Device::load(file);
+        if (chunk == nullptr) return 0;
+    }
+    poolNames_.emplace_back(fileName);
+    poolSilentPlaying_.push_back(false);
+    if (device_) device_->poolChunks.push_back(chunk);
+    return static_cast<PoolSoundId>(poolNames_.size());
 }
 
 void Audio::poolPlay(PoolSoundId sound) { poolPlay(sound, 1.0f, 1.0f, 0, 0, 1.0f); }
 
-void Audio::poolPlay(PoolSoundId sound, float leftVolume, float rightVolume, int priority, int loops, float rate) {
-  if (!validPoolSound(sound)) return;
-  const auto index = static_cast<std::size_t>(sound - 1);
-  record({.kind = AudioEvent::Kind::PoolPlay, .name = poolNames_[index], .volume = leftVolume,
-          .rightVolume = rightVolume, .priority = priority, .loops = loops, .rate = rate});
-  poolSilentPlaying_[index] = true;
-  if (!device_) return;
-  const int channel = device_->poolChannelFor(priority);
-  if (channel < 0) return;  // everything playing matters more
-  Mix_Volume(channel, MIX_MAX_VOLUME);
-  Mix_SetPanning(channel, panVolume(leftVolume), panVolume(rightVolume));
-  if (Mix_PlayChannel(channel, device_->poolChunks[index], loops) < 0) return;
-  device_->pool[static_cast<std::size_t>(channel - kMaxSources)] = {sound, priority, ++device_->plays};
+void Audio::poolPlay(PoolSoundId sound, float leftVolume, float rightVolume, int priority, int loops, float rate)
+{
+    if (!validPoolSound(sound)) return;
+    const auto index = static_cast<std::size_t>(sound - 1);
+    record({.kind = AudioEvent::Kind::PoolPlay, .name = poolNames_[index], .volume = leftVolume, .rightVolume = rightVolume, .priority = priority, .loops = loops, .rate = rate});
+    poolSilentPlaying_[index] = true;
+    if (!device_) return;
+    const int channel = device_->poolChannelFor(priority);
+    if (channel < 0) return;  // everything playing matters more
+    Mix_Volume(channel, MIX_MAX_VOLUME);
+    Mix_SetPanning(channel, panVolume(leftVolume), panVolume(rightVolume));
+    if (Mix_PlayChannel(channel, device_->poolChunks[index], loops) < 0) return;
+    device_->pool[static_cast<std::size_t>(channel - kMaxSources)] = {sound, priority, ++device_->plays};
 }
 
-void Audio::poolStop(PoolSoundId sound) {
-  if (!validPoolSound(sound)) return;
-  record({.kind = AudioEvent::Kind::PoolStop, .name = poolNames_[static_cast<std::size_t>(sound - 1)]});
-  poolSilentPlaying_[static_cast<std::size_t>(sound - 1)] = false;
-  if (!device_) return;
-  for (int i = 0; i < kPoolChannels; ++i) {
-    if (device_->pool[static_cast<std::size_t>(i)].sound == sound) Mix_HaltChannel(kMaxSources + i);
-  }
+void Audio::poolStop(PoolSoundId sound)
+{
+    if (!validPoolSound(sound)) return;
+    record({.kind = AudioEvent::Kind::PoolStop, .name = poolNames_[static_cast<std::size_t>(sound - 1)]});
+    poolSilentPlaying_[static_cast<std::size_t>(sound - 1)] = false;
+    if (!device_) return;
+    for (int i = 0; i < kPoolChannels; ++i) {
+        if (device_->pool[static_cast<std::size_t>(i)].sound == sound) Mix_HaltChannel(kMaxSources + i);
+    }
 }
 
-void Audio::poolPauseAll() {
-  record({.kind = AudioEvent::Kind::PoolPauseAll, .name = {}});
-  poolPaused_ = true;
-  if (device_) {
-    for (int i = 0; i < kPoolChannels; ++i) Mix_Pause(kMaxSources + i);
-  }
+void Audio::poolPauseAll()
+{
+    record({.kind = AudioEvent::Kind::PoolPauseAll, .name = {}});
+    poolPaused_ = true;
+    if (device_) {
+        for (int i = 0; i < kPoolChannels; ++i) Mix_Pause(kMaxSources + i);
+    }
 }
 
-void Audio::poolResumeAll() {
-  record({.kind = AudioEvent::Kind::PoolResumeAll, .name = {}});
-  poolPaused_ = false;
-  if (device_) {
-    for (int i = 0; i < kPoolChannels; ++i) Mix_Resume(kMaxSources + i);
-  }
+void Audio::poolResumeAll()
+{
+    record({.kind = AudioEvent::Kind::PoolResumeAll, .name = {}});
+    poolPaused_ = false;
+    if (device_) {
+        for (int i = 0; i < kPoolChannels; ++i) Mix_Resume(kMaxSources + i);
+    }
 }
 
-bool Audio::poolPlaying(PoolSoundId sound) const {
-  if (!validPoolSound(sound)) return false;
-  if (!device_) return poolSilentPlaying_[static_cast<std::size_t>(sound - 1)];
-  for (int i = 0; i < kPoolChannels; ++i) {
-    if (device_->pool[static_cast<std::size_t>(i)].sound == sound && Mix_Playing(kMaxSources + i) != 0) return true;
-  }
-  return false;
+bool Audio::poolPlaying(PoolSoundId sound) const
+{
+    if (!validPoolSound(sound)) return false;
+    if (!device_) return poolSilentPlaying_[static_cast<std::size_t>(sound - 1)];
+    for (int i = 0; i < kPoolChannels; ++i) {
+        if (device_->pool[static_cast<std::size_t>(i)].sound == sound && Mix_Playing(kMaxSources + i) != 0) return true;
+    }
+    return false;
 }
 
-void Audio::record(AudioEvent event) {
-  if (events_.size() >= kMaxEvents) events_.erase(events_.begin(), events_.begin() + kMaxEvents / 2);
-  events_.push_back(std::move(event));
+void Audio::record(AudioEvent event)
+{
+    if (events_.size() >= kMaxEvents) events_.erase(events_.begin(), events_.begin() + kMaxEvents / 2);
+    events_.push_back(std::move(event));
 }
 
 }  // namespace platform

@@ -12,38 +12,42 @@ class Element;
 class HouseAds;
 
 class BannerAd {
- public:
-  BannerAd(HouseAds& ads, std::string adUnit, Vec2 size, AdPosition position);
-  BannerAd(const BannerAd&) = delete;
-  BannerAd& operator=(const BannerAd&) = delete;
+public:
+    BannerAd(HouseAds& ads, std::string adUnit, Vec2 size, AdPosition position);
+    BannerAd(const BannerAd&) = delete;
+    BannerAd& operator=(const BannerAd&) = delete;
 
-  // Starts loading; the banner has content from the next frame, unless loads fail.
-  void load(const AdRequest& request);
-  // Shows the banner (once it has content) / hides it.
-  void show();
-  void hide();
-  // Removes the banner for good.
-  void destroy();
+    // Starts loading; the banner has content from the next frame, unless loads fail.
+    void load(const AdRequest& request);
+    // Shows the banner (once it has content) / hides it.
+    void show();
+    void hide();
+    // Removes the banner for good.
+    void destroy();
 
-  const std::string& adUnit() const { return adUnit_; }
-  bool loaded() const { return state_ == State::Loaded; }
-  bool destroyed() const { return state_ == State::Destroyed; }
-  // Visible on the screen now.
-  bool visible() const;
-  // The banner's element (nullptr once destroyed).
-  Element* element() const { return element_; }
+    const std::string& adUnit() const { return adUnit_; }
+    bool loaded() const { return state_ == State::Loaded; }
+    bool destroyed() const { return state_ == State::Destroyed; }
+    // Visible on the screen now.
+    bool visible() const;
+    // The banner's element (nullptr once destroyed).
+    Element* element() const { return element_; }
 
- private:
-  friend class HouseAds;
-  enum class State { Empty, Loading, Loaded, Failed, Destroyed };
-  // Called by the layer each frame: finishes a load.
-  void frame();
+private:
+    friend class HouseAds;
+    enum class State { Empty,
+        Loading,
+        Loaded,
+        Failed,
+        Destroyed };
+    // Called by the layer each frame: finishes a load.
+    void frame();
 
-  HouseAds& ads_;
-  std::string adUnit_;
-  State state_ = State::Empty;
-  bool wanted_ = false;  // show() was called and hide() not since
-  Element* element_ = nullptr;
+    HouseAds& ads_;
+    std::string adUnit_;
+    State state_ = State::Empty;
+    bool wanted_ = false;  // show() was called and hide() not since
+    Element* element_ = nullptr;
 };
 
 }  // namespace platform

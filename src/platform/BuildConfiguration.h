@@ -21,77 +21,102 @@ class ValueEncryptor;
 // (request signing key), hubHost. Integers: every other name.
 namespace config {
 inline constexpr const char* kEncryptedNames[] = {
-    "bazaAdresaNOVA", "bazaKljuc", "hubHost", "hubPort",
-    "dodajCoinsPobjeda", "dodajCoinsPrekinuta",
-    "dodajCoinsCPU1", "dodajCoinsCPU2", "dodajCoinsCPU3", "dodajCoinsCPU4", "dodajCoinsCPU5",
-    "gostBrojBombi", "gostBrojLed", "gostBrojZemljotres", "gostBrojPomoc", "gostBrojCoins",
-    "osvojenLevelNagrada", "oglasBrojCoinaNagrada",
-    "cijenaPomoc", "cijenaZemljotres", "cijenaBomba", "cijenaLed",
-    "stanjeBomba", "stanjeLed", "stanjeZemljotres", "stanjePomoc",
+    "bazaAdresaNOVA",
+    "bazaKljuc",
+    "hubHost",
+    "hubPort",
+    "dodajCoinsPobjeda",
+    "dodajCoinsPrekinuta",
+    "dodajCoinsCPU1",
+    "dodajCoinsCPU2",
+    "dodajCoinsCPU3",
+    "dodajCoinsCPU4",
+    "dodajCoinsCPU5",
+    "gostBrojBombi",
+    "gostBrojLed",
+    "gostBrojZemljotres",
+    "gostBrojPomoc",
+    "gostBrojCoins",
+    "osvojenLevelNagrada",
+    "oglasBrojCoinaNagrada",
+    "cijenaPomoc",
+    "cijenaZemljotres",
+    "cijenaBomba",
+    "cijenaLed",
+    "stanjeBomba",
+    "stanjeLed",
+    "stanjeZemljotres",
+    "stanjePomoc",
     "pomocKolicina",
 };
 // Names of the plain settings: the connectivity-probe address, the application package identifier, the
 // store's web page prefix (a package identifier is appended), and the advertising identifiers.
 inline constexpr const char* kPlainNames[] = {
-    "probeAddress", "packageId", "storeWebPrefix",
-    "appID", "oglasBanner_MainMenu", "oglasBanner_Multiplayer", "oglasInterstitial", "oglasRewarded",
+    "probeAddress",
+    "packageId",
+    "storeWebPrefix",
+    "appID",
+    "oglasBanner_MainMenu",
+    "oglasBanner_Multiplayer",
+    "oglasInterstitial",
+    "oglasRewarded",
 };
 }  // namespace config
 
 // A hub address given as HOST:PORT.
 struct HubAddress {
-  std::string host;
-  int port = 0;
+    std::string host;
+    int port = 0;
 };
 
 class BuildConfiguration {
- public:
-  // The file name inside the assets' config folder.
-  static constexpr const char* kFileName = "config/build.json";
+public:
+    // The file name inside the assets' config folder.
+    static constexpr const char* kFileName = "config/build.json";
 
-  enum class Names {
-    All,      // every name of config::kEncryptedNames and config::kPlainNames must be present
-    Partial,  // names may be missing (the encrypt tool filling a new file)
-  };
-  // Reads a configuration file. On failure returns nothing and sets `error` to a message naming the file
-  // (unreadable, not JSON, wrong shape, or a required name missing).
-  static std::optional<BuildConfiguration> load(const std::filesystem::path& file, std::string& error,
-                                                Names required = Names::All);
-  // Writes the file back (two maps, names sorted); returns an empty text or the failure.
-  std::string save(const std::filesystem::path& file) const;
+    enum class Names {
+        All,      // every name of config::kEncryptedNames and config::kPlainNames must be present
+        Partial,  // names may be missing (the encrypt tool filling a new file)
+    };
+    // Reads a configuration file. On failure returns nothing and sets `error` to a message naming the file
+    // (unreadable, not JSON, wrong shape, or a required name missing).
+    static std::optional<BuildConfiguration> load(const std::filesystem::path& file, std::string& error,
+        Names required = Names::All);
+    // Writes the file back (two maps, names sorted); returns an empty text or the failure.
+    std::string save(const std::filesystem::path& file) const;
 
-  // The process-wide configuration that game code reads. install() is called once at start-up (by main,
-  // after the command-line overrides); shared() asserts that it was.
-  static void install(BuildConfiguration configuration);
-  static const BuildConfiguration& shared();
-  static bool installed();
+    // The process-wide configuration that game code reads. install() is called once at start-up (by main,
+    // after the command-line overrides); shared() asserts that it was.
+    static void install(BuildConfiguration configuration);
+    static const BuildConfiguration& shared();
+    static bool installed();
 
-  // True for the encrypted names that hold text (addresses, key), false for the integer ones.
-  static bool holdsText(std::string_view encryptedName);
-  static bool isEncryptedName(std::string_view name);
-  static bool isPlainName(std::string_view name);
+    // True for the encrypted names that hold text (addresses, key), false for the integer ones.
+    static bool holdsText(std::string_view encryptedName);
+    static bool isEncryptedName(std::string_view name);
+    static bool isPlainName(std::string_view name);
 
-  // The ciphertext of an encrypted value; asserts that `name` is one of config::kEncryptedNames.
-  const std::string& encrypted(std::string_view name) const;
-  // A plain setting; asserts that `name` is one of config::kPlainNames.
-  const std::string& plain(std::string_view name) const;
+    // The ciphertext of an encrypted value; asserts that `name` is one of config::kEncryptedNames.
+    const std::string& encrypted(std::string_view name) const;
+    // A plain setting; asserts that `name` is one of config::kPlainNames.
+    const std::string& plain(std::string_view name) const;
 
-  void setEncrypted(std::string_view name, std::string ciphertext);
-  void setPlain(std::string_view name, std::string value);
+    void setEncrypted(std::string_view name, std::string ciphertext);
+    void setPlain(std::string_view name, std::string value);
 
-  // "--hub HOST:PORT": replaces hubHost and hubPort.
-  void overrideHub(const HubAddress& hub, const ValueEncryptor& encryptor);
-  // "--backend URL": replaces bazaAdresaNOVA; a "/" is appended when the URL lacks one.
-  void overrideBackend(std::string_view url, const ValueEncryptor& encryptor);
+    // "--hub HOST:PORT": replaces hubHost and hubPort.
+    void overrideHub(const HubAddress& hub, const ValueEncryptor& encryptor);
+    // "--backend URL": replaces bazaAdresaNOVA; a "/" is appended when the URL lacks one.
+    void overrideBackend(std::string_view url, const ValueEncryptor& encryptor);
 
-  // Parses HOST:PORT (the port 1..65535; the host non-empty, "[v6]" brackets allowed and dropped).
-  static std::optional<HubAddress> parseHubAddress(std::string_view text);
-  // "market://details?id=" + package identifier: the store link of the rating prompt and update notice.
-  std::string storeLink() const;
+    // Parses HOST:PORT (the port 1..65535; the host non-empty, "[v6]" brackets allowed and dropped).
+    static std::optional<HubAddress> parseHubAddress(std::string_view text);
+    // "market://details?id=" + package identifier: the store link of the rating prompt and update notice.
+    std::string storeLink() const;
 
- private:
-  std::map<std::string, std::string, std::less<>> encrypted_;
-  std::map<std::string, std::string, std::less<>> plain_;
+private:
+    std::map<std::string, std::string, std::less<>> encrypted_;
+    std::map<std::string, std::string, std::less<>> plain_;
 };
 
 }  // namespace platform

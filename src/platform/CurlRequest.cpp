@@ -5,67 +5,72 @@
 #include <mutex>
 
 namespace platform {
-void CurlRequest::initialiseLibrary() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
-    assert(code == CURLE_OK && "libcurl failed to initialise");
-    (void)code;
-  });
+void CurlRequest::initialiseLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
+        assert(code == CURLE_OK && "libcurl failed to initialise");
+        (void)code;
+    });
 }
 
 CurlRequest::CurlRequest(const std::string& url, std::chrono::milliseconds timeout, std::size_t maxBody)
-    : easy_((initialiseLibrary(), curl_easy_init()), &curl_easy_cleanup), maxBody_(maxBody) {
-  assert(easy_ && "curl_easy_init failed (out of memory)");
-  CURL* h = easy_.get();
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout.count()));
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM games on the game's thread
-  curl_easy_setopt(h, CURLOPT_USERAGENT, "tessarion");
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_);
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlRequest::onBody);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
+    : easy_((initialiseLibrary(), curl_easy_init()), &curl_easy_cleanup),
+      maxBody_(maxBody)
+{
+    assert(easy_ && "curl_easy_init failed (out of memory)");
+    CURL* h = easy_.get();
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout.count()));
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM games on the game's thread
+    curl_easy_setopt(h, CURLOPT_USERAGENT, "tessarion");
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlRequest::onBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
 }
 
-std::size_t CurlRequest::onBody(char* data, std::size_t size, std::size_t count, void* self) {
-  auto& request = *static_cast<CurlRequest*>(self);
-  const std::size_t bytes = size * count;
-  if (request.maxBody_ == 0) {
-    request.body_.append(data, bytes);
-    return bytes;
-  }
-  const std::size_t room = request.maxBody_ - request.body_.size();
-  request.body_.append(data, std::min(room, bytes));
-  if (request.body_.size() < request.maxBody_) return bytes;
-  // Enough bytes: returning a short count makes curl stop the transfer.
-  request.truncated_ = true;
-  return bytes == room ? 0 : room;
+std::size_t CurlRequest::onBody(char* data, std::size_t size, std::size_t count, void* self)
+{
+    auto& request = *static_cast<CurlRequest*>(self);
+    const std::size_t bytes = size * count;
+    if (request.maxBody_ == 0) {
+        request.body_.append(data, bytes);
+        return bytes;
+    }
+    const std::size_t room = request.maxBody_ - request.body_.size();
+    request.body_.append(data, std::min(room, bytes));
+    if (request.body_.size() < request.maxBody_) return bytes;
+    // Enough bytes: returning a short count makes curl stop the transfer.
+    request.truncated_ = true;
+    return bytes == room ? 0 : room;
 }
 
-HttpResponse CurlRequest::finish(CURLcode code) {
-  HttpResponse response;
-  long status = 0;
-  curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
-  response.status = status;
-  response.body = std::move(body_);
-  if (code == CURLE_WRITE_ERROR && truncated_) code = CURLE_OK;
-  if (code == CURLE_OPERATION_TIMEDOUT) {
-    response.error = HttpError::TimedOut;
-    response.message = error_[0] != '\0' ? error_ : "timed out";
-  } else if (code != CURLE_OK) {
-    response.error = HttpError::Network;
-    response.message = error_[0] != '\0' ? error_ : curl_easy_strerror(code);
-  } else if (status < 200 || status > 299) {
-    response.error = HttpError::Status;
-    response.message = "HTTP status " + std::to_string(status);
-  }
-  return response;
+HttpResponse CurlRequest::finish(CURLcode code)
+{
+    HttpResponse response;
+    long status = 0;
+    curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
+    response.status = status;
+    response.body = std::move(body_);
+    if (code == CURLE_WRITE_ERROR && truncated_) code = CURLE_OK;
+    if (code == CURLE_OPERATION_TIMEDOUT) {
+        response.error = HttpError::TimedOut;
+        response.message = error_[0] != '\0' ? error_ : "timed out";
+    } else if (code != CURLE_OK) {
+        response.error = HttpError::Network;
+        response.message = error_[0] != '\0' ? error_ : curl_easy_strerror(code);
+    } else if (status < 200 || status > 299) {
+        response.error = HttpError::Status;
+        response.message = "HTTP status " + std::to_string(status);
+    }
+    return response;
 }
 
 }  // namespace platform

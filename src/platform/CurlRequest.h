@@ -14,28 +14,28 @@
 namespace platform {
 
 class CurlRequest {
- public:
-  // Sets up a GET of `url` that gives up after `timeout` and keeps at most `maxBody` body bytes
-  // (0 = all). Only http and https are allowed, also for redirects.
-  CurlRequest(const std::string& url, std::chrono::milliseconds timeout, std::size_t maxBody);
-  CurlRequest(const CurlRequest&) = delete;
-  CurlRequest& operator=(const CurlRequest&) = delete;
+public:
+    // Sets up a GET of `url` that gives up after `timeout` and keeps at most `maxBody` body bytes
+    // (0 = all). Only http and https are allowed, also for redirects.
+    CurlRequest(const std::string& url, std::chrono::milliseconds timeout, std::size_t maxBody);
+    CurlRequest(const CurlRequest&) = delete;
+    CurlRequest& operator=(const CurlRequest&) = delete;
 
-  // libcurl's process-wide set-up; runs once, also implicitly by the first request.
-  static void initialiseLibrary();
+    // libcurl's process-wide set-up; runs once, also implicitly by the first request.
+    static void initialiseLibrary();
 
-  CURL* handle() const { return easy_.get(); }
-  // The response for curl's final code of this transfer.
-  HttpResponse finish(CURLcode code);
+    CURL* handle() const { return easy_.get(); }
+    // The response for curl's final code of this transfer.
+    HttpResponse finish(CURLcode code);
 
- private:
-  static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
+private:
+    static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
 
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy_;
-  std::string body_;
-  std::size_t maxBody_ = 0;
-  bool truncated_ = false;  // the body limit was reached and the transfer stopped on purpose
-  char error_[CURL_ERROR_SIZE] = {};
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy_;
+    std::string body_;
+    std::size_t maxBody_ = 0;
+    bool truncated_ = false;  // the body limit was reached and the transfer stopped on purpose
+    char error_[CURL_ERROR_SIZE] = {};
 };
 
 }  // namespace platform

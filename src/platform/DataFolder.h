@@ -7,14 +7,14 @@
 namespace platform {
 
 class DataFolder {
- public:
-  // `--data-dir` when given (non-empty), else $XDG_DATA_HOME/tessarion, else $HOME/.local/share/tessarion,
-  // else ./tessarion-data as a last resort. The folder is not created here.
-  static std::filesystem::path resolve(const std::string& dataDirFlag);
+public:
+    // `--data-dir` when given (non-empty), else $XDG_DATA_HOME/tessarion, else $HOME/.local/share/tessarion,
+    // else ./tessarion-data as a last resort. The folder is not created here.
+    static std::filesystem::path resolve(const std::string& dataDirFlag);
 
-  // The folder of this run: main sets it once the folder exists; current() asserts that it was set.
-  static void use(std::filesystem::path folder);
-  static const std::filesystem::path& current();
+    // The folder of this run: main sets it once the folder exists; current() asserts that it was set.
+    static void use(std::filesystem::path folder);
+    static const std::filesystem::path& current();
 };
 
 }  // namespace platform

@@ -12,37 +12,39 @@
 namespace platform {
 namespace {
 
-bool wellFormed(std::string_view id) {
-  if (id.size() != 32) return false;
-  for (const char c : id) {
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  }
-  return true;
+bool wellFormed(std::string_view id)
+{
+    if (id.size() != 32) return false;
+    for (const char c : id) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
 }
 
 }  // namespace
 
-std::string DeviceId::get(const std::filesystem::path& dataFolder) {
-  const std::filesystem::path file = dataFolder / kFileName;
-  if (std::optional<std::string> stored = AtomicFile::read(file)) {
-    while (!stored->empty() && (stored->back() == '\n' || stored->back() == '\r')) stored->pop_back();
-    if (wellFormed(*stored)) return *stored;
-    logServiceWarning("device identifier in " + file.string() + " is malformed; making a new one");
-  }
-  unsigned char bytes[16];
-  if (RAND_bytes(bytes, sizeof bytes) != 1) {
-    logServiceWarning("the system's entropy source failed");
-    std::abort();
-  }
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string id;
-  for (const unsigned char b : bytes) {
-    id += kDigits[b >> 4];
-    id += kDigits[b & 0x0f];
-  }
-  const std::string error = AtomicFile::write(file, id + "\n");
-  if (!error.empty()) logServiceWarning("device identifier not stored, it lasts for this run only: " + error);
-  return id;
+std::string DeviceId::get(const std::filesystem::path& dataFolder)
+{
+    const std::filesystem::path file = dataFolder / kFileName;
+    if (std::optional<std::string> stored = AtomicFile::read(file)) {
+        while (!stored->empty() && (stored->back() == '\n' || stored->back() == '\r')) stored->pop_back();
+        if (wellFormed(*stored)) return *stored;
+        logServiceWarning("device identifier in " + file.string() + " is malformed; making a new one");
+    }
+    unsigned char bytes[16];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) {
+        logServiceWarning("the system's entropy source failed");
+        std::abort();
+    }
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string id;
+    for (const unsigned char b : bytes) {
+        id += kDigits[b >> 4];
+        id += kDigits[b & 0x0f];
+    }
+    const std::string error = AtomicFile::write(file, id + "\n");
+    if (!error.empty()) logServiceWarning("device identifier not stored, it lasts for this run only: " + error);
+    return id;
 }
 
 std::string DeviceId::get() { return get(DataFolder::current()); }

@@ -26,157 +26,161 @@ namespace platform {
 
 // Real time: frames paced to the target frame rate by the clock. Stepped: each frame lasts exactly
 // 1 / target frame rate and nothing sleeps (tests, --headless).
-enum class FrameMode { RealTime, Stepped };
+enum class FrameMode { RealTime,
+    Stepped };
 // Window: an SDL window. Offscreen: the same drawing into memory (SDL dummy video driver, software
 // renderer). None: no drawing at all (logic tests).
-enum class DisplayMode { Window, Offscreen, None };
+enum class DisplayMode { Window,
+    Offscreen,
+    None };
 
 struct EngineOptions {
-  FrameMode frameMode = FrameMode::Stepped;
-  DisplayMode display = DisplayMode::None;
-  int width = 540;  // screen pixels
-  int height = 960;
-  std::filesystem::path assets;  // the assets folder (see Resources::locate)
-  std::string title = "Tessarion";
+    FrameMode frameMode = FrameMode::Stepped;
+    DisplayMode display = DisplayMode::None;
+    int width = 540;  // screen pixels
+    int height = 960;
+    std::filesystem::path assets;  // the assets folder (see Resources::locate)
+    std::string title = "Tessarion";
 };
 
 class Engine {
- public:
-  // The reference canvas: 540 x 960 units, origin at the centre, y up, scaled to fit the screen.
-  static constexpr float kCanvasWidth = 540;
-  static constexpr float kCanvasHeight = 960;
+public:
+    // The reference canvas: 540 x 960 units, origin at the centre, y up, scaled to fit the screen.
+    static constexpr float kCanvasWidth = 540;
+    static constexpr float kCanvasHeight = 960;
 
-  // Starts SDL (video only when drawing) and SDL_ttf. Fails with one line (no display, no renderer).
-  static Result<std::unique_ptr<Engine>> create(EngineOptions options);
-  ~Engine();
-  Engine(const Engine&) = delete;
-  Engine& operator=(const Engine&) = delete;
+    // Starts SDL (video only when drawing) and SDL_ttf. Fails with one line (no display, no renderer).
+    static Result<std::unique_ptr<Engine>> create(EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
 
-  Time& time() { return time_; }
-  Input& input() { return input_; }
-  Screens& screens() { return screens_; }
-  ComponentTypes& componentTypes() { return componentTypes_; }
-  const Resources& resources() const { return resources_; }
-  Fonts& fonts() { return *fonts_; }
-  const EngineOptions& options() const { return options_; }
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    Screens& screens() { return screens_; }
+    ComponentTypes& componentTypes() { return componentTypes_; }
+    const Resources& resources() const { return resources_; }
+    Fonts& fonts() { return *fonts_; }
+    const EngineOptions& options() const { return options_; }
 
-  // The current screen's root element (the canvas); children are the screen's top-level elements.
-  Element& root() { return *screenRoot_; }
-  // The parent of every surviving object.
-  Element& survivors() { return *survivors_; }
-  // The name of the current screen ("" before the first load).
-  const std::string& screenName() const { return screenName_; }
+    // The current screen's root element (the canvas); children are the screen's top-level elements.
+    Element& root() { return *screenRoot_; }
+    // The parent of every surviving object.
+    Element& survivors() { return *survivors_; }
+    // The name of the current screen ("" before the first load).
+    const std::string& screenName() const { return screenName_; }
 
-  // The first element named `name` (or path "A/B") in the current screen, then among the surviving objects.
-  Element* find(std::string_view name);
-  // Every element tagged `tag` in the current screen and the surviving objects.
-  std::vector<Element*> findAllByTag(std::string_view tag);
-  // The first component of type T on the element named `name`, or nullptr.
-  template <class T>
-  T* findComponent(std::string_view name) {
-    Element* e = find(name);
-    return e ? e->get<T>() : nullptr;
-  }
+    // The first element named `name` (or path "A/B") in the current screen, then among the surviving objects.
+    Element* find(std::string_view name);
+    // Every element tagged `tag` in the current screen and the surviving objects.
+    std::vector<Element*> findAllByTag(std::string_view tag);
+    // The first component of type T on the element named `name`, or nullptr.
+    template <class T>
+    T* findComponent(std::string_view name)
+    {
+        Element* e = find(name);
+        return e ? e->get<T>() : nullptr;
+    }
 
-  // Asks for the screen `name` to be loaded after the current frame. If the load fails the engine stops
-  // with fatalError() set.
-  void loadScreen(std::string name);
-  // Loads the screen `name` now (between frames only): builds its layout, builder and controller, binds the
-  // controller, then destroys the old screen except the surviving objects and wakes the new one. On an
-  // error the old screen stays and the message names what is missing.
-  Status loadScreenNow(std::string_view name);
+    // Asks for the screen `name` to be loaded after the current frame. If the load fails the engine stops
+    // with fatalError() set.
+    void loadScreen(std::string name);
+    // Loads the screen `name` now (between frames only): builds its layout, builder and controller, binds the
+    // controller, then destroys the old screen except the surviving objects and wakes the new one. On an
+    // error the old screen stays and the message names what is missing.
+    Status loadScreenNow(std::string_view name);
 
-  // Runs one frame (stepped: a fixed step; real time: measures and paces).
-  void step();
-  // Runs frames until quit() or until `maxFrames` frames (0: no limit) have run. Returns 0, or 1 after a
-  // fatal error.
-  int run(std::int64_t maxFrames = 0);
-  void quit() { quitting_ = true; }
-  bool quitting() const { return quitting_; }
-  // Why the engine stopped on its own (a failed screen load), or empty.
-  const std::string& fatalError() const { return fatalError_; }
+    // Runs one frame (stepped: a fixed step; real time: measures and paces).
+    void step();
+    // Runs frames until quit() or until `maxFrames` frames (0: no limit) have run. Returns 0, or 1 after a
+    // fatal error.
+    int run(std::int64_t maxFrames = 0);
+    void quit() { quitting_ = true; }
+    bool quitting() const { return quitting_; }
+    // Why the engine stopped on its own (a failed screen load), or empty.
+    const std::string& fatalError() const { return fatalError_; }
 
-  // Application lifecycle: components of the current screen and the survivors get onPause / onResume.
-  void pause();
-  void resume();
-  bool paused() const { return paused_; }
-  // Keep the screen from dimming or sleeping while the game runs.
-  void setNeverSleep(bool neverSleep);
-  bool neverSleep() const { return neverSleep_; }
+    // Application lifecycle: components of the current screen and the survivors get onPause / onResume.
+    void pause();
+    void resume();
+    bool paused() const { return paused_; }
+    // Keep the screen from dimming or sleeping while the game runs.
+    void setNeverSleep(bool neverSleep);
+    bool neverSleep() const { return neverSleep_; }
 
-  int screenWidth() const { return width_; }
-  int screenHeight() const { return height_; }
-  // Screen pixels per canvas unit.
-  float canvasScale() const;
-  // The canvas units visible on the screen (at least 540 x 960; more along the longer side).
-  Vec2 visibleCanvas() const;
-  Vec2 screenToCanvas(Vec2 pixel) const;
-  Vec2 canvasToScreen(Vec2 canvas) const;
+    int screenWidth() const { return width_; }
+    int screenHeight() const { return height_; }
+    // Screen pixels per canvas unit.
+    float canvasScale() const;
+    // The canvas units visible on the screen (at least 540 x 960; more along the longer side).
+    Vec2 visibleCanvas() const;
+    Vec2 screenToCanvas(Vec2 pixel) const;
+    Vec2 canvasToScreen(Vec2 canvas) const;
 
-  // The topmost element that catches the pointer at a canvas point, or nullptr.
-  Element* hitTest(Vec2 canvasPoint);
-  // The pixels of a drawn frame: RGBA bytes, rows top to bottom.
-  struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-  };
-  // The current state drawn as the last frame showed it (not with DisplayMode::None).
-  Result<Image> capture();
-  // Saves capture() as a PNG.
-  Status saveScreenshot(const std::filesystem::path& file);
+    // The topmost element that catches the pointer at a canvas point, or nullptr.
+    Element* hitTest(Vec2 canvasPoint);
+    // The pixels of a drawn frame: RGBA bytes, rows top to bottom.
+    struct Image {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> rgba;
+    };
+    // The current state drawn as the last frame showed it (not with DisplayMode::None).
+    Result<Image> capture();
+    // Saves capture() as a PNG.
+    Status saveScreenshot(const std::filesystem::path& file);
 
- private:
-  friend class Element;
-  friend class Component;
-  struct Display;
-  struct PointerState;
+private:
+    friend class Element;
+    friend class Component;
+    struct Display;
+    struct PointerState;
 
-  explicit Engine(EngineOptions options, Resources resources);
-  Status startDisplay();
+    explicit Engine(EngineOptions options, Resources resources);
+    Status startDisplay();
 
-  // Component code is running (a phase, a load, a lifecycle call): destroys wait for it to end.
-  struct Dispatch {
-    explicit Dispatch(Engine& e) : engine(e) { ++engine.dispatchDepth_; }
-    ~Dispatch();
-    Engine& engine;
-  };
-  void requestDestroy(Element& element);
-  void flushDestroyed();
-  bool isLiveRoot(const Element* e) const { return e == screenRoot_.get() || e == survivors_.get(); }
-  // Every active component below the roots, in draw order.
-  void collectActive(std::vector<Component*>& out);
-  void runFrame(double realSeconds);
-  void pollPlatformEvents();
-  void deliverPointer();
-  void draw();
-  // Draws every active element into the display's target (no present).
-  void paintScene();
-  void applyPendingLoad();
+    // Component code is running (a phase, a load, a lifecycle call): destroys wait for it to end.
+    struct Dispatch {
+        explicit Dispatch(Engine& e) : engine(e) { ++engine.dispatchDepth_; }
+        ~Dispatch();
+        Engine& engine;
+    };
+    void requestDestroy(Element& element);
+    void flushDestroyed();
+    bool isLiveRoot(const Element* e) const { return e == screenRoot_.get() || e == survivors_.get(); }
+    // Every active component below the roots, in draw order.
+    void collectActive(std::vector<Component*>& out);
+    void runFrame(double realSeconds);
+    void pollPlatformEvents();
+    void deliverPointer();
+    void draw();
+    // Draws every active element into the display's target (no present).
+    void paintScene();
+    void applyPendingLoad();
 
-  EngineOptions options_;
-  Resources resources_;
-  Time time_;
-  Input input_;
-  Screens screens_;
-  ComponentTypes componentTypes_;
-  std::unique_ptr<Fonts> fonts_;
-  std::unique_ptr<Display> display_;
-  std::unique_ptr<PointerState> pointer_;
-  std::unique_ptr<Element> screenRoot_;
-  std::unique_ptr<Element> survivors_;
-  std::string screenName_;
-  std::string pendingScreen_;
-  std::string fatalError_;
-  std::vector<Element*> destroyQueue_;
-  std::vector<Component*> scratch_;
-  int dispatchDepth_ = 0;
-  int width_ = 540;
-  int height_ = 960;
-  bool quitting_ = false;
-  bool paused_ = false;
-  bool neverSleep_ = false;
-  std::uint64_t lastTicks_ = 0;
+    EngineOptions options_;
+    Resources resources_;
+    Time time_;
+    Input input_;
+    Screens screens_;
+    ComponentTypes componentTypes_;
+    std::unique_ptr<Fonts> fonts_;
+    std::unique_ptr<Display> display_;
+    std::unique_ptr<PointerState> pointer_;
+    std::unique_ptr<Element> screenRoot_;
+    std::unique_ptr<Element> survivors_;
+    std::string screenName_;
+    std::string pendingScreen_;
+    std::string fatalError_;
+    std::vector<Element*> destroyQueue_;
+    std::vector<Component*> scratch_;
+    int dispatchDepth_ = 0;
+    int width_ = 540;
+    int height_ = 960;
+    bool quitting_ = false;
+    bool paused_ = false;
+    bool neverSleep_ = false;
+    std::uint64_t lastTicks_ = 0;
 };
 
 }  // namespace platform

@@ -10,19 +10,19 @@ namespace platform {
 class Painter;
 
 class Graphic : public Component {
- public:
-  Color color() const { return color_; }
-  void setColor(Color c) { color_ = c; }
+public:
+    Color color() const { return color_; }
+    void setColor(Color c) { color_ = c; }
 
-  // Draws into the element's rectangle; `world` maps local space to canvas, `alpha` is the group alpha.
-  virtual void draw(Painter& painter, const Affine& world, float alpha) const = 0;
+    // Draws into the element's rectangle; `world` maps local space to canvas, `alpha` is the group alpha.
+    virtual void draw(Painter& painter, const Affine& world, float alpha) const = 0;
 
- protected:
-  Graphic() = default;
-  Graphic(const Graphic&) = default;
+protected:
+    Graphic() = default;
+    Graphic(const Graphic&) = default;
 
- private:
-  Color color_ = Color::white();
+private:
+    Color color_ = Color::white();
 };
 
 }  // namespace platform

@@ -13,84 +13,92 @@ namespace platform {
 
 HouseAds::HouseAds()
     : promotions_{"Play online: win three rounds against a real opponent",
-                  "Beat the computer at all five strengths",
-                  "Single player: how many levels can you clear?"},
+          "Beat the computer at all five strengths",
+          "Single player: how many levels can you clear?"},
       rewarded_(std::make_unique<RewardedVideo>(*this)) {}
 
 HouseAds::~HouseAds() = default;
 
-HouseAds& HouseAds::initialize(Engine& engine, std::string appId) {
-  if (HouseAds* existing = find(engine)) return *existing;
-  Element& host = engine.survivors().addChild(kElementName);
-  host.setSize({Engine::kCanvasWidth, Engine::kCanvasHeight});
-  HouseAds& ads = host.add<HouseAds>();
-  ads.appId_ = std::move(appId);
-  return ads;
+HouseAds& HouseAds::initialize(Engine& engine, std::string appId)
+{
+    if (HouseAds* existing = find(engine)) return *existing;
+    Element& host = engine.survivors().addChild(kElementName);
+    host.setSize({Engine::kCanvasWidth, Engine::kCanvasHeight});
+    HouseAds& ads = host.add<HouseAds>();
+    ads.appId_ = std::move(appId);
+    return ads;
 }
 
-HouseAds* HouseAds::find(Engine& engine) {
-  Element* host = engine.survivors().child(kElementName);
-  return host != nullptr ? host->get<HouseAds>() : nullptr;
+HouseAds* HouseAds::find(Engine& engine)
+{
+    Element* host = engine.survivors().child(kElementName);
+    return host != nullptr ? host->get<HouseAds>() : nullptr;
 }
 
-void HouseAds::setPromotions(std::vector<std::string> texts) {
-  assert(!texts.empty() && "house ads need at least one promotion text");
-  promotions_ = std::move(texts);
-  nextPromotion_ = 0;
+void HouseAds::setPromotions(std::vector<std::string> texts)
+{
+    assert(!texts.empty() && "house ads need at least one promotion text");
+    promotions_ = std::move(texts);
+    nextPromotion_ = 0;
 }
 
-const std::string& HouseAds::nextPromotion() {
-  const std::string& text = promotions_[nextPromotion_ % promotions_.size()];
-  ++nextPromotion_;
-  return text;
+const std::string& HouseAds::nextPromotion()
+{
+    const std::string& text = promotions_[nextPromotion_ % promotions_.size()];
+    ++nextPromotion_;
+    return text;
 }
 
-BannerAd& HouseAds::createBanner(std::string adUnit, Vec2 size, AdPosition position) {
-  banners_.push_back(std::make_unique<BannerAd>(*this, std::move(adUnit), size, position));
-  return *banners_.back();
+BannerAd& HouseAds::createBanner(std::string adUnit, Vec2 size, AdPosition position)
+{
+    banners_.push_back(std::make_unique<BannerAd>(*this, std::move(adUnit), size, position));
+    return *banners_.back();
 }
 
-InterstitialAd& HouseAds::interstitial(const std::string& adUnit) {
-  for (const auto& existing : interstitials_)
-    if (existing->adUnit() == adUnit) return *existing;
-  interstitials_.push_back(std::make_unique<InterstitialAd>(*this, adUnit));
-  return *interstitials_.back();
+InterstitialAd& HouseAds::interstitial(const std::string& adUnit)
+{
+    for (const auto& existing : interstitials_)
+        if (existing->adUnit() == adUnit) return *existing;
+    interstitials_.push_back(std::make_unique<InterstitialAd>(*this, adUnit));
+    return *interstitials_.back();
 }
 
-Element& HouseAds::buildPage(std::string name, const std::string& title, const std::string& text) {
-  const Vec2 visible = engine().visibleCanvas();
-  Element& page = element().addChild(std::move(name));
-  page.setSize(visible);
-  page.setCatchesPointer(true);  // nothing below reacts while the page is up
-  page.add<Picture>(Color{0.07f, 0.09f, 0.16f, 0.97f});
+Element& HouseAds::buildPage(std::string name, const std::string& title, const std::string& text)
+{
+    const Vec2 visible = engine().visibleCanvas();
+    Element& page = element().addChild(std::move(name));
+    page.setSize(visible);
+    page.setCatchesPointer(true);  // nothing below reacts while the page is up
+    page.add<Picture>(Color{0.07f, 0.09f, 0.16f, 0.97f});
 
-  Element& heading = page.addChild("Title");
-  heading.setSize({480, 80});
-  heading.setPosition({0, 180});
-  heading.add<Label>("<b>" + title + "</b>", 44, Color{1.0f, 0.8f, 0.2f, 1.0f});
+    Element& heading = page.addChild("Title");
+    heading.setSize({480, 80});
+    heading.setPosition({0, 180});
+    heading.add<Label>("<b>" + title + "</b>", 44, Color{1.0f, 0.8f, 0.2f, 1.0f});
 
-  Element& body = page.addChild("Text");
-  body.setSize({460, 220});
-  body.setPosition({0, 20});
-  Label& bodyLabel = body.add<Label>(text, 34, Color::white());
-  bodyLabel.setWrap(TextWrap::Wrap);
+    Element& body = page.addChild("Text");
+    body.setSize({460, 220});
+    body.setPosition({0, 20});
+    Label& bodyLabel = body.add<Label>(text, 34, Color::white());
+    bodyLabel.setWrap(TextWrap::Wrap);
 
-  Element& close = page.addChild("Close");
-  close.setSize({72, 72});
-  close.setPosition({visible.x / 2 - 56, visible.y / 2 - 56});
-  close.setCatchesPointer(true);
-  close.add<Picture>(Color{1, 1, 1, 0.15f}, std::string(), 36);
-  close.add<Button>();
-  Element& cross = close.addChild("Caption");
-  cross.setSize({72, 72});
-  cross.add<Label>("X", 36, Color::white());
-  return page;
+    Element& close = page.addChild("Close");
+    close.setSize({72, 72});
+    close.setPosition({visible.x / 2 - 56, visible.y / 2 - 56});
+    close.setCatchesPointer(true);
+    close.add<Picture>(Color{1, 1, 1, 0.15f}, std::string(), 36);
+    close.add<Button>();
+    Element& cross = close.addChild("Caption");
+    cross.setSize({72, 72});
+    cross.add<Label>("X", 36, Color::white());
+    return page;
 }
 
-void HouseAds::update() {
-  for (auto& banner : banners_) banner->frame();
-  for (auto& interstitial : interstitials_) interstitial->frame();
-  rewarded_->frame(engine().time().unscaledDeltaTime());
+void HouseAds::update()
+{
+    for (auto& banner : banners_) banner->frame();
+    for (auto& interstitial : interstitials_) interstitial->frame();
+    rewarded_->frame(engine().time().unscaledDeltaTime());
 }
 
 }  // namespace platform

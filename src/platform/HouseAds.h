@@ -29,55 +29,55 @@ class Element;
 class Engine;
 
 class HouseAds : public Component {
- public:
-  // The host element's name among the surviving objects.
-  static constexpr const char* kElementName = "HouseAds";
+public:
+    // The host element's name among the surviving objects.
+    static constexpr const char* kElementName = "HouseAds";
 
-  // Creates the layer of `engine` on the first call; later calls return the same one.
-  static HouseAds& initialize(Engine& engine, std::string appId);
-  // The layer of `engine`, or nullptr before initialize().
-  static HouseAds* find(Engine& engine);
+    // Creates the layer of `engine` on the first call; later calls return the same one.
+    static HouseAds& initialize(Engine& engine, std::string appId);
+    // The layer of `engine`, or nullptr before initialize().
+    static HouseAds* find(Engine& engine);
 
-  HouseAds();
-  ~HouseAds() override;
+    HouseAds();
+    ~HouseAds() override;
 
-  const std::string& appId() const { return appId_; }
-  AdRequest defaultRequest() const { return {}; }
+    const std::string& appId() const { return appId_; }
+    AdRequest defaultRequest() const { return {}; }
 
-  // Loads started from now on succeed or fail as set.
-  void setLoadOutcome(AdLoadOutcome outcome) { outcome_ = outcome; }
-  AdLoadOutcome loadOutcome() const { return outcome_; }
-  // The texts the pages promote, one chosen per page in turn (the shell passes translated ones).
-  void setPromotions(std::vector<std::string> texts);
+    // Loads started from now on succeed or fail as set.
+    void setLoadOutcome(AdLoadOutcome outcome) { outcome_ = outcome; }
+    AdLoadOutcome loadOutcome() const { return outcome_; }
+    // The texts the pages promote, one chosen per page in turn (the shell passes translated ones).
+    void setPromotions(std::vector<std::string> texts);
 
-  // A new banner (hidden, not loaded). The layer owns it; destroy() removes its picture, and a
-  // destroyed banner ignores further calls. `size` is in canvas units.
-  BannerAd& createBanner(std::string adUnit, Vec2 size, AdPosition position);
-  // The full-screen advertisement of `adUnit`, created (not loaded) on first use. Screens that come and
-  // go share it instead of piling up one per visit.
-  InterstitialAd& interstitial(const std::string& adUnit);
-  // The one shared rewarded video.
-  RewardedVideo& rewardedVideo() { return *rewarded_; }
+    // A new banner (hidden, not loaded). The layer owns it; destroy() removes its picture, and a
+    // destroyed banner ignores further calls. `size` is in canvas units.
+    BannerAd& createBanner(std::string adUnit, Vec2 size, AdPosition position);
+    // The full-screen advertisement of `adUnit`, created (not loaded) on first use. Screens that come and
+    // go share it instead of piling up one per visit.
+    InterstitialAd& interstitial(const std::string& adUnit);
+    // The one shared rewarded video.
+    RewardedVideo& rewardedVideo() { return *rewarded_; }
 
-  void update() override;
+    void update() override;
 
- private:
-  friend class BannerAd;
-  friend class InterstitialAd;
-  friend class RewardedVideo;
+private:
+    friend class BannerAd;
+    friend class InterstitialAd;
+    friend class RewardedVideo;
 
-  // The next promotion text.
-  const std::string& nextPromotion();
-  // A full-screen page that blocks the screen below, with a title, the promotion and a close button.
-  Element& buildPage(std::string name, const std::string& title, const std::string& text);
+    // The next promotion text.
+    const std::string& nextPromotion();
+    // A full-screen page that blocks the screen below, with a title, the promotion and a close button.
+    Element& buildPage(std::string name, const std::string& title, const std::string& text);
 
-  std::string appId_;
-  AdLoadOutcome outcome_ = AdLoadOutcome::Succeed;
-  std::vector<std::string> promotions_;
-  std::size_t nextPromotion_ = 0;
-  std::vector<std::unique_ptr<BannerAd>> banners_;
-  std::vector<std::unique_ptr<InterstitialAd>> interstitials_;
-  std::unique_ptr<RewardedVideo> rewarded_;
+    std::string appId_;
+    AdLoadOutcome outcome_ = AdLoadOutcome::Succeed;
+    std::vector<std::string> promotions_;
+    std::size_t nextPromotion_ = 0;
+    std::vector<std::unique_ptr<BannerAd>> banners_;
+    std::vector<std::unique_ptr<InterstitialAd>> interstitials_;
+    std::unique_ptr<RewardedVideo> rewarded_;
 };
 
 }  // namespace platform

@@ -5,26 +5,30 @@
 
 namespace platform {
 
-std::unique_ptr<HttpRequest> HttpRequest::start(const std::string& url, HttpClient& client) {
-  std::unique_ptr<HttpRequest> request(new HttpRequest(client));
-  HttpRequest* self = request.get();
-  // The completion only runs while the request exists: the destructor cancels it.
-  self->id_ = client.get(url, [self](HttpResponse response) { self->response_ = std::move(response); });
-  return request;
+std::unique_ptr<HttpRequest> HttpRequest::start(const std::string& url, HttpClient& client)
+{
+    std::unique_ptr<HttpRequest> request(new HttpRequest(client));
+    HttpRequest* self = request.get();
+    // The completion only runs while the request exists: the destructor cancels it.
+    self->id_ = client.get(url, [self](HttpResponse response) { self->response_ = std::move(response); });
+    return request;
 }
 
-HttpRequest::~HttpRequest() {
-  if (!done()) client_.cancel(id_);
+HttpRequest::~HttpRequest()
+{
+    if (!done()) client_.cancel(id_);
 }
 
-bool HttpRequest::poll() {
-  if (!done()) client_.poll();
-  return done();
+bool HttpRequest::poll()
+{
+    if (!done()) client_.poll();
+    return done();
 }
 
-const HttpResponse& HttpRequest::response() const {
-  assert(done() && "HttpRequest::response() before the request finished");
-  return *response_;
+const HttpResponse& HttpRequest::response() const
+{
+    assert(done() && "HttpRequest::response() before the request finished");
+    return *response_;
 }
 
 }  // namespace platform

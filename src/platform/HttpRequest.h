@@ -19,26 +19,26 @@
 namespace platform {
 
 class HttpRequest : public AsyncOperation {
- public:
-  // Starts a GET on `client` (the shared client unless given).
-  static std::unique_ptr<HttpRequest> start(const std::string& url, HttpClient& client = HttpClient::shared());
-  HttpRequest(const HttpRequest&) = delete;
-  HttpRequest& operator=(const HttpRequest&) = delete;
-  ~HttpRequest() override;
+public:
+    // Starts a GET on `client` (the shared client unless given).
+    static std::unique_ptr<HttpRequest> start(const std::string& url, HttpClient& client = HttpClient::shared());
+    HttpRequest(const HttpRequest&) = delete;
+    HttpRequest& operator=(const HttpRequest&) = delete;
+    ~HttpRequest() override;
 
-  // Advances the client's transfers (once per frame from the routine that waits) and reports whether
-  // the answer is complete.
-  bool poll() override;
-  bool done() const { return response_.has_value(); }
-  // The answer; only once done().
-  const HttpResponse& response() const;
+    // Advances the client's transfers (once per frame from the routine that waits) and reports whether
+    // the answer is complete.
+    bool poll() override;
+    bool done() const { return response_.has_value(); }
+    // The answer; only once done().
+    const HttpResponse& response() const;
 
- private:
-  explicit HttpRequest(HttpClient& client) : client_(client) {}
+private:
+    explicit HttpRequest(HttpClient& client) : client_(client) {}
 
-  HttpClient& client_;
-  HttpClient::RequestId id_ = 0;
-  std::optional<HttpResponse> response_;
+    HttpClient& client_;
+    HttpClient::RequestId id_ = 0;
+    std::optional<HttpResponse> response_;
 };
 
 }  // namespace platform

@@ -14,81 +14,90 @@
 
 namespace platform {
 
-enum class HAlign { Left, Center, Right };
-enum class VAlign { Top, Middle, Bottom };
-enum class TextWrap { Overflow, Wrap };
+enum class HAlign { Left,
+    Center,
+    Right };
+enum class VAlign { Top,
+    Middle,
+    Bottom };
+enum class TextWrap { Overflow,
+    Wrap };
 
 class Label : public Copyable<Label, Graphic> {
- public:
-  Label() = default;
-  explicit Label(std::string text, int fontSize = 32, Color color = Color::white())
-      : text_(std::move(text)), runs_(parseRichText(text_)), fontSize_(fontSize) {
-    setColor(color);
-  }
-  Label(const Label& other);
+public:
+    Label() = default;
+    explicit Label(std::string text, int fontSize = 32, Color color = Color::white())
+        : text_(std::move(text)),
+          runs_(parseRichText(text_)),
+          fontSize_(fontSize)
+    {
+        setColor(color);
+    }
+    Label(const Label& other);
 
-  // The font family shipped in assets/fonts (files <family>-Regular.ttf, -Bold, -Italic, -BoldItalic).
-  static constexpr const char* kDefaultFont = "NotoSans";
+    // The font family shipped in assets/fonts (files <family>-Regular.ttf, -Bold, -Italic, -BoldItalic).
+    static constexpr const char* kDefaultFont = "NotoSans";
 
-  const std::string& text() const { return text_; }
-  void setText(std::string text);
-  // The text without markup, as a player reads it.
-  std::string plainText() const { return stripRichText(text_); }
-  const std::vector<TextRun>& runs() const { return runs_; }
+    const std::string& text() const { return text_; }
+    void setText(std::string text);
+    // The text without markup, as a player reads it.
+    std::string plainText() const { return stripRichText(text_); }
+    const std::vector<TextRun>& runs() const { return runs_; }
 
-  int fontSize() const { return fontSize_; }
-  void setFontSize(int size);
-  const std::string& font() const { return font_; }
-  void setFont(std::string family);
-  HAlign hAlign() const { return hAlign_; }
-  VAlign vAlign() const { return vAlign_; }
-  void setAlignment(HAlign h, VAlign v) { hAlign_ = h, vAlign_ = v; }
-  TextWrap wrap() const { return wrap_; }
-  void setWrap(TextWrap wrap);
+    int fontSize() const { return fontSize_; }
+    void setFontSize(int size);
+    const std::string& font() const { return font_; }
+    void setFont(std::string family);
+    HAlign hAlign() const { return hAlign_; }
+    VAlign vAlign() const { return vAlign_; }
+    void setAlignment(HAlign h, VAlign v) { hAlign_ = h, vAlign_ = v; }
+    TextWrap wrap() const { return wrap_; }
+    void setWrap(TextWrap wrap);
 
-  // Width and height in canvas units the text needs on one line per "\n" (no wrapping). Needs the label
-  // to sit on an element of a running engine (the fonts are the engine's).
-  float preferredWidth() const;
-  float preferredHeight() const;
+    // Width and height in canvas units the text needs on one line per "\n" (no wrapping). Needs the label
+    // to sit on an element of a running engine (the fonts are the engine's).
+    float preferredWidth() const;
+    float preferredHeight() const;
 
-  void draw(Painter& painter, const Affine& world, float alpha) const override;
+    void draw(Painter& painter, const Affine& world, float alpha) const override;
 
- private:
-  // One piece of text on a line: offsets in canvas units from the line's left end and the block's top.
-  struct Piece {
-    std::string text;
-    std::string fontFile;
-    int pixelSize;
-    std::optional<Color> color;
-    float x;
-    float top;
-    int line;
-  };
-  struct Layout {
-    float scale = 0;
-    float wrapWidth = 0;
-    std::vector<Piece> pieces;
-    std::vector<float> lineWidths;
-    float width = 0;
-    float height = 0;
-  };
-  // Lays the runs out at `scale` pixels per canvas unit; `wrapWidth` 0 means no wrapping.
-  Layout layOut(float scale, float wrapWidth) const;
-  const Layout& cached(std::optional<Layout>& cache, float scale, float wrapWidth) const;
-  void invalidate() {
-    drawCache_.reset();
-    measureCache_.reset();
-  }
+private:
+    // One piece of text on a line: offsets in canvas units from the line's left end and the block's top.
+    struct Piece {
+        std::string text;
+        std::string fontFile;
+        int pixelSize;
+        std::optional<Color> color;
+        float x;
+        float top;
+        int line;
+    };
+    struct Layout {
+        float scale = 0;
+        float wrapWidth = 0;
+        std::vector<Piece> pieces;
+        std::vector<float> lineWidths;
+        float width = 0;
+        float height = 0;
+    };
+    // Lays the runs out at `scale` pixels per canvas unit; `wrapWidth` 0 means no wrapping.
+    Layout layOut(float scale, float wrapWidth) const;
+    const Layout& cached(std::optional<Layout>& cache, float scale, float wrapWidth) const;
+    void invalidate()
+    {
+        drawCache_.reset();
+        measureCache_.reset();
+    }
 
-  std::string text_;
-  std::vector<TextRun> runs_;
-  int fontSize_ = 32;
-  std::string font_ = kDefaultFont;
-  HAlign hAlign_ = HAlign::Center;
-  VAlign vAlign_ = VAlign::Middle;
-  TextWrap wrap_ = TextWrap::Overflow;
-  mutable std::optional<Layout> drawCache_;
-  mutable std::optional<Layout> measureCache_;
+    std::string text_;
+    std::vector<TextRun> runs_;
+    int fontSize_ = 32;
+    std::string font_ = kDefaultFont;
+    HAlign hAlign_ = HAlign::Center;
+    VAlign vAlign_ = VAlign::Middle;
+    TextWrap wrap_ = TextWrap::Overflow;
+    mutable std::optional<Layout> drawCache_;
+    mutable std::optional<Layout> measureCache_;
 };
 
 }  // namespace platform

@@ -8,16 +8,18 @@
 
 namespace platform {
 
-std::string LayoutBinder::typeName(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-  return status == 0 && readable ? std::string(readable.get()) : std::string(type.name());
+std::string LayoutBinder::typeName(const std::type_info& type)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && readable ? std::string(readable.get()) : std::string(type.name());
 }
 
-std::string LayoutBinder::message() const {
-  std::string m = "screen \"" + screen_ + "\": ";
-  for (size_t i = 0; i < missing_.size(); ++i) m += (i ? ", " : "") + missing_[i];
-  return m;
+std::string LayoutBinder::message() const
+{
+    std::string m = "screen \"" + screen_ + "\": ";
+    for (size_t i = 0; i < missing_.size(); ++i) m += (i ? ", " : "") + missing_[i];
+    return m;
 }
 
 }  // namespace platform

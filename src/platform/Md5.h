@@ -7,9 +7,9 @@
 namespace platform {
 
 class Md5 {
- public:
-  // MD5 (RFC 1321) of the bytes of `utf8`, as 32 lower-case hexadecimal digits.
-  static std::string hex(std::string_view utf8);
+public:
+    // MD5 (RFC 1321) of the bytes of `utf8`, as 32 lower-case hexadecimal digits.
+    static std::string hex(std::string_view utf8);
 };
 
 }  // namespace platform

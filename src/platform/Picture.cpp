@@ -6,9 +6,10 @@
 
 namespace platform {
 
-void Picture::draw(Painter& painter, const Affine& world, float alpha) const {
-  const Color c = color();
-  painter.drawRect(world, element().localRect(), cornerRadius_, c.withAlpha(c.a * alpha), image_);
+void Picture::draw(Painter& painter, const Affine& world, float alpha) const
+{
+    const Color c = color();
+    painter.drawRect(world, element().localRect(), cornerRadius_, c.withAlpha(c.a * alpha), image_);
 }
 
 }  // namespace platform

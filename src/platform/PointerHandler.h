@@ -12,18 +12,18 @@
 namespace platform {
 
 class PointerHandler : public Component {
- public:
-  virtual void onPointerEnter() {}
-  virtual void onPointerLeave() {}
-  virtual void onPointerDown() {}
-  virtual void onPointerUp() {}
-  virtual void onClick() {}
-  // Whether this handler claims presses (and so clicks); plain enter/leave handlers do not.
-  virtual bool takesClicks() const { return false; }
+public:
+    virtual void onPointerEnter() {}
+    virtual void onPointerLeave() {}
+    virtual void onPointerDown() {}
+    virtual void onPointerUp() {}
+    virtual void onClick() {}
+    // Whether this handler claims presses (and so clicks); plain enter/leave handlers do not.
+    virtual bool takesClicks() const { return false; }
 
- protected:
-  PointerHandler() = default;
-  PointerHandler(const PointerHandler&) = default;
+protected:
+    PointerHandler() = default;
+    PointerHandler(const PointerHandler&) = default;
 };
 
 }  // namespace platform

@@ -16,49 +16,49 @@
 namespace platform {
 
 class Preferences {
- public:
-  using Value = std::variant<int, std::string>;
-  using Values = std::map<std::string, Value, std::less<>>;
+public:
+    using Value = std::variant<int, std::string>;
+    using Values = std::map<std::string, Value, std::less<>>;
 
-  // The file name used inside the data folder.
-  static constexpr const char* kFileName = "preferences.json";
+    // The file name used inside the data folder.
+    static constexpr const char* kFileName = "preferences.json";
 
-  // Loads `file` (a missing file is an empty store). A corrupt or foreign file is renamed to
-  // "<file>.bad-<UTC time>" and reported with one warning line; the store then starts empty.
-  explicit Preferences(std::filesystem::path file);
+    // Loads `file` (a missing file is an empty store). A corrupt or foreign file is renamed to
+    // "<file>.bad-<UTC time>" and reported with one warning line; the store then starts empty.
+    explicit Preferences(std::filesystem::path file);
 
-  // The store the game uses: the file in DataFolder::current(), opened on first use, unless one was
-  // installed (tests install one over a folder of their own).
-  static Preferences& shared();
-  static void install(std::unique_ptr<Preferences> preferences);
+    // The store the game uses: the file in DataFolder::current(), opened on first use, unless one was
+    // installed (tests install one over a folder of their own).
+    static Preferences& shared();
+    static void install(std::unique_ptr<Preferences> preferences);
 
-  // The stored integer, or `fallback` when the key is absent or holds a string.
-  int getInt(std::string_view key, int fallback = 0) const;
-  // The stored string, or `fallback` when the key is absent or holds an integer.
-  std::string getString(std::string_view key, std::string_view fallback = {}) const;
-  void setInt(std::string_view key, int value);
-  void setString(std::string_view key, std::string_view value);
-  bool hasKey(std::string_view key) const;
-  // Removes the key; nothing happens when it is absent.
-  void deleteKey(std::string_view key);
+    // The stored integer, or `fallback` when the key is absent or holds a string.
+    int getInt(std::string_view key, int fallback = 0) const;
+    // The stored string, or `fallback` when the key is absent or holds an integer.
+    std::string getString(std::string_view key, std::string_view fallback = {}) const;
+    void setInt(std::string_view key, int value);
+    void setString(std::string_view key, std::string_view value);
+    bool hasKey(std::string_view key) const;
+    // Removes the key; nothing happens when it is absent.
+    void deleteKey(std::string_view key);
 
-  // Writes every value to disk atomically. Returns false (and logs one warning) when the file could not
-  // be written; the previous file is then unchanged and the values stay in memory.
-  bool save();
+    // Writes every value to disk atomically. Returns false (and logs one warning) when the file could not
+    // be written; the previous file is then unchanged and the values stay in memory.
+    bool save();
 
-  // Reads the text of a preferences file; nothing (and `problem` says why) when it is not one.
-  static std::optional<Values> parse(std::string_view text, std::string& problem);
+    // Reads the text of a preferences file; nothing (and `problem` says why) when it is not one.
+    static std::optional<Values> parse(std::string_view text, std::string& problem);
 
-  const std::filesystem::path& file() const { return file_; }
-  // Where a bad file was moved at load, or empty when the load was clean.
-  const std::filesystem::path& movedAside() const { return movedAside_; }
+    const std::filesystem::path& file() const { return file_; }
+    // Where a bad file was moved at load, or empty when the load was clean.
+    const std::filesystem::path& movedAside() const { return movedAside_; }
 
- private:
-  void load();
+private:
+    void load();
 
-  std::filesystem::path file_;
-  std::filesystem::path movedAside_;
-  Values values_;
+    std::filesystem::path file_;
+    std::filesystem::path movedAside_;
+    Values values_;
 };
 
 }  // namespace platform

@@ -10,9 +10,10 @@
 namespace platform {
 namespace {
 
-std::uint64_t nextRawId() {
-  static std::atomic<std::uint64_t> counter{1};
-  return counter++;
+std::uint64_t nextRawId()
+{
+    static std::atomic<std::uint64_t> counter{1};
+    return counter++;
 }
 
 }  // namespace
@@ -20,21 +21,27 @@ std::uint64_t nextRawId() {
 RawPicture::RawPicture() : id_(nextRawId()) {}
 
 RawPicture::RawPicture(const RawPicture& other)
-    : Copyable(other), width_(other.width_), height_(other.height_), pixels_(other.pixels_), version_(other.version_),
+    : Copyable(other),
+      width_(other.width_),
+      height_(other.height_),
+      pixels_(other.pixels_),
+      version_(other.version_),
       id_(nextRawId()) {}
 
-void RawPicture::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
-  assert(width >= 0 && height >= 0 && rgba.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4 &&
-         "setPixels needs width * height * 4 bytes");
-  width_ = width;
-  height_ = height;
-  pixels_ = std::move(rgba);
-  ++version_;
+void RawPicture::setPixels(int width, int height, std::vector<std::uint8_t> rgba)
+{
+    assert(width >= 0 && height >= 0 && rgba.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4 &&
+        "setPixels needs width * height * 4 bytes");
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(rgba);
+    ++version_;
 }
 
-void RawPicture::draw(Painter& painter, const Affine& world, float alpha) const {
-  const Color c = color();
-  painter.drawRaw(world, element().localRect(), *this, c.withAlpha(c.a * alpha));
+void RawPicture::draw(Painter& painter, const Affine& world, float alpha) const
+{
+    const Color c = color();
+    painter.drawRaw(world, element().localRect(), *this, c.withAlpha(c.a * alpha));
 }
 
 }  // namespace platform

@@ -13,13 +13,13 @@ namespace platform {
 
 // A stretch of text drawn the same way. Unset colour and size mean the label's own.
 struct TextRun {
-  std::string text;
-  std::optional<Color> color;
-  std::optional<int> size;
-  bool bold = false;
-  bool italic = false;
+    std::string text;
+    std::optional<Color> color;
+    std::optional<int> size;
+    bool bold = false;
+    bool italic = false;
 
-  friend bool operator==(const TextRun&, const TextRun&) = default;
+    friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 
 // Splits marked-up text into runs; adjacent runs with the same style are merged, empty runs dropped.

@@ -24,428 +24,456 @@ namespace {
 constexpr std::int64_t kEvictAfterFrames = 120;
 constexpr int kCornerSegments = 6;
 
-SDL_Color toSdl(Color c) {
-  auto channel = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-  return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+SDL_Color toSdl(Color c)
+{
+    auto channel = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
 
 }  // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, SDL_Surface* target, const Resources& resources, Fonts& fonts)
-    : renderer_(renderer), target_(target), resources_(resources), fonts_(fonts) {
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    : renderer_(renderer),
+      target_(target),
+      resources_(resources),
+      fonts_(fonts)
+{
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-SdlPainter::~SdlPainter() {
-  for (auto& [name, p] : pictures_) {
-    if (p.texture) destroyTexture(p.texture);
-    if (p.surface) SDL_FreeSurface(p.surface);
-  }
-  for (auto* cache : {&texts_, &scaled_})
-    for (auto& [key, c] : *cache) destroyTexture(c.texture);
-  for (auto* cache : {&raws_, &discs_})
-    for (auto& [key, c] : *cache) destroyTexture(c.texture);
-}
-
-void SdlPainter::beginFrame(int width, int height, float scale, std::int64_t frame) {
-  width_ = width;
-  height_ = height;
-  scale_ = scale;
-  frame_ = frame;
-  if (target_) {
-    clearPending_ = true;
-  } else {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-  }
-}
-
-void SdlPainter::endFrame() {
-  if (target_) clearBefore({0, 0, 0, 0}, false);
-  auto evict = [this](auto& cache) {
-    for (auto it = cache.begin(); it != cache.end();) {
-      if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
-        destroyTexture(it->second.texture);
-        it = cache.erase(it);
-      } else {
-        ++it;
-      }
+SdlPainter::~SdlPainter()
+{
+    for (auto& [name, p] : pictures_) {
+        if (p.texture) destroyTexture(p.texture);
+        if (p.surface) SDL_FreeSurface(p.surface);
     }
-  };
-  evict(texts_);
-  evict(raws_);
-  evict(discs_);
-  evict(scaled_);
-  std::erase_if(sightings_, [this](const auto& entry) { return entry.second < frame_ - 1; });
+    for (auto* cache : {&texts_, &scaled_})
+        for (auto& [key, c] : *cache) destroyTexture(c.texture);
+    for (auto* cache : {&raws_, &discs_})
+        for (auto& [key, c] : *cache) destroyTexture(c.texture);
 }
 
-SDL_FPoint SdlPainter::toScreen(Vec2 c) const {
-  return {static_cast<float>(width_) * 0.5f + c.x * scale_, static_cast<float>(height_) * 0.5f - c.y * scale_};
-}
-
-const SdlPainter::Source& SdlPainter::picture(std::string_view name) {
-  if (auto it = pictures_.find(name); it != pictures_.end()) return it->second;
-  Source source;
-  if (auto path = resources_.picture(name)) {
-    if (SDL_Surface* loaded = IMG_Load(path->c_str())) {
-      source.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-      SDL_FreeSurface(loaded);
+void SdlPainter::beginFrame(int width, int height, float scale, std::int64_t frame)
+{
+    width_ = width;
+    height_ = height;
+    scale_ = scale;
+    frame_ = frame;
+    if (target_) {
+        clearPending_ = true;
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
     }
-    if (source.surface) source.texture = makeTexture(source.surface);
-    if (!source.texture) std::fprintf(stderr, "cannot load picture %s: %s\n", path->c_str(), IMG_GetError());
-  } else {
-    std::fprintf(stderr, "%s\n", path.error().c_str());
-  }
-  return pictures_.emplace(std::string(name), source).first->second;
 }
 
-SDL_Texture* SdlPainter::scaledPicture(std::string_view name, int width, int height, bool& opaque) {
-  std::string key(name);
-  key.append(1, '\x1f').append(std::to_string(width)).append(1, 'x').append(std::to_string(height));
-  auto it = scaled_.find(key);
-  if (it == scaled_.end()) {
-    auto seen = sightings_.find(key);
-    if (seen == sightings_.end() || seen->second < frame_ - 1) {
-      sightings_[key] = frame_;
-      return nullptr;
+void SdlPainter::endFrame()
+{
+    if (target_) clearBefore({0, 0, 0, 0}, false);
+    auto evict = [this](auto& cache) {
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
+                destroyTexture(it->second.texture);
+                it = cache.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    evict(texts_);
+    evict(raws_);
+    evict(discs_);
+    evict(scaled_);
+    std::erase_if(sightings_, [this](const auto& entry) { return entry.second < frame_ - 1; });
+}
+
+SDL_FPoint SdlPainter::toScreen(Vec2 c) const
+{
+    return {static_cast<float>(width_) * 0.5f + c.x * scale_, static_cast<float>(height_) * 0.5f - c.y * scale_};
+}
+
+const SdlPainter::Source& SdlPainter::picture(std::string_view name)
+{
+    if (auto it = pictures_.find(name); it != pictures_.end()) return it->second;
+    Source source;
+    if (auto path = resources_.picture(name)) {
+        if (SDL_Surface* loaded = IMG_Load(path->c_str())) {
+            source.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(loaded);
+        }
+        if (source.surface) source.texture = makeTexture(source.surface);
+        if (!source.texture) std::fprintf(stderr, "cannot load picture %s: %s\n", path->c_str(), IMG_GetError());
+    } else {
+        std::fprintf(stderr, "%s\n", path.error().c_str());
     }
-    if (seen->second == frame_) return nullptr;
-    sightings_.erase(seen);
-    Cached c;
-    const Source& source = picture(name);
-    SDL_Surface* resized = source.surface ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)
-                                          : nullptr;
-    if (resized && SDL_SoftStretchLinear(source.surface, nullptr, resized, nullptr) == 0) {
-      // version 1 marks a picture without a single transparent pixel.
-      c.version = 1;
-      for (int y = 0; y < height && c.version; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(resized->pixels) + y * resized->pitch);
-        for (int x = 0; x < width; ++x)
-          if ((row[x] >> 24) != 0xff) {
-            c.version = 0;
-            break;
-          }
-      }
-      c.texture = makeTexture(resized);
-      c.width = width;
-      c.height = height;
+    return pictures_.emplace(std::string(name), source).first->second;
+}
+
+SDL_Texture* SdlPainter::scaledPicture(std::string_view name, int width, int height, bool& opaque)
+{
+    std::string key(name);
+    key.append(1, '\x1f').append(std::to_string(width)).append(1, 'x').append(std::to_string(height));
+    auto it = scaled_.find(key);
+    if (it == scaled_.end()) {
+        auto seen = sightings_.find(key);
+        if (seen == sightings_.end() || seen->second < frame_ - 1) {
+            sightings_[key] = frame_;
+            return nullptr;
+        }
+        if (seen->second == frame_) return nullptr;
+        sightings_.erase(seen);
+        Cached c;
+        const Source& source = picture(name);
+        SDL_Surface* resized = source.surface ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)
+                                              : nullptr;
+        if (resized && SDL_SoftStretchLinear(source.surface, nullptr, resized, nullptr) == 0) {
+            // version 1 marks a picture without a single transparent pixel.
+            c.version = 1;
+            for (int y = 0; y < height && c.version; ++y) {
+                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(resized->pixels) + y * resized->pitch);
+                for (int x = 0; x < width; ++x)
+                    if ((row[x] >> 24) != 0xff) {
+                        c.version = 0;
+                        break;
+                    }
+            }
+            c.texture = makeTexture(resized);
+            c.width = width;
+            c.height = height;
+        }
+        if (resized) SDL_FreeSurface(resized);
+        it = scaled_.emplace(std::move(key), c).first;
     }
-    if (resized) SDL_FreeSurface(resized);
-    it = scaled_.emplace(std::move(key), c).first;
-  }
-  it->second.lastUsed = frame_;
-  opaque = it->second.version == 1;
-  return it->second.texture;
+    it->second.lastUsed = frame_;
+    opaque = it->second.version == 1;
+    return it->second.texture;
 }
 
-bool SdlPainter::axisAligned(const Affine& world, Rect rect, SDL_FRect& out) const {
-  if (world.b != 0 || world.c != 0 || world.a <= 0 || world.d <= 0) return false;
-  const SDL_FPoint topLeft = toScreen(world.apply({rect.min.x, rect.max().y}));
-  const SDL_FPoint bottomRight = toScreen(world.apply({rect.max().x, rect.min.y}));
-  out = {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
-  return true;
+bool SdlPainter::axisAligned(const Affine& world, Rect rect, SDL_FRect& out) const
+{
+    if (world.b != 0 || world.c != 0 || world.a <= 0 || world.d <= 0) return false;
+    const SDL_FPoint topLeft = toScreen(world.apply({rect.min.x, rect.max().y}));
+    const SDL_FPoint bottomRight = toScreen(world.apply({rect.max().x, rect.min.y}));
+    out = {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+    return true;
 }
 
-SDL_Texture* SdlPainter::disc(int radius) {
-  Cached& c = discs_[static_cast<std::uint64_t>(radius)];
-  c.lastUsed = frame_;
-  if (c.texture) return c.texture;
-  const int size = radius * 2;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) return nullptr;
-  // Coverage of each pixel by the circle, so corners come out smooth.
-  const float r = static_cast<float>(radius);
-  for (int y = 0; y < size; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-    for (int x = 0; x < size; ++x) {
-      const float outside = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r) - r;
-      const float coverage = std::clamp(0.5f - outside, 0.0f, 1.0f);
-      row[x] = (static_cast<Uint32>(std::lround(coverage * 255.0f)) << 24) | 0x00ffffffu;
+SDL_Texture* SdlPainter::disc(int radius)
+{
+    Cached& c = discs_[static_cast<std::uint64_t>(radius)];
+    c.lastUsed = frame_;
+    if (c.texture) return c.texture;
+    const int size = radius * 2;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    // Coverage of each pixel by the circle, so corners come out smooth.
+    const float r = static_cast<float>(radius);
+    for (int y = 0; y < size; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < size; ++x) {
+            const float outside = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r) - r;
+            const float coverage = std::clamp(0.5f - outside, 0.0f, 1.0f);
+            row[x] = (static_cast<Uint32>(std::lround(coverage * 255.0f)) << 24) | 0x00ffffffu;
+        }
     }
-  }
-  c.texture = makeTexture(surface);
-  SDL_FreeSurface(surface);
-  return c.texture;
+    c.texture = makeTexture(surface);
+    SDL_FreeSurface(surface);
+    return c.texture;
 }
 
-void SdlPainter::fillRounded(SDL_Rect r, int radius, SDL_Color col) {
-  SDL_Texture* corners = disc(radius);
-  if (!corners) return;
-  // The body as three rectangles (plain fills), the corners as quarters of one smooth disc.
-  const SDL_Rect body[3] = {{r.x + radius, r.y, r.w - 2 * radius, r.h},
-                            {r.x, r.y + radius, radius, r.h - 2 * radius},
-                            {r.x + r.w - radius, r.y + radius, radius, r.h - 2 * radius}};
-  fillRects(body, 3, col, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  for (int i = 0; i < 4; ++i) {
-    const int right = i % 2, bottom = i / 2;
-    const SDL_Rect src{right * radius, bottom * radius, radius, radius};
-    const SDL_Rect dst{right ? r.x + r.w - radius : r.x, bottom ? r.y + r.h - radius : r.y, radius, radius};
-    copy(corners, &src, dst, col, SDL_BLENDMODE_BLEND);
-  }
+void SdlPainter::fillRounded(SDL_Rect r, int radius, SDL_Color col)
+{
+    SDL_Texture* corners = disc(radius);
+    if (!corners) return;
+    // The body as three rectangles (plain fills), the corners as quarters of one smooth disc.
+    const SDL_Rect body[3] = {{r.x + radius, r.y, r.w - 2 * radius, r.h},
+        {r.x, r.y + radius, radius, r.h - 2 * radius},
+        {r.x + r.w - radius, r.y + radius, radius, r.h - 2 * radius}};
+    fillRects(body, 3, col, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    for (int i = 0; i < 4; ++i) {
+        const int right = i % 2, bottom = i / 2;
+        const SDL_Rect src{right * radius, bottom * radius, radius, radius};
+        const SDL_Rect dst{right ? r.x + r.w - radius : r.x, bottom ? r.y + r.h - radius : r.y, radius, radius};
+        copy(corners, &src, dst, col, SDL_BLENDMODE_BLEND);
+    }
 }
 
-void SdlPainter::fill(const Affine& world, Rect rect, float radius, Color color, SDL_Texture* texture, SDL_FPoint shift) {
-  // Unrotated shapes take the renderer's rectangle and blit paths, far cheaper than triangles in software.
-  SDL_FRect dst;
-  if (!axisAligned(world, rect, dst)) return fillGeometry(world, rect, radius, color, texture, shift);
-  dst.x += shift.x;
-  dst.y += shift.y;
-  const SDL_Color col = toSdl(color);
-  const int pixelRadius = static_cast<int>(std::lround(std::min({radius * scale_, dst.w * 0.5f, dst.h * 0.5f})));
-  if (pixelRadius > 0 && texture) return fillGeometry(world, rect, radius, color, texture, shift);
-  if (pixelRadius > 0) {
+void SdlPainter::fill(const Affine& world, Rect rect, float radius, Color color, SDL_Texture* texture, SDL_FPoint shift)
+{
+    // Unrotated shapes take the renderer's rectangle and blit paths, far cheaper than triangles in software.
+    SDL_FRect dst;
+    if (!axisAligned(world, rect, dst)) return fillGeometry(world, rect, radius, color, texture, shift);
+    dst.x += shift.x;
+    dst.y += shift.y;
+    const SDL_Color col = toSdl(color);
+    const int pixelRadius = static_cast<int>(std::lround(std::min({radius * scale_, dst.w * 0.5f, dst.h * 0.5f})));
+    if (pixelRadius > 0 && texture) return fillGeometry(world, rect, radius, color, texture, shift);
+    if (pixelRadius > 0) {
+        const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
+        const SDL_Rect whole{x, y, static_cast<int>(std::lround(dst.x + dst.w)) - x,
+            static_cast<int>(std::lround(dst.y + dst.h)) - y};
+        return fillRounded(whole, std::min({pixelRadius, whole.w / 2, whole.h / 2}), col);
+    }
     const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
-    const SDL_Rect whole{x, y, static_cast<int>(std::lround(dst.x + dst.w)) - x,
-                         static_cast<int>(std::lround(dst.y + dst.h)) - y};
-    return fillRounded(whole, std::min({pixelRadius, whole.w / 2, whole.h / 2}), col);
-  }
-  const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
-  const SDL_Rect whole{x, y, static_cast<int>(std::lround(dst.x + dst.w)) - x, static_cast<int>(std::lround(dst.y + dst.h)) - y};
-  if (!texture) return fillRects(&whole, 1, col, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  copy(texture, nullptr, whole, col, SDL_BLENDMODE_BLEND);
+    const SDL_Rect whole{x, y, static_cast<int>(std::lround(dst.x + dst.w)) - x, static_cast<int>(std::lround(dst.y + dst.h)) - y};
+    if (!texture) return fillRects(&whole, 1, col, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    copy(texture, nullptr, whole, col, SDL_BLENDMODE_BLEND);
 }
 
-void SdlPainter::fillGeometry(const Affine& world, Rect rect, float radius, Color color, SDL_Texture* texture, SDL_FPoint shift) {
-  vertices_.clear();
-  indices_.clear();
-  const SDL_Color col = toSdl(color);
-  auto vertex = [&](Vec2 local) {
-    const float u = rect.size.x != 0 ? (local.x - rect.min.x) / rect.size.x : 0;
-    const float v = rect.size.y != 0 ? 1.0f - (local.y - rect.min.y) / rect.size.y : 0;
-    SDL_FPoint p = toScreen(world.apply(local));
-    vertices_.push_back({{p.x + shift.x, p.y + shift.y}, col, {u, v}});
-  };
-  const float r = std::min({radius, rect.size.x * 0.5f, rect.size.y * 0.5f});
-  if (r <= 0) {
-    vertex(rect.min);
-    vertex({rect.max().x, rect.min.y});
-    vertex(rect.max());
-    vertex({rect.min.x, rect.max().y});
-    indices_ = {0, 1, 2, 0, 2, 3};
-  } else {
-    vertex(rect.center());
-    // Corner arcs counter-clockwise from the lower-right corner; each arc spans 90 degrees.
-    const Vec2 centres[4] = {{rect.max().x - r, rect.min.y + r},
-                             {rect.max().x - r, rect.max().y - r},
-                             {rect.min.x + r, rect.max().y - r},
-                             {rect.min.x + r, rect.min.y + r}};
-    for (int corner = 0; corner < 4; ++corner) {
-      for (int s = 0; s <= kCornerSegments; ++s) {
-        const float a = (static_cast<float>(corner) - 1.0f + static_cast<float>(s) / kCornerSegments) * 1.5707963f;
-        vertex({centres[corner].x + r * std::cos(a), centres[corner].y + r * std::sin(a)});
-      }
+void SdlPainter::fillGeometry(const Affine& world, Rect rect, float radius, Color color, SDL_Texture* texture, SDL_FPoint shift)
+{
+    vertices_.clear();
+    indices_.clear();
+    const SDL_Color col = toSdl(color);
+    auto vertex = [&](Vec2 local) {
+        const float u = rect.size.x != 0 ? (local.x - rect.min.x) / rect.size.x : 0;
+        const float v = rect.size.y != 0 ? 1.0f - (local.y - rect.min.y) / rect.size.y : 0;
+        SDL_FPoint p = toScreen(world.apply(local));
+        vertices_.push_back({{p.x + shift.x, p.y + shift.y}, col, {u, v}});
+    };
+    const float r = std::min({radius, rect.size.x * 0.5f, rect.size.y * 0.5f});
+    if (r <= 0) {
+        vertex(rect.min);
+        vertex({rect.max().x, rect.min.y});
+        vertex(rect.max());
+        vertex({rect.min.x, rect.max().y});
+        indices_ = {0, 1, 2, 0, 2, 3};
+    } else {
+        vertex(rect.center());
+        // Corner arcs counter-clockwise from the lower-right corner; each arc spans 90 degrees.
+        const Vec2 centres[4] = {{rect.max().x - r, rect.min.y + r},
+            {rect.max().x - r, rect.max().y - r},
+            {rect.min.x + r, rect.max().y - r},
+            {rect.min.x + r, rect.min.y + r}};
+        for (int corner = 0; corner < 4; ++corner) {
+            for (int s = 0; s <= kCornerSegments; ++s) {
+                const float a = (static_cast<float>(corner) - 1.0f + static_cast<float>(s) / kCornerSegments) * 1.5707963f;
+                vertex({centres[corner].x + r * std::cos(a), centres[corner].y + r * std::sin(a)});
+            }
+        }
+        const int ring = static_cast<int>(vertices_.size()) - 1;
+        for (int i = 0; i < ring; ++i) {
+            indices_.push_back(0);
+            indices_.push_back(1 + i);
+            indices_.push_back(1 + (i + 1) % ring);
+        }
     }
-    const int ring = static_cast<int>(vertices_.size()) - 1;
-    for (int i = 0; i < ring; ++i) {
-      indices_.push_back(0);
-      indices_.push_back(1 + i);
-      indices_.push_back(1 + (i + 1) % ring);
+    if (target_ && !texture) {
+        // A plain rotated shape (a traced line, a tilted tile) is one convex outline: fill it span by span.
+        const size_t first = r <= 0 ? 0 : 1;
+        fillConvexDirect(vertices_.data() + first, vertices_.size() - first, col);
+        return;
     }
-  }
-  if (target_ && !texture) {
-    // A plain rotated shape (a traced line, a tilted tile) is one convex outline: fill it span by span.
-    const size_t first = r <= 0 ? 0 : 1;
-    fillConvexDirect(vertices_.data() + first, vertices_.size() - first, col);
-    return;
-  }
-  if (target_) clearBefore({0, 0, 0, 0}, false);
-  if (texture) {
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-  }
-  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                     static_cast<int>(indices_.size()));
-  // Offscreen, what follows is written straight into the pixels: the triangles must land first.
-  if (target_) SDL_RenderFlush(renderer_);
+    if (target_) clearBefore({0, 0, 0, 0}, false);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+        static_cast<int>(indices_.size()));
+    // Offscreen, what follows is written straight into the pixels: the triangles must land first.
+    if (target_) SDL_RenderFlush(renderer_);
 }
 
-void SdlPainter::drawRect(const Affine& world, Rect rect, float radius, Color color, std::string_view name) {
-  if (color.a <= 0) return;
-  if (name.empty()) return fill(world, rect, radius, color, nullptr);
-  const Source& source = picture(name);
-  if (!source.texture) return fill(world, rect, radius, color, nullptr);
-  SDL_FRect dst;
-  if (radius > 0 || !axisAligned(world, rect, dst)) return fill(world, rect, radius, color, source.texture);
-  // An unrotated picture: copy a copy made at exactly this size, without blending when nothing shows through.
-  const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
-  const SDL_Rect whole{x, y, static_cast<int>(std::lround(dst.x + dst.w)) - x, static_cast<int>(std::lround(dst.y + dst.h)) - y};
-  if (whole.w <= 0 || whole.h <= 0) return;
-  bool opaque = false;
-  SDL_Texture* texture = scaledPicture(name, whole.w, whole.h, opaque);
-  if (!texture) texture = source.texture;
-  const SDL_Color col = toSdl(color);
-  copy(texture, nullptr, whole, col, opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+void SdlPainter::drawRect(const Affine& world, Rect rect, float radius, Color color, std::string_view name)
+{
+    if (color.a <= 0) return;
+    if (name.empty()) return fill(world, rect, radius, color, nullptr);
+    const Source& source = picture(name);
+    if (!source.texture) return fill(world, rect, radius, color, nullptr);
+    SDL_FRect dst;
+    if (radius > 0 || !axisAligned(world, rect, dst)) return fill(world, rect, radius, color, source.texture);
+    // An unrotated picture: copy a copy made at exactly this size, without blending when nothing shows through.
+    const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
+    const SDL_Rect whole{x, y, static_cast<int>(std::lround(dst.x + dst.w)) - x, static_cast<int>(std::lround(dst.y + dst.h)) - y};
+    if (whole.w <= 0 || whole.h <= 0) return;
+    bool opaque = false;
+    SDL_Texture* texture = scaledPicture(name, whole.w, whole.h, opaque);
+    if (!texture) texture = source.texture;
+    const SDL_Color col = toSdl(color);
+    copy(texture, nullptr, whole, col, opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
-void SdlPainter::drawRaw(const Affine& world, Rect rect, const RawPicture& raw, Color color) {
-  if (raw.width() <= 0 || raw.height() <= 0 || color.a <= 0) return;
-  Cached& c = raws_[raw.id()];
-  if (c.texture && (c.width != raw.width() || c.height != raw.height() || c.version != raw.version())) {
-    destroyTexture(c.texture);
-    c.texture = nullptr;
-  }
-  if (!c.texture) {
-    // The pixels change only when the picture does (a video frame): a new texture per version is cheap.
-    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(raw.pixels().data()), raw.width(),
-                                                           raw.height(), 32, raw.width() * 4, SDL_PIXELFORMAT_ABGR8888);
-    if (!rgba) return;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(rgba);
-    if (!argb) return;
-    c.texture = makeTexture(argb);
-    SDL_FreeSurface(argb);
-    if (!c.texture) return;
-    c.width = raw.width();
-    c.height = raw.height();
-    c.version = raw.version();
-  }
-  c.lastUsed = frame_;
-  fill(world, rect, 0, color, c.texture);
+void SdlPainter::drawRaw(const Affine& world, Rect rect, const RawPicture& raw, Color color)
+{
+    if (raw.width() <= 0 || raw.height() <= 0 || color.a <= 0) return;
+    Cached& c = raws_[raw.id()];
+    if (c.texture && (c.width != raw.width() || c.height != raw.height() || c.version != raw.version())) {
+        destroyTexture(c.texture);
+        c.texture = nullptr;
+    }
+    if (!c.texture) {
+        // The pixels change only when the picture does (a video frame): a new texture per version is cheap.
+        SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(raw.pixels().data()), raw.width(),
+            raw.height(), 32, raw.width() * 4, SDL_PIXELFORMAT_ABGR8888);
+        if (!rgba) return;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(rgba);
+        if (!argb) return;
+        c.texture = makeTexture(argb);
+        SDL_FreeSurface(argb);
+        if (!c.texture) return;
+        c.width = raw.width();
+        c.height = raw.height();
+        c.version = raw.version();
+    }
+    c.lastUsed = frame_;
+    fill(world, rect, 0, color, c.texture);
 }
 
 void SdlPainter::drawText(const Affine& world, Vec2 topLeft, std::string_view text, std::string_view font,
-                          int pixelSize, Color color) {
-  if (text.empty() || color.a <= 0) return;
-  const SDL_Color col = toSdl(color);
-  // The text's colour is baked into its texture (one per colour in use): the software renderer blends a
-  // plain texture several times faster than a colour-modulated one. Only a fade modulates alpha.
-  std::string key;
-  key.reserve(font.size() + text.size() + 16);
-  key.append(font).append(1, '\x1f').append(std::to_string(pixelSize)).append(1, '\x1f');
-  key.append({static_cast<char>(col.r), static_cast<char>(col.g), static_cast<char>(col.b), '\x1f'}).append(text);
-  auto it = texts_.find(key);
-  if (it == texts_.end()) {
-    Cached c;
-    if (auto* f = static_cast<TTF_Font*>(fonts_.handle(font, pixelSize))) {
-      const std::string s(text);
-      if (SDL_Surface* surface = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{col.r, col.g, col.b, 255})) {
-        c.texture = makeTexture(surface);
-        c.width = surface->w;
-        c.height = surface->h;
-        SDL_FreeSurface(surface);
-      }
+    int pixelSize, Color color)
+{
+    if (text.empty() || color.a <= 0) return;
+    const SDL_Color col = toSdl(color);
+    // The text's colour is baked into its texture (one per colour in use): the software renderer blends a
+    // plain texture several times faster than a colour-modulated one. Only a fade modulates alpha.
+    std::string key;
+    key.reserve(font.size() + text.size() + 16);
+    key.append(font).append(1, '\x1f').append(std::to_string(pixelSize)).append(1, '\x1f');
+    key.append({static_cast<char>(col.r), static_cast<char>(col.g), static_cast<char>(col.b), '\x1f'}).append(text);
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        Cached c;
+        if (auto* f = static_cast<TTF_Font*>(fonts_.handle(font, pixelSize))) {
+            const std::string s(text);
+            if (SDL_Surface* surface = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{col.r, col.g, col.b, 255})) {
+                c.texture = makeTexture(surface);
+                c.width = surface->w;
+                c.height = surface->h;
+                SDL_FreeSurface(surface);
+            }
+        }
+        it = texts_.emplace(std::move(key), c).first;
     }
-    it = texts_.emplace(std::move(key), c).first;
-  }
-  Cached& c = it->second;
-  c.lastUsed = frame_;
-  if (!c.texture) return;
-  const Vec2 size{static_cast<float>(c.width) / scale_, static_cast<float>(c.height) / scale_};
-  // Glyphs are rendered at their final pixel size; landing them on whole pixels keeps them sharp and makes
-  // every renderer sample them the same way.
-  const SDL_FPoint corner = toScreen(world.apply(topLeft));
-  const SDL_FPoint shift{std::round(corner.x) - corner.x, std::round(corner.y) - corner.y};
-  fill(world, Rect{{topLeft.x, topLeft.y - size.y}, size}, 0, Color::white().withAlpha(color.a), c.texture, shift);
+    Cached& c = it->second;
+    c.lastUsed = frame_;
+    if (!c.texture) return;
+    const Vec2 size{static_cast<float>(c.width) / scale_, static_cast<float>(c.height) / scale_};
+    // Glyphs are rendered at their final pixel size; landing them on whole pixels keeps them sharp and makes
+    // every renderer sample them the same way.
+    const SDL_FPoint corner = toScreen(world.apply(topLeft));
+    const SDL_FPoint shift{std::round(corner.x) - corner.x, std::round(corner.y) - corner.y};
+    fill(world, Rect{{topLeft.x, topLeft.y - size.y}, size}, 0, Color::white().withAlpha(color.a), c.texture, shift);
 }
 
-SDL_Texture* SdlPainter::makeTexture(SDL_Surface* surface) {
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  if (!texture) return nullptr;
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  if (target_) {
-    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!pixels) {
-      SDL_DestroyTexture(texture);
-      return nullptr;
+SDL_Texture* SdlPainter::makeTexture(SDL_Surface* surface)
+{
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (target_) {
+        SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!pixels) {
+            SDL_DestroyTexture(texture);
+            return nullptr;
+        }
+        pixels_[texture] = {pixels, AlphaRuns(static_cast<const std::uint32_t*>(pixels->pixels), pixels->w, pixels->h, pixels->pitch)};
     }
-    pixels_[texture] = {pixels, AlphaRuns(static_cast<const std::uint32_t*>(pixels->pixels), pixels->w, pixels->h,
-                                          pixels->pitch)};
-  }
-  return texture;
+    return texture;
 }
 
-void SdlPainter::destroyTexture(SDL_Texture* texture) {
-  if (!texture) return;
-  if (auto it = pixels_.find(texture); it != pixels_.end()) {
-    SDL_FreeSurface(it->second.surface);
-    pixels_.erase(it);
-  }
-  SDL_DestroyTexture(texture);
+void SdlPainter::destroyTexture(SDL_Texture* texture)
+{
+    if (!texture) return;
+    if (auto it = pixels_.find(texture); it != pixels_.end()) {
+        SDL_FreeSurface(it->second.surface);
+        pixels_.erase(it);
+    }
+    SDL_DestroyTexture(texture);
 }
 
-void SdlPainter::copy(SDL_Texture* texture, const SDL_Rect* src, SDL_Rect dst, SDL_Color mod, SDL_BlendMode blend) {
-  if (target_) {
-    auto it = pixels_.find(texture);
-    if (it == pixels_.end()) return;
-    const Pixels& from = it->second;
-    blitDirect(from, src ? *src : SDL_Rect{0, 0, from.surface->w, from.surface->h}, dst, mod,
-               blend != SDL_BLENDMODE_NONE);
-    return;
-  }
-  SDL_SetTextureBlendMode(texture, blend);
-  SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
-  SDL_SetTextureAlphaMod(texture, mod.a);
-  SDL_RenderCopy(renderer_, texture, src, &dst);
+void SdlPainter::copy(SDL_Texture* texture, const SDL_Rect* src, SDL_Rect dst, SDL_Color mod, SDL_BlendMode blend)
+{
+    if (target_) {
+        auto it = pixels_.find(texture);
+        if (it == pixels_.end()) return;
+        const Pixels& from = it->second;
+        blitDirect(from, src ? *src : SDL_Rect{0, 0, from.surface->w, from.surface->h}, dst, mod,
+            blend != SDL_BLENDMODE_NONE);
+        return;
+    }
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(texture, mod.a);
+    SDL_RenderCopy(renderer_, texture, src, &dst);
 }
 
-void SdlPainter::fillRects(const SDL_Rect* rects, int count, SDL_Color color, SDL_BlendMode blend) {
-  if (target_) {
-    for (int i = 0; i < count; ++i) fillDirect(rects[i], color, blend != SDL_BLENDMODE_NONE);
-    return;
-  }
-  SDL_SetRenderDrawBlendMode(renderer_, blend);
-  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-  SDL_RenderFillRects(renderer_, rects, count);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+void SdlPainter::fillRects(const SDL_Rect* rects, int count, SDL_Color color, SDL_BlendMode blend)
+{
+    if (target_) {
+        for (int i = 0; i < count; ++i) fillDirect(rects[i], color, blend != SDL_BLENDMODE_NONE);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, blend);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRects(renderer_, rects, count);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 namespace {
 
 // a * b / 255, rounded, for 8-bit channels.
-inline Uint32 mul8(Uint32 a, Uint32 b) {
-  const Uint32 t = a * b + 128;
-  return (t + (t >> 8)) >> 8;
+inline Uint32 mul8(Uint32 a, Uint32 b)
+{
+    const Uint32 t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
 }
 
 // `src` over `dst` with coverage `a` (0..255), both 0x00RRGGBB: red and blue in one multiply, green in another.
-inline Uint32 over(Uint32 src, Uint32 dst, Uint32 a) {
-  const Uint32 na = 255 - a;
-  Uint32 rb = (src & 0xff00ffu) * a + (dst & 0xff00ffu) * na + 0x800080u;
-  Uint32 g = (src & 0x00ff00u) * a + (dst & 0x00ff00u) * na + 0x008000u;
-  rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
-  g = ((g + ((g >> 8) & 0x00ff00u)) >> 8) & 0x00ff00u;
-  return rb | g;
+inline Uint32 over(Uint32 src, Uint32 dst, Uint32 a)
+{
+    const Uint32 na = 255 - a;
+    Uint32 rb = (src & 0xff00ffu) * a + (dst & 0xff00ffu) * na + 0x800080u;
+    Uint32 g = (src & 0x00ff00u) * a + (dst & 0x00ff00u) * na + 0x008000u;
+    rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
+    g = ((g + ((g >> 8) & 0x00ff00u)) >> 8) & 0x00ff00u;
+    return rb | g;
 }
 
 // The colour of `p` (0x00RRGGBB) multiplied by `mod`'s.
-inline Uint32 tinted(Uint32 p, SDL_Color mod) {
-  return (mul8((p >> 16) & 0xff, mod.r) << 16) | (mul8((p >> 8) & 0xff, mod.g) << 8) | mul8(p & 0xff, mod.b);
+inline Uint32 tinted(Uint32 p, SDL_Color mod)
+{
+    return (mul8((p >> 16) & 0xff, mod.r) << 16) | (mul8((p >> 8) & 0xff, mod.g) << 8) | mul8(p & 0xff, mod.b);
 }
 
 // A source pixel (ARGB) over a target pixel, tinted by `mod`'s colour and faded by its alpha when the flags
 // say so. Without branches, so the loops over it vectorise; coverage 0 and 255 come out exact.
 template <bool Tint, bool Fade>
-inline Uint32 blendPixel(Uint32 p, Uint32 dst, SDL_Color mod) {
-  Uint32 a = p >> 24;
-  if constexpr (Fade) a = mul8(a, mod.a);
-  if constexpr (Tint) p = tinted(p, mod);
-  return over(p & 0x00ffffffu, dst, a);
+inline Uint32 blendPixel(Uint32 p, Uint32 dst, SDL_Color mod)
+{
+    Uint32 a = p >> 24;
+    if constexpr (Fade) a = mul8(a, mod.a);
+    if constexpr (Tint) p = tinted(p, mod);
+    return over(p & 0x00ffffffu, dst, a);
 }
 
 // One row of a scaled blit; `xs` holds the source column of each destination column. The flags are template
 // parameters so each combination gets a tight loop.
 template <bool Blend, bool Tint, bool Fade>
-void blitRow(const Uint32* in, const int* xs, Uint32* out, int count, SDL_Color mod) {
-  for (int i = 0; i < count; ++i) {
-    Uint32 p = in[xs[i]];
-    if constexpr (!Blend) {
-      if constexpr (Tint) p = (p & 0xff000000u) | tinted(p, mod);
-      out[i] = p;
-    } else {
-      out[i] = blendPixel<Tint, Fade>(p, out[i], mod);
+void blitRow(const Uint32* in, const int* xs, Uint32* out, int count, SDL_Color mod)
+{
+    for (int i = 0; i < count; ++i) {
+        Uint32 p = in[xs[i]];
+        if constexpr (!Blend) {
+            if constexpr (Tint) p = (p & 0xff000000u) | tinted(p, mod);
+            out[i] = p;
+        } else {
+            out[i] = blendPixel<Tint, Fade>(p, out[i], mod);
+        }
     }
-  }
 }
 
 using RowBlitter = void (*)(const Uint32*, const int*, Uint32*, int, SDL_Color);
 
-RowBlitter rowBlitter(bool blend, bool tint, bool fade) {
-  static constexpr RowBlitter table[8] = {blitRow<false, false, false>, blitRow<false, false, true>,
-                                          blitRow<false, true, false>,  blitRow<false, true, true>,
-                                          blitRow<true, false, false>,  blitRow<true, false, true>,
-                                          blitRow<true, true, false>,   blitRow<true, true, true>};
-  return table[(blend ? 4 : 0) | (tint ? 2 : 0) | (fade ? 1 : 0)];
+RowBlitter rowBlitter(bool blend, bool tint, bool fade)
+{
+    static constexpr RowBlitter table[8] = {blitRow<false, false, false>, blitRow<false, false, true>,
+        blitRow<false, true, false>, blitRow<false, true, true>,
+        blitRow<true, false, false>, blitRow<true, false, true>,
+        blitRow<true, true, false>, blitRow<true, true, true>};
+    return table[(blend ? 4 : 0) | (tint ? 2 : 0) | (fade ? 1 : 0)];
 }
 
 #if defined(__SSE2__)
@@ -453,195 +481,205 @@ RowBlitter rowBlitter(bool blend, bool tint, bool fade) {
 // results are bit for bit those of the scalar code, which finishes each span.
 
 // t / 255 rounded, per lane, for t up to 255 * 255.
-inline __m128i div255(__m128i t) {
-  t = _mm_add_epi16(t, _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+inline __m128i div255(__m128i t)
+{
+    t = _mm_add_epi16(t, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
 
 // Unpacked source over unpacked target with coverage `a` (per lane).
-inline __m128i overLanes(__m128i src, __m128i dst, __m128i a) {
-  return div255(_mm_add_epi16(_mm_mullo_epi16(src, a), _mm_mullo_epi16(dst, _mm_sub_epi16(_mm_set1_epi16(255), a))));
+inline __m128i overLanes(__m128i src, __m128i dst, __m128i a)
+{
+    return div255(_mm_add_epi16(_mm_mullo_epi16(src, a), _mm_mullo_epi16(dst, _mm_sub_epi16(_mm_set1_epi16(255), a))));
 }
 
 // Each pixel's alpha lane copied to its four lanes.
-inline __m128i alphaLanes(__m128i unpacked) {
-  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(unpacked, 0xff), 0xff);
+inline __m128i alphaLanes(__m128i unpacked)
+{
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(unpacked, 0xff), 0xff);
 }
 #endif
 
 // Blends `count` source pixels over as many target pixels, side by side (a blit at the source's own size).
 template <bool Tint, bool Fade>
-void blendSpan(const Uint32* in, Uint32* out, int count, SDL_Color mod) {
-  int i = 0;
+void blendSpan(const Uint32* in, Uint32* out, int count, SDL_Color mod)
+{
+    int i = 0;
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i tint = _mm_setr_epi16(mod.b, mod.g, mod.r, 255, mod.b, mod.g, mod.r, 255);
-  const __m128i fade = _mm_set1_epi16(mod.a);
-  const __m128i rgb = _mm_set1_epi32(0x00ffffff);
-  auto half = [&](__m128i src, __m128i dst) {
-    __m128i a = alphaLanes(src);
-    if constexpr (Fade) a = div255(_mm_mullo_epi16(a, fade));
-    if constexpr (Tint) src = div255(_mm_mullo_epi16(src, tint));
-    return overLanes(src, dst, a);
-  };
-  for (; i + 4 <= count; i += 4) {
-    const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
-    const __m128i low = half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
-    const __m128i high = half(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(_mm_packus_epi16(low, high), rgb));
-  }
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tint = _mm_setr_epi16(mod.b, mod.g, mod.r, 255, mod.b, mod.g, mod.r, 255);
+    const __m128i fade = _mm_set1_epi16(mod.a);
+    const __m128i rgb = _mm_set1_epi32(0x00ffffff);
+    auto half = [&](__m128i src, __m128i dst) {
+        __m128i a = alphaLanes(src);
+        if constexpr (Fade) a = div255(_mm_mullo_epi16(a, fade));
+        if constexpr (Tint) src = div255(_mm_mullo_epi16(src, tint));
+        return overLanes(src, dst, a);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i low = half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
+        const __m128i high = half(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(_mm_packus_epi16(low, high), rgb));
+    }
 #endif
-  for (; i < count; ++i) out[i] = blendPixel<Tint, Fade>(in[i], out[i], mod);
+    for (; i < count; ++i) out[i] = blendPixel<Tint, Fade>(in[i], out[i], mod);
 }
 
 // One colour (0x00RRGGBB) over `count` target pixels with coverage `a`.
-void fillSpan(Uint32 color, Uint32 a, Uint32* out, int count) {
-  int i = 0;
+void fillSpan(Uint32 color, Uint32 a, Uint32* out, int count)
+{
+    int i = 0;
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i src = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero);
-  const __m128i coverage = _mm_set1_epi16(static_cast<short>(a));
-  const __m128i rgb = _mm_set1_epi32(0x00ffffff);
-  for (; i + 4 <= count; i += 4) {
-    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
-    const __m128i low = overLanes(src, _mm_unpacklo_epi8(dst, zero), coverage);
-    const __m128i high = overLanes(src, _mm_unpackhi_epi8(dst, zero), coverage);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(_mm_packus_epi16(low, high), rgb));
-  }
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i src = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero);
+    const __m128i coverage = _mm_set1_epi16(static_cast<short>(a));
+    const __m128i rgb = _mm_set1_epi32(0x00ffffff);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i low = overLanes(src, _mm_unpacklo_epi8(dst, zero), coverage);
+        const __m128i high = overLanes(src, _mm_unpackhi_epi8(dst, zero), coverage);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(_mm_packus_epi16(low, high), rgb));
+    }
 #endif
-  for (; i < count; ++i) out[i] = over(color, out[i], a);
+    for (; i < count; ++i) out[i] = over(color, out[i], a);
 }
 
 using SpanBlender = void (*)(const Uint32*, Uint32*, int, SDL_Color);
 
-SpanBlender spanBlender(bool tint, bool fade) {
-  static constexpr SpanBlender table[4] = {blendSpan<false, false>, blendSpan<false, true>, blendSpan<true, false>,
-                                           blendSpan<true, true>};
-  return table[(tint ? 2 : 0) | (fade ? 1 : 0)];
+SpanBlender spanBlender(bool tint, bool fade)
+{
+    static constexpr SpanBlender table[4] = {blendSpan<false, false>, blendSpan<false, true>, blendSpan<true, false>,
+        blendSpan<true, true>};
+    return table[(tint ? 2 : 0) | (fade ? 1 : 0)];
 }
 
 }  // namespace
 
-void SdlPainter::fillDirect(SDL_Rect r, SDL_Color c, bool blend) {
-  const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
-  const int x1 = std::min(r.x + r.w, target_->w), y1 = std::min(r.y + r.h, target_->h);
-  if (x0 >= x1 || y0 >= y1 || (blend && c.a == 0)) return;
-  clearBefore({x0, y0, x1 - x0, y1 - y0}, !blend || c.a == 255);
-  const Uint32 rgb = (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
-  for (int y = y0; y < y1; ++y) {
-    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
-    if (!blend || c.a == 255) {
-      std::fill(row + x0, row + x1, rgb);
-    } else {
-      fillSpan(rgb, c.a, row + x0, x1 - x0);
-    }
-  }
-}
-
-void SdlPainter::fillConvexDirect(const SDL_Vertex* outline, size_t count, SDL_Color c) {
-  if (count < 3 || c.a == 0) return;
-  float top = outline[0].position.y, bottom = top;
-  for (size_t i = 1; i < count; ++i) {
-    top = std::min(top, outline[i].position.y);
-    bottom = std::max(bottom, outline[i].position.y);
-  }
-  const int y0 = std::max(0, static_cast<int>(std::ceil(top - 0.5f)));
-  const int y1 = std::min(target_->h, static_cast<int>(std::ceil(bottom - 0.5f)));
-  clearBefore({0, 0, 0, 0}, false);
-  const Uint32 rgb = (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
-  for (int y = y0; y < y1; ++y) {
-    // The span covers the pixel centres between the outline's crossings of this row's centre line.
-    const float cy = static_cast<float>(y) + 0.5f;
-    float left = 1e30f, right = -1e30f;
-    for (size_t i = 0; i < count; ++i) {
-      const SDL_FPoint a = outline[i].position, b = outline[(i + 1) % count].position;
-      if ((a.y <= cy) == (b.y <= cy)) continue;
-      const float x = a.x + (cy - a.y) * (b.x - a.x) / (b.y - a.y);
-      left = std::min(left, x);
-      right = std::max(right, x);
-    }
-    const int x0 = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
-    const int x1 = std::min(target_->w, static_cast<int>(std::ceil(right - 0.5f)));
-    if (x0 >= x1) continue;
-    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
-    if (c.a == 255) {
-      std::fill(row + x0, row + x1, rgb);
-    } else {
-      fillSpan(rgb, c.a, row + x0, x1 - x0);
-    }
-  }
-}
-
-void SdlPainter::clearBefore(SDL_Rect drawn, bool opaque) {
-  if (!clearPending_) return;
-  clearPending_ = false;
-  if (opaque && drawn.x <= 0 && drawn.y <= 0 && drawn.x + drawn.w >= target_->w && drawn.y + drawn.h >= target_->h)
-    return;
-  fillDirect({0, 0, target_->w, target_->h}, {0, 0, 0, 255}, false);
-}
-
-void SdlPainter::blitDirect(const Pixels& pixels, SDL_Rect src, SDL_Rect dst, SDL_Color mod, bool blend) {
-  if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
-  const int x0 = std::max(dst.x, 0), y0 = std::max(dst.y, 0);
-  const int x1 = std::min(dst.x + dst.w, target_->w), y1 = std::min(dst.y + dst.h, target_->h);
-  if (x0 >= x1 || y0 >= y1 || (blend && mod.a == 0)) return;
-  clearBefore({x0, y0, x1 - x0, y1 - y0}, !blend);
-  const SDL_Surface& from = *pixels.surface;
-  const bool tint = mod.r != 255 || mod.g != 255 || mod.b != 255;
-  const bool fade = mod.a != 255;
-  auto sourceRow = [&from](int sy) {
-    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from.pixels) + sy * from.pitch);
-  };
-  auto targetRow = [this](int y) {
-    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
-  };
-  if (blend && src.w == dst.w && src.h == dst.h) {
-    // At the source's own size, run by run: see-through runs are skipped, solid ones copied unless tinted or
-    // faded, runs of one colour blended as a fill, only the rest pixel by pixel.
-    const SpanBlender blendRun = spanBlender(tint, fade);
-    const int sx0 = src.x + (x0 - dst.x), sx1 = sx0 + (x1 - x0);
+void SdlPainter::fillDirect(SDL_Rect r, SDL_Color c, bool blend)
+{
+    const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    const int x1 = std::min(r.x + r.w, target_->w), y1 = std::min(r.y + r.h, target_->h);
+    if (x0 >= x1 || y0 >= y1 || (blend && c.a == 0)) return;
+    clearBefore({x0, y0, x1 - x0, y1 - y0}, !blend || c.a == 255);
+    const Uint32 rgb = (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
     for (int y = y0; y < y1; ++y) {
-      const int sy = src.y + (y - dst.y);
-      const Uint32* in = sourceRow(sy);
-      Uint32* out = targetRow(y) + x0;
-      for (const AlphaRuns::Run& run : pixels.runs.row(sy)) {
-        const int a = std::max(run.start, sx0), b = std::min(run.end, sx1);
-        if (a >= b || run.kind == AlphaRuns::Kind::Transparent) continue;
-        if (run.kind == AlphaRuns::Kind::Opaque && !tint && !fade) {
-          std::memcpy(out + (a - sx0), in + a, static_cast<size_t>(b - a) * sizeof(Uint32));
-        } else if (run.kind == AlphaRuns::Kind::Uniform) {
-          const Uint32 color = (tint ? tinted(run.value, mod) : run.value) & 0x00ffffffu;
-          const Uint32 coverage = fade ? mul8(run.value >> 24, mod.a) : run.value >> 24;
-          if (coverage == 255) {
-            std::fill(out + (a - sx0), out + (b - sx0), color);
-          } else {
-            fillSpan(color, coverage, out + (a - sx0), b - a);
-          }
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
+        if (!blend || c.a == 255) {
+            std::fill(row + x0, row + x1, rgb);
         } else {
-          blendRun(in + a, out + (a - sx0), b - a, mod);
+            fillSpan(rgb, c.a, row + x0, x1 - x0);
         }
-      }
     }
-    return;
-  }
-  // Nearest source pixel, sampled at each destination pixel's centre (exact when the sizes agree).
-  columns_.resize(static_cast<size_t>(x1 - x0));
-  for (int x = x0; x < x1; ++x)
-    columns_[static_cast<size_t>(x - x0)] = src.x + static_cast<int>((2LL * (x - dst.x) + 1) * src.w / (2LL * dst.w));
-  const RowBlitter row = rowBlitter(blend, tint, fade);
-  // An opaque copy at the source's own size is a plain copy of rows.
-  const bool plainCopy = !blend && !tint && src.w == dst.w;
-  for (int y = y0; y < y1; ++y) {
-    const int sy = src.y + static_cast<int>((2LL * (y - dst.y) + 1) * src.h / (2LL * dst.h));
-    const Uint32* in = sourceRow(sy);
-    Uint32* out = targetRow(y) + x0;
-    if (plainCopy) {
-      std::memcpy(out, in + columns_[0], static_cast<size_t>(x1 - x0) * sizeof(Uint32));
-    } else {
-      row(in, columns_.data(), out, x1 - x0, mod);
+}
+
+void SdlPainter::fillConvexDirect(const SDL_Vertex* outline, size_t count, SDL_Color c)
+{
+    if (count < 3 || c.a == 0) return;
+    float top = outline[0].position.y, bottom = top;
+    for (size_t i = 1; i < count; ++i) {
+        top = std::min(top, outline[i].position.y);
+        bottom = std::max(bottom, outline[i].position.y);
     }
-  }
+    const int y0 = std::max(0, static_cast<int>(std::ceil(top - 0.5f)));
+    const int y1 = std::min(target_->h, static_cast<int>(std::ceil(bottom - 0.5f)));
+    clearBefore({0, 0, 0, 0}, false);
+    const Uint32 rgb = (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
+    for (int y = y0; y < y1; ++y) {
+        // The span covers the pixel centres between the outline's crossings of this row's centre line.
+        const float cy = static_cast<float>(y) + 0.5f;
+        float left = 1e30f, right = -1e30f;
+        for (size_t i = 0; i < count; ++i) {
+            const SDL_FPoint a = outline[i].position, b = outline[(i + 1) % count].position;
+            if ((a.y <= cy) == (b.y <= cy)) continue;
+            const float x = a.x + (cy - a.y) * (b.x - a.x) / (b.y - a.y);
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        const int x0 = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
+        const int x1 = std::min(target_->w, static_cast<int>(std::ceil(right - 0.5f)));
+        if (x0 >= x1) continue;
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
+        if (c.a == 255) {
+            std::fill(row + x0, row + x1, rgb);
+        } else {
+            fillSpan(rgb, c.a, row + x0, x1 - x0);
+        }
+    }
+}
+
+void SdlPainter::clearBefore(SDL_Rect drawn, bool opaque)
+{
+    if (!clearPending_) return;
+    clearPending_ = false;
+    if (opaque && drawn.x <= 0 && drawn.y <= 0 && drawn.x + drawn.w >= target_->w && drawn.y + drawn.h >= target_->h)
+        return;
+    fillDirect({0, 0, target_->w, target_->h}, {0, 0, 0, 255}, false);
+}
+
+void SdlPainter::blitDirect(const Pixels& pixels, SDL_Rect src, SDL_Rect dst, SDL_Color mod, bool blend)
+{
+    if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
+    const int x0 = std::max(dst.x, 0), y0 = std::max(dst.y, 0);
+    const int x1 = std::min(dst.x + dst.w, target_->w), y1 = std::min(dst.y + dst.h, target_->h);
+    if (x0 >= x1 || y0 >= y1 || (blend && mod.a == 0)) return;
+    clearBefore({x0, y0, x1 - x0, y1 - y0}, !blend);
+    const SDL_Surface& from = *pixels.surface;
+    const bool tint = mod.r != 255 || mod.g != 255 || mod.b != 255;
+    const bool fade = mod.a != 255;
+    auto sourceRow = [&from](int sy) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from.pixels) + sy * from.pitch);
+    };
+    auto targetRow = [this](int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
+    };
+    if (blend && src.w == dst.w && src.h == dst.h) {
+        // At the source's own size, run by run: see-through runs are skipped, solid ones copied unless tinted or
+        // faded, runs of one colour blended as a fill, only the rest pixel by pixel.
+        const SpanBlender blendRun = spanBlender(tint, fade);
+        const int sx0 = src.x + (x0 - dst.x), sx1 = sx0 + (x1 - x0);
+        for (int y = y0; y < y1; ++y) {
+            const int sy = src.y + (y - dst.y);
+            const Uint32* in = sourceRow(sy);
+            Uint32* out = targetRow(y) + x0;
+            for (const AlphaRuns::Run& run : pixels.runs.row(sy)) {
+                const int a = std::max(run.start, sx0), b = std::min(run.end, sx1);
+                if (a >= b || run.kind == AlphaRuns::Kind::Transparent) continue;
+                if (run.kind == AlphaRuns::Kind::Opaque && !tint && !fade) {
+                    std::memcpy(out + (a - sx0), in + a, static_cast<size_t>(b - a) * sizeof(Uint32));
+                } else if (run.kind == AlphaRuns::Kind::Uniform) {
+                    const Uint32 color = (tint ? tinted(run.value, mod) : run.value) & 0x00ffffffu;
+                    const Uint32 coverage = fade ? mul8(run.value >> 24, mod.a) : run.value >> 24;
+                    if (coverage == 255) {
+                        std::fill(out + (a - sx0), out + (b - sx0), color);
+                    } else {
+                        fillSpan(color, coverage, out + (a - sx0), b - a);
+                    }
+                } else {
+                    blendRun(in + a, out + (a - sx0), b - a, mod);
+                }
+            }
+        }
+        return;
+    }
+    // Nearest source pixel, sampled at each destination pixel's centre (exact when the sizes agree).
+    columns_.resize(static_cast<size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x)
+        columns_[static_cast<size_t>(x - x0)] = src.x + static_cast<int>((2LL * (x - dst.x) + 1) * src.w / (2LL * dst.w));
+    const RowBlitter row = rowBlitter(blend, tint, fade);
+    // An opaque copy at the source's own size is a plain copy of rows.
+    const bool plainCopy = !blend && !tint && src.w == dst.w;
+    for (int y = y0; y < y1; ++y) {
+        const int sy = src.y + static_cast<int>((2LL * (y - dst.y) + 1) * src.h / (2LL * dst.h));
+        const Uint32* in = sourceRow(sy);
+        Uint32* out = targetRow(y) + x0;
+        if (plainCopy) {
+            std::memcpy(out, in + columns_[0], static_cast<size_t>(x1 - x0) * sizeof(Uint32));
+        } else {
+            row(in, columns_.data(), out, x1 - x0, mod);
+        }
+    }
 }
 
 }  // namespace platform

@@ -22,97 +22,97 @@ class Fonts;
 class Resources;
 
 class SdlPainter : public Painter {
- public:
-  // `target` is the offscreen surface the renderer draws into (RGB888), or nullptr for a window.
-  SdlPainter(SDL_Renderer* renderer, SDL_Surface* target, const Resources& resources, Fonts& fonts);
-  ~SdlPainter() override;
-  SdlPainter(const SdlPainter&) = delete;
-  SdlPainter& operator=(const SdlPainter&) = delete;
+public:
+    // `target` is the offscreen surface the renderer draws into (RGB888), or nullptr for a window.
+    SdlPainter(SDL_Renderer* renderer, SDL_Surface* target, const Resources& resources, Fonts& fonts);
+    ~SdlPainter() override;
+    SdlPainter(const SdlPainter&) = delete;
+    SdlPainter& operator=(const SdlPainter&) = delete;
 
-  // Clears the target and sets the canvas mapping for this frame.
-  void beginFrame(int width, int height, float scale, std::int64_t frame);
-  // Frees text and raw textures that went unused for a while.
-  void endFrame();
+    // Clears the target and sets the canvas mapping for this frame.
+    void beginFrame(int width, int height, float scale, std::int64_t frame);
+    // Frees text and raw textures that went unused for a while.
+    void endFrame();
 
-  float canvasScale() const override { return scale_; }
-  void drawRect(const Affine& world, Rect rect, float radius, Color color, std::string_view picture) override;
-  void drawRaw(const Affine& world, Rect rect, const RawPicture& raw, Color color) override;
-  void drawText(const Affine& world, Vec2 topLeft, std::string_view text, std::string_view font, int pixelSize,
-                Color color) override;
+    float canvasScale() const override { return scale_; }
+    void drawRect(const Affine& world, Rect rect, float radius, Color color, std::string_view picture) override;
+    void drawRaw(const Affine& world, Rect rect, const RawPicture& raw, Color color) override;
+    void drawText(const Affine& world, Vec2 topLeft, std::string_view text, std::string_view font, int pixelSize,
+        Color color) override;
 
- private:
-  struct Cached {
-    SDL_Texture* texture = nullptr;
-    int width = 0;
-    int height = 0;
-    std::int64_t lastUsed = 0;
-    std::uint64_t version = 0;
-  };
+private:
+    struct Cached {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        std::int64_t lastUsed = 0;
+        std::uint64_t version = 0;
+    };
 
-  // Offscreen, a texture's pixels (ARGB8888) and where they are see-through or solid.
-  struct Pixels {
-    SDL_Surface* surface = nullptr;
-    AlphaRuns runs;
-  };
+    // Offscreen, a texture's pixels (ARGB8888) and where they are see-through or solid.
+    struct Pixels {
+        SDL_Surface* surface = nullptr;
+        AlphaRuns runs;
+    };
 
-  SDL_FPoint toScreen(Vec2 canvas) const;
-  // Every texture is made here from a surface; offscreen, a copy of its pixels is kept for direct blits.
-  SDL_Texture* makeTexture(SDL_Surface* surface);
-  void destroyTexture(SDL_Texture* texture);
-  // Copies `src` of a texture (all of it when null) onto `dst` screen pixels, tinted by `mod`.
-  void copy(SDL_Texture* texture, const SDL_Rect* src, SDL_Rect dst, SDL_Color mod, SDL_BlendMode blend);
-  // Fills screen rectangles with one colour.
-  void fillRects(const SDL_Rect* rects, int count, SDL_Color color, SDL_BlendMode blend);
-  // The direct (offscreen) forms of copy and fillRects.
-  void blitDirect(const Pixels& from, SDL_Rect src, SDL_Rect dst, SDL_Color mod, bool blend);
-  void fillDirect(SDL_Rect rect, SDL_Color color, bool blend);
-  // Offscreen, the frame is cleared just before its first drawing, and not at all when that drawing hides
-  // every pixel (a full-screen background): `drawn` is the screen rectangle about to be drawn, `opaque` tells
-  // whether it hides what is below.
-  void clearBefore(SDL_Rect drawn, bool opaque);
-  // Fills the convex outline `outline` (screen points, in order) with one colour.
-  void fillConvexDirect(const SDL_Vertex* outline, size_t count, SDL_Color color);
-  // A loaded picture: its pixels (for scaled copies) and its texture at its own size.
-  struct Source {
-    SDL_Surface* surface = nullptr;
-    SDL_Texture* texture = nullptr;
-  };
-  const Source& picture(std::string_view name);
-  // The picture smoothly resized to exactly `width` x `height` pixels, made once and kept while drawn, so a
-  // frame only copies pixels. `opaque` tells whether it has no transparent pixel. A size seen for the first
-  // time gives nullptr (draw the source scaled): only a size held for two frames running gets its copy, so
-  // a picture whose size is animated does not pile up copies.
-  SDL_Texture* scaledPicture(std::string_view name, int width, int height, bool& opaque);
-  // A white disc of this pixel radius with smooth edges, cached: the corners of rounded rectangles.
-  SDL_Texture* disc(int radius);
-  // An unrotated rounded rectangle in screen pixels.
-  void fillRounded(SDL_Rect rect, int radius, SDL_Color color);
-  // The screen rectangle of `rect` when `world` neither rotates nor mirrors it.
-  bool axisAligned(const Affine& world, Rect rect, SDL_FRect& out) const;
-  // A textured or plain quad (rounded when radius > 0) as a triangle fan, moved by `shift` screen pixels.
-  void fill(const Affine& world, Rect rect, float radius, Color color, SDL_Texture* texture, SDL_FPoint shift = {0, 0});
-  // The general path: triangles, for rotated or mirrored shapes and rounded pictures.
-  void fillGeometry(const Affine& world, Rect rect, float radius, Color color, SDL_Texture* texture, SDL_FPoint shift);
+    SDL_FPoint toScreen(Vec2 canvas) const;
+    // Every texture is made here from a surface; offscreen, a copy of its pixels is kept for direct blits.
+    SDL_Texture* makeTexture(SDL_Surface* surface);
+    void destroyTexture(SDL_Texture* texture);
+    // Copies `src` of a texture (all of it when null) onto `dst` screen pixels, tinted by `mod`.
+    void copy(SDL_Texture* texture, const SDL_Rect* src, SDL_Rect dst, SDL_Color mod, SDL_BlendMode blend);
+    // Fills screen rectangles with one colour.
+    void fillRects(const SDL_Rect* rects, int count, SDL_Color color, SDL_BlendMode blend);
+    // The direct (offscreen) forms of copy and fillRects.
+    void blitDirect(const Pixels& from, SDL_Rect src, SDL_Rect dst, SDL_Color mod, bool blend);
+    void fillDirect(SDL_Rect rect, SDL_Color color, bool blend);
+    // Offscreen, the frame is cleared just before its first drawing, and not at all when that drawing hides
+    // every pixel (a full-screen background): `drawn` is the screen rectangle about to be drawn, `opaque` tells
+    // whether it hides what is below.
+    void clearBefore(SDL_Rect drawn, bool opaque);
+    // Fills the convex outline `outline` (screen points, in order) with one colour.
+    void fillConvexDirect(const SDL_Vertex* outline, size_t count, SDL_Color color);
+    // A loaded picture: its pixels (for scaled copies) and its texture at its own size.
+    struct Source {
+        SDL_Surface* surface = nullptr;
+        SDL_Texture* texture = nullptr;
+    };
+    const Source& picture(std::string_view name);
+    // The picture smoothly resized to exactly `width` x `height` pixels, made once and kept while drawn, so a
+    // frame only copies pixels. `opaque` tells whether it has no transparent pixel. A size seen for the first
+    // time gives nullptr (draw the source scaled): only a size held for two frames running gets its copy, so
+    // a picture whose size is animated does not pile up copies.
+    SDL_Texture* scaledPicture(std::string_view name, int width, int height, bool& opaque);
+    // A white disc of this pixel radius with smooth edges, cached: the corners of rounded rectangles.
+    SDL_Texture* disc(int radius);
+    // An unrotated rounded rectangle in screen pixels.
+    void fillRounded(SDL_Rect rect, int radius, SDL_Color color);
+    // The screen rectangle of `rect` when `world` neither rotates nor mirrors it.
+    bool axisAligned(const Affine& world, Rect rect, SDL_FRect& out) const;
+    // A textured or plain quad (rounded when radius > 0) as a triangle fan, moved by `shift` screen pixels.
+    void fill(const Affine& world, Rect rect, float radius, Color color, SDL_Texture* texture, SDL_FPoint shift = {0, 0});
+    // The general path: triangles, for rotated or mirrored shapes and rounded pictures.
+    void fillGeometry(const Affine& world, Rect rect, float radius, Color color, SDL_Texture* texture, SDL_FPoint shift);
 
-  SDL_Renderer* renderer_;
-  SDL_Surface* target_;
-  std::unordered_map<SDL_Texture*, Pixels> pixels_;  // offscreen: each texture's pixels
-  const Resources& resources_;
-  Fonts& fonts_;
-  int width_ = 0;
-  int height_ = 0;
-  float scale_ = 1;
-  std::int64_t frame_ = 0;
-  bool clearPending_ = false;
-  std::map<std::string, Source, std::less<>> pictures_;
-  std::map<std::string, Cached, std::less<>> scaled_;
-  std::map<std::string, std::int64_t, std::less<>> sightings_;  // picture sizes without a copy: last frame seen
-  std::map<std::string, Cached, std::less<>> texts_;
-  std::map<std::uint64_t, Cached> raws_;
-  std::map<std::uint64_t, Cached> discs_;
-  std::vector<SDL_Vertex> vertices_;
-  std::vector<int> indices_;
-  std::vector<int> columns_;  // blitDirect's source column per destination column
+    SDL_Renderer* renderer_;
+    SDL_Surface* target_;
+    std::unordered_map<SDL_Texture*, Pixels> pixels_;  // offscreen: each texture's pixels
+    const Resources& resources_;
+    Fonts& fonts_;
+    int width_ = 0;
+    int height_ = 0;
+    float scale_ = 1;
+    std::int64_t frame_ = 0;
+    bool clearPending_ = false;
+    std::map<std::string, Source, std::less<>> pictures_;
+    std::map<std::string, Cached, std::less<>> scaled_;
+    std::map<std::string, std::int64_t, std::less<>> sightings_;  // picture sizes without a copy: last frame seen
+    std::map<std::string, Cached, std::less<>> texts_;
+    std::map<std::uint64_t, Cached> raws_;
+    std::map<std::uint64_t, Cached> discs_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<int> columns_;  // blitDirect's source column per destination column
 };
 
 }  // namespace platform

@@ -5,8 +5,9 @@
 
 namespace platform {
 
-void logServiceWarning(std::string_view text) {
-  std::fprintf(stderr, "tessarion: warning: %.*s\n", static_cast<int>(text.size()), text.data());
+void logServiceWarning(std::string_view text)
+{
+    std::fprintf(stderr, "tessarion: warning: %.*s\n", static_cast<int>(text.size()), text.data());
 }
 
 }  // namespace platform

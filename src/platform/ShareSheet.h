@@ -10,20 +10,20 @@ namespace platform {
 class Engine;
 
 enum class ShareResult {
-  Shared,             // a share sheet took it
-  CopiedToClipboard,  // desktop: on the clipboard, notice shown
-  Unavailable,        // no clipboard (no video, headless): only remembered in lastText()
+    Shared,             // a share sheet took it
+    CopiedToClipboard,  // desktop: on the clipboard, notice shown
+    Unavailable,        // no clipboard (no video, headless): only remembered in lastText()
 };
 
 class ShareSheet {
- public:
-  // How long the desktop notice stays.
-  static constexpr double kNoticeSeconds = 2.0;
+public:
+    // How long the desktop notice stays.
+    static constexpr double kNoticeSeconds = 2.0;
 
-  // Shares `text`. On desktop shows `notice` at the bottom of the screen for kNoticeSeconds.
-  static ShareResult share(Engine& engine, std::string_view text, std::string_view notice = "Copied to the clipboard");
-  // The text last given to share() in this process.
-  static const std::string& lastText();
+    // Shares `text`. On desktop shows `notice` at the bottom of the screen for kNoticeSeconds.
+    static ShareResult share(Engine& engine, std::string_view text, std::string_view notice = "Copied to the clipboard");
+    // The text last given to share() in this process.
+    static const std::string& lastText();
 };
 
 }  // namespace platform

@@ -11,30 +11,30 @@ namespace platform {
 class Element;
 
 class Toggle : public Copyable<Toggle, PointerHandler> {
- public:
-  using Listener = std::function<void(bool on)>;
+public:
+    using Listener = std::function<void(bool on)>;
 
-  bool isOn() const { return on_; }
-  // Sets the state; listeners run only when it changes.
-  void setOn(bool on);
-  bool usable() const { return usable_; }
-  void setUsable(bool usable) { usable_ = usable; }
-  // The element shown while on (usually a child); may be null.
-  void setCheckmark(Element* checkmark);
-  Element* checkmark() const { return checkmark_; }
+    bool isOn() const { return on_; }
+    // Sets the state; listeners run only when it changes.
+    void setOn(bool on);
+    bool usable() const { return usable_; }
+    void setUsable(bool usable) { usable_ = usable; }
+    // The element shown while on (usually a child); may be null.
+    void setCheckmark(Element* checkmark);
+    Element* checkmark() const { return checkmark_; }
 
-  void addListener(Listener listener) { listeners_.push_back(std::move(listener)); }
-  void clearListeners() { listeners_.clear(); }
+    void addListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+    void clearListeners() { listeners_.clear(); }
 
-  bool takesClicks() const override { return usable_; }
-  void onClick() override { setOn(!on_); }
-  void awake() override;
+    bool takesClicks() const override { return usable_; }
+    void onClick() override { setOn(!on_); }
+    void awake() override;
 
- private:
-  bool on_ = false;
-  bool usable_ = true;
-  Element* checkmark_ = nullptr;
-  std::vector<Listener> listeners_;
+private:
+    bool on_ = false;
+    bool usable_ = true;
+    Element* checkmark_ = nullptr;
+    std::vector<Listener> listeners_;
 };
 
 }  // namespace platform

@@ -95,8 +95,8 @@ platform::Routine AutoIgrac::IgrajNivo()
     for (Single* single = Ekran(); single && single->vrijemeAktivno && !single->pauzaEkran->active();
          single = Ekran()) {
         const std::vector<int>* put = !Globals::rijec1Pog ? &Globals::putRijeci1
-                                      : !Globals::rijec2Pog ? &Globals::putRijeci2
-                                                            : &Globals::putRijeci3;
+            : !Globals::rijec2Pog                         ? &Globals::putRijeci2
+                                                          : &Globals::putRijeci3;
         std::vector<int> trag = *put;
         if (Slucaj(vjerovatnocaGreske)) {
             ++greske_;

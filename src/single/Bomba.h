@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace platform { class Element; }
+namespace platform {
+class Element;
+}
 
 // Showing its panel starts the explosion; the effect hides the panel when it is over (0.96 s). The crater
 // stays on the tile until the board screen hides it; the tile's Globals::dugme record is marked bombed.

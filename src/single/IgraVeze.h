@@ -4,7 +4,10 @@
 // implementation decides how.
 #pragma once
 
-namespace platform { class Component; class Element; }
+namespace platform {
+class Component;
+class Element;
+}  // namespace platform
 
 class IgraVeze {
 public:

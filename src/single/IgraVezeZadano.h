@@ -12,7 +12,7 @@ class Baza;
 namespace platform {
 class HouseAds;
 class InterstitialAd;
-}
+}  // namespace platform
 
 class IgraVezeZadano : public IgraVeze {
 public:

@@ -5,7 +5,9 @@
 
 #include <array>
 
-namespace platform { class Element; }
+namespace platform {
+class Element;
+}
 
 // Showing its panel starts the effect; it hides its panel when the ice has melted. Hiding the panel
 // early removes the ice at once.

@@ -7,7 +7,9 @@
 #include <array>
 #include <vector>
 
-namespace platform { class Element; }
+namespace platform {
+class Element;
+}
 
 // Showing its panel starts the hint (the using side has paid for it and requested its sound); the hint
 // hides its panel when done. Hiding the panel early removes every segment drawn.

@@ -3,7 +3,10 @@
 
 #include "platform/Component.h"
 
-namespace platform { class Picture; class Label; }
+namespace platform {
+class Picture;
+class Label;
+}  // namespace platform
 
 class PomocNagrada : public platform::Copyable<PomocNagrada> {
 public:

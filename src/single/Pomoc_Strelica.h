@@ -4,7 +4,9 @@
 #include "platform/Color.h"
 #include "platform/Component.h"
 
-namespace platform { class Graphic; }
+namespace platform {
+class Graphic;
+}
 
 class Pomoc_Strelica : public platform::Copyable<Pomoc_Strelica> {
 public:

@@ -5,7 +5,10 @@
 
 #include <string>
 
-namespace platform { class Button; class RawPicture; }
+namespace platform {
+class Button;
+class RawPicture;
+}  // namespace platform
 class VideoPlayer;
 
 class Pomoc_video : public platform::Copyable<Pomoc_video> {

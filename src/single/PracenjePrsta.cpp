@@ -126,7 +126,7 @@ double ZaokruziParno(double v)
 {
     return std::nearbyint(v);
 }
-}
+}  // namespace
 
 float PracenjePrsta::FaktorVisine(int sirina, int visina)
 {

@@ -9,21 +9,26 @@
 
 #include <string>
 
-namespace platform { class Element; class Input; }
+namespace platform {
+class Element;
+class Input;
+}  // namespace platform
 class DugmeClass;
 
 class PracenjePrsta {
 public:
     // What the finger did in this frame, as far as the screen must act on it.
     enum class Dogadjaj {
-        Nista,       // nothing the screen needs to know
-        Promjena,    // the path changed: redraw the traced word
-        Podignut,    // the finger was lifted while lifting counts: score the trace
+        Nista,     // nothing the screen needs to know
+        Promjena,  // the path changed: redraw the traced word
+        Podignut,  // the finger was lifted while lifting counts: score the trace
     };
     // Whether lifting the finger ends the trace (the round clock runs) or leaves it as it is.
-    enum class Podizanje { Boduje, Ceka };
+    enum class Podizanje { Boduje,
+        Ceka };
     // Which part of each tile catches the pointer.
-    enum class Podrucje { CijeloPolje, UnutrasnjaSlika };
+    enum class Podrucje { CijeloPolje,
+        UnutrasnjaSlika };
 
     static constexpr platform::Color bijela{1, 1, 1, 1};
     static constexpr platform::Color plava{0, 0, 1, 1};

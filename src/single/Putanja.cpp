@@ -7,7 +7,7 @@
 
 namespace {
 bool Polje(int p) { return p >= 1 && p <= 25; }
-}
+}  // namespace
 
 void Putanja::Pocni(int polje)
 {

@@ -15,7 +15,6 @@
 #include "single/IgraVezeZadano.h"
 #include "sound/Zvuk.h"
 
-
 namespace {
 
 // The caption under `kljuc` in the translation table; the layout's own text stays when it has none.
@@ -37,21 +36,37 @@ Single::~Single() = default;
 
 void Single::bind(platform::LayoutBinder& b)
 {
-    b("rijec1Txt", rijec1Txt); b("rijec2Txt", rijec2Txt); b("rijec3Txt", rijec3Txt);
-    b("rijec1Crta", rijec1Crta); b("rijec2Crta", rijec2Crta); b("rijec3Crta", rijec3Crta);
-    b("vrijemeTxt", vrijemeTxt); b("poeniTxt", poeniTxt); b("nivoTxt", nivoTxt);
-    b("nivoTextTxt", nivoTextTxt); b("poeniTextTxt", poeniTextTxt);
+    b("rijec1Txt", rijec1Txt);
+    b("rijec2Txt", rijec2Txt);
+    b("rijec3Txt", rijec3Txt);
+    b("rijec1Crta", rijec1Crta);
+    b("rijec2Crta", rijec2Crta);
+    b("rijec3Crta", rijec3Crta);
+    b("vrijemeTxt", vrijemeTxt);
+    b("poeniTxt", poeniTxt);
+    b("nivoTxt", nivoTxt);
+    b("nivoTextTxt", nivoTextTxt);
+    b("poeniTextTxt", poeniTextTxt);
     b("svePogodjeno", svePogodjeno);
-    b("krajIgre", krajIgre); b("krajIgreTxt", krajIgreTxt); b("krajIgreButtonTxt", krajIgreButtonTxt);
-    b("izlazakIzIgre", izlazakIzIgre); b("izlazakTxt", izlazakTxt);
-    b("izlazakDaTxt", izlazakDaTxt); b("izlazakNeTxt", izlazakNeTxt);
-    b("pauzaEkran", pauzaEkran); b("pauzaTxt", pauzaTxt); b("pauzaButtonTxt", pauzaButtonTxt);
+    b("krajIgre", krajIgre);
+    b("krajIgreTxt", krajIgreTxt);
+    b("krajIgreButtonTxt", krajIgreButtonTxt);
+    b("izlazakIzIgre", izlazakIzIgre);
+    b("izlazakTxt", izlazakTxt);
+    b("izlazakDaTxt", izlazakDaTxt);
+    b("izlazakNeTxt", izlazakNeTxt);
+    b("pauzaEkran", pauzaEkran);
+    b("pauzaTxt", pauzaTxt);
+    b("pauzaButtonTxt", pauzaButtonTxt);
     b("animiraniPoeni", animiraniPoeni);
     b("canvas", canvas);
     b("slovaCanvas", slovaCanvas);
-    b("pozivZaIgruEkran", pozivZaIgruEkran); b("pozivZaIgruEkranText", pozivZaIgruEkranText);
-    b("pozivZaPrijateljstvo", pozivZaPrijateljstvo); b("pozvizaPrijateljstvoTxt", pozvizaPrijateljstvoTxt);
-    b("dugmePomoc", dugmePomoc); b("dugmePomocTxt", dugmePomocTxt);
+    b("pozivZaIgruEkran", pozivZaIgruEkran);
+    b("pozivZaIgruEkranText", pozivZaIgruEkranText);
+    b("pozivZaPrijateljstvo", pozivZaPrijateljstvo);
+    b("pozvizaPrijateljstvoTxt", pozvizaPrijateljstvoTxt);
+    b("dugmePomoc", dugmePomoc);
+    b("dugmePomocTxt", dugmePomocTxt);
     b("smetnjaPomoc", smetnjaPomoc);
     b("nagradaPomoc", nagradaPomoc);
     b("krajIgreDugme", krajIgreDugme_);
@@ -179,14 +194,14 @@ void Single::update()
 
     const auto podizanje = vrijemeAktivno ? PracenjePrsta::Podizanje::Boduje : PracenjePrsta::Podizanje::Ceka;
     switch (pracenje.Korak(e.input(), podizanje)) {
-    case PracenjePrsta::Dogadjaj::Nista:
-        break;
-    case PracenjePrsta::Dogadjaj::Promjena:
-        IspisiRijec();
-        break;
-    case PracenjePrsta::Dogadjaj::Podignut:
-        ObracunajPoene();
-        break;
+        case PracenjePrsta::Dogadjaj::Nista:
+            break;
+        case PracenjePrsta::Dogadjaj::Promjena:
+            IspisiRijec();
+            break;
+        case PracenjePrsta::Dogadjaj::Podignut:
+            ObracunajPoene();
+            break;
     }
 }
 
@@ -206,11 +221,14 @@ void Single::ObracunajPoene()
     const int n = Util::ProvjeriRezultat(pracenje.Rijec());
     if (n >= 1 && n <= 3) {
         Zvuk::Play(efekat::pogodjenaRijec);
-        const std::string& org = n == 1 ? Globals::rijec1 : n == 2 ? Globals::rijec2 : Globals::rijec3;
+        const std::string& org = n == 1 ? Globals::rijec1 : n == 2 ? Globals::rijec2
+                                                                   : Globals::rijec3;
         const int duzina = static_cast<int>(utf8::length(org));
         sifra.Promijeni(Globals::poeni, duzina);
-        platform::Label* crta = n == 1 ? rijec1Crta : n == 2 ? rijec2Crta : rijec3Crta;
-        platform::Label* txt = n == 1 ? rijec1Txt : n == 2 ? rijec2Txt : rijec3Txt;
+        platform::Label* crta = n == 1 ? rijec1Crta : n == 2 ? rijec2Crta
+                                                             : rijec3Crta;
+        platform::Label* txt = n == 1 ? rijec1Txt : n == 2 ? rijec2Txt
+                                                           : rijec3Txt;
         igra.IscrtajCrticu(*crta, *txt, org, *animiraniPoeni, *canvas, Igra::Strana::Igrac);
         smetnjaPomoc->setActive(false);
     }
@@ -224,8 +242,8 @@ void Single::ObracunajPoene()
         svePogodjeno->setActive(true);
         nivoZavrsen = true;
         startRoutine(igra.DodajPoene(static_cast<int>(vrijeme), *poeniTxt, *vrijemeTxt,
-                                     [this](bool) { SledeciKrug(); }),
-                     "DodajPoene");
+                         [this](bool) { SledeciKrug(); }),
+            "DodajPoene");
         if (nivo % 30 == 0)
             Globals::vecIzabraneRijeci.clear();
         if (nivo % 8 == 0) {
@@ -304,8 +322,7 @@ void Single::KrajIgre()
     vrijemeAktivno = false;
     igraZavrsena = true;
     // The game's result under the message: points and the level reached, with the screen's own captions.
-    krajIgreRezultatTxt_->setText(poeniTextTxt->plainText() + " " + std::to_string(sifra.DecryptInt(Globals::poeni))
-                                  + "   " + nivoTextTxt->plainText() + " " + std::to_string(nivo));
+    krajIgreRezultatTxt_->setText(poeniTextTxt->plainText() + " " + std::to_string(sifra.DecryptInt(Globals::poeni)) + "   " + nivoTextTxt->plainText() + " " + std::to_string(nivo));
     krajIgre->setActive(true);
     if (Globals::ulogovan && !Globals::ulogovanKaoGost)
         veze_->PosaljiPoene('s', nivo);

@@ -13,7 +13,11 @@
 #include <memory>
 #include <string>
 
-namespace platform { class Button; class Element; class Label; }
+namespace platform {
+class Button;
+class Element;
+class Label;
+}  // namespace platform
 
 class Single : public platform::Controller {
 public:

@@ -53,18 +53,14 @@ void RegistrujKomponente(platform::Engine& engine)
 void RegistrujSingle(platform::Engine& engine)
 {
     RegistrujKomponente(engine);
-    engine.screens().add(Single::kEkran, {.layout = Single::kEkran,
-                                          .build = {},
-                                          .controller = [] { return std::make_unique<Single>(); }});
+    engine.screens().add(Single::kEkran, {.layout = Single::kEkran, .build = {}, .controller = [] { return std::make_unique<Single>(); }});
 }
 
 void RegistrujPrivremeniMeni(platform::Engine& engine)
 {
     if (engine.screens().has(Single::kGlavniMeni))
         return;
-    engine.screens().add(Single::kGlavniMeni, {.layout = Single::kGlavniMeni,
-                                               .build = {},
-                                               .controller = [] { return std::make_unique<PrivremeniMeni>(); }});
+    engine.screens().add(Single::kGlavniMeni, {.layout = Single::kGlavniMeni, .build = {}, .controller = [] { return std::make_unique<PrivremeniMeni>(); }});
 }
 
 }  // namespace SingleEkrani

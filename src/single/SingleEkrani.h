@@ -2,7 +2,9 @@
 // them) and the screens "Single" and, until the real main menu exists, a placeholder "Main_Menu".
 #pragma once
 
-namespace platform { class Engine; }
+namespace platform {
+class Engine;
+}
 
 namespace SingleEkrani {
 

@@ -29,11 +29,9 @@ platform::Result<VideoClip> VideoClip::parse(std::string_view bytes)
     std::string_view header = bytes.substr(6, eol - 6);
     VideoClip clip;
     int count = 0;
-    if (!ReadInt(header, clip.width_) || !ReadInt(header, clip.height_) || !ReadInt(header, clip.fps_)
-        || !ReadInt(header, count) || !header.empty())
+    if (!ReadInt(header, clip.width_) || !ReadInt(header, clip.height_) || !ReadInt(header, clip.fps_) || !ReadInt(header, count) || !header.empty())
         return bad("bad header");
-    if (clip.width_ <= 0 || clip.height_ <= 0 || clip.width_ > 4096 || clip.height_ > 4096 || clip.fps_ <= 0
-        || clip.fps_ > 120 || count <= 0 || count > 10000)
+    if (clip.width_ <= 0 || clip.height_ <= 0 || clip.width_ > 4096 || clip.height_ > 4096 || clip.fps_ <= 0 || clip.fps_ > 120 || count <= 0 || count > 10000)
         return bad("header values out of range");
 
     const std::size_t pixels = static_cast<std::size_t>(clip.width_) * clip.height_;

@@ -9,14 +9,18 @@
 #include <optional>
 #include <string>
 
-namespace platform { class RawPicture; }
+namespace platform {
+class RawPicture;
+}
 
 class VideoPlayer : public platform::Copyable<VideoPlayer> {
 public:
-    enum class Loop { Once, Repeat };
+    enum class Loop { Once,
+        Repeat };
     // How the output fills its picture's element: keep the element's width and set its height to the
     // clip's aspect, or leave the element as it is.
-    enum class Fit { Width, Stretch };
+    enum class Fit { Width,
+        Stretch };
 
     // The clip asset's name, without the ".tvid" ending ("pictures/video/tutorial").
     std::string clip;

@@ -23,11 +23,16 @@ platform::Routine ZavrsiliSteNivo::Animacija()
 {
     Globals::animZavrsiliNivo = false;
     const std::string& jezik = Globals::jezik;
-    if (jezik == "EN") slika->setImage(sprZavrsiliNivo_EN);
-    else if (jezik == "NJ") slika->setImage(sprZavrsiliNivo_NJ);
-    else if (jezik == "FR") slika->setImage(sprZavrsiliNivo_FR);
-    else if (jezik == "HR") slika->setImage(sprZavrsiliNivo_HR);
-    else if (jezik == "SR") slika->setImage(sprZavrsiliNivo_SR);
+    if (jezik == "EN")
+        slika->setImage(sprZavrsiliNivo_EN);
+    else if (jezik == "NJ")
+        slika->setImage(sprZavrsiliNivo_NJ);
+    else if (jezik == "FR")
+        slika->setImage(sprZavrsiliNivo_FR);
+    else if (jezik == "HR")
+        slika->setImage(sprZavrsiliNivo_HR);
+    else if (jezik == "SR")
+        slika->setImage(sprZavrsiliNivo_SR);
     element().setSize({40, 20});
     platform::Color boja = slika->color().withAlpha(0);
     slika->setColor(boja);

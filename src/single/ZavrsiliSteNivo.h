@@ -5,7 +5,9 @@
 
 #include <string>
 
-namespace platform { class Picture; }
+namespace platform {
+class Picture;
+}
 
 // Shown with its panel when all three words of a level are found. It talks to the count-up only through
 // Globals::animZavrsiliNivo: set after the entrance plus 2 s, cleared by the count-up when it is done.

@@ -6,7 +6,9 @@
 
 #include <array>
 
-namespace platform { class Element; }
+namespace platform {
+class Element;
+}
 
 // Showing its panel starts the effect (the screen has already started the repeating earthquake sound);
 // the effect stops the sound and hides its panel. Hiding the panel puts every tile back at once.

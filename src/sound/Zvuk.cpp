@@ -13,10 +13,10 @@ namespace {
 // How one effect plays: through its own audio source, or through the low-latency pool.
 struct Efekt {
     efekat id;
-    const char* resurs;      // sound resource of a source, or pool file name
-    Zvuk::Izvor* izvor;      // the source, null for a pool sound
-    Zvuk::PoolId* pool;      // the pool id, null for a source
-    bool stajeSaSve;         // stopped by Stop(sve)
+    const char* resurs;  // sound resource of a source, or pool file name
+    Zvuk::Izvor* izvor;  // the source, null for a pool sound
+    Zvuk::PoolId* pool;  // the pool id, null for a source
+    bool stajeSaSve;     // stopped by Stop(sve)
 };
 
 // Indexed by efekat value; sve has no sound.
@@ -50,7 +50,8 @@ constexpr int kPrioritetOdbrojavanja = 1;
 constexpr int kPonavljanjaOdbrojavanja = 80;
 
 // The table entry of a, or null for sve and values outside the enumeration.
-const Efekt* nadji(efekat a) {
+const Efekt* nadji(efekat a)
+{
     const int i = static_cast<int>(a);
     if (i < 1 || i >= static_cast<int>(kEfekti.size())) return nullptr;
     assert(kEfekti[i].id == a && "effect table out of order");
@@ -59,7 +60,8 @@ const Efekt* nadji(efekat a) {
 
 }  // namespace
 
-void Zvuk::awake() {
+void Zvuk::awake()
+{
     if (created) {
         element().destroy();
         return;
@@ -70,7 +72,8 @@ void Zvuk::awake() {
     Pripremi();
 }
 
-void Zvuk::onDestroy() {
+void Zvuk::onDestroy()
+{
     // The survivor goes only with its engine (the end of the process, or a test's engine): a later
     // engine's first Zvuk may then take over. The audio sources stay loaded either way.
     if (instance == this) {
@@ -79,7 +82,8 @@ void Zvuk::onDestroy() {
     }
 }
 
-void Zvuk::Pripremi() {
+void Zvuk::Pripremi()
+{
     if (pripremljen) return;
     pripremljen = true;
     auto& audio = platform::Audio::shared();
@@ -92,7 +96,8 @@ void Zvuk::Pripremi() {
     }
 }
 
-void Zvuk::Play(efekat a) {
+void Zvuk::Play(efekat a)
+{
     if (Globals::zvukEfekti != 1) return;
     const Efekt* e = nadji(a);
     if (!e) return;
@@ -104,11 +109,11 @@ void Zvuk::Play(efekat a) {
             return;
         case efekat::odbrojavanjePoena:
             audio.poolPlay(odbrojavanje1, kJacinaOdbrojavanja, kJacinaOdbrojavanja, kPrioritetOdbrojavanja,
-                           kPonavljanjaOdbrojavanja, 1.0f);
+                kPonavljanjaOdbrojavanja, 1.0f);
             return;
         case efekat::odbrojavanjePoena2:
             audio.poolPlay(odbrojavanje2, kJacinaOdbrojavanja, kJacinaOdbrojavanja, kPrioritetOdbrojavanja, 0,
-                           1.0f);
+                1.0f);
             return;
         case efekat::zemljotres:
             // The rumble lasts as long as the earthquake: it repeats until stopped.
@@ -121,7 +126,8 @@ void Zvuk::Play(efekat a) {
     }
 }
 
-void Zvuk::Stop(efekat a) {
+void Zvuk::Stop(efekat a)
+{
     Pripremi();
     auto& audio = platform::Audio::shared();
     switch (a) {
@@ -141,7 +147,8 @@ void Zvuk::Stop(efekat a) {
     }
 }
 
-void Zvuk::MuzikaPlay() {
+void Zvuk::MuzikaPlay()
+{
     Pripremi();
     auto& audio = platform::Audio::shared();
     if (Globals::zvukMuzika == 1) {
@@ -155,7 +162,8 @@ void Zvuk::MuzikaPlay() {
     }
 }
 
-void Zvuk::UcitajPrekidace(const platform::Preferences& prefs) {
+void Zvuk::UcitajPrekidace(const platform::Preferences& prefs)
+{
     // The effects switch is only trusted when the music switch was stored with it.
     if (prefs.hasKey("zvukMuzika")) {
         Globals::zvukMuzika = prefs.getInt("zvukMuzika", 1);

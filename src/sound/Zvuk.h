@@ -14,7 +14,7 @@ class Preferences;
 // Put a Zvuk component on an object named "Zvuk" of the first screen. Callers need no object of their
 // own: Zvuk::Play(efekat::tipka) works from anywhere.
 class Zvuk : public platform::Component {
- public:
+public:
     using Izvor = platform::Audio::SourceId;
     using PoolId = platform::Audio::PoolSoundId;
 
@@ -56,6 +56,6 @@ class Zvuk : public platform::Component {
     // The music has been started and not stopped since.
     static inline bool muzikaPocela = false;
 
- private:
+private:
     static inline bool pripremljen = false;
 };

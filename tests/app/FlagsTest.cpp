@@ -9,57 +9,60 @@
 namespace app {
 namespace {
 
-TEST(FlagsTest, ParsesEveryFlag) {
-  auto f = parseFlags({"--headless", "--frames", "3", "--size=1080x1920", "--screenshot", "out.png", "--data-dir", "d",
-                       "--assets", "a", "--seed", "42", "--screen", "Single"});
-  ASSERT_TRUE(f.ok()) << f.error();
-  EXPECT_TRUE(f->headless);
-  EXPECT_EQ(f->frames, 3);
-  EXPECT_EQ(f->width, 1080);
-  EXPECT_EQ(f->height, 1920);
-  EXPECT_EQ(f->screenshot, "out.png");
-  EXPECT_EQ(f->dataDir, "d");
-  EXPECT_EQ(f->assets, "a");
-  EXPECT_EQ(f->seed, 42u);
-  EXPECT_EQ(f->screen, "Single");
-  EXPECT_FALSE(f->help);
+TEST(FlagsTest, ParsesEveryFlag)
+{
+    auto f = parseFlags({"--headless", "--frames", "3", "--size=1080x1920", "--screenshot", "out.png", "--data-dir", "d",
+        "--assets", "a", "--seed", "42", "--screen", "Single"});
+    ASSERT_TRUE(f.ok()) << f.error();
+    EXPECT_TRUE(f->headless);
+    EXPECT_EQ(f->frames, 3);
+    EXPECT_EQ(f->width, 1080);
+    EXPECT_EQ(f->height, 1920);
+    EXPECT_EQ(f->screenshot, "out.png");
+    EXPECT_EQ(f->dataDir, "d");
+    EXPECT_EQ(f->assets, "a");
+    EXPECT_EQ(f->seed, 42u);
+    EXPECT_EQ(f->screen, "Single");
+    EXPECT_FALSE(f->help);
 
-  auto defaults = parseFlags({});
-  ASSERT_TRUE(defaults.ok());
-  EXPECT_FALSE(defaults->headless);
-  EXPECT_EQ(defaults->width, 540);
-  EXPECT_EQ(defaults->height, 960);
-  EXPECT_FALSE(defaults->seed.has_value());
+    auto defaults = parseFlags({});
+    ASSERT_TRUE(defaults.ok());
+    EXPECT_FALSE(defaults->headless);
+    EXPECT_EQ(defaults->width, 540);
+    EXPECT_EQ(defaults->height, 960);
+    EXPECT_FALSE(defaults->seed.has_value());
 }
 
-TEST(FlagsTest, BadFlagsNameThemselves) {
-  struct Case {
-    std::vector<std::string> args;
-    std::string message;
-  };
-  const Case cases[] = {
-      {{"--bogus"}, "unknown flag --bogus (try --help)"},
-      {{"headless"}, "unknown flag headless (try --help)"},
-      {{"--frames"}, "--frames N: missing value"},
-      {{"--frames", "0"}, "--frames 0: needs a positive whole number"},
-      {{"--frames", "3x"}, "--frames 3x: needs a positive whole number"},
-      {{"--size", "1080"}, "--size 1080: needs WIDTHxHEIGHT, e.g. 1080x1920"},
-      {{"--size", "0x100"}, "--size 0x100: needs WIDTHxHEIGHT between 16 and 8192"},
-      {{"--seed", "-1"}, "--seed -1: needs a whole number"},
-      {{"--headless=yes"}, "--headless takes no value"},
-  };
-  for (const Case& c : cases) {
-    auto f = parseFlags(c.args);
-    ASSERT_FALSE(f.ok()) << c.message;
-    EXPECT_EQ(f.error(), c.message);
-  }
+TEST(FlagsTest, BadFlagsNameThemselves)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown flag --bogus (try --help)"},
+        {{"headless"}, "unknown flag headless (try --help)"},
+        {{"--frames"}, "--frames N: missing value"},
+        {{"--frames", "0"}, "--frames 0: needs a positive whole number"},
+        {{"--frames", "3x"}, "--frames 3x: needs a positive whole number"},
+        {{"--size", "1080"}, "--size 1080: needs WIDTHxHEIGHT, e.g. 1080x1920"},
+        {{"--size", "0x100"}, "--size 0x100: needs WIDTHxHEIGHT between 16 and 8192"},
+        {{"--seed", "-1"}, "--seed -1: needs a whole number"},
+        {{"--headless=yes"}, "--headless takes no value"},
+    };
+    for (const Case& c : cases) {
+        auto f = parseFlags(c.args);
+        ASSERT_FALSE(f.ok()) << c.message;
+        EXPECT_EQ(f.error(), c.message);
+    }
 }
 
-TEST(FlagsTest, HelpListsEveryFlag) {
-  const std::string help = flagsHelp();
-  for (const char* flag : {"--headless", "--frames N", "--screenshot FILE", "--size WxH", "--data-dir DIR",
-                           "--assets DIR", "--seed N", "--help"})
-    EXPECT_NE(help.find(flag), std::string::npos) << flag;
+TEST(FlagsTest, HelpListsEveryFlag)
+{
+    const std::string help = flagsHelp();
+    for (const char* flag : {"--headless", "--frames N", "--screenshot FILE", "--size WxH", "--data-dir DIR",
+             "--assets DIR", "--seed N", "--help"})
+        EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 
 }  // namespace

@@ -24,46 +24,48 @@
 
 namespace {
 
-bool queued(const std::string& payload) {
-  return std::any_of(NoobHubSlanje::poruke.begin(), NoobHubSlanje::poruke.end(),
-                     [&](const SaljiClass& r) { return r.poruka == payload; });
+bool queued(const std::string& payload)
+{
+    return std::any_of(NoobHubSlanje::poruke.begin(), NoobHubSlanje::poruke.end(),
+        [&](const SaljiClass& r) { return r.poruka == payload; });
 }
 
-TEST(GameServices, StartValuesSendingComponentAndLanguageNotice) {
-  std::string error;
-  auto configuration = platform::BuildConfiguration::load(
-      std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName, error);
-  ASSERT_TRUE(configuration) << error;
-  platform::BuildConfiguration::install(std::move(*configuration));
-  Globals::stanjeBomba.clear();
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / ("tessarion-services-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(data);
-  platform::DataFolder::use(data);
-  platform::Preferences::shared().setString("jezik", "NJ");
-  platform::TestDriver d;
+TEST(GameServices, StartValuesSendingComponentAndLanguageNotice)
+{
+    std::string error;
+    auto configuration = platform::BuildConfiguration::load(
+        std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName, error);
+    ASSERT_TRUE(configuration) << error;
+    platform::BuildConfiguration::install(std::move(*configuration));
+    Globals::stanjeBomba.clear();
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("tessarion-services-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(data);
+    platform::DataFolder::use(data);
+    platform::Preferences::shared().setString("jezik", "NJ");
+    platform::TestDriver d;
 
-  app::connectGameServices(d.engine());
-  EXPECT_GE(ZasticeneVrijednosti{}.DecryptInt(Globals::stanjeBomba), 1) << "start stock of bombs";
-  EXPECT_FALSE(Globals::bazaKljuc.empty());
-  EXPECT_EQ(Globals::jezik, "NJ") << "the stored language";
-  NoobHubSlanje& sending = NoobHubSlanje::MozeSlati(d.engine());
-  EXPECT_EQ(&sending, &NoobHubSlanje::MozeSlati(d.engine())) << "one surviving instance";
+    app::connectGameServices(d.engine());
+    EXPECT_GE(ZasticeneVrijednosti{}.DecryptInt(Globals::stanjeBomba), 1) << "start stock of bombs";
+    EXPECT_FALSE(Globals::bazaKljuc.empty());
+    EXPECT_EQ(Globals::jezik, "NJ") << "the stored language";
+    NoobHubSlanje& sending = NoobHubSlanje::MozeSlati(d.engine());
+    EXPECT_EQ(&sending, &NoobHubSlanje::MozeSlati(d.engine())) << "one surviving instance";
 
-  NoobHubSlanje::poruke.clear();
-  Globals::server = std::make_shared<NoobHub>();
-  Globals::serverPovezan = false;
-  Globals::jezik = "HR";
-  Jezik::PostaviJezik("HR|Sve.Da|Da\n");
-  EXPECT_FALSE(queued("BIHR")) << "nothing is sent without the presence connection";
+    NoobHubSlanje::poruke.clear();
+    Globals::server = std::make_shared<NoobHub>();
+    Globals::serverPovezan = false;
+    Globals::jezik = "HR";
+    Jezik::PostaviJezik("HR|Sve.Da|Da\n");
+    EXPECT_FALSE(queued("BIHR")) << "nothing is sent without the presence connection";
 
-  Globals::serverPovezan = true;
-  Jezik::PostaviJezik("HR|Sve.Da|Da\n");
-  EXPECT_TRUE(queued("BIHR"));
+    Globals::serverPovezan = true;
+    Jezik::PostaviJezik("HR|Sve.Da|Da\n");
+    EXPECT_TRUE(queued("BIHR"));
 
-  NoobHubSlanje::poruke.clear();
-  Globals::server.reset();
-  Globals::serverPovezan = false;
-  std::filesystem::remove_all(data);
+    NoobHubSlanje::poruke.clear();
+    Globals::server.reset();
+    Globals::serverPovezan = false;
+    std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ namespace {
 using tessarion::backend::test::BackendProcess;
 using tessarion::backend::test::TempDir;
 
-TEST(PrimiZahtjeve, AnswersFillEmptyOrKeepTheRequests) {
+TEST(PrimiZahtjeve, AnswersFillEmptyOrKeepTheRequests)
+{
     using Zahtjevi = std::map<std::string, int>;
     const Zahtjevi prije{{"Vuk", 5}};
     const std::pair<const char*, Zahtjevi> cases[] = {
@@ -60,16 +61,18 @@ protected:
     BazaProba* proba = nullptr;
     const platform::ValueEncryptor& sifra = platform::ValueEncryptor::build();
 
-    std::unique_ptr<BackendProcess> startServer() {
+    std::unique_ptr<BackendProcess> startServer()
+    {
         const std::string keyFile = dir.file("key");
         std::ofstream(keyFile) << kljuc;
         return std::make_unique<BackendProcess>(dir.file("db.sqlite"), keyFile);
     }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         driver.engine().screens().add("BazaProba", {.layout = {}, .build = nullptr, .controller = [this] {
-            return std::make_unique<BazaProba>(klijent);
-        }});
+                                                        return std::make_unique<BazaProba>(klijent);
+                                                    }});
         ASSERT_TRUE(driver.load("BazaProba").ok());
         proba = driver.engine().root().get<BazaProba>();
         ASSERT_NE(proba, nullptr);
@@ -81,13 +84,15 @@ protected:
         Globals::zahtjevi.clear();
     }
 
-    void useBackendAt(int port) {
+    void useBackendAt(int port)
+    {
         Globals::bazaAdresaNOVA = sifra.EncryptString("http://127.0.0.1:" + std::to_string(port) + "/");
         Globals::bazaKljuc = sifra.EncryptString(kljuc);
     }
 
     // Runs routine on the screen's controller until it ends; fails after 10 s of real time.
-    void run(platform::Routine routine) {
+    void run(platform::Routine routine)
+    {
         const platform::RoutineHandle handle = proba->startRoutine(std::move(routine));
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (proba->routineRunning(handle)) {
@@ -97,7 +102,8 @@ protected:
     }
 
     // The body of one GET made through Baza, as a routine on the screen would make it.
-    std::string request(const std::string& url) {
+    std::string request(const std::string& url)
+    {
         std::string body;
         run([](Baza& baza, std::string url, std::string& body) -> platform::Routine {
             const auto zahtjev = baza.posalji(url);
@@ -108,7 +114,8 @@ protected:
     }
 };
 
-TEST_F(BazaNaServeru, ScoresAndCountersReachTheBackendOnlyForRegisteredPlayers) {
+TEST_F(BazaNaServeru, ScoresAndCountersReachTheBackendOnlyForRegisteredPlayers)
+{
     const BazaUrl adrese = proba->baza.Adrese();
     ASSERT_EQ(request(adrese.addNewUser("Slon", "lozinka", "uredjaj-1")), "OK");
 
@@ -142,7 +149,8 @@ TEST_F(BazaNaServeru, ScoresAndCountersReachTheBackendOnlyForRegisteredPlayers) 
     EXPECT_EQ(request(adrese.getDataNovi("Slon", "lozinka")), "12|1|0|3|2|4|350|0");
 }
 
-TEST_F(BazaNaServeru, FriendRequestsAreDownloadedAndKeptAfterAFailure) {
+TEST_F(BazaNaServeru, FriendRequestsAreDownloadedAndKeptAfterAFailure)
+{
     const BazaUrl adrese = proba->baza.Adrese();
     ASSERT_EQ(request(adrese.addNewUser("Slon", "lozinka", "u1")), "OK");
     ASSERT_EQ(request(adrese.addNewUser("Sova", "lozinka", "u2")), "OK");
@@ -171,11 +179,12 @@ TEST_F(BazaNaServeru, FriendRequestsAreDownloadedAndKeptAfterAFailure) {
     EXPECT_EQ(Globals::zahtjevi, (std::map<std::string, int>{{"Sova", 3}, {"Lisica", 12}}));
 }
 
-TEST_F(BazaNaServeru, AStoppedRoutineCancelsItsRequest) {
+TEST_F(BazaNaServeru, AStoppedRoutineCancelsItsRequest)
+{
     const platform::RoutineHandle handle = proba->startRoutine(proba->baza.SkiniZahtjeve(true));
     EXPECT_EQ(klijent.inFlight(), 1u);
     proba->stopRoutine(handle);
     EXPECT_EQ(klijent.inFlight(), 0u);
 }
 
-} // namespace
+}  // namespace

@@ -8,50 +8,56 @@
 namespace {
 
 const BazaUrl adrese("http://b/", "K");
-const std::string slonH = "3bef49aeebbb0054985f5a6a4d5f492f"; // MD5("Slon" + "K")
+const std::string slonH = "3bef49aeebbb0054985f5a6a4d5f492f";  // MD5("Slon" + "K")
 
-TEST(BazaUrl, ScoresSignOverTheIdAndTheValueOfP) {
+TEST(BazaUrl, ScoresSignOverTheIdAndTheValueOfP)
+{
     EXPECT_EQ(adrese.addPoeni("Slon", 's', 340, 12, "NJ"),
-              "http://b/addPoeni.php?ID=Slon&T=s&P=0340&Pb=012&H=e89b2122789f11b61f4c960ee672af8a&Jz=nj");
+        "http://b/addPoeni.php?ID=Slon&T=s&P=0340&Pb=012&H=e89b2122789f11b61f4c960ee672af8a&Jz=nj");
     EXPECT_EQ(adrese.addPoeni("Slon", 'm', 0, 0, "EN"),
-              "http://b/addPoeni.php?ID=Slon&T=m&P=00&Pb=00&H=4fd1f2ec2ced3329af4717ffd8c74f5c&Jz=en");
+        "http://b/addPoeni.php?ID=Slon&T=m&P=00&Pb=00&H=4fd1f2ec2ced3329af4717ffd8c74f5c&Jz=en");
 }
 
-TEST(BazaUrl, AvatarNumbersFollowAZero) {
+TEST(BazaUrl, AvatarNumbersFollowAZero)
+{
     const std::pair<int, const char*> cases[] = {{0, "s=00"}, {7, "s=07"}, {12, "s=012"}, {25, "s=025"}};
     for (const auto& [avatar, value] : cases) {
         EXPECT_EQ(adrese.ubaciSliku("Slon", avatar), std::string("http://b/ubaciSliku.php?ID=Slon&") + value + "&h=" + slonH);
     }
 }
 
-TEST(BazaUrl, DeclineIsSignedOverTheRequesterAlone) {
+TEST(BazaUrl, DeclineIsSignedOverTheRequesterAlone)
+{
     EXPECT_EQ(adrese.izbrisiZahtjev("Slon", "Sova"),
-              "http://b/izbrisiZahtjev.php?ID=Slon&p=Sova&h=bbfa08b59b751891b2cb37802a69de2f");
+        "http://b/izbrisiZahtjev.php?ID=Slon&p=Sova&h=bbfa08b59b751891b2cb37802a69de2f");
     EXPECT_EQ(adrese.izbrisiZahtjev("Lisica", "Sova"),
-              "http://b/izbrisiZahtjev.php?ID=Lisica&p=Sova&h=bbfa08b59b751891b2cb37802a69de2f");
+        "http://b/izbrisiZahtjev.php?ID=Lisica&p=Sova&h=bbfa08b59b751891b2cb37802a69de2f");
 }
 
-TEST(BazaUrl, NamesArePercentEncodedButSignedAsTheyAre) {
+TEST(BazaUrl, NamesArePercentEncodedButSignedAsTheyAre)
+{
     // S = MD5("abc" + "K"); H = MD5("Čavka m" + S + "K").
     EXPECT_EQ(adrese.getDataNovi("Čavka m", "abc"),
-              "http://b/getDataNovi.php?ID=%C4%8Cavka%20m&Sif=cb6bcc31b6ac3cf2c039636c28bcc9e6"
-              "&H=382f3e0f972da6016b541be67d79d259");
+        "http://b/getDataNovi.php?ID=%C4%8Cavka%20m&Sif=cb6bcc31b6ac3cf2c039636c28bcc9e6"
+        "&H=382f3e0f972da6016b541be67d79d259");
     EXPECT_EQ(BazaUrl::Kodiraj("a-b.c_d~e f+g&h=i#j|k%"), "a-b.c_d~e%20f%2Bg%26h%3Di%23j%7Ck%25");
 }
 
-TEST(BazaUrl, CountersSignTheLevelBeforeTheCoins) {
-    const Brojaci brojaci{12, 3, 4, 5, 6, 4, 350}; // signed text "Slon" "4" "12" "K"
+TEST(BazaUrl, CountersSignTheLevelBeforeTheCoins)
+{
+    const Brojaci brojaci{12, 3, 4, 5, 6, 4, 350};  // signed text "Slon" "4" "12" "K"
     EXPECT_EQ(adrese.addDataNovi("Slon", brojaci),
-              "http://b/addDataNovi.php?ID=Slon&c=12&b=3&l=4&z=5&p=6&xl=4&xp=350&h=0558996d2c4a39e8a2cddf672e8924e8");
+        "http://b/addDataNovi.php?ID=Slon&c=12&b=3&l=4&z=5&p=6&xl=4&xp=350&h=0558996d2c4a39e8a2cddf672e8924e8");
 }
 
-TEST(BazaUrl, EveryOtherScriptKeepsItsKeyOrder) {
+TEST(BazaUrl, EveryOtherScriptKeepsItsKeyOrder)
+{
     const auto md5 = [](const std::string& text) { return Util::Md5Sum(text + "K"); };
     const std::string s = md5("abc");
     const std::pair<std::string, std::string> cases[] = {
         {adrese.provjeraDeviceID("uredjaj 1"), "http://b/provjeraDeviceID.php?dID=uredjaj%201&h=" + md5("uredjaj 1")},
         {adrese.addNewUser("Slon", "abc", "d1"),
-         "http://b/addNewUser.php?ID=Slon&Sif=" + s + "&dID=d1&H=" + md5("Slon" + s)},
+            "http://b/addNewUser.php?ID=Slon&Sif=" + s + "&dID=d1&H=" + md5("Slon" + s)},
         {adrese.getPoeni("Slon", 1, 1, "HR"), "http://b/getPoeni.php?ID=Slon&T=s&P=d&Jz=hr"},
         {adrese.getPoeni("gst_Sova", 2, 4, "EN"), "http://b/getPoeni.php?ID=gst_Sova&T=m&P=u&Jz=en"},
         {adrese.getPoeni("Slon", 3, 0, "SR"), "http://b/getPoeni.php?ID=Slon&T=&P=&Jz=sr"},
@@ -64,4 +70,4 @@ TEST(BazaUrl, EveryOtherScriptKeepsItsKeyOrder) {
     for (const auto& [built, expected] : cases) EXPECT_EQ(built, expected);
 }
 
-} // namespace
+}  // namespace

@@ -11,7 +11,8 @@
 
 // Words of the given length built from the letters of an alphabet (entry 0 included), all distinct.
 inline std::vector<std::string> GeneratedWords(const std::vector<std::string>& alfabet, int length, int count,
-                                               unsigned seed) {
+    unsigned seed)
+{
     std::mt19937 gen(seed);
     std::uniform_int_distribution<std::size_t> letter(0, alfabet.size() - 1);
     std::vector<std::string> words;
@@ -28,7 +29,8 @@ inline std::vector<std::string> GeneratedWords(const std::vector<std::string>& a
 }
 
 // A word-list text with `count` words of every length 4 to 9 in the language's alphabet.
-inline std::string GeneratedList(const std::string& jezik, int count) {
+inline std::string GeneratedList(const std::string& jezik, int count)
+{
     std::string text;
     for (int length = 4; length <= 9; ++length) {
         for (const std::string& word : GeneratedWords(*Jezik::Alfabet(jezik), length, count, length * 7919u)) {
@@ -39,7 +41,8 @@ inline std::string GeneratedList(const std::string& jezik, int count) {
 }
 
 // Sets the language, its alphabet and an empty used-word list; found flags cleared.
-inline void SelectLanguage(const std::string& jezik) {
+inline void SelectLanguage(const std::string& jezik)
+{
     Globals::jezik = jezik;
     Globals::alfabet = *Jezik::Alfabet(jezik);
     Globals::vecIzabraneRijeci.clear();

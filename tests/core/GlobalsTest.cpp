@@ -12,7 +12,8 @@
 
 namespace {
 
-TEST(Globals, EveryLeaderboardStartsNeverDownloaded) {
+TEST(Globals, EveryLeaderboardStartsNeverDownloaded)
+{
     EXPECT_EQ(Globals::vrijemeTabela.size(), 40u);
     for (const char* kod : {"EN", "NJ", "FR", "HR", "SR"}) {
         for (const char* tabela : {"11", "12", "13", "14", "21", "22", "23", "24"}) {
@@ -28,7 +29,8 @@ TEST(Globals, EveryLeaderboardStartsNeverDownloaded) {
 
 namespace {
 
-void InstallBuildConfiguration() {
+void InstallBuildConfiguration()
+{
     std::string error;
     auto konfiguracija = platform::BuildConfiguration::load(
         std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName, error);
@@ -37,15 +39,29 @@ void InstallBuildConfiguration() {
 }
 
 // Every economy value is ciphertext of an integer under the build key, so each name reaches its entry.
-TEST(Konst, EncryptedValuesAreIntegerCiphertexts) {
+TEST(Konst, EncryptedValuesAreIntegerCiphertexts)
+{
     InstallBuildConfiguration();
     const auto& sifra = platform::ValueEncryptor::build();
     const std::string& (*const vrijednosti[])() = {
-        Konst::dodajCoinsPobjeda, Konst::dodajCoinsPrekinuta, Konst::dodajCoinsCPU1, Konst::dodajCoinsCPU2,
-        Konst::dodajCoinsCPU3,    Konst::dodajCoinsCPU4,      Konst::dodajCoinsCPU5, Konst::gostBrojBombi,
-        Konst::gostBrojLed,       Konst::gostBrojZemljotres,  Konst::gostBrojPomoc,  Konst::gostBrojCoins,
-        Konst::osvojenLevelNagrada, Konst::oglasBrojCoinaNagrada, Konst::cijenaPomoc, Konst::cijenaZemljotres,
-        Konst::cijenaBomba,       Konst::cijenaLed,
+        Konst::dodajCoinsPobjeda,
+        Konst::dodajCoinsPrekinuta,
+        Konst::dodajCoinsCPU1,
+        Konst::dodajCoinsCPU2,
+        Konst::dodajCoinsCPU3,
+        Konst::dodajCoinsCPU4,
+        Konst::dodajCoinsCPU5,
+        Konst::gostBrojBombi,
+        Konst::gostBrojLed,
+        Konst::gostBrojZemljotres,
+        Konst::gostBrojPomoc,
+        Konst::gostBrojCoins,
+        Konst::osvojenLevelNagrada,
+        Konst::oglasBrojCoinaNagrada,
+        Konst::cijenaPomoc,
+        Konst::cijenaZemljotres,
+        Konst::cijenaBomba,
+        Konst::cijenaLed,
     };
     for (const auto vrijednost : vrijednosti) {
         const std::string& tekst = vrijednost();
@@ -58,18 +74,19 @@ TEST(Konst, EncryptedValuesAreIntegerCiphertexts) {
     EXPECT_FALSE(Konst::oglasRewarded().empty());
 }
 
-TEST(Globals, StartValuesComeFromTheBuildConfigurationAsCiphertext) {
+TEST(Globals, StartValuesComeFromTheBuildConfigurationAsCiphertext)
+{
     InstallBuildConfiguration();
     Globals::Pokretanje();
     const auto& sifra = platform::ValueEncryptor::build();
     for (const std::string* zaliha :
-         {&Globals::stanjeBomba, &Globals::stanjeLed, &Globals::stanjeZemljotres, &Globals::stanjePomoc}) {
+        {&Globals::stanjeBomba, &Globals::stanjeLed, &Globals::stanjeZemljotres, &Globals::stanjePomoc}) {
         const std::optional<int> broj = sifra.tryDecryptInt(*zaliha);
         ASSERT_TRUE(broj.has_value()) << *zaliha;
         EXPECT_GE(*broj, 0);
     }
     EXPECT_EQ(sifra.DecryptInt(Globals::stanjeBomba),
-              sifra.DecryptInt(platform::BuildConfiguration::shared().encrypted("stanjeBomba")));
+        sifra.DecryptInt(platform::BuildConfiguration::shared().encrypted("stanjeBomba")));
     const std::string adresa = sifra.tryDecryptString(Globals::bazaAdresaNOVA).value_or("");
     ASSERT_FALSE(adresa.empty());
     EXPECT_EQ(adresa.back(), '/');

@@ -19,7 +19,8 @@ class Host : public platform::Component {};
 
 class IgraTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         platform::EngineOptions options;
         options.assets = std::getenv("TESSARION_ASSETS");
         auto created = platform::Engine::create(options);
@@ -33,11 +34,13 @@ protected:
         }
         Globals::rijec1Pog = Globals::rijec2Pog = Globals::rijec3Pog = false;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Globals::rijec1Pog = Globals::rijec2Pog = Globals::rijec3Pog = false;
         Globals::animZavrsiliNivo = false;
     }
-    void Step(int frames) {
+    void Step(int frames)
+    {
         for (int i = 0; i < frames; ++i) {
             engine->step();
         }
@@ -51,11 +54,13 @@ protected:
     Igra igra;
 };
 
-std::string Highlight(const std::string& prefix, const std::string& rest) {
+std::string Highlight(const std::string& prefix, const std::string& rest)
+{
     return "<color=yellow><size=36>" + prefix + "</size></color><color=#00ffffff>" + rest + "</color>";
 }
 
-TEST_F(IgraTest, TracedPrefixIsHighlightedOnUnfoundWords) {
+TEST_F(IgraTest, TracedPrefixIsHighlightedOnUnfoundWords)
+{
     Globals::rijec1 = "PROZOR";
     Globals::rijec2 = "1UBAV";
     Globals::rijec3 = "KUĆA";
@@ -69,9 +74,9 @@ TEST_F(IgraTest, TracedPrefixIsHighlightedOnUnfoundWords) {
         {"LJ", false, "PROZOR", Highlight("LJ", "UBAV"), "KUĆA"},
         {"KUĆ", false, "PROZOR", "LJUBAV", Highlight("KUĆ", "A")},
         {"PA", false, "PROZOR", "LJUBAV", "KUĆA"},
-        {"PROZORI", false, "PROZOR", "LJUBAV", "KUĆA"},    // longer than the word
+        {"PROZORI", false, "PROZOR", "LJUBAV", "KUĆA"},  // longer than the word
         {"PROZOR", false, Highlight("PROZOR", ""), "LJUBAV", "KUĆA"},
-        {"PR", true, "PROZOR", "LJUBAV", "KUĆA"},          // a found word stays plain
+        {"PR", true, "PROZOR", "LJUBAV", "KUĆA"},  // a found word stays plain
         {"", false, Highlight("", "PROZOR"), Highlight("", "LJUBAV"), Highlight("", "KUĆA")},
         {"", true, "PROZOR", Highlight("", "LJUBAV"), Highlight("", "KUĆA")},
     };
@@ -95,7 +100,8 @@ TEST_F(IgraTest, TracedPrefixIsHighlightedOnUnfoundWords) {
     EXPECT_EQ(r1->runs()[1].color, (platform::Color{0, 1, 1, 1}));
 }
 
-TEST_F(IgraTest, StrikeThroughAndBadgeOnEitherSide) {
+TEST_F(IgraTest, StrikeThroughAndBadgeOnEitherSide)
+{
     platform::Element& canvas = engine->root().addChild("canvas");
     // The template is hidden before its badge wakes, as in a layout.
     platform::Element& predlozak = engine->root().addChild("animiraniPoeni");
@@ -152,7 +158,8 @@ TEST_F(IgraTest, StrikeThroughAndBadgeOnEitherSide) {
     }
 }
 
-TEST_F(IgraTest, DodajPoeneWaitsForTheBannerAndCountsTheSecondsIntoPoints) {
+TEST_F(IgraTest, DodajPoeneWaitsForTheBannerAndCountsTheSecondsIntoPoints)
+{
     const auto& sifra = platform::ValueEncryptor::build();
     Globals::poeni = sifra.EncryptInt(40);
     Globals::animZavrsiliNivo = false;
@@ -166,7 +173,7 @@ TEST_F(IgraTest, DodajPoeneWaitsForTheBannerAndCountsTheSecondsIntoPoints) {
 
     const float preostalo = 12.9f;
     host->startRoutine(igra.DodajPoene(static_cast<int>(preostalo), poeniTxt, vrijemeTxt,
-                                       [&](bool b) { pozivi.push_back(b); }));
+        [&](bool b) { pozivi.push_back(b); }));
     Step(120);  // two seconds without the banner: nothing happens
     EXPECT_EQ(sifra.DecryptInt(Globals::poeni), 40);
     EXPECT_TRUE(zvuci.empty());
@@ -194,7 +201,8 @@ TEST_F(IgraTest, DodajPoeneWaitsForTheBannerAndCountsTheSecondsIntoPoints) {
     EXPECT_EQ(zvuci, (std::vector<std::string>{"Play 5", "Stop 5", "Play 6"}));
 }
 
-TEST_F(IgraTest, ProtectedCounterDecrementedFromOneHoldsZero) {
+TEST_F(IgraTest, ProtectedCounterDecrementedFromOneHoldsZero)
+{
     const auto& sifra = platform::ValueEncryptor::build();
     std::string stanje = sifra.EncryptInt(1);
     const std::string prije = stanje;

@@ -9,7 +9,8 @@
 
 namespace {
 
-TEST(Md5Sum, LowerCaseHexOfTheUtf8Bytes) {
+TEST(Md5Sum, LowerCaseHexOfTheUtf8Bytes)
+{
     EXPECT_EQ(Util::Md5Sum(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(Util::Md5Sum("abc"), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(Util::Md5Sum("č").size(), 32u);
@@ -17,7 +18,8 @@ TEST(Md5Sum, LowerCaseHexOfTheUtf8Bytes) {
 
 class CheckInternetTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         server.Get("/page", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<html itemtype=\"http://schema.org/WebPage\">" + std::string(200, 'x'), "text/html");
         });
@@ -35,7 +37,8 @@ protected:
         // The socket already listens after binding; connections wait for the accept loop.
         thread = std::thread([this] { server.listen_after_bind(); });
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         server.stop();
         thread.join();
     }
@@ -46,7 +49,8 @@ protected:
     std::thread thread;
 };
 
-TEST_F(CheckInternetTest, AnswersWithTheFirst80BytesOrNothing) {
+TEST_F(CheckInternetTest, AnswersWithTheFirst80BytesOrNothing)
+{
     const std::string page = Util::CheckInternet(Url("/page"));
     ASSERT_EQ(page.size(), 80u);
     EXPECT_EQ(page.rfind("<html itemtype=\"http://schema.org/WebPage\">xxx", 0), 0u);
@@ -58,7 +62,8 @@ TEST_F(CheckInternetTest, AnswersWithTheFirst80BytesOrNothing) {
     EXPECT_EQ(Util::CheckInternet(Url("/missing")), "");
 }
 
-TEST(CheckInternet, NobodyListeningGivesNothing) {
+TEST(CheckInternet, NobodyListeningGivesNothing)
+{
     // A port that was just listened on and closed again.
     httplib::Server closed;
     const int port = closed.bind_to_any_port("127.0.0.1");

@@ -21,7 +21,8 @@ private:
 // queue ran out, fails the test (and returns min so the code under test stays in bounds).
 class ScriptedRandom final : public RandomSource {
 public:
-    ScriptedRandom& then(int value, int times = 1) {
+    ScriptedRandom& then(int value, int times = 1)
+    {
         for (int i = 0; i < times; ++i) {
             values_.push_back(value);
         }
@@ -30,7 +31,8 @@ public:
     // A cell given by row and column, as the walk's start draws it.
     ScriptedRandom& cell(int row, int column) { return then(row).then(column); }
 
-    int range(int min, int max) override {
+    int range(int min, int max) override
+    {
         ++draws_;
         if (values_.empty()) {
             ADD_FAILURE() << "draw " << draws_ << " in [" << min << ", " << max << "] after the script ended";

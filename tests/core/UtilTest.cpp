@@ -15,19 +15,22 @@
 
 namespace {
 
-const std::vector<std::string>& ListFor(std::size_t length) {
+const std::vector<std::string>& ListFor(std::size_t length)
+{
     static const std::vector<std::string>* lists[] = {&Globals::pitanje4, &Globals::pitanje5, &Globals::pitanje6,
-                                                      &Globals::pitanje7, &Globals::pitanje8, &Globals::pitanje9};
+        &Globals::pitanje7, &Globals::pitanje8, &Globals::pitanje9};
     return *lists[length - 4];
 }
 
-bool Adjacent(int a, int b) {
+bool Adjacent(int a, int b)
+{
     const int ra = (a - 1) / 5, ca = (a - 1) % 5, rb = (b - 1) / 5, cb = (b - 1) % 5;
     return a != b && std::abs(ra - rb) <= 1 && std::abs(ca - cb) <= 1;
 }
 
 // Checks everything a generated board promises about the three words in Globals and their paths.
-void ExpectValidBoard(const Tabla& tabla, const Util& util) {
+void ExpectValidBoard(const Tabla& tabla, const Util& util)
+{
     EXPECT_TRUE(tabla[0].empty());
     const std::string* words[] = {&Globals::rijec1, &Globals::rijec2, &Globals::rijec3};
     const std::vector<int>* paths[] = {&Globals::putRijeci1, &Globals::putRijeci2, &Globals::putRijeci3};
@@ -66,14 +69,16 @@ void ExpectValidBoard(const Tabla& tabla, const Util& util) {
 
 class UtilTest : public ::testing::Test {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         Globals::vecIzabraneRijeci.clear();
         Globals::rijec1Pog = Globals::rijec2Pog = Globals::rijec3Pog = false;
     }
 };
 
 // Many boards from the committed word lists of every language, several seeds each.
-TEST_F(UtilTest, BoardsOfEveryLanguageKeepTheirPromises) {
+TEST_F(UtilTest, BoardsOfEveryLanguageKeepTheirPromises)
+{
     const platform::Resources resursi(std::getenv("TESSARION_ASSETS"));
     for (const std::string jezik : {"EN", "NJ", "FR", "HR", "SR"}) {
         SCOPED_TRACE(jezik);
@@ -105,7 +110,8 @@ TEST_F(UtilTest, BoardsOfEveryLanguageKeepTheirPromises) {
     }
 }
 
-TEST_F(UtilTest, RelayingKeepsWordsAndFlagsAndMovesThePaths) {
+TEST_F(UtilTest, RelayingKeepsWordsAndFlagsAndMovesThePaths)
+{
     SelectLanguage("HR");
     SeededRandom random(7);
     Util util(random);
@@ -132,22 +138,24 @@ TEST_F(UtilTest, RelayingKeepsWordsAndFlagsAndMovesThePaths) {
     EXPECT_GE(moved, 18);
 }
 
-TEST_F(UtilTest, NineLettersFromACornerWithAnOffGridDrawRepeated) {
+TEST_F(UtilTest, NineLettersFromACornerWithAnOffGridDrawRepeated)
+{
     ScriptedRandom random;
     Util util(random);
     random.cell(1, 1)
-        .then(1)          // up-left of the corner: not allowed, drawn again
-        .then(6, 4)       // right to (1, 5)
-        .then(6)          // off the grid
-        .then(4)          // down to (2, 5)
-        .then(2, 3);      // left to (2, 2)
+        .then(1)      // up-left of the corner: not allowed, drawn again
+        .then(6, 4)   // right to (1, 5)
+        .then(6)      // off the grid
+        .then(4)      // down to (2, 5)
+        .then(2, 3);  // left to (2, 2)
     ASSERT_TRUE(util.UbaciRijec("POBJEDNIK"));
     EXPECT_EQ(util.rijecPut, (std::vector<int>{1, 2, 3, 4, 5, 10, 9, 8, 7}));
     EXPECT_EQ(util.mreza[2][2], "K");
     EXPECT_EQ(random.left(), 0u);
 }
 
-TEST_F(UtilTest, StartCellIsRedrawnUntilEmpty) {
+TEST_F(UtilTest, StartCellIsRedrawnUntilEmpty)
+{
     ScriptedRandom random;
     Util util(random);
     util.mreza[3][3] = "X";
@@ -157,7 +165,8 @@ TEST_F(UtilTest, StartCellIsRedrawnUntilEmpty) {
     EXPECT_EQ(random.left(), 0u);
 }
 
-TEST_F(UtilTest, DeadEndGivesUpAfter99DrawsAndTheNextAttemptStartsClean) {
+TEST_F(UtilTest, DeadEndGivesUpAfter99DrawsAndTheNextAttemptStartsClean)
+{
     SelectLanguage("EN");
     ScriptedRandom random;
     Util util(random);
@@ -176,12 +185,13 @@ TEST_F(UtilTest, DeadEndGivesUpAfter99DrawsAndTheNextAttemptStartsClean) {
     EXPECT_EQ(Globals::putRijeci1, (std::vector<int>{25, 24, 23}));
     EXPECT_EQ(Globals::putRijeci2, (std::vector<int>{1, 2}));
     EXPECT_EQ(Globals::putRijeci3, (std::vector<int>{13}));
-    EXPECT_EQ(tabla[7], "B");   // a filler where attempt 1 had put its "B"
+    EXPECT_EQ(tabla[7], "B");  // a filler where attempt 1 had put its "B"
     EXPECT_EQ(tabla[6], "B");
     EXPECT_EQ(tabla[2], "E");
 }
 
-TEST_F(UtilTest, HundredFailedLayoutsBringNewWordsAndTheFailedOnesStayUsed) {
+TEST_F(UtilTest, HundredFailedLayoutsBringNewWordsAndTheFailedOnesStayUsed)
+{
     SelectLanguage("EN");
     ScriptedRandom random;
     Util util(random);
@@ -207,14 +217,15 @@ TEST_F(UtilTest, HundredFailedLayoutsBringNewWordsAndTheFailedOnesStayUsed) {
     EXPECT_EQ(Globals::rijec2, "OTHERSE");
     EXPECT_EQ(Globals::rijec3, "OTHERS");
     EXPECT_EQ(Globals::vecIzabraneRijeci,
-              (std::vector<std::string>{"FIRSTNINE", "FIRSTSE", "FIRSTS", "OTHERNINE", "OTHERSE", "OTHERS"}));
+        (std::vector<std::string>{"FIRSTNINE", "FIRSTSE", "FIRSTS", "OTHERNINE", "OTHERSE", "OTHERS"}));
     EXPECT_EQ(Globals::putRijeci1, (std::vector<int>{1, 2, 3, 4, 5, 10, 9, 8, 7}));
     EXPECT_EQ(Globals::putRijeci2, (std::vector<int>{11, 12, 13, 14, 15, 20, 19}));
     EXPECT_EQ(Globals::putRijeci3, (std::vector<int>{18, 17, 16, 21, 22, 23}));
     ExpectValidBoard(tabla, util);
 }
 
-TEST_F(UtilTest, EntryZeroIsNeverChosenAndFillersNeverUseEntryZero) {
+TEST_F(UtilTest, EntryZeroIsNeverChosenAndFillersNeverUseEntryZero)
+{
     SelectLanguage("EN");
     SeededRandom random(11);
     Util util(random);
@@ -249,7 +260,8 @@ void PrintTo(const DataErrorCase& c, std::ostream* os) { *os << c.name; }
 class UtilDataErrorTest : public UtilTest, public ::testing::WithParamInterface<DataErrorCase> {};
 
 // Lists that would make a draw loop for ever: the board still comes, and the fault is reported.
-TEST_P(UtilDataErrorTest, DrawEndsAndReports) {
+TEST_P(UtilDataErrorTest, DrawEndsAndReports)
+{
     const DataErrorCase& c = GetParam();
     SelectLanguage("EN");
     SeededRandom random(3);
@@ -274,7 +286,8 @@ TEST_P(UtilDataErrorTest, DrawEndsAndReports) {
     EXPECT_NE(util.greska.find(c.drawError), std::string::npos) << util.greska;
 }
 
-std::string Words(int length, int count) {
+std::string Words(int length, int count)
+{
     std::string text;
     for (int i = 0; i < count; ++i) {
         text += std::string(length - 1, 'B' + i) + static_cast<char>('A' + length) + "\n";
@@ -287,20 +300,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // No 9-letter words: lengths 7 + 7 + 8 and others still make boards.
         DataErrorCase{"NoLength9", Words(4, 5) + Words(5, 5) + Words(6, 5) + Words(7, 9) + Words(8, 9) + "ONLYONEWO\n",
-                      {}, true, "fewer than two words of length 9", ""},
+            {}, true, "fewer than two words of length 9", ""},
         // Three usable words of each length and they run out after a board or two: the used list
         // is cleared and boards go on.
         DataErrorCase{"AllWordsUsed", Words(4, 4) + Words(5, 4) + Words(6, 4) + Words(7, 4) + Words(8, 4) + Words(9, 4),
-                      {}, true, "", "the used words are cleared"},
+            {}, true, "", "the used words are cleared"},
         // Every usable word already used before the first board.
         DataErrorCase{"UsedFromTheStart", Words(7, 2) + Words(8, 3) + Words(6, 2) + Words(4, 2) + Words(5, 2) + Words(9, 2),
-                      {"CCCCCCH", "CCCCCCCI", "DDDDDDDI", "CCCCCG", "CCCE", "CCCCF", "CCCCCCCCJ"}, true, "",
-                      "the used words are cleared"},
+            {"CCCCCCH", "CCCCCCCI", "DDDDDDDI", "CCCCCG", "CCCE", "CCCCF", "CCCCCCCCJ"}, true, "",
+            "the used words are cleared"},
         // A missing word list: nothing to choose from.
         DataErrorCase{"NoList", "", {}, false, "fewer than two words of length 9", "cannot give three words"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(UtilTest, NoAlphabetIsReportedNotDrawnFrom) {
+TEST_F(UtilTest, NoAlphabetIsReportedNotDrawnFrom)
+{
     SelectLanguage("EN");
     Globals::alfabet = {"A"};
     Util util;
@@ -310,7 +324,8 @@ TEST_F(UtilTest, NoAlphabetIsReportedNotDrawnFrom) {
     EXPECT_NE(util.greska.find("alphabet of language EN"), std::string::npos) << util.greska;
 }
 
-TEST_F(UtilTest, ListsSortByCharactersNotBytesAndKeepFileOrder) {
+TEST_F(UtilTest, ListsSortByCharactersNotBytesAndKeepFileOrder)
+{
     Globals::jezik = "NJ";
     Util util;
     EXPECT_FALSE(util.UcitajListe("ÄPFEL\nHAUS\nKUЋA\nAB\nSTRAßE\nÖL\nGRÜN\nLANGESWORT\nBAUM\r\n\n"));
@@ -321,17 +336,25 @@ TEST_F(UtilTest, ListsSortByCharactersNotBytesAndKeepFileOrder) {
     EXPECT_NE(util.greska.find("\"bazaNJ\" has fewer than two words of length"), std::string::npos);
 }
 
-TEST(ZamjenaSlova, GivesTheDisplayForm) {
+TEST(ZamjenaSlova, GivesTheDisplayForm)
+{
     const std::pair<const char*, const char*> cases[] = {
-        {"1UBAV", "LJUBAV"}, {"KO2", "KONJ"}, {"3EP", "DŽEP"}, {"PRIJATE1", "PRIJATELJ"},
-        {"1U3I2A", "LJUDŽINJA"}, {"ČAŠA", "ČAŠA"}, {"ЉУБАВ", "ЉУБАВ"}, {"", ""},
+        {"1UBAV", "LJUBAV"},
+        {"KO2", "KONJ"},
+        {"3EP", "DŽEP"},
+        {"PRIJATE1", "PRIJATELJ"},
+        {"1U3I2A", "LJUDŽINJA"},
+        {"ČAŠA", "ČAŠA"},
+        {"ЉУБАВ", "ЉУБАВ"},
+        {"", ""},
     };
     for (const auto& [stored, shown] : cases) {
         EXPECT_EQ(Util::ZamjenaSlova(stored), shown) << stored;
     }
 }
 
-TEST_F(UtilTest, CroatianDigraphWordIsFiveTilesAndMatchesByLetters) {
+TEST_F(UtilTest, CroatianDigraphWordIsFiveTilesAndMatchesByLetters)
+{
     SelectLanguage("HR");
     SeededRandom random(5);
     Util util(random);
@@ -367,7 +390,8 @@ TEST_F(UtilTest, CroatianDigraphWordIsFiveTilesAndMatchesByLetters) {
     EXPECT_EQ(Util::ProvjeriRezultat("POBJEDNIK"), 1);
 }
 
-TEST(KopirajListu, ReplacesTheDestination) {
+TEST(KopirajListu, ReplacesTheDestination)
+{
     std::vector<int> dest{9, 9, 9, 9};
     Util::KopirajListu({3, 4}, dest);
     EXPECT_EQ(dest, (std::vector<int>{3, 4}));

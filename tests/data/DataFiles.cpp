@@ -7,7 +7,8 @@
 
 namespace data {
 
-std::optional<std::string> ReadFile(const std::string& path) {
+std::optional<std::string> ReadFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream bytes;
@@ -15,18 +16,21 @@ std::optional<std::string> ReadFile(const std::string& path) {
     return bytes.str();
 }
 
-std::string AssetPath(std::string_view name) {
+std::string AssetPath(std::string_view name)
+{
     const char* dir = std::getenv("TESSARION_ASSETS");
     return std::string(dir ? dir : "") + "/" + std::string(name);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> Lines(const std::string& text)
+{
     std::vector<std::string> lines = Fields(text, '\n');
     if (!lines.empty() && lines.back().empty()) lines.pop_back();
     return lines;
 }
 
-std::vector<std::string> Fields(const std::string& line, char sep) {
+std::vector<std::string> Fields(const std::string& line, char sep)
+{
     std::vector<std::string> fields;
     std::size_t start = 0;
     for (;;) {
@@ -39,10 +43,14 @@ std::vector<std::string> Fields(const std::string& line, char sep) {
 
 namespace {
 
-std::optional<char32_t> Decode(std::string_view text, std::size_t& pos) {
+std::optional<char32_t> Decode(std::string_view text, std::size_t& pos)
+{
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char lead = byte(pos);
-    int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+    int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1
+        : (lead >> 4) == 0xE                         ? 2
+        : (lead >> 3) == 0x1E                        ? 3
+                                                     : -1;
     if (extra < 0 || pos + extra >= text.size()) return std::nullopt;
     char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
     for (int i = 1; i <= extra; ++i) {
@@ -53,7 +61,8 @@ std::optional<char32_t> Decode(std::string_view text, std::size_t& pos) {
     return cp;
 }
 
-void Encode(char32_t cp, std::string& out) {
+void Encode(char32_t cp, std::string& out)
+{
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -71,10 +80,11 @@ void Encode(char32_t cp, std::string& out) {
     }
 }
 
-char32_t UpperChar(char32_t c) {
+char32_t UpperChar(char32_t c)
+{
     if (c >= U'a' && c <= U'z') return c - 0x20;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;              // à … þ
-    if (c == 0xFF) return 0x178;                                           // ÿ
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;  // à … þ
+    if (c == 0xFF) return 0x178;                               // ÿ
     if (c >= 0x100 && c <= 0x17F && c != 0x138 && c != 0x149 && c != 0x178 && c != 0x17F) {
         // Latin Extended-A pairs: upper case on even code points, lower on odd, except in the
         // two runs from Ĺ and from Ź where it is the other way round.
@@ -82,14 +92,15 @@ char32_t UpperChar(char32_t c) {
         bool isLower = evenIsUpper ? (c % 2 == 1) : (c % 2 == 0);
         return isLower ? c - 1 : c;
     }
-    if (c >= 0x430 && c <= 0x44F) return c - 0x20;                         // а … я
-    if (c >= 0x450 && c <= 0x45F) return c - 0x50;                         // ѐ … џ
+    if (c >= 0x430 && c <= 0x44F) return c - 0x20;  // а … я
+    if (c >= 0x450 && c <= 0x45F) return c - 0x50;  // ѐ … џ
     return c;
 }
 
 }  // namespace
 
-std::optional<std::vector<std::string>> Characters(std::string_view text) {
+std::optional<std::vector<std::string>> Characters(std::string_view text)
+{
     std::vector<std::string> chars;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -100,7 +111,8 @@ std::optional<std::vector<std::string>> Characters(std::string_view text) {
     return chars;
 }
 
-std::string Upper(std::string_view text) {
+std::string Upper(std::string_view text)
+{
     std::string out;
     std::size_t pos = 0;
     while (pos < text.size()) {

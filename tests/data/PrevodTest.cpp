@@ -12,30 +12,107 @@ namespace {
 const char* const kLanguages[] = {"EN", "NJ", "FR", "HR", "SR"};
 
 const char* const kKeys[] = {
-    "Kupi.Kupi", "Kupi.Reset", "ListaZahtjeva.Odbij", "ListaZahtjeva.Prihvati", "Log.FB.ZauzetoIme",
-    "Log.Kreiraj.Kreiraj", "Log.Kreiraj.NapravljenNalog", "Log.Kreiraj.Poruka", "Log.Kreiraj.Poruka2",
-    "Log.Kreiraj.SifraPodloga2", "Log.Osnovni.Automatsko", "Log.Osnovni.KorisnikPodloga", "Log.Osnovni.Kreiraj",
-    "Log.Osnovni.NemaKorisnika", "Log.Osnovni.SakrijSifru", "Log.Osnovni.SifraPodloga", "Log.Osnovni.UlogujSe",
-    "Logovanje.Avatari.Text", "MP.CekamPocetak", "MP.CekamPrijatelja", "MP.Classic", "MP.CpuLevel",
-    "MP.DodajPr.Dodaj", "MP.DodajPr.Poruka", "MP.DodajPrijatelja", "MP.Fun", "MP.Greska.Greska",
-    "MP.Greska.ImaZahtjev", "MP.Greska.Nema", "MP.Greska.Ubacen", "MP.Greska.VecPrijatelji", "MP.Kompjutera",
-    "MP.Odustani", "MP.Prijatelj", "MP.PrijateljOdustao", "MP.ProtivnikOdustao", "MP.Start", "MP.Trazim",
-    "Main.1Igrac", "Main.2Igraca", "Main.DobiliStePoziv", "Main.IzlazakIzIgre", "Main.LoginFB", "Main.LoginFB2",
-    "Main.LoginGost", "Main.LogoutFB", "Main.NemaPrijatelja", "Main.NemaPrijatelja2", "Main.OglasText",
-    "Main.PozivZaPrijateljstvo", "Multi.Brisanje.Text", "Multi.CekamProtivnika", "Multi.GreskaKonekcija",
-    "Multi.Izlazak", "Multi.KrajIgre", "Multi.KrajIgreButton", "Multi.PrekinutaIgra", "Multi.ProtivnikNapustio",
-    "Multi.Runda", "Multi.SvePogodjeno", "Ocijeni.Kasnije", "Ocijeni.Neprikazuj", "Ocijeni.Sada", "Ocijeni.Text",
-    "PozivZaIgru.Odbij", "PozivZaIgru.Prihvati", "PozivZaIgru.Text", "PozivZaIgru.U_toku_igre",
-    "Protivnik.Opcije.Zahtjev", "Share.ProbajIgru", "Single.Izlazak", "Single.KrajIgre", "Single.KrajIgreButton",
-    "Single.Nivo", "Single.Pauza", "Single.PauzaButton", "Single.Poeni", "Stat.Level", "Stat.XPPoeni", "Sve.Da",
-    "Sve.Izadji", "Sve.Ne", "Tabela.Dnevni", "Tabela.Mjesecni", "Tabela.MojRezultat", "Tabela.Multi", "Tabela.Nivo",
-    "Tabela.Pobjeda", "Tabela.Poeni", "Tabela.PorukaBaza", "Tabela.Sedmicni", "Tabela.Single", "Tabela.Ukupno",
-    "Update.Text1", "Update.Text2",
+    "Kupi.Kupi",
+    "Kupi.Reset",
+    "ListaZahtjeva.Odbij",
+    "ListaZahtjeva.Prihvati",
+    "Log.FB.ZauzetoIme",
+    "Log.Kreiraj.Kreiraj",
+    "Log.Kreiraj.NapravljenNalog",
+    "Log.Kreiraj.Poruka",
+    "Log.Kreiraj.Poruka2",
+    "Log.Kreiraj.SifraPodloga2",
+    "Log.Osnovni.Automatsko",
+    "Log.Osnovni.KorisnikPodloga",
+    "Log.Osnovni.Kreiraj",
+    "Log.Osnovni.NemaKorisnika",
+    "Log.Osnovni.SakrijSifru",
+    "Log.Osnovni.SifraPodloga",
+    "Log.Osnovni.UlogujSe",
+    "Logovanje.Avatari.Text",
+    "MP.CekamPocetak",
+    "MP.CekamPrijatelja",
+    "MP.Classic",
+    "MP.CpuLevel",
+    "MP.DodajPr.Dodaj",
+    "MP.DodajPr.Poruka",
+    "MP.DodajPrijatelja",
+    "MP.Fun",
+    "MP.Greska.Greska",
+    "MP.Greska.ImaZahtjev",
+    "MP.Greska.Nema",
+    "MP.Greska.Ubacen",
+    "MP.Greska.VecPrijatelji",
+    "MP.Kompjutera",
+    "MP.Odustani",
+    "MP.Prijatelj",
+    "MP.PrijateljOdustao",
+    "MP.ProtivnikOdustao",
+    "MP.Start",
+    "MP.Trazim",
+    "Main.1Igrac",
+    "Main.2Igraca",
+    "Main.DobiliStePoziv",
+    "Main.IzlazakIzIgre",
+    "Main.LoginFB",
+    "Main.LoginFB2",
+    "Main.LoginGost",
+    "Main.LogoutFB",
+    "Main.NemaPrijatelja",
+    "Main.NemaPrijatelja2",
+    "Main.OglasText",
+    "Main.PozivZaPrijateljstvo",
+    "Multi.Brisanje.Text",
+    "Multi.CekamProtivnika",
+    "Multi.GreskaKonekcija",
+    "Multi.Izlazak",
+    "Multi.KrajIgre",
+    "Multi.KrajIgreButton",
+    "Multi.PrekinutaIgra",
+    "Multi.ProtivnikNapustio",
+    "Multi.Runda",
+    "Multi.SvePogodjeno",
+    "Ocijeni.Kasnije",
+    "Ocijeni.Neprikazuj",
+    "Ocijeni.Sada",
+    "Ocijeni.Text",
+    "PozivZaIgru.Odbij",
+    "PozivZaIgru.Prihvati",
+    "PozivZaIgru.Text",
+    "PozivZaIgru.U_toku_igre",
+    "Protivnik.Opcije.Zahtjev",
+    "Share.ProbajIgru",
+    "Single.Izlazak",
+    "Single.KrajIgre",
+    "Single.KrajIgreButton",
+    "Single.Nivo",
+    "Single.Pauza",
+    "Single.PauzaButton",
+    "Single.Poeni",
+    "Stat.Level",
+    "Stat.XPPoeni",
+    "Sve.Da",
+    "Sve.Izadji",
+    "Sve.Ne",
+    "Tabela.Dnevni",
+    "Tabela.Mjesecni",
+    "Tabela.MojRezultat",
+    "Tabela.Multi",
+    "Tabela.Nivo",
+    "Tabela.Pobjeda",
+    "Tabela.Poeni",
+    "Tabela.PorukaBaza",
+    "Tabela.Sedmicni",
+    "Tabela.Single",
+    "Tabela.Ukupno",
+    "Update.Text1",
+    "Update.Text2",
 };
 
 class PrevodTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::optional<std::string> text = data::ReadFile(data::AssetPath("Prevod"));
         ASSERT_TRUE(text) << "cannot read " << data::AssetPath("Prevod");
         lines = data::Lines(*text);
@@ -44,7 +121,8 @@ protected:
     std::vector<std::string> lines;
 };
 
-TEST_F(PrevodTest, EveryLineIsCodeKeyAndText) {
+TEST_F(PrevodTest, EveryLineIsCodeKeyAndText)
+{
     const std::set<std::string> codes(std::begin(kLanguages), std::end(kLanguages));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + lines[i]);
@@ -60,7 +138,8 @@ TEST_F(PrevodTest, EveryLineIsCodeKeyAndText) {
     }
 }
 
-TEST_F(PrevodTest, EveryLanguageHasEveryKeyExactlyOnce) {
+TEST_F(PrevodTest, EveryLanguageHasEveryKeyExactlyOnce)
+{
     std::map<std::string, std::map<std::string, int>> count;  // code -> key -> lines
     for (const std::string& line : lines) {
         std::vector<std::string> fields = data::Fields(line, '|');

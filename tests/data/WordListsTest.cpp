@@ -39,7 +39,8 @@ constexpr std::size_t kMinTiles = 4;
 constexpr std::size_t kMaxTiles = 9;
 constexpr int kMinWordsPerLength = 1000;
 
-std::set<std::string> Letters(const Language& lang) {
+std::set<std::string> Letters(const Language& lang)
+{
     std::set<std::string> letters;
     for (const char* list : {lang.alphabet, lang.wordLetters}) {
         std::istringstream in(list);
@@ -49,7 +50,8 @@ std::set<std::string> Letters(const Language& lang) {
 }
 
 // Croatian stored form of an upper-case word: LJ, NJ, DŽ become 1, 2, 3.
-std::string CroatianStored(std::string word) {
+std::string CroatianStored(std::string word)
+{
     for (auto [pair, digit] : {std::pair{"DŽ", "3"}, {"LJ", "1"}, {"NJ", "2"}}) {
         for (std::size_t at; (at = word.find(pair)) != std::string::npos;) word.replace(at, std::string(pair).size(), digit);
     }
@@ -62,7 +64,8 @@ struct Pattern {
     bool anyEnd = false;
     std::string part;
 
-    bool Matches(const std::string& word) const {
+    bool Matches(const std::string& word) const
+    {
         if (anyStart && anyEnd) return word.find(part) != std::string::npos;
         if (anyEnd) return word.starts_with(part);
         if (anyStart) return word.ends_with(part);
@@ -70,7 +73,8 @@ struct Pattern {
     }
 };
 
-Pattern ParsePattern(const std::string& entry, std::string_view code) {
+Pattern ParsePattern(const std::string& entry, std::string_view code)
+{
     Pattern p;
     p.anyStart = entry.starts_with('*');
     p.anyEnd = entry.size() > 1 && entry.ends_with('*');
@@ -79,7 +83,8 @@ Pattern ParsePattern(const std::string& entry, std::string_view code) {
     return p;
 }
 
-std::vector<Pattern> LoadBlocklist(const Language& lang) {
+std::vector<Pattern> LoadBlocklist(const Language& lang)
+{
     std::string code = lang.code;
     std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::tolower(c); });
     std::optional<std::string> text = data::ReadFile(std::string(TESSARION_WORDLIST_TOOLS) + "/blocklist-" + code + ".txt");
@@ -95,7 +100,8 @@ std::vector<Pattern> LoadBlocklist(const Language& lang) {
 
 class WordListTest : public testing::TestWithParam<Language> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::optional<std::string> text = data::ReadFile(data::AssetPath(std::string("baza") + GetParam().code));
         ASSERT_TRUE(text) << "cannot read " << data::AssetPath(std::string("baza") + GetParam().code);
         words = data::Lines(*text);
@@ -104,7 +110,8 @@ protected:
     std::vector<std::string> words;
 };
 
-TEST_P(WordListTest, EveryLineIsAPlayableWordOnce) {
+TEST_P(WordListTest, EveryLineIsAPlayableWordOnce)
+{
     const std::set<std::string> letters = Letters(GetParam());
     std::set<std::string> seen;
     std::vector<std::string> faults;
@@ -125,7 +132,8 @@ TEST_P(WordListTest, EveryLineIsAPlayableWordOnce) {
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults, first: " << faults.front();
 }
 
-TEST_P(WordListTest, AtLeastAThousandWordsOfEachLength) {
+TEST_P(WordListTest, AtLeastAThousandWordsOfEachLength)
+{
     std::map<std::size_t, int> count;
     for (const std::string& word : words) {
         if (std::optional<std::vector<std::string>> chars = data::Characters(word)) ++count[chars->size()];
@@ -135,7 +143,8 @@ TEST_P(WordListTest, AtLeastAThousandWordsOfEachLength) {
     }
 }
 
-TEST_P(WordListTest, HoldsNoBlocklistedWord) {
+TEST_P(WordListTest, HoldsNoBlocklistedWord)
+{
     const std::vector<Pattern> blocklist = LoadBlocklist(GetParam());
     ASSERT_FALSE(blocklist.empty()) << "no blocklist for " << GetParam().code;
     std::vector<std::string> hits;
@@ -148,10 +157,11 @@ TEST_P(WordListTest, HoldsNoBlocklistedWord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, WordListTest, testing::ValuesIn(kLanguages),
-                         [](const testing::TestParamInfo<Language>& info) { return std::string(info.param.code); });
+    [](const testing::TestParamInfo<Language>& info) { return std::string(info.param.code); });
 
 // The blocklist check is only as good as its matching, so pin that down.
-TEST(BlocklistPattern, MatchesByItsStars) {
+TEST(BlocklistPattern, MatchesByItsStars)
+{
     struct Case {
         const char* entry;
         const char* code;
@@ -159,13 +169,20 @@ TEST(BlocklistPattern, MatchesByItsStars) {
         bool match;
     };
     const Case cases[] = {
-        {"shit", "EN", "SHIT", true},        {"shit", "EN", "SHITS", false},
-        {"shit*", "EN", "SHITTY", true},     {"shit*", "EN", "BULLSHIT", false},
-        {"*shit", "EN", "BULLSHIT", true},   {"*fuck*", "EN", "MOTHERFUCKER", true},
-        {"scheiß*", "NJ", "SCHEIßE", true},  {"kurv*", "HR", "KURVA", true},
-        {"drolj*", "HR", "DRO1A", true},     {"drolj*", "HR", "DROLJA", false},
-        {"курв*", "SR", "КУРВА", true},      {"*јеб*", "SR", "ЗАЈЕБАТИ", true},
-        {"enculé*", "FR", "ENCULÉ", true},   {"anal", "EN", "ANALYST", false},
+        {"shit", "EN", "SHIT", true},
+        {"shit", "EN", "SHITS", false},
+        {"shit*", "EN", "SHITTY", true},
+        {"shit*", "EN", "BULLSHIT", false},
+        {"*shit", "EN", "BULLSHIT", true},
+        {"*fuck*", "EN", "MOTHERFUCKER", true},
+        {"scheiß*", "NJ", "SCHEIßE", true},
+        {"kurv*", "HR", "KURVA", true},
+        {"drolj*", "HR", "DRO1A", true},
+        {"drolj*", "HR", "DROLJA", false},
+        {"курв*", "SR", "КУРВА", true},
+        {"*јеб*", "SR", "ЗАЈЕБАТИ", true},
+        {"enculé*", "FR", "ENCULÉ", true},
+        {"anal", "EN", "ANALYST", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParsePattern(c.entry, c.code).Matches(c.word), c.match) << c.entry << " vs " << c.word;
@@ -174,11 +191,12 @@ TEST(BlocklistPattern, MatchesByItsStars) {
 
 // LJ, NJ and DŽ are single tiles in stored form; they stay two letters only where a prefix
 // meets a root (in-jekcija, pod-župan).
-TEST(CroatianWordList, StoresDigraphsAsDigits) {
+TEST(CroatianWordList, StoresDigraphsAsDigits)
+{
     std::optional<std::string> text = data::ReadFile(data::AssetPath("bazaHR"));
     ASSERT_TRUE(text);
     const char* seams[] = {"INJEK", "KONJUG", "KONJUNK", "KONJUKC", "KONJUKT", "IZVANJEZ", "NADŽIV",
-                           "NADŽUP", "PODŽANR", "PODŽUP", "ODŽIV", "PREDŽID", "PREDŽIV"};
+        "NADŽUP", "PODŽANR", "PODŽUP", "ODŽIV", "PREDŽID", "PREDŽIV"};
     std::map<std::string, int> withDigit;
     std::vector<std::string> unconverted;
     for (const std::string& word : data::Lines(*text)) {

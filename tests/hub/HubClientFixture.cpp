@@ -151,4 +151,4 @@ std::shared_ptr<NoobHub> connectedClient(unsigned short port)
     return client;
 }
 
-} // namespace hubclienttest
+}  // namespace hubclienttest

@@ -71,4 +71,4 @@ private:
 // A connected client, held by shared_ptr as the screens hold theirs; nullptr when the connect failed.
 std::shared_ptr<NoobHub> connectedClient(unsigned short port);
 
-} // namespace hubclienttest
+}  // namespace hubclienttest

@@ -49,7 +49,8 @@ struct Inbox {
     std::vector<std::shared_ptr<NoobHub>> clients;
     std::vector<std::vector<std::string>> received;
 
-    explicit Inbox(std::vector<std::shared_ptr<NoobHub>> c) : clients(std::move(c)), received(clients.size()) {}
+    explicit Inbox(std::vector<std::shared_ptr<NoobHub>> c) : clients(std::move(c)),
+                                                              received(clients.size()) {}
     bool run(SteppedSending& sending, const std::function<bool()>& done, std::chrono::milliseconds deadline = 3s)
     {
         return sending.stepUntil(
@@ -67,7 +68,7 @@ struct Inbox {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(NoobHubWithHub, ChannelPeersSeeEachOtherAndTheirEchoAndTheHubAnswers)
 {
@@ -90,7 +91,8 @@ TEST(NoobHubWithHub, ChannelPeersSeeEachOtherAndTheirEchoAndTheHubAnswers)
     EXPECT_TRUE(inbox.has(0, "Tu|a")) << "own echo";
     EXPECT_TRUE(inbox.has(1, "Pocni|b")) << "own echo";
     EXPECT_TRUE(inbox.has(3, "BI|1|2|1"));
-    inbox.run(sending, [] { return false; }, 200ms);
+    inbox.run(
+        sending, [] { return false; }, 200ms);
     EXPECT_TRUE(inbox.received[2].empty()) << "another channel";
 }
 
@@ -104,7 +106,8 @@ TEST(NoobHubWithHub, MatchmakingPairsThroughTheClientsAndTheyMeetInTheRoom)
     a->send(HubPoruke::ZahtjevMO("a", 5, 1));
     b->send(HubPoruke::ZahtjevMO("b", 9, 7));
     Inbox inbox({a, b});
-    inbox.run(sending, [] { return false; }, 300ms);
+    inbox.run(
+        sending, [] { return false; }, 300ms);
     EXPECT_TRUE(inbox.received[0].empty() && inbox.received[1].empty()) << "out of range: no pairing yet";
 
     a->send(HubPoruke::ZahtjevMO("a", 5, 7));
@@ -150,7 +153,8 @@ TEST(NoobHubWithHub, AcknowledgedPayloadArrivesOnceAfterTheHubRestarts)
             }
             poll(*a);
             return done();
-        }, deadline);
+        },
+            deadline);
     };
     stepA([] { return false; }, 500ms);
     EXPECT_GE(sending.probes(), 2) << "failed reconnects are retried";
@@ -169,13 +173,16 @@ TEST(NoobHubWithHub, AcknowledgedPayloadArrivesOnceAfterTheHubRestarts)
             b.publish(HubPoruke::Potvrda(*p));
         }
         return copies > 0 && NoobHubSlanje::poslatePoruke.empty();
-    }, 10s)) << "copies " << copies << ", waiting " << NoobHubSlanje::poslatePoruke.size();
+    },
+        10s))
+        << "copies " << copies << ", waiting " << NoobHubSlanje::poslatePoruke.size();
     EXPECT_TRUE(pog.rfind("Pog|a|5|1|V-", 0) == 0) << pog;
     // Acknowledged: no further copies are sent.
     stepA([&] {
         if (std::optional<std::string> p = b.next(1ms); p && HubPoruke::Kod(*p) == HubPoruke::Pog)
             ++copies;
         return false;
-    }, 1s);
+    },
+        1s);
     EXPECT_EQ(copies, 1);
 }

@@ -18,7 +18,7 @@ std::vector<std::string> waitingTexts()
     return texts;
 }
 
-} // namespace
+}  // namespace
 
 TEST(NoobHubSlanje, WritesTheQueueWithinAFrameAndKeepsOneWaitingRecordPerText)
 {
@@ -51,7 +51,7 @@ TEST(NoobHubSlanje, ResendsWaitingPayloadsInOrderEveryTwoSecondsOfQuiet)
     const std::string both = frame(waiting[0]) + frame(waiting[1]);
     EXPECT_EQ(peer.read(), both);
 
-    sending.step(119); // 2 s after the write: not yet (the limit is strict)
+    sending.step(119);  // 2 s after the write: not yet (the limit is strict)
     EXPECT_EQ(peer.read(), "");
     sending.step(2);
     EXPECT_EQ(peer.read(), both);
@@ -78,7 +78,7 @@ TEST(NoobHubSlanje, AfterAFailedWriteRetriesAndWritesLaterRecordsInTheSamePass)
     ASSERT_TRUE(client && peer.accept());
     client->subscribe("ISMPr|me");
     peer.read();
-    client->tcp_socket.close(); // the link died: writes fail while the client still counts as connected
+    client->tcp_socket.close();  // the link died: writes fail while the client still counts as connected
 
     sending.setNetworkReachable(false);
     client->sendData("Tu|me", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
@@ -118,7 +118,7 @@ TEST(NoobHubSlanje, RecordsOfDroppedClientsLeaveUnwritten)
     std::shared_ptr<NoobHub> client = connectedClient(peer.port());
     ASSERT_TRUE(client && peer.accept());
     client->sendData("Izl|me", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Da);
-    client.reset(); // the screen set its field to none
+    client.reset();  // the screen set its field to none
     sending.step();
     EXPECT_TRUE(NoobHubSlanje::poruke.empty());
     EXPECT_TRUE(NoobHubSlanje::poslatePoruke.empty());

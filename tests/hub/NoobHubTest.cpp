@@ -32,7 +32,7 @@ struct ClearLists {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(NoobHub, SubscribeWritesTheFrameAndTakesTheOwnIdFromField1)
 {

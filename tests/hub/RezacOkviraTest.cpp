@@ -35,13 +35,13 @@ struct Klijent {
 
 using Lista = std::vector<std::string>;
 
-} // namespace
+}  // namespace
 
 TEST(RezacOkvira, DeliversAcknowledgesAndDeduplicatesByTheRules)
 {
     struct Slucaj {
         const char* ime;
-        std::vector<std::string> citanja; // one receive call each
+        std::vector<std::string> citanja;  // one receive call each
         Lista poruke;
         Lista zaPotvrdu;
         Lista potvrdjene;
@@ -49,24 +49,28 @@ TEST(RezacOkvira, DeliversAcknowledgesAndDeduplicatesByTheRules)
     };
     const Slucaj slucajevi[] = {
         {"a frame split over two reads is cut once its end marker is in",
-         {"__J2P__Tu|op", "p__J3", "K__"}, {"Tu|opp"}, {}, {}, ""},
+            {"__J2P__Tu|op", "p__J3", "K__"}, {"Tu|opp"}, {}, {}, ""},
         {"an unacknowledged payload is delivered every time",
-         {okvir("Tu|opp") + okvir("Tu|opp")}, {"Tu|opp", "Tu|opp"}, {}, {}, ""},
+            {okvir("Tu|opp") + okvir("Tu|opp")}, {"Tu|opp", "Tu|opp"}, {}, {}, ""},
         {"an acknowledged payload twice: delivered and acknowledged once",
-         {okvir("Pog|opp|5|1|V-3.5"), okvir("Pog|opp|5|1|V-3.5")},
-         {"Pog|opp|5|1|V-3.5"}, {"JPr|Pog|opp|5|1|V-3.5"}, {}, ""},
+            {okvir("Pog|opp|5|1|V-3.5"), okvir("Pog|opp|5|1|V-3.5")},
+            {"Pog|opp|5|1|V-3.5"}, {"JPr|Pog|opp|5|1|V-3.5"}, {}, ""},
         {"an own acknowledged payload is delivered, not acknowledged",
-         {okvir("Pog|me|5|1|V-3.5")}, {"Pog|me|5|1|V-3.5"}, {}, {}, ""},
+            {okvir("Pog|me|5|1|V-3.5")}, {"Pog|me|5|1|V-3.5"}, {}, {}, ""},
         {"an acknowledgement is never delivered",
-         {okvir("JPr|Pog|me|5|1|V-3.5") + okvir("JPr|")}, {}, {}, {"Pog|me|5|1|V-3.5", ""}, ""},
+            {okvir("JPr|Pog|me|5|1|V-3.5") + okvir("JPr|")}, {}, {}, {"Pog|me|5|1|V-3.5", ""}, ""},
         {"text before a start marker goes with its frame; an incomplete frame waits",
-         {"junk" + okvir("Tu|a") + "__J2P__Tu|b"}, {"Tu|a"}, {}, {}, "__J2P__Tu|b"},
+            {"junk" + okvir("Tu|a") + "__J2P__Tu|b"}, {"Tu|a"}, {}, {}, "__J2P__Tu|b"},
         {"a stale tail before the first start marker is dropped",
-         {"p|5__J3K__" + okvir("Tu|a")}, {"Tu|a"}, {}, {}, ""},
+            {"p|5__J3K__" + okvir("Tu|a")}, {"Tu|a"}, {}, {}, ""},
         {"a character split between two reads stays whole",
-         {"__J2P__Ime|opp|\xC4", "\x8C" "edomir__J3K__"}, {"Ime|opp|\xC4\x8C" "edomir"}, {}, {}, ""},
+            {"__J2P__Ime|opp|\xC4", "\x8C"
+                                    "edomir__J3K__"},
+            {"Ime|opp|\xC4\x8C"
+             "edomir"},
+            {}, {}, ""},
         {"invalid UTF-8 becomes the replacement character",
-         {okvir("Ime|opp|\xFFx")}, {"Ime|opp|\xEF\xBF\xBDx"}, {}, {}, ""},
+            {okvir("Ime|opp|\xFFx")}, {"Ime|opp|\xEF\xBF\xBDx"}, {}, {}, ""},
     };
     for (const Slucaj& s : slucajevi) {
         Klijent k;
@@ -98,7 +102,7 @@ TEST(RezacOkvira, ReceivedListSurvivesAcrossCallsUntilCleared)
 {
     Klijent k;
     k.primi(okvir("Pocni|opp|V-1"));
-    k.primljeneUnikatne.clear(); // BrisiPoruke with unikatne
+    k.primljeneUnikatne.clear();  // BrisiPoruke with unikatne
     k.primi(okvir("Pocni|opp|V-1"));
     EXPECT_EQ(k.poruke, (Lista{"Pocni|opp|V-1", "Pocni|opp|V-1"}));
     EXPECT_EQ(k.zaPotvrdu.size(), 2u);

@@ -30,12 +30,14 @@ const char* const kPrevod =
 
 class JezikTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         Jezik::postaviZastavu = [this](int zastava) { zastave.push_back(zastava); };
         Jezik::posaljiNaServer = [this](const std::string& poruka) { poslano.push_back(poruka); };
         Globals::serverPovezan = false;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Jezik::postaviZastavu = nullptr;
         Jezik::posaljiNaServer = nullptr;
         Globals::serverPovezan = false;
@@ -45,7 +47,8 @@ protected:
     std::vector<std::string> poslano;
 };
 
-TEST_F(JezikTest, SwitchingReplacesTheWholeTableAndTheAlphabet) {
+TEST_F(JezikTest, SwitchingReplacesTheWholeTableAndTheAlphabet)
+{
     Globals::jezik = "EN";
     Jezik::PostaviJezik(kPrevod);
     EXPECT_EQ(Globals::prevod, (Table{{"Single.Nivo", "Level"}, {"Sve.Da", "Yes"}}));
@@ -55,14 +58,15 @@ TEST_F(JezikTest, SwitchingReplacesTheWholeTableAndTheAlphabet) {
     Jezik::PostaviJezik(kPrevod);
     // Nothing English is left; the first of two equal keys wins, nothing is trimmed.
     EXPECT_EQ(Globals::prevod,
-              (Table{{"Single.Nivo", "Razina"}, {"Sve.Da", "Da"}, {"Sve.Ne", " Ne "}, {"Prazno", ""}}));
+        (Table{{"Single.Nivo", "Razina"}, {"Sve.Da", "Da"}, {"Sve.Ne", " Ne "}, {"Prazno", ""}}));
     EXPECT_EQ(Globals::alfabet, *Jezik::Alfabet("HR"));
     EXPECT_EQ(Globals::alfabet.size(), 30u);
     EXPECT_EQ(zastave, (std::vector<int>{0, 4}));
     EXPECT_TRUE(poslano.empty());  // no presence connection
 }
 
-TEST_F(JezikTest, UnknownCodeKeepsTheAlphabetAndFlag) {
+TEST_F(JezikTest, UnknownCodeKeepsTheAlphabetAndFlag)
+{
     Globals::jezik = "SR";
     Jezik::PostaviJezik(kPrevod);
     Globals::jezik = "XX";
@@ -72,7 +76,8 @@ TEST_F(JezikTest, UnknownCodeKeepsTheAlphabetAndFlag) {
     EXPECT_EQ(zastave, (std::vector<int>{3}));
 }
 
-TEST_F(JezikTest, TellsTheHubOnlyWhenConnected) {
+TEST_F(JezikTest, TellsTheHubOnlyWhenConnected)
+{
     Globals::jezik = "FR";
     Jezik::PostaviJezik(kPrevod);
     Globals::serverPovezan = true;
@@ -82,7 +87,8 @@ TEST_F(JezikTest, TellsTheHubOnlyWhenConnected) {
     EXPECT_EQ(Globals::prevod, (Table{{"Single.Nivo", "Stufe"}}));
 }
 
-TEST(JezikAlfabet, LettersAndFlagsOfEveryLanguage) {
+TEST(JezikAlfabet, LettersAndFlagsOfEveryLanguage)
+{
     struct Case {
         const char* kod;
         std::size_t size;
@@ -91,8 +97,11 @@ TEST(JezikAlfabet, LettersAndFlagsOfEveryLanguage) {
         int zastava;
     };
     const Case cases[] = {
-        {"EN", 26, "A", "Z", 0}, {"NJ", 30, "A", "ß", 1}, {"FR", 26, "A", "Z", 2},
-        {"SR", 30, "А", "Ш", 3}, {"HR", 30, "A", "Ž", 4},
+        {"EN", 26, "A", "Z", 0},
+        {"NJ", 30, "A", "ß", 1},
+        {"FR", 26, "A", "Z", 2},
+        {"SR", 30, "А", "Ш", 3},
+        {"HR", 30, "A", "Ž", 4},
     };
     for (const Case& c : cases) {
         const std::vector<std::string>* alfabet = Jezik::Alfabet(c.kod);
@@ -112,7 +121,8 @@ TEST(JezikAlfabet, LettersAndFlagsOfEveryLanguage) {
     EXPECT_EQ((*Jezik::Alfabet("SR"))[0], "\u0410");  // Cyrillic, not Latin A
 }
 
-TEST_F(JezikTest, ReadsTheTranslationResource) {
+TEST_F(JezikTest, ReadsTheTranslationResource)
+{
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("jezik_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);

@@ -12,116 +12,122 @@
 namespace platform {
 namespace {
 
-std::filesystem::path shippedFile() {
-  const char* assets = std::getenv("TESSARION_ASSETS");
-  return std::filesystem::path(assets != nullptr ? assets : "assets") / BuildConfiguration::kFileName;
+std::filesystem::path shippedFile()
+{
+    const char* assets = std::getenv("TESSARION_ASSETS");
+    return std::filesystem::path(assets != nullptr ? assets : "assets") / BuildConfiguration::kFileName;
 }
 
-TEST(BuildConfiguration, ShippedFileDecryptsUnderTheBuildKey) {
-  std::string error;
-  const auto configuration = BuildConfiguration::load(shippedFile(), error);
-  ASSERT_TRUE(configuration) << error;
-  const ValueEncryptor& key = ValueEncryptor::build();
-  for (const char* name : config::kEncryptedNames) {
-    SCOPED_TRACE(name);
-    const std::string& text = configuration->encrypted(name);
-    if (BuildConfiguration::holdsText(name)) {
-      EXPECT_TRUE(key.tryDecryptString(text).has_value());
-    } else {
-      const auto value = key.tryDecryptInt(text);
-      ASSERT_TRUE(value.has_value());
-      EXPECT_GE(*value, 0);
-    }
-  }
-  const auto port = key.tryDecryptInt(configuration->encrypted("hubPort"));
-  EXPECT_TRUE(port && *port >= 1 && *port <= 65535);
-  const std::string backend = key.DecryptString(configuration->encrypted("bazaAdresaNOVA"));
-  EXPECT_EQ(backend.back(), '/');
-  EXPECT_EQ(configuration->storeLink(), "market://details?id=" + configuration->plain("packageId"));
-}
-
-TEST(BuildConfiguration, OverridesReplaceTheAddresses) {
-  const ValueEncryptor& key = ValueEncryptor::build();
-  BuildConfiguration configuration;
-  configuration.overrideHub({"10.0.0.2", 7200}, key);
-  configuration.overrideBackend("http://127.0.0.1:9000", key);
-  EXPECT_EQ(key.DecryptString(configuration.encrypted("hubHost")), "10.0.0.2");
-  EXPECT_EQ(key.DecryptInt(configuration.encrypted("hubPort")), 7200);
-  EXPECT_EQ(key.DecryptString(configuration.encrypted("bazaAdresaNOVA")), "http://127.0.0.1:9000/");
-  configuration.overrideBackend("http://h/x/", key);
-  EXPECT_EQ(key.DecryptString(configuration.encrypted("bazaAdresaNOVA")), "http://h/x/");
-}
-
-TEST(BuildConfiguration, ParseHubAddress) {
-  const struct {
-    const char* text;
-    const char* host;  // nullptr: rejected
-    int port;
-  } cases[] = {
-      {"127.0.0.1:7100", "127.0.0.1", 7100},
-      {"hub.example.org:1", "hub.example.org", 1},
-      {"[::1]:65535", "::1", 65535},
-      {"localhost", nullptr, 0},
-      {":7100", nullptr, 0},
-      {"host:", nullptr, 0},
-      {"host:0", nullptr, 0},
-      {"host:65536", nullptr, 0},
-      {"host:12ab", nullptr, 0},
-      {"host:-5", nullptr, 0},
-      {"::1:7100", nullptr, 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    const auto parsed = BuildConfiguration::parseHubAddress(c.text);
-    if (c.host == nullptr) {
-      EXPECT_FALSE(parsed.has_value());
-    } else {
-      ASSERT_TRUE(parsed.has_value());
-      EXPECT_EQ(parsed->host, c.host);
-      EXPECT_EQ(parsed->port, c.port);
-    }
-  }
-}
-
-TEST(BuildConfiguration, BadFilesAreReportedWithTheirName) {
-  test::TempFolder dir;
-  const auto file = dir.path() / "build.json";
-  const struct {
-    const char* name;
-    const char* content;
-    const char* mentions;
-  } cases[] = {
-      {"not JSON", "{", "not a JSON object"},
-      {"no maps", R"({"encrypted":{}})", "\"plain\""},
-      {"number instead of text", R"({"encrypted":{"hubPort":7100},"plain":{}})", "only strings"},
-      {"names missing", R"({"encrypted":{"hubPort":"x"},"plain":{}})", "bazaAdresaNOVA"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::ofstream(file) << c.content;
+TEST(BuildConfiguration, ShippedFileDecryptsUnderTheBuildKey)
+{
     std::string error;
-    EXPECT_FALSE(BuildConfiguration::load(file, error).has_value());
-    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
-    EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
-  }
-  std::string error;
-  EXPECT_FALSE(BuildConfiguration::load(dir.path() / "absent.json", error).has_value());
-  // The encrypt tool may open a partial file.
-  std::ofstream(file) << R"({"encrypted":{"hubPort":"x"},"plain":{}})";
-  EXPECT_TRUE(BuildConfiguration::load(file, error, BuildConfiguration::Names::Partial).has_value());
+    const auto configuration = BuildConfiguration::load(shippedFile(), error);
+    ASSERT_TRUE(configuration) << error;
+    const ValueEncryptor& key = ValueEncryptor::build();
+    for (const char* name : config::kEncryptedNames) {
+        SCOPED_TRACE(name);
+        const std::string& text = configuration->encrypted(name);
+        if (BuildConfiguration::holdsText(name)) {
+            EXPECT_TRUE(key.tryDecryptString(text).has_value());
+        } else {
+            const auto value = key.tryDecryptInt(text);
+            ASSERT_TRUE(value.has_value());
+            EXPECT_GE(*value, 0);
+        }
+    }
+    const auto port = key.tryDecryptInt(configuration->encrypted("hubPort"));
+    EXPECT_TRUE(port && *port >= 1 && *port <= 65535);
+    const std::string backend = key.DecryptString(configuration->encrypted("bazaAdresaNOVA"));
+    EXPECT_EQ(backend.back(), '/');
+    EXPECT_EQ(configuration->storeLink(), "market://details?id=" + configuration->plain("packageId"));
 }
 
-TEST(BuildConfiguration, SaveAndLoadKeepEveryValue) {
-  std::string error;
-  auto configuration = BuildConfiguration::load(shippedFile(), error);
-  ASSERT_TRUE(configuration) << error;
-  configuration->setPlain("packageId", "org.example.other");
-  test::TempFolder dir;
-  ASSERT_EQ(configuration->save(dir.path() / "copy.json"), "");
-  const auto copy = BuildConfiguration::load(dir.path() / "copy.json", error);
-  ASSERT_TRUE(copy) << error;
-  EXPECT_EQ(copy->plain("packageId"), "org.example.other");
-  for (const char* name : config::kEncryptedNames) EXPECT_EQ(copy->encrypted(name), configuration->encrypted(name));
+TEST(BuildConfiguration, OverridesReplaceTheAddresses)
+{
+    const ValueEncryptor& key = ValueEncryptor::build();
+    BuildConfiguration configuration;
+    configuration.overrideHub({"10.0.0.2", 7200}, key);
+    configuration.overrideBackend("http://127.0.0.1:9000", key);
+    EXPECT_EQ(key.DecryptString(configuration.encrypted("hubHost")), "10.0.0.2");
+    EXPECT_EQ(key.DecryptInt(configuration.encrypted("hubPort")), 7200);
+    EXPECT_EQ(key.DecryptString(configuration.encrypted("bazaAdresaNOVA")), "http://127.0.0.1:9000/");
+    configuration.overrideBackend("http://h/x/", key);
+    EXPECT_EQ(key.DecryptString(configuration.encrypted("bazaAdresaNOVA")), "http://h/x/");
+}
+
+TEST(BuildConfiguration, ParseHubAddress)
+{
+    const struct {
+        const char* text;
+        const char* host;  // nullptr: rejected
+        int port;
+    } cases[] = {
+        {"127.0.0.1:7100", "127.0.0.1", 7100},
+        {"hub.example.org:1", "hub.example.org", 1},
+        {"[::1]:65535", "::1", 65535},
+        {"localhost", nullptr, 0},
+        {":7100", nullptr, 0},
+        {"host:", nullptr, 0},
+        {"host:0", nullptr, 0},
+        {"host:65536", nullptr, 0},
+        {"host:12ab", nullptr, 0},
+        {"host:-5", nullptr, 0},
+        {"::1:7100", nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto parsed = BuildConfiguration::parseHubAddress(c.text);
+        if (c.host == nullptr) {
+            EXPECT_FALSE(parsed.has_value());
+        } else {
+            ASSERT_TRUE(parsed.has_value());
+            EXPECT_EQ(parsed->host, c.host);
+            EXPECT_EQ(parsed->port, c.port);
+        }
+    }
+}
+
+TEST(BuildConfiguration, BadFilesAreReportedWithTheirName)
+{
+    test::TempFolder dir;
+    const auto file = dir.path() / "build.json";
+    const struct {
+        const char* name;
+        const char* content;
+        const char* mentions;
+    } cases[] = {
+        {"not JSON", "{", "not a JSON object"},
+        {"no maps", R"({"encrypted":{}})", "\"plain\""},
+        {"number instead of text", R"({"encrypted":{"hubPort":7100},"plain":{}})", "only strings"},
+        {"names missing", R"({"encrypted":{"hubPort":"x"},"plain":{}})", "bazaAdresaNOVA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file) << c.content;
+        std::string error;
+        EXPECT_FALSE(BuildConfiguration::load(file, error).has_value());
+        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(BuildConfiguration::load(dir.path() / "absent.json", error).has_value());
+    // The encrypt tool may open a partial file.
+    std::ofstream(file) << R"({"encrypted":{"hubPort":"x"},"plain":{}})";
+    EXPECT_TRUE(BuildConfiguration::load(file, error, BuildConfiguration::Names::Partial).has_value());
+}
+
+TEST(BuildConfiguration, SaveAndLoadKeepEveryValue)
+{
+    std::string error;
+    auto configuration = BuildConfiguration::load(shippedFile(), error);
+    ASSERT_TRUE(configuration) << error;
+    configuration->setPlain("packageId", "org.example.other");
+    test::TempFolder dir;
+    ASSERT_EQ(configuration->save(dir.path() / "copy.json"), "");
+    const auto copy = BuildConfiguration::load(dir.path() / "copy.json", error);
+    ASSERT_TRUE(copy) << error;
+    EXPECT_EQ(copy->plain("packageId"), "org.example.other");
+    for (const char* name : config::kEncryptedNames) EXPECT_EQ(copy->encrypted(name), configuration->encrypted(name));
 }
 
 }  // namespace

@@ -8,43 +8,46 @@
 namespace platform {
 namespace {
 
-TEST(Clock, KnownLocalDatesGiveTheirTickCounts) {
-  const struct {
-    LocalDateTime when;
-    std::int64_t ticks;
-  } cases[] = {
-      {{1, 1, 1, 0, 0, 0, 0}, 0},
-      {{1970, 1, 1, 0, 0, 0, 0}, 621355968000000000},
-      {{2000, 1, 1, 0, 0, 0, 0}, 630822816000000000},
-      {{2024, 2, 29, 12, 34, 56, 0}, 638448068960000000},
-      {{2024, 2, 29, 12, 34, 56, 123456789}, 638448068961234567},
-      {{9999, 12, 31, 23, 59, 59, 0}, 3155378975990000000},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.when.year);
-    EXPECT_EQ(Clock::ticksFromLocal(c.when), c.ticks);
-  }
+TEST(Clock, KnownLocalDatesGiveTheirTickCounts)
+{
+    const struct {
+        LocalDateTime when;
+        std::int64_t ticks;
+    } cases[] = {
+        {{1, 1, 1, 0, 0, 0, 0}, 0},
+        {{1970, 1, 1, 0, 0, 0, 0}, 621355968000000000},
+        {{2000, 1, 1, 0, 0, 0, 0}, 630822816000000000},
+        {{2024, 2, 29, 12, 34, 56, 0}, 638448068960000000},
+        {{2024, 2, 29, 12, 34, 56, 123456789}, 638448068961234567},
+        {{9999, 12, 31, 23, 59, 59, 0}, 3155378975990000000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when.year);
+        EXPECT_EQ(Clock::ticksFromLocal(c.when), c.ticks);
+    }
 }
 
-TEST(Clock, LocalNowMatchesTheSystemsLocalTime) {
-  const std::time_t before = std::time(nullptr);
-  const std::int64_t ticks = Clock::localTicksNow();
-  const std::time_t after = std::time(nullptr);
-  std::tm a{};
-  std::tm b{};
-  localtime_r(&before, &a);
-  localtime_r(&after, &b);
-  const auto toTicks = [](const std::tm& t) {
-    return Clock::ticksFromLocal({t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, 0});
-  };
-  EXPECT_GE(ticks, toTicks(a));
-  EXPECT_LT(ticks, toTicks(b) + Clock::kTicksPerSecond);
+TEST(Clock, LocalNowMatchesTheSystemsLocalTime)
+{
+    const std::time_t before = std::time(nullptr);
+    const std::int64_t ticks = Clock::localTicksNow();
+    const std::time_t after = std::time(nullptr);
+    std::tm a{};
+    std::tm b{};
+    localtime_r(&before, &a);
+    localtime_r(&after, &b);
+    const auto toTicks = [](const std::tm& t) {
+        return Clock::ticksFromLocal({t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, 0});
+    };
+    EXPECT_GE(ticks, toTicks(a));
+    EXPECT_LT(ticks, toTicks(b) + Clock::kTicksPerSecond);
 }
 
-TEST(Clock, SecondsSinceStartNeverGoBack) {
-  const double first = Clock::secondsSinceStart();
-  EXPECT_GE(first, 0.0);
-  EXPECT_GE(Clock::secondsSinceStart(), first);
+TEST(Clock, SecondsSinceStartNeverGoBack)
+{
+    const double first = Clock::secondsSinceStart();
+    EXPECT_GE(first, 0.0);
+    EXPECT_GE(Clock::secondsSinceStart(), first);
 }
 
 }  // namespace

@@ -17,209 +17,219 @@ namespace platform {
 namespace {
 
 struct Pixel {
-  int r, g, b;
+    int r, g, b;
 };
 
 struct DrawTest : ::testing::Test {
-  // 540 x 960 pixels: one pixel per canvas unit.
-  TestDriver d{{.display = DisplayMode::Offscreen, .width = 540, .height = 960}};
-  Element& root = d.engine().root();
-  Engine::Image image;
+    // 540 x 960 pixels: one pixel per canvas unit.
+    TestDriver d{{.display = DisplayMode::Offscreen, .width = 540, .height = 960}};
+    Element& root = d.engine().root();
+    Engine::Image image;
 
-  void snap() {
-    d.step();
-    auto shot = d.engine().capture();
-    ASSERT_TRUE(shot.ok()) << shot.error();
-    image = std::move(shot.value());
-  }
-  // The pixel at a canvas point.
-  Pixel at(Vec2 canvas) {
-    const Vec2 p = d.engine().canvasToScreen(canvas);
-    const size_t i = (static_cast<size_t>(p.y) * static_cast<size_t>(image.width) + static_cast<size_t>(p.x)) * 4;
-    return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
-  }
-  static bool near(Pixel p, Pixel q, int tolerance = 3) {
-    return std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance && std::abs(p.b - q.b) <= tolerance;
-  }
+    void snap()
+    {
+        d.step();
+        auto shot = d.engine().capture();
+        ASSERT_TRUE(shot.ok()) << shot.error();
+        image = std::move(shot.value());
+    }
+    // The pixel at a canvas point.
+    Pixel at(Vec2 canvas)
+    {
+        const Vec2 p = d.engine().canvasToScreen(canvas);
+        const size_t i = (static_cast<size_t>(p.y) * static_cast<size_t>(image.width) + static_cast<size_t>(p.x)) * 4;
+        return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
+    }
+    static bool near(Pixel p, Pixel q, int tolerance = 3)
+    {
+        return std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance && std::abs(p.b - q.b) <= tolerance;
+    }
 };
 
-TEST_F(DrawTest, PicturesFillTheirRectangleInDrawOrderWithRoundCornersRotationAndGroupAlpha) {
-  Element& back = root.addChild("Back");
-  back.setSize({540, 960});
-  back.add<Picture>(Color{0, 0, 1, 1});
-  Element& tile = root.addChild("Tile");
-  tile.setPosition({-100, 200});
-  tile.setSize({100, 100});
-  tile.add<Picture>(Color{1, 1, 0, 1}, "", 30.0f);
-  Element& faded = root.addChild("Faded");
-  faded.setPosition({100, 200});
-  faded.setSize({100, 100});
-  faded.setAlpha(0.5f);
-  faded.addChild("Inner").add<Picture>(Color{1, 0, 0, 1});  // a child inherits the group alpha
-  Element& bar = root.addChild("Bar");
-  bar.setPosition({0, -200});
-  bar.stretchBetween({0, -300}, {0, -100}, 10);  // a vertical line
-  bar.add<Picture>(Color{0, 1, 0, 1});
-  Element& diamond = root.addChild("Diamond");  // a square turned 45 degrees, half transparent
-  diamond.setPosition({150, -300});
-  diamond.setSize({100, 100});
-  diamond.setRotation(45);
-  diamond.add<Picture>(Color{1, 1, 1, 0.5f});
-  Element& cover = root.addChild("Cover");  // drawn after the (rotated) bar, so on top of it
-  cover.setPosition({0, -120});
-  cover.setSize({20, 20});
-  cover.add<Picture>(Color{1, 0, 0, 1});
-  snap();
-  EXPECT_TRUE(near(at({-100, 200}), {255, 255, 0}));
-  EXPECT_TRUE(near(at({-148, 248}), {0, 0, 255})) << "the rounded corner shows the background";
-  EXPECT_TRUE(near(at({-138, 238}), {255, 255, 0})) << "inside the corner's arc";
-  EXPECT_TRUE(near(at({-100, 248}), {255, 255, 0})) << "the straight edge does not";
-  EXPECT_TRUE(near(at({100, 200}), {128, 0, 128}, 4)) << "half red over blue";
-  EXPECT_TRUE(near(at({0, -150}), {0, 255, 0}));
-  EXPECT_TRUE(near(at({0, -120}), {255, 0, 0})) << "later elements cover earlier rotated ones";
-  EXPECT_TRUE(near(at({20, -200}), {0, 0, 255})) << "the line is 10 wide";
-  EXPECT_TRUE(near(at({200, -400}), {0, 0, 255}));
-  EXPECT_TRUE(near(at({150, -300}), {128, 128, 255}, 4)) << "the diamond's middle";
-  EXPECT_TRUE(near(at({150, -240}), {128, 128, 255}, 4)) << "its top point reaches 70 up";
-  EXPECT_TRUE(near(at({195, -255}), {0, 0, 255})) << "the turned square's corner area stays clear";
+TEST_F(DrawTest, PicturesFillTheirRectangleInDrawOrderWithRoundCornersRotationAndGroupAlpha)
+{
+    Element& back = root.addChild("Back");
+    back.setSize({540, 960});
+    back.add<Picture>(Color{0, 0, 1, 1});
+    Element& tile = root.addChild("Tile");
+    tile.setPosition({-100, 200});
+    tile.setSize({100, 100});
+    tile.add<Picture>(Color{1, 1, 0, 1}, "", 30.0f);
+    Element& faded = root.addChild("Faded");
+    faded.setPosition({100, 200});
+    faded.setSize({100, 100});
+    faded.setAlpha(0.5f);
+    faded.addChild("Inner").add<Picture>(Color{1, 0, 0, 1});  // a child inherits the group alpha
+    Element& bar = root.addChild("Bar");
+    bar.setPosition({0, -200});
+    bar.stretchBetween({0, -300}, {0, -100}, 10);  // a vertical line
+    bar.add<Picture>(Color{0, 1, 0, 1});
+    Element& diamond = root.addChild("Diamond");  // a square turned 45 degrees, half transparent
+    diamond.setPosition({150, -300});
+    diamond.setSize({100, 100});
+    diamond.setRotation(45);
+    diamond.add<Picture>(Color{1, 1, 1, 0.5f});
+    Element& cover = root.addChild("Cover");  // drawn after the (rotated) bar, so on top of it
+    cover.setPosition({0, -120});
+    cover.setSize({20, 20});
+    cover.add<Picture>(Color{1, 0, 0, 1});
+    snap();
+    EXPECT_TRUE(near(at({-100, 200}), {255, 255, 0}));
+    EXPECT_TRUE(near(at({-148, 248}), {0, 0, 255})) << "the rounded corner shows the background";
+    EXPECT_TRUE(near(at({-138, 238}), {255, 255, 0})) << "inside the corner's arc";
+    EXPECT_TRUE(near(at({-100, 248}), {255, 255, 0})) << "the straight edge does not";
+    EXPECT_TRUE(near(at({100, 200}), {128, 0, 128}, 4)) << "half red over blue";
+    EXPECT_TRUE(near(at({0, -150}), {0, 255, 0}));
+    EXPECT_TRUE(near(at({0, -120}), {255, 0, 0})) << "later elements cover earlier rotated ones";
+    EXPECT_TRUE(near(at({20, -200}), {0, 0, 255})) << "the line is 10 wide";
+    EXPECT_TRUE(near(at({200, -400}), {0, 0, 255}));
+    EXPECT_TRUE(near(at({150, -300}), {128, 128, 255}, 4)) << "the diamond's middle";
+    EXPECT_TRUE(near(at({150, -240}), {128, 128, 255}, 4)) << "its top point reaches 70 up";
+    EXPECT_TRUE(near(at({195, -255}), {0, 0, 255})) << "the turned square's corner area stays clear";
 }
 
-TEST_F(DrawTest, LabelsDrawTheirMarkupColoursAndHiddenElementsDrawNothing) {
-  Element& word = root.addChild("Word");
-  word.setSize({500, 100});
-  word.add<Label>("<color=yellow>WWW</color>WWW", 80, Color{1, 1, 1, 1});
-  snap();
-  int yellow = 0, white = 0;
-  for (size_t i = 0; i < image.rgba.size(); i += 4) {
-    const Pixel p{image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
-    if (near(p, {255, 255, 0}, 10)) ++yellow;
-    if (near(p, {255, 255, 255}, 10)) ++white;
-  }
-  EXPECT_GT(yellow, 500);
-  EXPECT_GT(white, 500);
-  word.setActive(false);
-  snap();
-  for (size_t i = 0; i < image.rgba.size(); i += 4) ASSERT_EQ(image.rgba[i] + image.rgba[i + 1] + image.rgba[i + 2], 0);
+TEST_F(DrawTest, LabelsDrawTheirMarkupColoursAndHiddenElementsDrawNothing)
+{
+    Element& word = root.addChild("Word");
+    word.setSize({500, 100});
+    word.add<Label>("<color=yellow>WWW</color>WWW", 80, Color{1, 1, 1, 1});
+    snap();
+    int yellow = 0, white = 0;
+    for (size_t i = 0; i < image.rgba.size(); i += 4) {
+        const Pixel p{image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
+        if (near(p, {255, 255, 0}, 10)) ++yellow;
+        if (near(p, {255, 255, 255}, 10)) ++white;
+    }
+    EXPECT_GT(yellow, 500);
+    EXPECT_GT(white, 500);
+    word.setActive(false);
+    snap();
+    for (size_t i = 0; i < image.rgba.size(); i += 4) ASSERT_EQ(image.rgba[i] + image.rgba[i + 1] + image.rgba[i + 2], 0);
 }
 
 // The box (in screen pixels) of everything drawn that is not black.
 struct Box {
-  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
 };
-Box litBox(const Engine::Image& image) {
-  Box b;
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) {
-      const size_t i = (static_cast<size_t>(y) * image.width + x) * 4;
-      if (image.rgba[i] + image.rgba[i + 1] + image.rgba[i + 2] > 100) {
-        b.left = std::min(b.left, x), b.right = std::max(b.right, x);
-        b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
-      }
+Box litBox(const Engine::Image& image)
+{
+    Box b;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const size_t i = (static_cast<size_t>(y) * image.width + x) * 4;
+            if (image.rgba[i] + image.rgba[i + 1] + image.rgba[i + 2] > 100) {
+                b.left = std::min(b.left, x), b.right = std::max(b.right, x);
+                b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
+            }
+        }
+    return b;
+}
+
+TEST_F(DrawTest, LabelsAlignInTheirRectangleAndWrapAtSpaces)
+{
+    Element& e = root.addChild("Text");
+    e.setSize({300, 300});  // screen pixels 120..420 across, 330..630 down
+    Label& l = e.add<Label>("WORD WORD WORD", 40);
+    l.setAlignment(HAlign::Left, VAlign::Top);
+    snap();
+    const Box oneLine = litBox(image);
+    EXPECT_NEAR(oneLine.left, 120, 6);
+    EXPECT_NEAR(oneLine.top, 330, 15);
+    EXPECT_GT(oneLine.right, 420) << "without wrapping the line runs past the rectangle";
+    l.setWrap(TextWrap::Wrap);
+    snap();
+    const Box wrapped = litBox(image);
+    EXPECT_LE(wrapped.right, 420);
+    EXPECT_GT(wrapped.bottom - wrapped.top, (oneLine.bottom - oneLine.top) * 2) << "more than one line";
+    l.setAlignment(HAlign::Right, VAlign::Bottom);
+    snap();
+    const Box corner = litBox(image);
+    EXPECT_NEAR(corner.right, 420, 6);
+    EXPECT_NEAR(corner.bottom, 630, 15);
+}
+
+TEST_F(DrawTest, ARawPictureShowsItsPixels)
+{
+    Element& video = root.addChild("Video");
+    video.setSize({200, 200});
+    RawPicture& raw = video.add<RawPicture>();
+    // 8 x 2: red on the left half, green on the right.
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 8; ++x) pixels.insert(pixels.end(), {x < 4 ? std::uint8_t{255} : std::uint8_t{0}, x < 4 ? std::uint8_t{0} : std::uint8_t{255}, 0, 255});
+    raw.setPixels(8, 2, pixels);
+    snap();
+    EXPECT_TRUE(near(at({-80, 0}), {255, 0, 0}, 8));
+    const Pixel right = at({80, 0});
+    EXPECT_TRUE(near(right, {0, 255, 0}, 8)) << right.r << " " << right.g << " " << right.b;
+    raw.setPixels(1, 1, {0, 0, 255, 255});
+    snap();
+    EXPECT_TRUE(near(at({-80, 0}), {0, 0, 255}, 8));
+}
+
+TEST_F(DrawTest, PictureAssetsAreResizedToTheirRectangleAndTinted)
+{
+    // Make a picture asset with the engine itself: red left half, green right half, 540 x 960 pixels.
+    const std::filesystem::path assets = std::filesystem::temp_directory_path() / "tessarion-draw-assets";
+    std::filesystem::create_directories(assets / "pictures");
+    Element& left = root.addChild("Left");
+    left.setPosition({-135, 0});
+    left.setSize({270, 960});
+    left.add<Picture>(Color{1, 0, 0, 1});
+    Element& right = root.addChild("Right");
+    right.setPosition({135, 0});
+    right.setSize({270, 960});
+    right.add<Picture>(Color{0, 1, 0, 1});
+    d.step();
+    ASSERT_TRUE(d.engine().saveScreenshot(assets / "pictures" / "halves.png").ok());
+
+    TestDriver other{{DisplayMode::Offscreen, 540, 960, assets}};
+    Element& back = other.engine().root().addChild("Back");
+    back.setSize({540, 960});
+    back.add<Picture>(Color{0, 0, 1, 1});
+    Element& shrunk = other.engine().root().addChild("Shrunk");
+    shrunk.setPosition({0, 200});
+    shrunk.setSize({200, 100});
+    shrunk.add<Picture>(Color{1, 1, 1, 1}, "halves");
+    Element& faded = other.engine().root().addChild("Faded");
+    faded.setPosition({0, -200});
+    faded.setSize({200, 100});
+    faded.add<Picture>(Color{1, 1, 1, 0.5f}, "halves");
+    // The first frame draws the picture scaled on the fly; from the second on, a copy made at that size.
+    for (int frame = 1; frame <= 2; ++frame) {
+        other.step();
+        auto shot = other.engine().capture();
+        ASSERT_TRUE(shot.ok());
+        auto pixel = [&](Vec2 canvas) {
+            const Vec2 p = other.engine().canvasToScreen(canvas);
+            const size_t i = (static_cast<size_t>(p.y) * 540 + static_cast<size_t>(p.x)) * 4;
+            return Pixel{shot->rgba[i], shot->rgba[i + 1], shot->rgba[i + 2]};
+        };
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_TRUE(near(pixel({-60, 200}), {255, 0, 0}, 4));
+        EXPECT_TRUE(near(pixel({60, 200}), {0, 255, 0}, 4));
+        EXPECT_TRUE(near(pixel({120, 200}), {0, 0, 255})) << "outside the picture";
+        EXPECT_TRUE(near(pixel({-60, -200}), {128, 0, 128}, 4)) << "half red over blue";
+        EXPECT_TRUE(near(pixel({60, -200}), {0, 128, 128}, 4)) << "half green over blue";
     }
-  return b;
+    std::filesystem::remove_all(assets);
 }
 
-TEST_F(DrawTest, LabelsAlignInTheirRectangleAndWrapAtSpaces) {
-  Element& e = root.addChild("Text");
-  e.setSize({300, 300});  // screen pixels 120..420 across, 330..630 down
-  Label& l = e.add<Label>("WORD WORD WORD", 40);
-  l.setAlignment(HAlign::Left, VAlign::Top);
-  snap();
-  const Box oneLine = litBox(image);
-  EXPECT_NEAR(oneLine.left, 120, 6);
-  EXPECT_NEAR(oneLine.top, 330, 15);
-  EXPECT_GT(oneLine.right, 420) << "without wrapping the line runs past the rectangle";
-  l.setWrap(TextWrap::Wrap);
-  snap();
-  const Box wrapped = litBox(image);
-  EXPECT_LE(wrapped.right, 420);
-  EXPECT_GT(wrapped.bottom - wrapped.top, (oneLine.bottom - oneLine.top) * 2) << "more than one line";
-  l.setAlignment(HAlign::Right, VAlign::Bottom);
-  snap();
-  const Box corner = litBox(image);
-  EXPECT_NEAR(corner.right, 420, 6);
-  EXPECT_NEAR(corner.bottom, 630, 15);
-}
-
-TEST_F(DrawTest, ARawPictureShowsItsPixels) {
-  Element& video = root.addChild("Video");
-  video.setSize({200, 200});
-  RawPicture& raw = video.add<RawPicture>();
-  // 8 x 2: red on the left half, green on the right.
-  std::vector<std::uint8_t> pixels;
-  for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 8; ++x) pixels.insert(pixels.end(), {x < 4 ? std::uint8_t{255} : std::uint8_t{0}, x < 4 ? std::uint8_t{0} : std::uint8_t{255}, 0, 255});
-  raw.setPixels(8, 2, pixels);
-  snap();
-  EXPECT_TRUE(near(at({-80, 0}), {255, 0, 0}, 8));
-  const Pixel right = at({80, 0});
-  EXPECT_TRUE(near(right, {0, 255, 0}, 8)) << right.r << " " << right.g << " " << right.b;
-  raw.setPixels(1, 1, {0, 0, 255, 255});
-  snap();
-  EXPECT_TRUE(near(at({-80, 0}), {0, 0, 255}, 8));
-}
-
-TEST_F(DrawTest, PictureAssetsAreResizedToTheirRectangleAndTinted) {
-  // Make a picture asset with the engine itself: red left half, green right half, 540 x 960 pixels.
-  const std::filesystem::path assets = std::filesystem::temp_directory_path() / "tessarion-draw-assets";
-  std::filesystem::create_directories(assets / "pictures");
-  Element& left = root.addChild("Left");
-  left.setPosition({-135, 0});
-  left.setSize({270, 960});
-  left.add<Picture>(Color{1, 0, 0, 1});
-  Element& right = root.addChild("Right");
-  right.setPosition({135, 0});
-  right.setSize({270, 960});
-  right.add<Picture>(Color{0, 1, 0, 1});
-  d.step();
-  ASSERT_TRUE(d.engine().saveScreenshot(assets / "pictures" / "halves.png").ok());
-
-  TestDriver other{{DisplayMode::Offscreen, 540, 960, assets}};
-  Element& back = other.engine().root().addChild("Back");
-  back.setSize({540, 960});
-  back.add<Picture>(Color{0, 0, 1, 1});
-  Element& shrunk = other.engine().root().addChild("Shrunk");
-  shrunk.setPosition({0, 200});
-  shrunk.setSize({200, 100});
-  shrunk.add<Picture>(Color{1, 1, 1, 1}, "halves");
-  Element& faded = other.engine().root().addChild("Faded");
-  faded.setPosition({0, -200});
-  faded.setSize({200, 100});
-  faded.add<Picture>(Color{1, 1, 1, 0.5f}, "halves");
-  // The first frame draws the picture scaled on the fly; from the second on, a copy made at that size.
-  for (int frame = 1; frame <= 2; ++frame) {
-    other.step();
-    auto shot = other.engine().capture();
+TEST_F(DrawTest, TheCanvasScalesToTheScreen)
+{
+    TestDriver big{{.display = DisplayMode::Offscreen, .width = 1080, .height = 1920}};
+    Element& e = big.engine().root().addChild("Square");
+    e.setPosition({100, 100});
+    e.setSize({50, 50});
+    e.add<Picture>(Color{1, 1, 1, 1});
+    big.step();
+    auto shot = big.engine().capture();
     ASSERT_TRUE(shot.ok());
-    auto pixel = [&](Vec2 canvas) {
-      const Vec2 p = other.engine().canvasToScreen(canvas);
-      const size_t i = (static_cast<size_t>(p.y) * 540 + static_cast<size_t>(p.x)) * 4;
-      return Pixel{shot->rgba[i], shot->rgba[i + 1], shot->rgba[i + 2]};
-    };
-    SCOPED_TRACE("frame " + std::to_string(frame));
-    EXPECT_TRUE(near(pixel({-60, 200}), {255, 0, 0}, 4));
-    EXPECT_TRUE(near(pixel({60, 200}), {0, 255, 0}, 4));
-    EXPECT_TRUE(near(pixel({120, 200}), {0, 0, 255})) << "outside the picture";
-    EXPECT_TRUE(near(pixel({-60, -200}), {128, 0, 128}, 4)) << "half red over blue";
-    EXPECT_TRUE(near(pixel({60, -200}), {0, 128, 128}, 4)) << "half green over blue";
-  }
-  std::filesystem::remove_all(assets);
-}
-
-TEST_F(DrawTest, TheCanvasScalesToTheScreen) {
-  TestDriver big{{.display = DisplayMode::Offscreen, .width = 1080, .height = 1920}};
-  Element& e = big.engine().root().addChild("Square");
-  e.setPosition({100, 100});
-  e.setSize({50, 50});
-  e.add<Picture>(Color{1, 1, 1, 1});
-  big.step();
-  auto shot = big.engine().capture();
-  ASSERT_TRUE(shot.ok());
-  auto lit = [&](int x, int y) { return shot->rgba[(static_cast<size_t>(y) * 1080 + x) * 4] > 200; };
-  // Canvas (100, 100) is pixel (540 + 200, 960 - 200); the square is 100 pixels wide.
-  EXPECT_TRUE(lit(740, 760));
-  EXPECT_TRUE(lit(789, 760));
-  EXPECT_FALSE(lit(792, 760));
+    auto lit = [&](int x, int y) { return shot->rgba[(static_cast<size_t>(y) * 1080 + x) * 4] > 200; };
+    // Canvas (100, 100) is pixel (540 + 200, 960 - 200); the square is 100 pixels wide.
+    EXPECT_TRUE(lit(740, 760));
+    EXPECT_TRUE(lit(789, 760));
+    EXPECT_FALSE(lit(792, 760));
 }
 
 }  // namespace

@@ -15,250 +15,258 @@ namespace {
 
 // Every lifecycle call lands in one shared log, tagged with the component's label.
 struct Journal {
-  std::vector<std::string> lines;
+    std::vector<std::string> lines;
 };
 
 class Tracker : public Copyable<Tracker> {
- public:
-  Tracker(Journal& journal, std::string label) : journal_(&journal), label_(std::move(label)) {}
-  void awake() override { note("awake"); }
-  void onEnable() override { note("enable"); }
-  void start() override { note("start"); }
-  void update() override { ++updates; }
-  void onDisable() override { note("disable"); }
-  void onDestroy() override { note("destroy"); }
-  void onPause() override { note("pause"); }
-  void onResume() override { note("resume"); }
-  int updates = 0;
-  int resumed = 0;
+public:
+    Tracker(Journal& journal, std::string label) : journal_(&journal),
+                                                   label_(std::move(label)) {}
+    void awake() override { note("awake"); }
+    void onEnable() override { note("enable"); }
+    void start() override { note("start"); }
+    void update() override { ++updates; }
+    void onDisable() override { note("disable"); }
+    void onDestroy() override { note("destroy"); }
+    void onPause() override { note("pause"); }
+    void onResume() override { note("resume"); }
+    int updates = 0;
+    int resumed = 0;
 
-  Routine ticking() {
-    while (true) {
-      co_await nextFrame();
-      ++resumed;
+    Routine ticking()
+    {
+        while (true) {
+            co_await nextFrame();
+            ++resumed;
+        }
     }
-  }
 
- private:
-  void note(const char* what) { journal_->lines.push_back(label_ + " " + what); }
-  Journal* journal_;
-  std::string label_;
+private:
+    void note(const char* what) { journal_->lines.push_back(label_ + " " + what); }
+    Journal* journal_;
+    std::string label_;
 };
 
-TEST(ElementTest, LifecycleRunsInOrderAndAwakeOnlyOnce) {
-  Journal j;  // outlives the engine, whose teardown still reports
-  TestDriver d;
-  Element& e = d.engine().root().addChild("E");
-  Tracker& t = e.add<Tracker>(j, "t");
-  EXPECT_EQ(j.lines, (std::vector<std::string>{"t awake", "t enable"}));
-  d.step(2);
-  EXPECT_EQ(t.updates, 2);
-  e.setActive(false);
-  e.setActive(true);
-  t.setEnabled(false);
-  d.step();
-  EXPECT_EQ(t.updates, 2) << "a disabled component gets no update";
-  e.destroy();
-  EXPECT_EQ(j.lines, (std::vector<std::string>{"t awake", "t enable", "t start", "t disable", "t enable", "t disable",
-                                               "t destroy"}));
+TEST(ElementTest, LifecycleRunsInOrderAndAwakeOnlyOnce)
+{
+    Journal j;  // outlives the engine, whose teardown still reports
+    TestDriver d;
+    Element& e = d.engine().root().addChild("E");
+    Tracker& t = e.add<Tracker>(j, "t");
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"t awake", "t enable"}));
+    d.step(2);
+    EXPECT_EQ(t.updates, 2);
+    e.setActive(false);
+    e.setActive(true);
+    t.setEnabled(false);
+    d.step();
+    EXPECT_EQ(t.updates, 2) << "a disabled component gets no update";
+    e.destroy();
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"t awake", "t enable", "t start", "t disable", "t enable", "t disable", "t destroy"}));
 }
 
-TEST(ElementTest, AComponentOnAHiddenElementWakesWhenShown) {
-  Journal j;  // outlives the engine, whose teardown still reports
-  TestDriver d;
-  Element& e = d.engine().root().addChild("E");
-  e.setActive(false);
-  e.add<Tracker>(j, "t");
-  EXPECT_TRUE(j.lines.empty());
-  e.setActive(true);
-  EXPECT_EQ(j.lines, (std::vector<std::string>{"t awake", "t enable"}));
+TEST(ElementTest, AComponentOnAHiddenElementWakesWhenShown)
+{
+    Journal j;  // outlives the engine, whose teardown still reports
+    TestDriver d;
+    Element& e = d.engine().root().addChild("E");
+    e.setActive(false);
+    e.add<Tracker>(j, "t");
+    EXPECT_TRUE(j.lines.empty());
+    e.setActive(true);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"t awake", "t enable"}));
 }
 
-TEST(ElementTest, FindByNamePathAndTag) {
-  TestDriver d;
-  Element& root = d.engine().root();
-  Element& panel = root.addChild("Panel");
-  Element& a = panel.addChild("1");
-  a.addChild("Text").setTag("letter");
-  Element& b = panel.addChild("2");
-  Element& bText = b.addChild("Text");
-  bText.setTag("letter");
-  b.setActive(false);
-  EXPECT_EQ(d.engine().find("2"), &b) << "hidden elements are found too";
-  EXPECT_EQ(d.engine().find("2/Text"), &bText);
-  EXPECT_EQ(panel.child("Text"), nullptr) << "child() looks one level down only";
-  EXPECT_EQ(d.engine().find("Panel/3/Text"), nullptr);
-  EXPECT_EQ(d.engine().findAllByTag("letter").size(), 2u);
-  a.destroy();
-  EXPECT_EQ(d.engine().find("1"), nullptr);
-  EXPECT_EQ(d.engine().findAllByTag("letter"), std::vector<Element*>{&bText});
+TEST(ElementTest, FindByNamePathAndTag)
+{
+    TestDriver d;
+    Element& root = d.engine().root();
+    Element& panel = root.addChild("Panel");
+    Element& a = panel.addChild("1");
+    a.addChild("Text").setTag("letter");
+    Element& b = panel.addChild("2");
+    Element& bText = b.addChild("Text");
+    bText.setTag("letter");
+    b.setActive(false);
+    EXPECT_EQ(d.engine().find("2"), &b) << "hidden elements are found too";
+    EXPECT_EQ(d.engine().find("2/Text"), &bText);
+    EXPECT_EQ(panel.child("Text"), nullptr) << "child() looks one level down only";
+    EXPECT_EQ(d.engine().find("Panel/3/Text"), nullptr);
+    EXPECT_EQ(d.engine().findAllByTag("letter").size(), 2u);
+    a.destroy();
+    EXPECT_EQ(d.engine().find("1"), nullptr);
+    EXPECT_EQ(d.engine().findAllByTag("letter"), std::vector<Element*>{&bText});
 }
 
-TEST(ElementTest, ATemplateCopyKeepsComponentsAndChildrenAndItsDestructionEndsItsRoutines) {
-  Journal j;  // outlives the engine, whose teardown still reports
-  TestDriver d;
-  Element& root = d.engine().root();
-  Element& container = root.addChild("List");
-  Element& tmpl = root.addChild("RowTemplate");
-  tmpl.setActive(false);
-  tmpl.setSize({300, 40});
-  tmpl.add<Picture>(Color{1, 0, 0, 1}, "", 6.0f);
-  tmpl.addChild("Name").add<Tracker>(j, "name");
-  EXPECT_TRUE(j.lines.empty()) << "nothing wakes on a hidden template";
+TEST(ElementTest, ATemplateCopyKeepsComponentsAndChildrenAndItsDestructionEndsItsRoutines)
+{
+    Journal j;  // outlives the engine, whose teardown still reports
+    TestDriver d;
+    Element& root = d.engine().root();
+    Element& container = root.addChild("List");
+    Element& tmpl = root.addChild("RowTemplate");
+    tmpl.setActive(false);
+    tmpl.setSize({300, 40});
+    tmpl.add<Picture>(Color{1, 0, 0, 1}, "", 6.0f);
+    tmpl.addChild("Name").add<Tracker>(j, "name");
+    EXPECT_TRUE(j.lines.empty()) << "nothing wakes on a hidden template";
 
-  Element& copy = tmpl.copyTo(container);
-  copy.setActive(true);
-  EXPECT_EQ(copy.name(), "RowTemplate");
-  EXPECT_EQ(copy.size(), (Vec2{300, 40}));
-  ASSERT_NE(copy.get<Picture>(), nullptr);
-  EXPECT_EQ(copy.get<Picture>()->color(), (Color{1, 0, 0, 1}));
-  EXPECT_EQ(copy.get<Picture>()->cornerRadius(), 6.0f);
-  Element* name = copy.child("Name");
-  ASSERT_NE(name, nullptr);
-  Tracker* tracker = name->get<Tracker>();
-  ASSERT_NE(tracker, nullptr);
-  EXPECT_EQ(j.lines, (std::vector<std::string>{"name awake", "name enable"}));
-  EXPECT_EQ(tmpl.child("Name")->get<Tracker>()->updates, 0) << "the template itself stays asleep";
+    Element& copy = tmpl.copyTo(container);
+    copy.setActive(true);
+    EXPECT_EQ(copy.name(), "RowTemplate");
+    EXPECT_EQ(copy.size(), (Vec2{300, 40}));
+    ASSERT_NE(copy.get<Picture>(), nullptr);
+    EXPECT_EQ(copy.get<Picture>()->color(), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(copy.get<Picture>()->cornerRadius(), 6.0f);
+    Element* name = copy.child("Name");
+    ASSERT_NE(name, nullptr);
+    Tracker* tracker = name->get<Tracker>();
+    ASSERT_NE(tracker, nullptr);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"name awake", "name enable"}));
+    EXPECT_EQ(tmpl.child("Name")->get<Tracker>()->updates, 0) << "the template itself stays asleep";
 
-  tracker->startRoutine(tracker->ticking());
-  d.step(3);
-  EXPECT_EQ(tracker->resumed, 3);
-  copy.destroy();
-  EXPECT_EQ(j.lines.back(), "name destroy");
-  EXPECT_TRUE(container.children().empty());
-  d.step(3);
-  EXPECT_NE(tmpl.child("Name"), nullptr);
+    tracker->startRoutine(tracker->ticking());
+    d.step(3);
+    EXPECT_EQ(tracker->resumed, 3);
+    copy.destroy();
+    EXPECT_EQ(j.lines.back(), "name destroy");
+    EXPECT_TRUE(container.children().empty());
+    d.step(3);
+    EXPECT_NE(tmpl.child("Name"), nullptr);
 }
 
-TEST(ElementTest, MovingBelowAHiddenParentDisables) {
-  Journal j;  // outlives the engine, whose teardown still reports
-  TestDriver d;
-  Element& hidden = d.engine().root().addChild("Hidden");
-  hidden.setActive(false);
-  Element& e = d.engine().root().addChild("E");
-  e.add<Tracker>(j, "t");
-  e.moveTo(hidden);
-  EXPECT_EQ(j.lines.back(), "t disable");
-  EXPECT_EQ(e.parent(), &hidden);
+TEST(ElementTest, MovingBelowAHiddenParentDisables)
+{
+    Journal j;  // outlives the engine, whose teardown still reports
+    TestDriver d;
+    Element& hidden = d.engine().root().addChild("Hidden");
+    hidden.setActive(false);
+    Element& e = d.engine().root().addChild("E");
+    e.add<Tracker>(j, "t");
+    e.moveTo(hidden);
+    EXPECT_EQ(j.lines.back(), "t disable");
+    EXPECT_EQ(e.parent(), &hidden);
 }
 
-TEST(ElementTest, SiblingOrderIsDrawOrder) {
-  TestDriver d;
-  Element& root = d.engine().root();
-  Element& a = root.addChild("A");
-  Element& b = root.addChild("B");
-  Element& c = root.addChild("C");
-  c.setSiblingIndex(0);
-  EXPECT_EQ(root.children()[0].get(), &c);
-  EXPECT_EQ(a.siblingIndex(), 1);
-  b.setSiblingIndex(99);
-  EXPECT_EQ(root.children().back().get(), &b);
+TEST(ElementTest, SiblingOrderIsDrawOrder)
+{
+    TestDriver d;
+    Element& root = d.engine().root();
+    Element& a = root.addChild("A");
+    Element& b = root.addChild("B");
+    Element& c = root.addChild("C");
+    c.setSiblingIndex(0);
+    EXPECT_EQ(root.children()[0].get(), &c);
+    EXPECT_EQ(a.siblingIndex(), 1);
+    b.setSiblingIndex(99);
+    EXPECT_EQ(root.children().back().get(), &b);
 }
 
 // A controller that binds one label and one element.
 class Bound : public Controller {
- public:
-  Element* panel = nullptr;
-  Picture* picture = nullptr;
-  void bind(LayoutBinder& bind) override {
-    bind("Panel", panel);
-    bind("Panel/Face", picture);
-  }
+public:
+    Element* panel = nullptr;
+    Picture* picture = nullptr;
+    void bind(LayoutBinder& bind) override
+    {
+        bind("Panel", panel);
+        bind("Panel/Face", picture);
+    }
 };
 
 struct ScreenTest : ::testing::Test {
-  Journal j;  // outlives the engine, whose teardown still reports
-  TestDriver d;
-  void SetUp() override {
-    auto& screens = d.engine().screens();
-    screens.add("A", {.layout = "",
-                      .build = [this](Element& root) {
+    Journal j;  // outlives the engine, whose teardown still reports
+    TestDriver d;
+    void SetUp() override
+    {
+        auto& screens = d.engine().screens();
+        screens.add("A", {.layout = "", .build = [this](Element& root) {
                         root.addChild("Panel").addChild("Face").add<Picture>();
-                        root.addChild("Local").add<Tracker>(j, "local");
-                      },
-                      .controller = [] { return std::make_unique<Bound>(); }});
-    screens.add("Empty", {.layout = "", .build = nullptr, .controller = [] { return std::make_unique<Bound>(); }});
-    screens.add("B", {.layout = "", .build = [](Element& root) { root.addChild("Other"); }, .controller = nullptr});
-    screens.add("Broken", {.layout = "",
-                           .build = [](Element& root) { root.addChild("Panel").addChild("Face"); },
-                           .controller = [] { return std::make_unique<Bound>(); }});
-  }
+                        root.addChild("Local").add<Tracker>(j, "local"); }, .controller = [] { return std::make_unique<Bound>(); }});
+        screens.add("Empty", {.layout = "", .build = nullptr, .controller = [] { return std::make_unique<Bound>(); }});
+        screens.add("B", {.layout = "", .build = [](Element& root) { root.addChild("Other"); }, .controller = nullptr});
+        screens.add("Broken", {.layout = "", .build = [](Element& root) { root.addChild("Panel").addChild("Face"); }, .controller = [] { return std::make_unique<Bound>(); }});
+    }
 };
 
-TEST_F(ScreenTest, AScreenLoadKeepsSurvivorsAndEndsEverythingElse) {
-  ASSERT_TRUE(d.load("A").ok());
-  Element& sound = d.engine().root().addChild("Zvuk");
-  Tracker& kept = sound.add<Tracker>(j, "kept");
-  sound.keepAcrossScreens();
-  Tracker* local = d.engine().findComponent<Tracker>("Local");
-  ASSERT_NE(local, nullptr);
-  local->startRoutine(local->ticking());
-  kept.startRoutine(kept.ticking());
-  d.step(2);
-  j.lines.clear();
+TEST_F(ScreenTest, AScreenLoadKeepsSurvivorsAndEndsEverythingElse)
+{
+    ASSERT_TRUE(d.load("A").ok());
+    Element& sound = d.engine().root().addChild("Zvuk");
+    Tracker& kept = sound.add<Tracker>(j, "kept");
+    sound.keepAcrossScreens();
+    Tracker* local = d.engine().findComponent<Tracker>("Local");
+    ASSERT_NE(local, nullptr);
+    local->startRoutine(local->ticking());
+    kept.startRoutine(kept.ticking());
+    d.step(2);
+    j.lines.clear();
 
-  d.engine().loadScreen("B");
-  EXPECT_EQ(d.engine().screenName(), "A") << "a load waits for the end of the frame";
-  d.step();
-  EXPECT_EQ(d.engine().screenName(), "B");
-  EXPECT_EQ(j.lines, (std::vector<std::string>{"local disable", "local destroy"}));
-  EXPECT_EQ(d.engine().find("Local"), nullptr);
-  EXPECT_EQ(d.engine().findComponent<Tracker>("Zvuk"), &kept);
-  EXPECT_TRUE(sound.survivesScreenChange());
-  const int before = kept.resumed;
-  d.step(2);
-  EXPECT_EQ(kept.resumed, before + 2) << "the survivor's routine goes on";
+    d.engine().loadScreen("B");
+    EXPECT_EQ(d.engine().screenName(), "A") << "a load waits for the end of the frame";
+    d.step();
+    EXPECT_EQ(d.engine().screenName(), "B");
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"local disable", "local destroy"}));
+    EXPECT_EQ(d.engine().find("Local"), nullptr);
+    EXPECT_EQ(d.engine().findComponent<Tracker>("Zvuk"), &kept);
+    EXPECT_TRUE(sound.survivesScreenChange());
+    const int before = kept.resumed;
+    d.step(2);
+    EXPECT_EQ(kept.resumed, before + 2) << "the survivor's routine goes on";
 }
 
-TEST_F(ScreenTest, BindingFindsReferencesAndAMissingOneStopsTheLoadNamingIt) {
-  ASSERT_TRUE(d.load("A").ok());
-  auto* controller = d.engine().root().get<Bound>();
-  ASSERT_NE(controller, nullptr);
-  EXPECT_EQ(controller->panel, d.engine().find("Panel"));
-  EXPECT_EQ(controller->picture, d.engine().find("Face")->get<Picture>());
+TEST_F(ScreenTest, BindingFindsReferencesAndAMissingOneStopsTheLoadNamingIt)
+{
+    ASSERT_TRUE(d.load("A").ok());
+    auto* controller = d.engine().root().get<Bound>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->panel, d.engine().find("Panel"));
+    EXPECT_EQ(controller->picture, d.engine().find("Face")->get<Picture>());
 
-  const Status broken = d.load("Broken");
-  ASSERT_FALSE(broken.ok());
-  EXPECT_NE(broken.error().find("screen \"Broken\""), std::string::npos) << broken.error();
-  EXPECT_NE(broken.error().find("element \"Panel/Face\" has no platform::Picture"), std::string::npos)
-      << broken.error();
-  EXPECT_EQ(d.engine().screenName(), "A") << "the old screen stays";
-  const Status empty = d.load("Empty");
-  ASSERT_FALSE(empty.ok());
-  EXPECT_EQ(empty.error(), "screen \"Empty\": no element \"Panel\", no element \"Panel/Face\"");
-  EXPECT_NE(d.engine().find("Local"), nullptr);
+    const Status broken = d.load("Broken");
+    ASSERT_FALSE(broken.ok());
+    EXPECT_NE(broken.error().find("screen \"Broken\""), std::string::npos) << broken.error();
+    EXPECT_NE(broken.error().find("element \"Panel/Face\" has no platform::Picture"), std::string::npos)
+        << broken.error();
+    EXPECT_EQ(d.engine().screenName(), "A") << "the old screen stays";
+    const Status empty = d.load("Empty");
+    ASSERT_FALSE(empty.ok());
+    EXPECT_EQ(empty.error(), "screen \"Empty\": no element \"Panel\", no element \"Panel/Face\"");
+    EXPECT_NE(d.engine().find("Local"), nullptr);
 
-  EXPECT_EQ(d.load("Nowhere").error(), "unknown screen \"Nowhere\"");
+    EXPECT_EQ(d.load("Nowhere").error(), "unknown screen \"Nowhere\"");
 }
 
-TEST_F(ScreenTest, AFailedDeferredLoadStopsTheEngineWithTheMessage) {
-  ASSERT_TRUE(d.load("A").ok());
-  d.engine().loadScreen("Broken");
-  EXPECT_EQ(d.engine().run(10), 1);
-  EXPECT_TRUE(d.engine().quitting());
-  EXPECT_NE(d.engine().fatalError().find("Panel/Face"), std::string::npos);
+TEST_F(ScreenTest, AFailedDeferredLoadStopsTheEngineWithTheMessage)
+{
+    ASSERT_TRUE(d.load("A").ok());
+    d.engine().loadScreen("Broken");
+    EXPECT_EQ(d.engine().run(10), 1);
+    EXPECT_TRUE(d.engine().quitting());
+    EXPECT_NE(d.engine().fatalError().find("Panel/Face"), std::string::npos);
 }
 
-TEST_F(ScreenTest, PauseAndResumeReachTheScreenAndTheSurvivorsAndNoFramesRunInBetween) {
-  ASSERT_TRUE(d.load("A").ok());
-  Element& kept = d.engine().root().addChild("Kept");
-  kept.add<Tracker>(j, "kept");
-  kept.keepAcrossScreens();
-  Tracker* local = d.engine().findComponent<Tracker>("Local");
-  d.step();
-  j.lines.clear();
-  const double gameBefore = d.engine().time().gameTime();
-  const double realBefore = d.engine().time().realTime();
-  const int updates = local->updates;
-  d.pause();
-  d.step(30);
-  EXPECT_EQ(local->updates, updates);
-  EXPECT_EQ(d.engine().time().gameTime(), gameBefore);
-  EXPECT_NEAR(d.engine().time().realTime(), realBefore + 0.5, 1e-9);
-  d.resume();
-  d.step();
-  EXPECT_EQ(local->updates, updates + 1);
-  EXPECT_EQ(j.lines, (std::vector<std::string>{"local pause", "kept pause", "local resume", "kept resume"}));
+TEST_F(ScreenTest, PauseAndResumeReachTheScreenAndTheSurvivorsAndNoFramesRunInBetween)
+{
+    ASSERT_TRUE(d.load("A").ok());
+    Element& kept = d.engine().root().addChild("Kept");
+    kept.add<Tracker>(j, "kept");
+    kept.keepAcrossScreens();
+    Tracker* local = d.engine().findComponent<Tracker>("Local");
+    d.step();
+    j.lines.clear();
+    const double gameBefore = d.engine().time().gameTime();
+    const double realBefore = d.engine().time().realTime();
+    const int updates = local->updates;
+    d.pause();
+    d.step(30);
+    EXPECT_EQ(local->updates, updates);
+    EXPECT_EQ(d.engine().time().gameTime(), gameBefore);
+    EXPECT_NEAR(d.engine().time().realTime(), realBefore + 0.5, 1e-9);
+    d.resume();
+    d.step();
+    EXPECT_EQ(local->updates, updates + 1);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"local pause", "kept pause", "local resume", "kept resume"}));
 }
 
 }  // namespace

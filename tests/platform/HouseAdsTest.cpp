@@ -14,160 +14,159 @@ namespace {
 
 // A driver on a plain screen with a button under the whole canvas, to see whether taps reach the game.
 class HouseAdsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    driver.engine().screens().add("Game", {.layout = {}, .build = [this](Element& root) {
-      Element& back = root.addChild("GameButton");
-      back.setSize({540, 960});
-      back.setCatchesPointer(true);
-      back.add<Button>().setAction([this] { ++gameTaps; });
-    }, .controller = {}});
-    ASSERT_TRUE(driver.load("Game").ok());
-    ads = &HouseAds::initialize(driver.engine(), "house-test");
-  }
+protected:
+    void SetUp() override
+    {
+        driver.engine().screens().add("Game", {.layout = {}, .build = [this](Element& root) {
+                                                   Element& back = root.addChild("GameButton");
+                                                   back.setSize({540, 960});
+                                                   back.setCatchesPointer(true);
+                                                   back.add<Button>().setAction([this] { ++gameTaps; });
+                                               },
+                                                  .controller = {}});
+        ASSERT_TRUE(driver.load("Game").ok());
+        ads = &HouseAds::initialize(driver.engine(), "house-test");
+    }
 
-  TestDriver driver;
-  HouseAds* ads = nullptr;
-  int gameTaps = 0;
+    TestDriver driver;
+    HouseAds* ads = nullptr;
+    int gameTaps = 0;
 };
 
-TEST_F(HouseAdsTest, InitializeOnceAndSurviveScreenChanges) {
-  EXPECT_EQ(&HouseAds::initialize(driver.engine(), "other"), ads);
-  EXPECT_EQ(ads->appId(), "house-test");
-  BannerAd& banner = ads->createBanner("unit", {320, 70}, AdPosition::Bottom);
-  banner.load(ads->defaultRequest());
-  banner.show();
-  driver.step();
-  ASSERT_TRUE(driver.load("Game").ok());
-  EXPECT_EQ(HouseAds::find(driver.engine()), ads);
-  EXPECT_TRUE(banner.visible());
+TEST_F(HouseAdsTest, InitializeOnceAndSurviveScreenChanges)
+{
+    EXPECT_EQ(&HouseAds::initialize(driver.engine(), "other"), ads);
+    EXPECT_EQ(ads->appId(), "house-test");
+    BannerAd& banner = ads->createBanner("unit", {320, 70}, AdPosition::Bottom);
+    banner.load(ads->defaultRequest());
+    banner.show();
+    driver.step();
+    ASSERT_TRUE(driver.load("Game").ok());
+    EXPECT_EQ(HouseAds::find(driver.engine()), ads);
+    EXPECT_TRUE(banner.visible());
 }
 
-TEST_F(HouseAdsTest, BannerShowsOnlyOnceLoadedAndHidesAndDestroys) {
-  BannerAd& banner = ads->createBanner("house-banner-main-menu", {320, 70}, AdPosition::Bottom);
-  banner.show();
-  EXPECT_FALSE(banner.visible());  // nothing loaded yet
-  banner.load(ads->defaultRequest());
-  EXPECT_FALSE(banner.loaded());   // loads finish in a frame, not inside the call
-  driver.step();
-  EXPECT_TRUE(banner.loaded());
-  EXPECT_TRUE(banner.visible());   // shown as soon as it has content
-  EXPECT_LT(banner.element()->position().y, 0.0f);
-  EXPECT_FALSE(banner.element()->find("Text")->get<Label>()->text().empty());
-  banner.hide();
-  EXPECT_FALSE(banner.visible());
-  banner.show();
-  EXPECT_TRUE(banner.visible());
-  banner.destroy();
-  driver.step();
-  EXPECT_TRUE(banner.destroyed());
-  EXPECT_EQ(banner.element(), nullptr);
-  banner.show();  // ignored
-  EXPECT_FALSE(banner.visible());
+TEST_F(HouseAdsTest, BannerShowsOnlyOnceLoadedAndHidesAndDestroys)
+{
+    BannerAd& banner = ads->createBanner("house-banner-main-menu", {320, 70}, AdPosition::Bottom);
+    banner.show();
+    EXPECT_FALSE(banner.visible());  // nothing loaded yet
+    banner.load(ads->defaultRequest());
+    EXPECT_FALSE(banner.loaded());  // loads finish in a frame, not inside the call
+    driver.step();
+    EXPECT_TRUE(banner.loaded());
+    EXPECT_TRUE(banner.visible());  // shown as soon as it has content
+    EXPECT_LT(banner.element()->position().y, 0.0f);
+    EXPECT_FALSE(banner.element()->find("Text")->get<Label>()->text().empty());
+    banner.hide();
+    EXPECT_FALSE(banner.visible());
+    banner.show();
+    EXPECT_TRUE(banner.visible());
+    banner.destroy();
+    driver.step();
+    EXPECT_TRUE(banner.destroyed());
+    EXPECT_EQ(banner.element(), nullptr);
+    banner.show();  // ignored
+    EXPECT_FALSE(banner.visible());
 
-  BannerAd& top = ads->createBanner("house-banner-multiplayer", {300, 250}, AdPosition::Top);
-  top.load(ads->defaultRequest());
-  driver.step();
-  EXPECT_GT(top.element()->position().y, 0.0f);
-  EXPECT_FALSE(top.visible());  // loaded, but never asked to show
+    BannerAd& top = ads->createBanner("house-banner-multiplayer", {300, 250}, AdPosition::Top);
+    top.load(ads->defaultRequest());
+    driver.step();
+    EXPECT_GT(top.element()->position().y, 0.0f);
+    EXPECT_FALSE(top.visible());  // loaded, but never asked to show
 }
 
-TEST_F(HouseAdsTest, FailingLoadsLeaveEverythingEmpty) {
-  ads->setLoadOutcome(AdLoadOutcome::Fail);
-  BannerAd& banner = ads->createBanner("unit", {320, 70}, AdPosition::Bottom);
-  InterstitialAd& page = ads->interstitial("house-interstitial");
-  std::vector<std::string> events;
-  ads->rewardedVideo().subscribe(this, {.loaded = [&] { events.push_back("loaded"); },
-                                        .failedToLoad = [&](const std::string&) { events.push_back("failed"); },
-                                        .started = {}, .rewarded = {}, .closed = {}});
-  banner.load(ads->defaultRequest());
-  banner.show();
-  page.load(ads->defaultRequest());
-  ads->rewardedVideo().load(ads->defaultRequest(), "house-rewarded");
-  driver.step(3);
-  EXPECT_FALSE(banner.loaded());
-  EXPECT_FALSE(banner.visible());
-  EXPECT_FALSE(page.isLoaded());
-  page.show();
-  EXPECT_FALSE(page.showing());
-  EXPECT_FALSE(ads->rewardedVideo().isLoaded());
-  EXPECT_EQ(events, std::vector<std::string>{"failed"});
-  ads->rewardedVideo().unsubscribe(this);
+TEST_F(HouseAdsTest, FailingLoadsLeaveEverythingEmpty)
+{
+    ads->setLoadOutcome(AdLoadOutcome::Fail);
+    BannerAd& banner = ads->createBanner("unit", {320, 70}, AdPosition::Bottom);
+    InterstitialAd& page = ads->interstitial("house-interstitial");
+    std::vector<std::string> events;
+    ads->rewardedVideo().subscribe(this, {.loaded = [&] { events.push_back("loaded"); }, .failedToLoad = [&](const std::string&) { events.push_back("failed"); }, .started = {}, .rewarded = {}, .closed = {}});
+    banner.load(ads->defaultRequest());
+    banner.show();
+    page.load(ads->defaultRequest());
+    ads->rewardedVideo().load(ads->defaultRequest(), "house-rewarded");
+    driver.step(3);
+    EXPECT_FALSE(banner.loaded());
+    EXPECT_FALSE(banner.visible());
+    EXPECT_FALSE(page.isLoaded());
+    page.show();
+    EXPECT_FALSE(page.showing());
+    EXPECT_FALSE(ads->rewardedVideo().isLoaded());
+    EXPECT_EQ(events, std::vector<std::string>{"failed"});
+    ads->rewardedVideo().unsubscribe(this);
 }
 
-TEST_F(HouseAdsTest, InterstitialCoversTheScreenUntilClosed) {
-  InterstitialAd& page = ads->interstitial("house-interstitial");
-  EXPECT_EQ(&ads->interstitial("house-interstitial"), &page) << "one page per ad unit";
-  EXPECT_NE(&ads->interstitial("other-unit"), &page);
-  int closed = 0;
-  page.setOnClosed([&] { ++closed; });
-  page.show();  // not loaded: nothing
-  EXPECT_FALSE(page.showing());
-  page.load(ads->defaultRequest());
-  driver.step();
-  ASSERT_TRUE(page.isLoaded());
-  page.show();
-  EXPECT_TRUE(page.showing());
-  EXPECT_FALSE(page.isLoaded());  // one show per load
-  driver.step();
-  driver.tap("Interstitial/Text");  // the page takes the tap, the game below gets nothing
-  EXPECT_EQ(gameTaps, 0);
-  driver.tap("Interstitial/Close");
-  EXPECT_EQ(closed, 1);
-  EXPECT_FALSE(page.showing());
-  driver.tap("GameButton");
-  EXPECT_EQ(gameTaps, 1);
+TEST_F(HouseAdsTest, InterstitialCoversTheScreenUntilClosed)
+{
+    InterstitialAd& page = ads->interstitial("house-interstitial");
+    EXPECT_EQ(&ads->interstitial("house-interstitial"), &page) << "one page per ad unit";
+    EXPECT_NE(&ads->interstitial("other-unit"), &page);
+    int closed = 0;
+    page.setOnClosed([&] { ++closed; });
+    page.show();  // not loaded: nothing
+    EXPECT_FALSE(page.showing());
+    page.load(ads->defaultRequest());
+    driver.step();
+    ASSERT_TRUE(page.isLoaded());
+    page.show();
+    EXPECT_TRUE(page.showing());
+    EXPECT_FALSE(page.isLoaded());  // one show per load
+    driver.step();
+    driver.tap("Interstitial/Text");  // the page takes the tap, the game below gets nothing
+    EXPECT_EQ(gameTaps, 0);
+    driver.tap("Interstitial/Close");
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(page.showing());
+    driver.tap("GameButton");
+    EXPECT_EQ(gameTaps, 1);
 }
 
-TEST_F(HouseAdsTest, RewardedVideoCountsDownThenRewardsAndCloses) {
-  RewardedVideo& video = ads->rewardedVideo();
-  std::vector<std::string> events;
-  int amount = 0;
-  video.subscribe(this, {.loaded = [&] { events.push_back("loaded"); },
-                         .failedToLoad = [&](const std::string&) { events.push_back("failed"); },
-                         .started = [&] { events.push_back("started"); },
-                         .rewarded = [&](int a) { events.push_back("rewarded"), amount = a; },
-                         .closed = [&] { events.push_back("closed"); }});
-  video.show();  // not loaded: nothing
-  video.load(ads->defaultRequest(), "house-rewarded");
-  driver.step();
-  ASSERT_TRUE(video.isLoaded());
-  video.show();
-  driver.step();
-  EXPECT_TRUE(video.playing());
-  EXPECT_EQ(events, (std::vector<std::string>{"loaded", "started"}));
-  driver.stepSeconds(1.0);
-  EXPECT_EQ(driver.labelText("RewardedVideo/Countdown"), "4");
-  driver.stepSeconds(RewardedVideo::kSeconds - 1.0 + 0.1);
-  EXPECT_EQ(events, (std::vector<std::string>{"loaded", "started", "rewarded", "closed"}));
-  EXPECT_EQ(amount, RewardedVideo::kRewardAmount);
-  EXPECT_FALSE(video.playing());
-  EXPECT_FALSE(video.isLoaded());  // the next one needs a new load
-  EXPECT_EQ(driver.engine().find("RewardedVideo"), nullptr);
-  video.unsubscribe(this);
+TEST_F(HouseAdsTest, RewardedVideoCountsDownThenRewardsAndCloses)
+{
+    RewardedVideo& video = ads->rewardedVideo();
+    std::vector<std::string> events;
+    int amount = 0;
+    video.subscribe(this, {.loaded = [&] { events.push_back("loaded"); }, .failedToLoad = [&](const std::string&) { events.push_back("failed"); }, .started = [&] { events.push_back("started"); }, .rewarded = [&](int a) { events.push_back("rewarded"), amount = a; }, .closed = [&] { events.push_back("closed"); }});
+    video.show();  // not loaded: nothing
+    video.load(ads->defaultRequest(), "house-rewarded");
+    driver.step();
+    ASSERT_TRUE(video.isLoaded());
+    video.show();
+    driver.step();
+    EXPECT_TRUE(video.playing());
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "started"}));
+    driver.stepSeconds(1.0);
+    EXPECT_EQ(driver.labelText("RewardedVideo/Countdown"), "4");
+    driver.stepSeconds(RewardedVideo::kSeconds - 1.0 + 0.1);
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "started", "rewarded", "closed"}));
+    EXPECT_EQ(amount, RewardedVideo::kRewardAmount);
+    EXPECT_FALSE(video.playing());
+    EXPECT_FALSE(video.isLoaded());  // the next one needs a new load
+    EXPECT_EQ(driver.engine().find("RewardedVideo"), nullptr);
+    video.unsubscribe(this);
 }
 
-TEST_F(HouseAdsTest, ClosingTheVideoEarlyGivesNoRewardAndUnsubscribedHandlersHearNothing) {
-  RewardedVideo& video = ads->rewardedVideo();
-  std::vector<std::string> events;
-  int silentCalls = 0;
-  int other = 0;
-  video.subscribe(this, {.loaded = {}, .failedToLoad = {}, .started = {},
-                         .rewarded = [&](int) { events.push_back("rewarded"); },
-                         .closed = [&] { events.push_back("closed"); }});
-  video.subscribe(&other, {.loaded = [&] { ++silentCalls; }, .failedToLoad = {}, .started = {}, .rewarded = {},
-                           .closed = {}});
-  video.unsubscribe(&other);
-  video.load(ads->defaultRequest(), "house-rewarded");
-  driver.step();
-  video.show();
-  driver.step();
-  driver.tap("RewardedVideo/Close");
-  EXPECT_EQ(events, std::vector<std::string>{"closed"});
-  EXPECT_EQ(silentCalls, 0);
-  driver.stepSeconds(RewardedVideo::kSeconds + 1);
-  EXPECT_EQ(events, std::vector<std::string>{"closed"});  // the countdown ended with the page
-  video.unsubscribe(this);
+TEST_F(HouseAdsTest, ClosingTheVideoEarlyGivesNoRewardAndUnsubscribedHandlersHearNothing)
+{
+    RewardedVideo& video = ads->rewardedVideo();
+    std::vector<std::string> events;
+    int silentCalls = 0;
+    int other = 0;
+    video.subscribe(this, {.loaded = {}, .failedToLoad = {}, .started = {}, .rewarded = [&](int) { events.push_back("rewarded"); }, .closed = [&] { events.push_back("closed"); }});
+    video.subscribe(&other, {.loaded = [&] { ++silentCalls; }, .failedToLoad = {}, .started = {}, .rewarded = {}, .closed = {}});
+    video.unsubscribe(&other);
+    video.load(ads->defaultRequest(), "house-rewarded");
+    driver.step();
+    video.show();
+    driver.step();
+    driver.tap("RewardedVideo/Close");
+    EXPECT_EQ(events, std::vector<std::string>{"closed"});
+    EXPECT_EQ(silentCalls, 0);
+    driver.stepSeconds(RewardedVideo::kSeconds + 1);
+    EXPECT_EQ(events, std::vector<std::string>{"closed"});  // the countdown ended with the page
+    video.unsubscribe(this);
 }
 
 }  // namespace

@@ -18,14 +18,15 @@ namespace {
 class Marker : public PointerHandler {};
 
 struct LayoutTest : ::testing::Test {
-  TestDriver d;
-  Element& root = d.engine().root();
-  void SetUp() override { d.engine().componentTypes().add<Marker>("Marker"); }
-  Status build(const std::string& json) { return buildLayoutFromText(d.engine(), root, json, "test.json"); }
+    TestDriver d;
+    Element& root = d.engine().root();
+    void SetUp() override { d.engine().componentTypes().add<Marker>("Marker"); }
+    Status build(const std::string& json) { return buildLayoutFromText(d.engine(), root, json, "test.json"); }
 };
 
-TEST_F(LayoutTest, BuildsElementsWithTheirPartsAndChildren) {
-  ASSERT_TRUE(build(R"({"elements": [
+TEST_F(LayoutTest, BuildsElementsWithTheirPartsAndChildren)
+{
+    ASSERT_TRUE(build(R"({"elements": [
     {"name": "Panel", "tag": "panel", "position": [10, -20], "size": [200, 100], "pivot": [0, 1], "scale": 2,
      "rotation": 30, "alpha": 0.5, "active": false, "picture": {"color": [0, 0.5, 1, 1], "radius": 8},
      "children": [
@@ -33,64 +34,66 @@ TEST_F(LayoutTest, BuildsElementsWithTheirPartsAndChildren) {
                                      "valign": "top", "wrap": true}},
        {"name": "Go", "button": {"usable": false}, "components": ["Marker"]},
        {"name": "Sound", "toggle": {"on": true, "checkmark": "Tick"}, "children": [{"name": "Tick"}]}]}]})")
-                  .ok());
-  Element* panel = d.engine().find("Panel");
-  ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(panel->tag(), "panel");
-  EXPECT_EQ(panel->position(), (Vec2{10, -20}));
-  EXPECT_EQ(panel->pivot(), (Vec2{0, 1}));
-  EXPECT_EQ(panel->scale(), (Vec2{2, 2}));
-  EXPECT_FLOAT_EQ(panel->rotation(), 30);
-  EXPECT_FLOAT_EQ(panel->alpha(), 0.5f);
-  EXPECT_FALSE(panel->active());
-  EXPECT_FALSE(panel->catchesPointer());
-  EXPECT_FLOAT_EQ(panel->get<Picture>()->cornerRadius(), 8);
-  Label* caption = d.engine().find("Caption")->get<Label>();
-  ASSERT_NE(caption, nullptr);
-  EXPECT_EQ(caption->fontSize(), 40);
-  EXPECT_EQ(caption->hAlign(), HAlign::Left);
-  EXPECT_EQ(caption->wrap(), TextWrap::Wrap);
-  EXPECT_EQ(caption->plainText(), "Hi");
-  Element* go = d.engine().find("Go");
-  EXPECT_TRUE(go->catchesPointer()) << "buttons catch the pointer unless told otherwise";
-  EXPECT_FALSE(go->get<Button>()->usable());
-  EXPECT_NE(go->get<Marker>(), nullptr);
-  Toggle* sound = d.engine().find("Sound")->get<Toggle>();
-  EXPECT_TRUE(sound->isOn());
-  EXPECT_EQ(sound->checkmark(), d.engine().find("Tick"));
+                    .ok());
+    Element* panel = d.engine().find("Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->tag(), "panel");
+    EXPECT_EQ(panel->position(), (Vec2{10, -20}));
+    EXPECT_EQ(panel->pivot(), (Vec2{0, 1}));
+    EXPECT_EQ(panel->scale(), (Vec2{2, 2}));
+    EXPECT_FLOAT_EQ(panel->rotation(), 30);
+    EXPECT_FLOAT_EQ(panel->alpha(), 0.5f);
+    EXPECT_FALSE(panel->active());
+    EXPECT_FALSE(panel->catchesPointer());
+    EXPECT_FLOAT_EQ(panel->get<Picture>()->cornerRadius(), 8);
+    Label* caption = d.engine().find("Caption")->get<Label>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->fontSize(), 40);
+    EXPECT_EQ(caption->hAlign(), HAlign::Left);
+    EXPECT_EQ(caption->wrap(), TextWrap::Wrap);
+    EXPECT_EQ(caption->plainText(), "Hi");
+    Element* go = d.engine().find("Go");
+    EXPECT_TRUE(go->catchesPointer()) << "buttons catch the pointer unless told otherwise";
+    EXPECT_FALSE(go->get<Button>()->usable());
+    EXPECT_NE(go->get<Marker>(), nullptr);
+    Toggle* sound = d.engine().find("Sound")->get<Toggle>();
+    EXPECT_TRUE(sound->isOn());
+    EXPECT_EQ(sound->checkmark(), d.engine().find("Tick"));
 }
 
-TEST_F(LayoutTest, AWrongLayoutNamesTheFileTheElementAndTheFault) {
-  struct Case {
-    const char* json;
-    const char* message;
-  };
-  const Case cases[] = {
-      {R"({"elements": [{"name": "A", "posiiton": [0, 0]}]})", "test.json: element \"A\": unknown key \"posiiton\""},
-      {R"({"elements": [{"name": "A", "children": [{"name": "B", "size": [1]}]}]})",
-       "test.json: element \"A/B\": \"size\" must be [x, y]"},
-      {R"({"elements": [{"name": "A", "picture": {"color": "#12"}}]})", "test.json: element \"A\": bad colour \"#12\""},
-      {R"({"elements": [{"name": "A", "picture": {"image": "NoSuchPicture"}}]})", "missing asset"},
-      {R"({"elements": [{"name": "A", "components": ["Nope"]}]})", "element \"A\": unknown component \"Nope\""},
-      {R"({"elements": [{"size": [1, 1]}]})", "test.json: top level: every element needs a \"name\" string"},
-      {R"({"elements": [{"name": "A", "label": {"align": "middle"}}]})", "\"align\" is left, center or right"},
-      {R"({"elements": [{"name": "A", "toggle": {"checkmark": "X"}}]})", "no checkmark element \"X\""},
-      {R"({"elements": [ )", "test.json: [json.exception.parse_error"},
-      {R"({"items": []})", "test.json: needs {\"elements\": [...]}"},
-  };
-  for (const Case& c : cases) {
-    const Status s = build(c.json);
-    ASSERT_FALSE(s.ok()) << c.json;
-    EXPECT_NE(s.error().find(c.message), std::string::npos) << s.error();
-  }
+TEST_F(LayoutTest, AWrongLayoutNamesTheFileTheElementAndTheFault)
+{
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"elements": [{"name": "A", "posiiton": [0, 0]}]})", "test.json: element \"A\": unknown key \"posiiton\""},
+        {R"({"elements": [{"name": "A", "children": [{"name": "B", "size": [1]}]}]})",
+            "test.json: element \"A/B\": \"size\" must be [x, y]"},
+        {R"({"elements": [{"name": "A", "picture": {"color": "#12"}}]})", "test.json: element \"A\": bad colour \"#12\""},
+        {R"({"elements": [{"name": "A", "picture": {"image": "NoSuchPicture"}}]})", "missing asset"},
+        {R"({"elements": [{"name": "A", "components": ["Nope"]}]})", "element \"A\": unknown component \"Nope\""},
+        {R"({"elements": [{"size": [1, 1]}]})", "test.json: top level: every element needs a \"name\" string"},
+        {R"({"elements": [{"name": "A", "label": {"align": "middle"}}]})", "\"align\" is left, center or right"},
+        {R"({"elements": [{"name": "A", "toggle": {"checkmark": "X"}}]})", "no checkmark element \"X\""},
+        {R"({"elements": [ )", "test.json: [json.exception.parse_error"},
+        {R"({"items": []})", "test.json: needs {\"elements\": [...]}"},
+    };
+    for (const Case& c : cases) {
+        const Status s = build(c.json);
+        ASSERT_FALSE(s.ok()) << c.json;
+        EXPECT_NE(s.error().find(c.message), std::string::npos) << s.error();
+    }
 }
 
-TEST_F(LayoutTest, TheWelcomeLayoutLoadsFromTheAssets) {
-  ASSERT_TRUE(buildLayout(d.engine(), root, "Welcome").ok());
-  EXPECT_NE(d.engine().find("Languages/Serbian"), nullptr);
-  const Status missing = buildLayout(d.engine(), root, "NoSuchLayout");
-  ASSERT_FALSE(missing.ok());
-  EXPECT_NE(missing.error().find("layouts/NoSuchLayout.json"), std::string::npos) << missing.error();
+TEST_F(LayoutTest, TheWelcomeLayoutLoadsFromTheAssets)
+{
+    ASSERT_TRUE(buildLayout(d.engine(), root, "Welcome").ok());
+    EXPECT_NE(d.engine().find("Languages/Serbian"), nullptr);
+    const Status missing = buildLayout(d.engine(), root, "NoSuchLayout");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().find("layouts/NoSuchLayout.json"), std::string::npos) << missing.error();
 }
 
 }  // namespace

@@ -11,23 +11,25 @@ namespace platform::test {
 
 // A new empty folder under the system's temporary folder, removed with its contents at the end.
 class TempFolder {
- public:
-  TempFolder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tessarion-services-XXXXXX").string();
-    const char* made = ::mkdtemp(tmpl.data());
-    assert(made != nullptr && "cannot create a temporary folder");
-    path_ = made;
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
+public:
+    TempFolder()
+    {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "tessarion-services-XXXXXX").string();
+        const char* made = ::mkdtemp(tmpl.data());
+        assert(made != nullptr && "cannot create a temporary folder");
+        path_ = made;
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
 
- private:
-  std::filesystem::path path_;
+private:
+    std::filesystem::path path_;
 };
 
 }  // namespace platform::test

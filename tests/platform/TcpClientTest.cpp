@@ -21,145 +21,155 @@ using namespace std::chrono_literals;
 
 // A listening socket on 127.0.0.1 with a free port.
 class Listener {
- public:
-  explicit Listener(int backlog = 8) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(fd_, backlog);
-    socklen_t size = sizeof address;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
-  }
-  ~Listener() { ::close(fd_); }
-  int port() const { return port_; }
-  // The next connection, or -1 when none comes within two seconds.
-  int accept() {
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, 2000) != 1) return -1;
-    return ::accept(fd_, nullptr, nullptr);
-  }
+public:
+    explicit Listener(int backlog = 8)
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(fd_, backlog);
+        socklen_t size = sizeof address;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+    }
+    ~Listener() { ::close(fd_); }
+    int port() const { return port_; }
+    // The next connection, or -1 when none comes within two seconds.
+    int accept()
+    {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, 2000) != 1) return -1;
+        return ::accept(fd_, nullptr, nullptr);
+    }
 
- private:
-  int fd_ = -1;
-  int port_ = 0;
+private:
+    int fd_ = -1;
+    int port_ = 0;
 };
 
 // Polls until `client` has at least `bytes` readable, for at most two seconds.
-bool waitForData(const TcpClient& client, std::size_t bytes) {
-  const auto deadline = std::chrono::steady_clock::now() + 2s;
-  while (client.available() < bytes) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
+bool waitForData(const TcpClient& client, std::size_t bytes)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    while (client.available() < bytes) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
 }
 
-TEST(TcpClient, ConnectWriteReadAndAvailable) {
-  Listener listener;
-  TcpClient client;
-  EXPECT_EQ(client.available(), 0u);
-  ASSERT_EQ(client.connect("127.0.0.1", listener.port()), TcpStatus::Connected);
-  EXPECT_TRUE(client.setNoDelay(NoDelay::On));
-  const int peer = listener.accept();
-  ASSERT_GE(peer, 0);
+TEST(TcpClient, ConnectWriteReadAndAvailable)
+{
+    Listener listener;
+    TcpClient client;
+    EXPECT_EQ(client.available(), 0u);
+    ASSERT_EQ(client.connect("127.0.0.1", listener.port()), TcpStatus::Connected);
+    EXPECT_TRUE(client.setNoDelay(NoDelay::On));
+    const int peer = listener.accept();
+    ASSERT_GE(peer, 0);
 
-  EXPECT_EQ(client.available(), 0u);  // nothing sent yet
-  ASSERT_TRUE(client.write("__SUB__kanal|id__ENDSUB__"));
-  EXPECT_TRUE(client.flush());
-  std::array<char, 64> got{};
-  ASSERT_EQ(::recv(peer, got.data(), 25, MSG_WAITALL), 25);
-  EXPECT_EQ(std::string(got.data(), 25), "__SUB__kanal|id__ENDSUB__");
+    EXPECT_EQ(client.available(), 0u);  // nothing sent yet
+    ASSERT_TRUE(client.write("__SUB__kanal|id__ENDSUB__"));
+    EXPECT_TRUE(client.flush());
+    std::array<char, 64> got{};
+    ASSERT_EQ(::recv(peer, got.data(), 25, MSG_WAITALL), 25);
+    EXPECT_EQ(std::string(got.data(), 25), "__SUB__kanal|id__ENDSUB__");
 
-  const std::string reply = "__J2P__Pog|x|1__J3K__";
-  ASSERT_EQ(::send(peer, reply.data(), reply.size(), 0), static_cast<ssize_t>(reply.size()));
-  ASSERT_TRUE(waitForData(client, reply.size()));
-  EXPECT_EQ(client.available(), reply.size());
-  // A read takes at most the buffer's size; the rest stays available.
-  std::array<std::uint8_t, 7> small{};
-  ASSERT_EQ(client.read(small), 7u);
-  EXPECT_EQ(std::string(small.begin(), small.end()), "__J2P__");
-  EXPECT_EQ(client.available(), reply.size() - 7);
-  std::vector<std::uint8_t> rest(2048);
-  ASSERT_EQ(client.read(rest), reply.size() - 7);
+    const std::string reply = "__J2P__Pog|x|1__J3K__";
+    ASSERT_EQ(::send(peer, reply.data(), reply.size(), 0), static_cast<ssize_t>(reply.size()));
+    ASSERT_TRUE(waitForData(client, reply.size()));
+    EXPECT_EQ(client.available(), reply.size());
+    // A read takes at most the buffer's size; the rest stays available.
+    std::array<std::uint8_t, 7> small{};
+    ASSERT_EQ(client.read(small), 7u);
+    EXPECT_EQ(std::string(small.begin(), small.end()), "__J2P__");
+    EXPECT_EQ(client.available(), reply.size() - 7);
+    std::vector<std::uint8_t> rest(2048);
+    ASSERT_EQ(client.read(rest), reply.size() - 7);
 
-  ::close(peer);
-  client.close();
-  EXPECT_FALSE(client.isOpen());
-  EXPECT_FALSE(client.write("x"));
-  EXPECT_FALSE(client.read(rest).has_value());
+    ::close(peer);
+    client.close();
+    EXPECT_FALSE(client.isOpen());
+    EXPECT_FALSE(client.write("x"));
+    EXPECT_FALSE(client.read(rest).has_value());
 }
 
-TEST(TcpClient, HostNamesAreLookedUp) {
-  Listener listener;
-  TcpClient client;
-  // "localhost" is a name, not a numeric address: it takes the lookup path.
-  ASSERT_EQ(client.connect("localhost", listener.port()), TcpStatus::Connected);
-  EXPECT_GE(listener.accept(), 0);
+TEST(TcpClient, HostNamesAreLookedUp)
+{
+    Listener listener;
+    TcpClient client;
+    // "localhost" is a name, not a numeric address: it takes the lookup path.
+    ASSERT_EQ(client.connect("localhost", listener.port()), TcpStatus::Connected);
+    EXPECT_GE(listener.accept(), 0);
 }
 
-TEST(TcpClient, RefusedConnectionFailsAtOnce) {
-  int port = 0;
-  {
-    Listener closed;  // take a free port, then stop listening on it
-    port = closed.port();
-  }
-  TcpClient client;
-  EXPECT_EQ(client.connect("127.0.0.1", port), TcpStatus::Refused);
-  EXPECT_FALSE(client.isOpen());
-  EXPECT_FALSE(client.setNoDelay(NoDelay::On));
+TEST(TcpClient, RefusedConnectionFailsAtOnce)
+{
+    int port = 0;
+    {
+        Listener closed;  // take a free port, then stop listening on it
+        port = closed.port();
+    }
+    TcpClient client;
+    EXPECT_EQ(client.connect("127.0.0.1", port), TcpStatus::Refused);
+    EXPECT_FALSE(client.isOpen());
+    EXPECT_FALSE(client.setNoDelay(NoDelay::On));
 }
 
-TEST(TcpClient, BadHostOrPortFails) {
-  TcpClient client;
-  EXPECT_EQ(client.connect("no-such-host.invalid", 7100, 2s), TcpStatus::ResolveFailed);
-  EXPECT_EQ(client.connect("127.0.0.1", 0), TcpStatus::Failed);
-  EXPECT_EQ(client.connect("127.0.0.1", 70000), TcpStatus::Failed);
+TEST(TcpClient, BadHostOrPortFails)
+{
+    TcpClient client;
+    EXPECT_EQ(client.connect("no-such-host.invalid", 7100, 2s), TcpStatus::ResolveFailed);
+    EXPECT_EQ(client.connect("127.0.0.1", 0), TcpStatus::Failed);
+    EXPECT_EQ(client.connect("127.0.0.1", 70000), TcpStatus::Failed);
 }
 
-TEST(TcpClient, WritingAfterThePeerClosedReportsFailureWithoutSigpipe) {
-  Listener listener;
-  TcpClient client;
-  ASSERT_EQ(client.connect("127.0.0.1", listener.port()), TcpStatus::Connected);
-  const int peer = listener.accept();
-  ASSERT_GE(peer, 0);
-  ::close(peer);
-  // The first writes may still be accepted by the kernel; once the reset arrives they fail with EPIPE,
-  // which without MSG_NOSIGNAL would have killed this test process.
-  bool failed = false;
-  const std::string chunk(4096, 'x');
-  for (int i = 0; i < 200 && !failed; ++i) {
-    failed = !client.write(chunk);
-    if (!failed) std::this_thread::sleep_for(1ms);
-  }
-  EXPECT_TRUE(failed);
-  // An orderly close reads as 0 bytes.
-  std::array<std::uint8_t, 16> buffer{};
-  const auto n = client.read(buffer);
-  EXPECT_TRUE(!n.has_value() || *n == 0);
+TEST(TcpClient, WritingAfterThePeerClosedReportsFailureWithoutSigpipe)
+{
+    Listener listener;
+    TcpClient client;
+    ASSERT_EQ(client.connect("127.0.0.1", listener.port()), TcpStatus::Connected);
+    const int peer = listener.accept();
+    ASSERT_GE(peer, 0);
+    ::close(peer);
+    // The first writes may still be accepted by the kernel; once the reset arrives they fail with EPIPE,
+    // which without MSG_NOSIGNAL would have killed this test process.
+    bool failed = false;
+    const std::string chunk(4096, 'x');
+    for (int i = 0; i < 200 && !failed; ++i) {
+        failed = !client.write(chunk);
+        if (!failed) std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_TRUE(failed);
+    // An orderly close reads as 0 bytes.
+    std::array<std::uint8_t, 16> buffer{};
+    const auto n = client.read(buffer);
+    EXPECT_TRUE(!n.has_value() || *n == 0);
 }
 
 // A listener whose accept queue is full drops further connection attempts on Linux, like a host that
 // does not answer: the connect has to give up at its time-out.
-TEST(TcpClient, ConnectToAPortThatDoesNotAnswerGivesUpAtTheTimeout) {
-  Listener listener(0);
-  std::vector<TcpClient> queued(2);
-  for (auto& c : queued) c.connect("127.0.0.1", listener.port(), 300ms);  // fills the queue
-  TcpClient client;
-  EXPECT_EQ(client.connect("127.0.0.1", listener.port(), 300ms), TcpStatus::TimedOut);
-  EXPECT_FALSE(client.isOpen());
+TEST(TcpClient, ConnectToAPortThatDoesNotAnswerGivesUpAtTheTimeout)
+{
+    Listener listener(0);
+    std::vector<TcpClient> queued(2);
+    for (auto& c : queued) c.connect("127.0.0.1", listener.port(), 300ms);  // fills the queue
+    TcpClient client;
+    EXPECT_EQ(client.connect("127.0.0.1", listener.port(), 300ms), TcpStatus::TimedOut);
+    EXPECT_FALSE(client.isOpen());
 }
 
-TEST(TcpClient, MovedClientOwnsTheConnection) {
-  Listener listener;
-  TcpClient first;
-  ASSERT_EQ(first.connect("127.0.0.1", listener.port()), TcpStatus::Connected);
-  TcpClient second = std::move(first);
-  EXPECT_FALSE(first.isOpen());
-  EXPECT_TRUE(second.isOpen());
-  EXPECT_TRUE(second.write("x"));
+TEST(TcpClient, MovedClientOwnsTheConnection)
+{
+    Listener listener;
+    TcpClient first;
+    ASSERT_EQ(first.connect("127.0.0.1", listener.port()), TcpStatus::Connected);
+    TcpClient second = std::move(first);
+    EXPECT_FALSE(first.isOpen());
+    EXPECT_TRUE(second.isOpen());
+    EXPECT_TRUE(second.write("x"));
 }
 
 }  // namespace

@@ -196,10 +196,13 @@ TEST(PomocPath, FirstUnfoundWordOrWordOneWhenAllAreFound)
     Globals::putRijeci1 = {1, 2};
     Globals::putRijeci2 = {3, 4};
     Globals::putRijeci3 = {5, 10};
-    struct Slucaj { bool p1, p2, p3; const std::vector<int>* put; };
+    struct Slucaj {
+        bool p1, p2, p3;
+        const std::vector<int>* put;
+    };
     for (Slucaj c : {Slucaj{false, false, false, &Globals::putRijeci1}, Slucaj{true, false, false, &Globals::putRijeci2},
-                     Slucaj{true, true, false, &Globals::putRijeci3}, Slucaj{false, true, true, &Globals::putRijeci1},
-                     Slucaj{true, false, true, &Globals::putRijeci2}, Slucaj{true, true, true, &Globals::putRijeci1}}) {
+             Slucaj{true, true, false, &Globals::putRijeci3}, Slucaj{false, true, true, &Globals::putRijeci1},
+             Slucaj{true, false, true, &Globals::putRijeci2}, Slucaj{true, true, true, &Globals::putRijeci1}}) {
         Globals::rijec1Pog = c.p1, Globals::rijec2Pog = c.p2, Globals::rijec3Pog = c.p3;
         EXPECT_EQ(&Pomoc::IzaberiPut(), c.put) << c.p1 << c.p2 << c.p3;
     }

@@ -13,8 +13,7 @@ protected:
     {
         SingleEkran::SetUp();
         Ucitaj();
-        veze.Pocni({.vlasnik = &s(), .pozivZaIgruEkran = &d.element("pozivZaIgruEkran"),
-                    .pozivZaPrijateljstvo = &d.element("pozivZaPrijateljstvo")});
+        veze.Pocni({.vlasnik = &s(), .pozivZaIgruEkran = &d.element("pozivZaIgruEkran"), .pozivZaPrijateljstvo = &d.element("pozivZaPrijateljstvo")});
         Globals::igracID = "42";
         Globals::pozivZaIgru.clear();
         Globals::server = std::make_shared<NoobHub>();  // never connected: only the entries below arrive
@@ -33,8 +32,7 @@ TEST_F(Presence, InvitationForThisPlayerIsRecordedAndShownOthersAreConsumed)
 {
     Globals::server->poruke = {"0|0", "GmZ|7|99|Bob|1|0", "GmZ|7|42|Ana|2|3", "CnGmZ|8|42"};
     veze.ReceiveDataServer1();
-    EXPECT_EQ(Globals::pozivZaIgru, (std::map<std::string, std::string>{
-        {"Aktivan", "1"}, {"Ime", "Ana"}, {"Posiljalac", "7"}, {"TipIgre", "2"}, {"Slika", "3"}}))
+    EXPECT_EQ(Globals::pozivZaIgru, (std::map<std::string, std::string>{{"Aktivan", "1"}, {"Ime", "Ana"}, {"Posiljalac", "7"}, {"TipIgre", "2"}, {"Slika", "3"}}))
         << "the invitation to player 99 is not ours, and player 8 cannot withdraw player 7's";
     EXPECT_TRUE(d.element("pozivZaIgruEkran").active());
     EXPECT_EQ(Globals::server->poruke, (std::vector<std::string>{"0|0", "0|0", "0|0"}));

@@ -33,27 +33,22 @@ TEST_P(PutanjaPravilo, EditsThePathStepByStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PutanjaPravilo, ::testing::Values(
-    // 1 2 3 4 5 along the top row, then back onto the second tile: two tiles remain.
-    Slucaj{"back to the second tile", 1, {{2, {1, 2}, true}, {3, {1, 2, 3}, true}, {4, {1, 2, 3, 4}, true},
-        {5, {1, 2, 3, 4, 5}, true}, {2, {1, 2}, true}}},
-    // From 1, tile 13 is no neighbour: nothing; 7 is (diagonal); then 13 continues from 7.
-    Slucaj{"non-neighbour waits for a neighbour", 1, {{13, {1}, false}, {3, {1}, false}, {7, {1, 7}, true},
-        {13, {1, 7, 13}, true}}},
-    // Row ends do not wrap: 5 and 6 are numbered next to each other but lie on opposite edges.
-    Slucaj{"no wrap across rows", 5, {{6, {5}, false}, {10, {5, 10}, true}, {4, {5, 10, 4}, true}}},
-    // The path's own end again is no change; the first tile cuts the path to one tile.
-    Slucaj{"end again and first tile", 12, {{13, {12, 13}, true}, {13, {12, 13}, false}, {12, {12}, true}}},
-    // All eight directions around the centre tile 13, each time cut back to the centre.
-    Slucaj{"eight directions", 13, {{7, {13, 7}, true}, {13, {13}, true}, {8, {13, 8}, true}, {13, {13}, true},
-        {9, {13, 9}, true}, {13, {13}, true}, {12, {13, 12}, true}, {13, {13}, true}, {14, {13, 14}, true},
-        {13, {13}, true}, {17, {13, 17}, true}, {13, {13}, true}, {18, {13, 18}, true}, {13, {13}, true},
-        {19, {13, 19}, true}, {13, {13}, true}, {25, {13}, false}}}
-), [](const auto& info) {
-    std::string ime = info.param.ime;
-    for (char& c : ime)
-        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-    return ime;
-});
+                                                    // 1 2 3 4 5 along the top row, then back onto the second tile: two tiles remain.
+                                                    Slucaj{"back to the second tile", 1, {{2, {1, 2}, true}, {3, {1, 2, 3}, true}, {4, {1, 2, 3, 4}, true}, {5, {1, 2, 3, 4, 5}, true}, {2, {1, 2}, true}}},
+                                                    // From 1, tile 13 is no neighbour: nothing; 7 is (diagonal); then 13 continues from 7.
+                                                    Slucaj{"non-neighbour waits for a neighbour", 1, {{13, {1}, false}, {3, {1}, false}, {7, {1, 7}, true}, {13, {1, 7, 13}, true}}},
+                                                    // Row ends do not wrap: 5 and 6 are numbered next to each other but lie on opposite edges.
+                                                    Slucaj{"no wrap across rows", 5, {{6, {5}, false}, {10, {5, 10}, true}, {4, {5, 10, 4}, true}}},
+                                                    // The path's own end again is no change; the first tile cuts the path to one tile.
+                                                    Slucaj{"end again and first tile", 12, {{13, {12, 13}, true}, {13, {12, 13}, false}, {12, {12}, true}}},
+                                                    // All eight directions around the centre tile 13, each time cut back to the centre.
+                                                    Slucaj{"eight directions", 13, {{7, {13, 7}, true}, {13, {13}, true}, {8, {13, 8}, true}, {13, {13}, true}, {9, {13, 9}, true}, {13, {13}, true}, {12, {13, 12}, true}, {13, {13}, true}, {14, {13, 14}, true}, {13, {13}, true}, {17, {13, 17}, true}, {13, {13}, true}, {18, {13, 18}, true}, {13, {13}, true}, {19, {13, 19}, true}, {13, {13}, true}, {25, {13}, false}}}),
+    [](const auto& info) {
+        std::string ime = info.param.ime;
+        for (char& c : ime)
+            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+        return ime;
+    });
 
 TEST(Putanja, NeighbourTableMatchesTheGrid)
 {

@@ -23,9 +23,12 @@ struct Baner {
 TEST(ZavrsiliSteNivo, PicksTheLanguagesBannerAndKeepsTheLastForAnUnknownCode)
 {
     Baner b;
-    struct Slucaj { const char* jezik; const char* slika; };
+    struct Slucaj {
+        const char* jezik;
+        const char* slika;
+    };
     for (Slucaj c : {Slucaj{"FR", "zavrsili_nivo_FR"}, Slucaj{"SR", "zavrsili_nivo_SR"}, Slucaj{"XX", "zavrsili_nivo_SR"},
-                     Slucaj{"EN", "zavrsili_nivo_EN"}, Slucaj{"", "zavrsili_nivo_EN"}}) {
+             Slucaj{"EN", "zavrsili_nivo_EN"}, Slucaj{"", "zavrsili_nivo_EN"}}) {
         Globals::jezik = c.jezik;
         b.panel.setActive(true);
         EXPECT_EQ(b.slika.image(), c.slika) << c.jezik;

@@ -45,7 +45,11 @@ struct ZabiljezeneVeze : IgraVeze {
     void PrikaziOglas() override { ++zapis.oglasPrikazi; }
     void ReceiveDataServer1() override { ++zapis.prijem; }
     void OdrzavajVezu() override { ++zapis.odrzavanje; }
-    bool PonovoPovezi() override { ++zapis.povezivanja; return zapis.povezivanjeUspijeva; }
+    bool PonovoPovezi() override
+    {
+        ++zapis.povezivanja;
+        return zapis.povezivanjeUspijeva;
+    }
     void ZatvoriVezu() override { ++zapis.zatvaranja; }
     Zapis& zapis;
 };

@@ -208,10 +208,7 @@ TEST_P(GameOver, AtTheClocksEndOnlyARegisteredPlayerUploads)
     EXPECT_EQ(zapis.oglasPrikazi, GetParam().salje ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Logins, GameOver, ::testing::Values(
-    Prijava{"nobody", false, false, false},
-    Prijava{"guest", true, true, false},
-    Prijava{"registered", true, false, true}),
+INSTANTIATE_TEST_SUITE_P(Logins, GameOver, ::testing::Values(Prijava{"nobody", false, false, false}, Prijava{"guest", true, true, false}, Prijava{"registered", true, false, true}),
     [](const auto& info) { return std::string(info.param.ime); });
 
 TEST_F(Levels, BackKeyAsksAndNoStaysInTheGame)
@@ -316,9 +313,12 @@ TEST_F(Levels, PresenceTimersRunOnlyForALoggedInConnectedPlayerAndStopOnPause)
 
 TEST(TallScreens, TilePanelScaleFollowsTheScreenRatio)
 {
-    struct Slucaj { int w, h; float faktor; };
+    struct Slucaj {
+        int w, h;
+        float faktor;
+    };
     for (Slucaj c : {Slucaj{1080, 1920, 1.0f}, Slucaj{1080, 2160, 0.89f}, Slucaj{1080, 2340, 0.82f},
-                     Slucaj{720, 1280, 1.0f}, Slucaj{1440, 2560, 1.0f}, Slucaj{1080, 1800, 1.0f}})
+             Slucaj{720, 1280, 1.0f}, Slucaj{1440, 2560, 1.0f}, Slucaj{1080, 1800, 1.0f}})
         EXPECT_FLOAT_EQ(PracenjePrsta::FaktorVisine(c.w, c.h), c.faktor) << c.w << "x" << c.h;
 }
 

@@ -28,7 +28,7 @@ std::string Klip(int w, int h, int frames)
         }
         const auto n = static_cast<std::uint32_t>(runs.size());
         s += {static_cast<char>(n & 255), static_cast<char>(n >> 8 & 255), static_cast<char>(n >> 16 & 255),
-              static_cast<char>(n >> 24)};
+            static_cast<char>(n >> 24)};
         s += runs;
     }
     return s;
@@ -55,12 +55,15 @@ TEST(VideoClip, RejectsMalformedFiles)
     prazanNiz[dobar.find('\n') + 5] = 0;  // first run of frame 0 with count 0
     std::string prekratak = dobar;
     prekratak[dobar.find('\n') + 5] = 15;  // frame 0 covers 15 of 16 pixels
-    struct Slucaj { const char* ime; std::string bajtovi; };
+    struct Slucaj {
+        const char* ime;
+        std::string bajtovi;
+    };
     for (const Slucaj& c : {Slucaj{"empty", ""}, Slucaj{"wrong magic", "PNG1 4 4 10 1\n"},
-                            Slucaj{"bad header", "TVID1 4 x 10 1\n"}, Slucaj{"zero size", "TVID1 0 4 10 1\n"},
-                            Slucaj{"cut off", dobar.substr(0, dobar.size() - 3)}, Slucaj{"trailing", dobar + "x"},
-                            Slucaj{"empty run", prazanNiz}, Slucaj{"short frame", prekratak},
-                            Slucaj{"huge", "TVID1 100000 4 10 1\n"}})
+             Slucaj{"bad header", "TVID1 4 x 10 1\n"}, Slucaj{"zero size", "TVID1 0 4 10 1\n"},
+             Slucaj{"cut off", dobar.substr(0, dobar.size() - 3)}, Slucaj{"trailing", dobar + "x"},
+             Slucaj{"empty run", prazanNiz}, Slucaj{"short frame", prekratak},
+             Slucaj{"huge", "TVID1 100000 4 10 1\n"}})
         EXPECT_FALSE(VideoClip::parse(c.bajtovi).ok()) << c.ime;
 }
 

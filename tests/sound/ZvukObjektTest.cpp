@@ -14,31 +14,30 @@ namespace {
 using Kind = platform::AudioEvent::Kind;
 
 // Every Zvuk component in the current screen and among the surviving objects.
-int countZvuk(platform::Element& e) {
+int countZvuk(platform::Element& e)
+{
     int n = e.get<Zvuk>() && !e.destroyed() ? 1 : 0;
     for (const auto& c : e.children()) n += countZvuk(*c);
     return n;
 }
 
 class ZvukObjektTest : public ::testing::Test {
- protected:
-    void SetUp() override {
+protected:
+    void SetUp() override
+    {
         const char* assets = std::getenv("TESSARION_ASSETS");
         auto made = platform::Engine::create({.assets = assets ? assets : "assets"});
         ASSERT_TRUE(made) << made.error();
         engine_ = std::move(*made);
         // A menu that carries the sound object and starts the music, as the main menu does.
-        engine_->screens().add("Main_Menu", {.layout = "",
-                                             .build = [](platform::Element& root) { root.addChild("Zvuk").add<Zvuk>(); },
-                                             .controller = nullptr});
-        engine_->screens().add("Single", {.layout = "",
-                                          .build = [](platform::Element& root) { root.addChild("Board"); },
-                                          .controller = nullptr});
+        engine_->screens().add("Main_Menu", {.layout = "", .build = [](platform::Element& root) { root.addChild("Zvuk").add<Zvuk>(); }, .controller = nullptr});
+        engine_->screens().add("Single", {.layout = "", .build = [](platform::Element& root) { root.addChild("Board"); }, .controller = nullptr});
         Globals::zvukMuzika = 1;
         Globals::zvukEfekti = 1;
     }
 
-    void enterMenu() {
+    void enterMenu()
+    {
         ASSERT_TRUE(engine_->loadScreenNow("Main_Menu"));
         Zvuk::MuzikaPlay();
         engine_->step();
@@ -49,7 +48,8 @@ class ZvukObjektTest : public ::testing::Test {
     std::unique_ptr<platform::Engine> engine_;
 };
 
-TEST_F(ZvukObjektTest, OneComponentSurvivesAndTheMusicIsNotRestarted) {
+TEST_F(ZvukObjektTest, OneComponentSurvivesAndTheMusicIsNotRestarted)
+{
     enterMenu();
     Zvuk* first = Zvuk::instance;
     ASSERT_NE(first, nullptr);

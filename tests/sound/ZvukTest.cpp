@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 using platform::AudioEvent;
 using Kind = platform::AudioEvent::Kind;
 
-fs::path assets() {
+fs::path assets()
+{
     const char* dir = std::getenv("TESSARION_ASSETS");
     return dir ? fs::path(dir) : fs::path("assets");
 }
@@ -31,13 +32,14 @@ struct Ocekivano {
     AudioEvent event;
 };
 
-AudioEvent source(const char* name, int loops = 0) {
+AudioEvent source(const char* name, int loops = 0)
+{
     return {.kind = Kind::SourcePlay, .name = name, .volume = 1, .loops = loops};
 }
 AudioEvent pool(const char* name) { return {.kind = Kind::PoolPlay, .name = name}; }
-AudioEvent countPool(const char* name, int loops) {
-    return {.kind = Kind::PoolPlay, .name = name, .volume = 0.2f, .rightVolume = 0.2f, .priority = 1,
-            .loops = loops, .rate = 1};
+AudioEvent countPool(const char* name, int loops)
+{
+    return {.kind = Kind::PoolPlay, .name = name, .volume = 0.2f, .rightVolume = 0.2f, .priority = 1, .loops = loops, .rate = 1};
 }
 
 const std::vector<Ocekivano> kSvi = {
@@ -60,7 +62,8 @@ const std::vector<Ocekivano> kSvi = {
     {efekat::osvojenNivo, source("Sound/Osvojen_nivo")},
 };
 
-std::vector<AudioEvent> ofKind(Kind kind) {
+std::vector<AudioEvent> ofKind(Kind kind)
+{
     std::vector<AudioEvent> out;
     for (const auto& e : platform::Audio::shared().events()) {
         if (e.kind == kind) out.push_back(e);
@@ -69,8 +72,9 @@ std::vector<AudioEvent> ofKind(Kind kind) {
 }
 
 class ZvukTest : public ::testing::Test {
- protected:
-    void SetUp() override {
+protected:
+    void SetUp() override
+    {
         // Music off and every stoppable sound stopped, whatever an earlier test left playing.
         Globals::zvukMuzika = 0;
         Zvuk::MuzikaPlay();
@@ -84,7 +88,8 @@ class ZvukTest : public ::testing::Test {
     static platform::Audio& audio() { return platform::Audio::shared(); }
 };
 
-TEST_F(ZvukTest, EachEffectPlaysItsOwnSoundOnce) {
+TEST_F(ZvukTest, EachEffectPlaysItsOwnSoundOnce)
+{
     for (const auto& o : kSvi) {
         SCOPED_TRACE(o.event.name);
         audio().clearEvents();
@@ -94,7 +99,8 @@ TEST_F(ZvukTest, EachEffectPlaysItsOwnSoundOnce) {
     }
 }
 
-TEST_F(ZvukTest, EveryResourceHasAFile) {
+TEST_F(ZvukTest, EveryResourceHasAFile)
+{
     for (const auto& o : kSvi) {
         const std::string& name = o.event.name;
         const fs::path file = o.event.kind == Kind::PoolPlay ? assets() / "Sound" / name : assets() / (name + ".ogg");
@@ -104,14 +110,16 @@ TEST_F(ZvukTest, EveryResourceHasAFile) {
     EXPECT_TRUE(fs::is_regular_file(assets() / "Sound" / "Muzika.ogg"));
 }
 
-TEST_F(ZvukTest, ReplayingAnEffectStartsItAgain) {
+TEST_F(ZvukTest, ReplayingAnEffectStartsItAgain)
+{
     Zvuk::Play(efekat::pogodjenaRijec);
     Zvuk::Play(efekat::pogodjenaRijec);
     EXPECT_EQ(ofKind(Kind::SourcePlay).size(), 2u);
     EXPECT_TRUE(audio().sourcePlaying(Zvuk::zvukPogodjenaRijec));
 }
 
-TEST_F(ZvukTest, NothingPlaysWithEffectsOffOrForValuesWithoutASound) {
+TEST_F(ZvukTest, NothingPlaysWithEffectsOffOrForValuesWithoutASound)
+{
     struct Slucaj {
         int efekti;
         efekat a;
@@ -130,7 +138,8 @@ TEST_F(ZvukTest, NothingPlaysWithEffectsOffOrForValuesWithoutASound) {
     }
 }
 
-TEST_F(ZvukTest, EffectsSwitchDoesNotTouchTheMusic) {
+TEST_F(ZvukTest, EffectsSwitchDoesNotTouchTheMusic)
+{
     Globals::zvukEfekti = 0;
     Zvuk::MuzikaPlay();
     ASSERT_EQ(audio().events().size(), 1u);
@@ -143,7 +152,8 @@ TEST_F(ZvukTest, EffectsSwitchDoesNotTouchTheMusic) {
     EXPECT_TRUE(audio().musicPlaying());
 }
 
-TEST_F(ZvukTest, MusicLoopsAtHalfVolumeAndIsNotRestartedWhileRunning) {
+TEST_F(ZvukTest, MusicLoopsAtHalfVolumeAndIsNotRestartedWhileRunning)
+{
     Zvuk::MuzikaPlay();
     Zvuk::MuzikaPlay();  // the menu entered again
     const auto plays = ofKind(Kind::MusicPlay);
@@ -165,7 +175,8 @@ TEST_F(ZvukTest, MusicLoopsAtHalfVolumeAndIsNotRestartedWhileRunning) {
     EXPECT_TRUE(audio().musicPlaying());
 }
 
-TEST_F(ZvukTest, CountSoundStopsAtOnceBeforeItsRepeatsRunOut) {
+TEST_F(ZvukTest, CountSoundStopsAtOnceBeforeItsRepeatsRunOut)
+{
     Zvuk::Play(efekat::odbrojavanjePoena);
     ASSERT_TRUE(audio().poolPlaying(Zvuk::odbrojavanje1));
     Zvuk::Stop(efekat::odbrojavanjePoena);
@@ -175,7 +186,8 @@ TEST_F(ZvukTest, CountSoundStopsAtOnceBeforeItsRepeatsRunOut) {
     EXPECT_EQ(stops[0].name, "Odbrojavanje_Poena1.ogg");
 }
 
-TEST_F(ZvukTest, StoppingEverythingEndsTheEarthquakeButNotTheFanfare) {
+TEST_F(ZvukTest, StoppingEverythingEndsTheEarthquakeButNotTheFanfare)
+{
     for (const auto& o : kSvi) Zvuk::Play(o.a);
     ASSERT_TRUE(audio().sourcePlaying(Zvuk::zvukZemljotres));
     ASSERT_TRUE(audio().sourcePlaying(Zvuk::zvukIgraPobjeda));
@@ -188,15 +200,16 @@ TEST_F(ZvukTest, StoppingEverythingEndsTheEarthquakeButNotTheFanfare) {
     std::set<std::string> stopped;
     for (const auto& e : ofKind(Kind::SourceStop)) stopped.insert(e.name);
     const std::set<std::string> expected = {"Sound/Pogodjena_Rijec", "Sound/Sve_Pogodjeno_1_Igrac",
-                                            "Sound/Partija_izgubljeno", "Sound/Bomba", "Sound/Pomoc",
-                                            "Sound/Led", "Sound/Zemljotres"};
+        "Sound/Partija_izgubljeno", "Sound/Bomba", "Sound/Pomoc",
+        "Sound/Led", "Sound/Zemljotres"};
     EXPECT_EQ(stopped, expected);
     // The pool sounds and the music are left alone.
     EXPECT_TRUE(ofKind(Kind::PoolStop).empty());
     EXPECT_TRUE(audio().poolPlaying(Zvuk::odbrojavanje1));
 }
 
-TEST_F(ZvukTest, OnlyTheEarthquakeAndTheCountHaveTheirOwnStop) {
+TEST_F(ZvukTest, OnlyTheEarthquakeAndTheCountHaveTheirOwnStop)
+{
     for (const auto& o : kSvi) Zvuk::Play(o.a);
     audio().clearEvents();
     for (const auto& o : kSvi) {
@@ -211,7 +224,8 @@ TEST_F(ZvukTest, OnlyTheEarthquakeAndTheCountHaveTheirOwnStop) {
     EXPECT_FALSE(audio().sourcePlaying(Zvuk::zvukZemljotres));
 }
 
-TEST_F(ZvukTest, EarthquakeRepeatsEveryTimeItIsPlayed) {
+TEST_F(ZvukTest, EarthquakeRepeatsEveryTimeItIsPlayed)
+{
     Zvuk::Play(efekat::zemljotres);
     audio().setSourceLoop(Zvuk::zvukZemljotres, platform::Loop::Once);
     Zvuk::Stop(efekat::zemljotres);
@@ -222,8 +236,9 @@ TEST_F(ZvukTest, EarthquakeRepeatsEveryTimeItIsPlayed) {
 }
 
 class ZvukPrekidaciTest : public ::testing::Test {
- protected:
-    void SetUp() override {
+protected:
+    void SetUp() override
+    {
         dir_ = fs::path(::testing::TempDir()) / "tessarion-zvuk-prefs";
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -232,7 +247,8 @@ class ZvukPrekidaciTest : public ::testing::Test {
     fs::path dir_;
 };
 
-TEST_F(ZvukPrekidaciTest, SwitchesComeFromThePreferencesAndDefaultToOn) {
+TEST_F(ZvukPrekidaciTest, SwitchesComeFromThePreferencesAndDefaultToOn)
+{
     struct Slucaj {
         const char* opis;
         std::vector<std::pair<const char*, int>> stored;

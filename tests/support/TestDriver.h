@@ -20,56 +20,56 @@
 namespace platform {
 
 class TestDriver {
- public:
-  struct Options {
-    DisplayMode display = DisplayMode::None;
-    int width = 540;
-    int height = 960;
-    std::filesystem::path assets = {};  // empty: $TESSARION_ASSETS, as CTest sets it
-  };
+public:
+    struct Options {
+        DisplayMode display = DisplayMode::None;
+        int width = 540;
+        int height = 960;
+        std::filesystem::path assets = {};  // empty: $TESSARION_ASSETS, as CTest sets it
+    };
 
-  TestDriver() : TestDriver(Options{}) {}
-  explicit TestDriver(Options options);
+    TestDriver() : TestDriver(Options{}) {}
+    explicit TestDriver(Options options);
 
-  Engine& engine() { return *engine_; }
-  // Loads a screen now (between frames); the error names what is missing.
-  Status load(std::string_view screen);
-  // Runs `n` frames of 1 / target frame rate each.
-  void step(int n = 1);
-  // Runs as many frames as `seconds` of real time take (rounded up).
-  void stepSeconds(double seconds);
+    Engine& engine() { return *engine_; }
+    // Loads a screen now (between frames); the error names what is missing.
+    Status load(std::string_view screen);
+    // Runs `n` frames of 1 / target frame rate each.
+    void step(int n = 1);
+    // Runs as many frames as `seconds` of real time take (rounded up).
+    void stepSeconds(double seconds);
 
-  // The element named `name` (or path "A/B"); throws when there is none.
-  Element& element(std::string_view name);
-  // The plain text (markup removed) of the label on the element named `name`; throws if there is none.
-  std::string labelText(std::string_view name);
-  Label& label(std::string_view name);
+    // The element named `name` (or path "A/B"); throws when there is none.
+    Element& element(std::string_view name);
+    // The plain text (markup removed) of the label on the element named `name`; throws if there is none.
+    std::string labelText(std::string_view name);
+    Label& label(std::string_view name);
 
-  // Pointer actions, one frame each. Points are canvas units; names aim at the element's centre.
-  void moveTo(Vec2 point);
-  void moveTo(std::string_view name);
-  void press(Vec2 point);
-  void press(std::string_view name);
-  void dragTo(Vec2 point);
-  void dragTo(std::string_view name);
-  void release();
-  // Press and release on the same spot: two frames.
-  void tap(std::string_view name);
-  // The pointer leaves the screen (a lifted finger): one frame.
-  void leave();
-  // The back key: one frame.
-  void back();
+    // Pointer actions, one frame each. Points are canvas units; names aim at the element's centre.
+    void moveTo(Vec2 point);
+    void moveTo(std::string_view name);
+    void press(Vec2 point);
+    void press(std::string_view name);
+    void dragTo(Vec2 point);
+    void dragTo(std::string_view name);
+    void release();
+    // Press and release on the same spot: two frames.
+    void tap(std::string_view name);
+    // The pointer leaves the screen (a lifted finger): one frame.
+    void leave();
+    // The back key: one frame.
+    void back();
 
-  void pause() { engine_->pause(); }
-  void resume() { engine_->resume(); }
+    void pause() { engine_->pause(); }
+    void resume() { engine_->resume(); }
 
-  // Saves the current frame as PNG (needs DisplayMode::Offscreen).
-  Status screenshot(const std::filesystem::path& file) { return engine_->saveScreenshot(file); }
+    // Saves the current frame as PNG (needs DisplayMode::Offscreen).
+    Status screenshot(const std::filesystem::path& file) { return engine_->saveScreenshot(file); }
 
- private:
-  Vec2 centreOf(std::string_view name);
+private:
+    Vec2 centreOf(std::string_view name);
 
-  std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Engine> engine_;
 };
 
 }  // namespace platform

@@ -28,7 +28,8 @@ std::string md5(const std::string& text) { return Signature::md5Hex(text); }
 std::string sign(const std::string& text) { return md5(text + key); }
 
 // Percent-encodes everything but the unreserved characters, as the game does.
-std::string enc(std::string_view text) {
+std::string enc(std::string_view text)
+{
     static constexpr char digits[] = "0123456789ABCDEF";
     std::string out;
     for (const char c : text) {
@@ -45,7 +46,8 @@ std::string enc(std::string_view text) {
 }
 
 // Every row of every table, so a test can tell whether a request changed anything.
-std::string dumpDatabase(const std::string& path) {
+std::string dumpDatabase(const std::string& path)
+{
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     std::string dump;
@@ -73,25 +75,30 @@ protected:
     std::string keyPath = writeKeyFile();
     std::unique_ptr<BackendProcess> server = std::make_unique<BackendProcess>(dbPath, keyPath);
 
-    std::string writeKeyFile() {
+    std::string writeKeyFile()
+    {
         const std::string path = dir.file("key");
         std::ofstream(path) << key << "\n";
         return path;
     }
 
     // The server must end cleanly, which also fails the test on a sanitizer report from the server.
-    void TearDown() override {
+    void TearDown() override
+    {
         if (!server) return;
         const int status = server->stop(SIGTERM);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "server exit status " << status << "\n" << log();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "server exit status " << status << "\n"
+                                                                   << log();
     }
 
-    void restart(std::vector<std::string> extraArgs = {}) {
+    void restart(std::vector<std::string> extraArgs = {})
+    {
         server.reset();
         server = std::make_unique<BackendProcess>(dbPath, keyPath, std::move(extraArgs));
     }
 
-    httplib::Result fetch(const std::string& target) const {
+    httplib::Result fetch(const std::string& target) const
+    {
         httplib::Client client("127.0.0.1", server->port());
         client.set_url_encode(false);
         client.set_connection_timeout(std::chrono::seconds(5));
@@ -100,7 +107,8 @@ protected:
     }
 
     // The body of a GET, or "<failed>" when no 200 answer came.
-    std::string get(const std::string& target) const {
+    std::string get(const std::string& target) const
+    {
         const auto result = fetch(target);
         if (!result || result->status != 200) return "<failed>";
         return result->body;
@@ -108,43 +116,51 @@ protected:
 
     static std::string digest(const std::string& password) { return sign(password); }
 
-    std::string deviceCheck(const std::string& device) {
+    std::string deviceCheck(const std::string& device)
+    {
         return get("/provjeraDeviceID.php?dID=" + enc(device) + "&h=" + sign(device));
     }
-    std::string create(const std::string& name, const std::string& password, const std::string& device) {
+    std::string create(const std::string& name, const std::string& password, const std::string& device)
+    {
         const std::string s = digest(password);
         return get("/addNewUser.php?ID=" + enc(name) + "&Sif=" + s + "&dID=" + enc(device) + "&H=" + sign(name + s));
     }
-    std::string login(const std::string& name, const std::string& password) {
+    std::string login(const std::string& name, const std::string& password)
+    {
         const std::string s = digest(password);
         return get("/getDataNovi.php?ID=" + enc(name) + "&Sif=" + s + "&H=" + sign(name + s));
     }
-    std::string avatar(const std::string& name, int number) {
+    std::string avatar(const std::string& name, int number)
+    {
         return get("/ubaciSliku.php?ID=" + enc(name) + "&s=0" + std::to_string(number) + "&h=" + sign(name));
     }
-    std::string counters(const std::string& name, std::array<int, 7> c) {
+    std::string counters(const std::string& name, std::array<int, 7> c)
+    {
         const auto n = [&](int i) { return std::to_string(c[static_cast<std::size_t>(i)]); };
-        return get("/addDataNovi.php?ID=" + enc(name) + "&c=" + n(0) + "&b=" + n(1) + "&l=" + n(2) + "&z=" + n(3)
-                   + "&p=" + n(4) + "&xl=" + n(5) + "&xp=" + n(6) + "&h=" + sign(name + n(5) + n(0)));
+        return get("/addDataNovi.php?ID=" + enc(name) + "&c=" + n(0) + "&b=" + n(1) + "&l=" + n(2) + "&z=" + n(3) + "&p=" + n(4) + "&xl=" + n(5) + "&xp=" + n(6) + "&h=" + sign(name + n(5) + n(0)));
     }
-    std::string score(const std::string& name, char table, int points, int second, const std::string& language) {
+    std::string score(const std::string& name, char table, int points, int second, const std::string& language)
+    {
         const std::string p = "0" + std::to_string(points);
-        return get("/addPoeni.php?ID=" + enc(name) + "&T=" + table + "&P=" + p + "&Pb=0" + std::to_string(second)
-                   + "&H=" + sign(name + p) + "&Jz=" + language);
+        return get("/addPoeni.php?ID=" + enc(name) + "&T=" + table + "&P=" + p + "&Pb=0" + std::to_string(second) + "&H=" + sign(name + p) + "&Jz=" + language);
     }
-    std::string board(const std::string& id, char table, char period, const std::string& language) {
+    std::string board(const std::string& id, char table, char period, const std::string& language)
+    {
         return get("/getPoeni.php?ID=" + enc(id) + "&T=" + table + "&P=" + period + "&Jz=" + language);
     }
     // One of the friend scripts that take ID and p; signed over ID + p unless signedText is given.
     std::string friendCall(const std::string& script, const std::string& id, const std::string& other,
-                           std::optional<std::string> signedText = std::nullopt) {
+        std::optional<std::string> signedText = std::nullopt)
+    {
         return get("/" + script + "?ID=" + enc(id) + "&p=" + enc(other) + "&h=" + sign(signedText.value_or(id + other)));
     }
-    std::string listCall(const std::string& script, const std::string& id) {
+    std::string listCall(const std::string& script, const std::string& id)
+    {
         return get("/" + script + "?ID=" + enc(id) + "&h=" + sign(id));
     }
 
-    std::string log() const {
+    std::string log() const
+    {
         std::ifstream file(dbPath + ".log");
         std::stringstream text;
         text << file.rdbuf();
@@ -152,7 +168,8 @@ protected:
     }
 };
 
-TEST_F(BackendHttp, AccountsFromCreationToLogin) {
+TEST_F(BackendHttp, AccountsFromCreationToLogin)
+{
     EXPECT_EQ(deviceCheck("device-1"), "NEMA");
     EXPECT_EQ(create("Slon", "lozinka", "device-1"), "OK");
     EXPECT_EQ(deviceCheck("device-1"), "IMA");
@@ -185,7 +202,8 @@ TEST_F(BackendHttp, AccountsFromCreationToLogin) {
     EXPECT_EQ(lines.find(sign("Slon")), std::string::npos);
 }
 
-TEST_F(BackendHttp, AHashOfAnotherCostIsRenewedAtTheNextLogin) {
+TEST_F(BackendHttp, AHashOfAnotherCostIsRenewedAtTheNextLogin)
+{
     ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
     EXPECT_NE(dumpDatabase(dbPath).find("$argon2id$v=19$m=8,t=1,"), std::string::npos);
     restart({"--hash-ops", "2"});
@@ -195,7 +213,8 @@ TEST_F(BackendHttp, AHashOfAnotherCostIsRenewedAtTheNextLogin) {
     EXPECT_EQ(login("Slon", "pogresna"), "NEMA");
 }
 
-TEST_F(BackendHttp, LeaderboardsOfBothTablesInTheFourPeriods) {
+TEST_F(BackendHttp, LeaderboardsOfBothTablesInTheFourPeriods)
+{
     // A result from 40 days ago counts for all time only. It is written before the server starts.
     server.reset();
     {
@@ -217,7 +236,7 @@ TEST_F(BackendHttp, LeaderboardsOfBothTablesInTheFourPeriods) {
     EXPECT_EQ(score("Slon", 's', 340, 12, "nj"), "OK");
     EXPECT_EQ(score("Slon", 's', 100, 13, "nj"), "OK");
     EXPECT_EQ(score("Sova", 's', 120, 14, "nj"), "OK");
-    EXPECT_EQ(score("Sova", 's', 800, 16, "en"), "OK"); // another language's board
+    EXPECT_EQ(score("Sova", 's', 800, 16, "en"), "OK");  // another language's board
     for (const char period : {'d', 's', 'm'}) {
         EXPECT_EQ(board("Sova", 's', period, "nj"), "120|14#2#Slon|340|12|7#Sova|120|14|3") << period;
     }
@@ -236,7 +255,8 @@ TEST_F(BackendHttp, LeaderboardsOfBothTablesInTheFourPeriods) {
     EXPECT_EQ(board("Slon", 's', 'd', "fr"), "|#0");
 }
 
-TEST_F(BackendHttp, FriendRequestsAndFriendsWithEveryAnswer) {
+TEST_F(BackendHttp, FriendRequestsAndFriendsWithEveryAnswer)
+{
     ASSERT_EQ(create("Slon", "a1b2c3", "d1"), "OK");
     ASSERT_EQ(create("Sova", "a1b2c3", "d2"), "OK");
     ASSERT_EQ(create("Lisica", "a1b2c3", "d3"), "OK");
@@ -274,7 +294,8 @@ TEST_F(BackendHttp, FriendRequestsAndFriendsWithEveryAnswer) {
     EXPECT_EQ(friendCall("brisiPrijatelja.php", "Slon", "Sova"), "NEMA");
 }
 
-TEST_F(BackendHttp, BadInputIsAnsweredGreskaAndChangesNothing) {
+TEST_F(BackendHttp, BadInputIsAnsweredGreskaAndChangesNothing)
+{
     ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
     // Names holding SQL are only ever data: one short enough to be a name is stored as it is.
     const std::string sqlName = "x'OR'1'='1";
@@ -294,8 +315,7 @@ TEST_F(BackendHttp, BadInputIsAnsweredGreskaAndChangesNothing) {
              for (char& c : h) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
              return h;
          }()},
-        {"signature over the coins before the level",
-         "/addDataNovi.php?ID=Slon&c=9&b=9&l=9&z=9&p=9&xl=8&xp=9&h=" + sign("Slon98")},
+        {"signature over the coins before the level", "/addDataNovi.php?ID=Slon&c=9&b=9&l=9&z=9&p=9&xl=8&xp=9&h=" + sign("Slon98")},
         {"SQL in an over-long name", "/addNewUser.php?ID=" + enc(injection) + "&Sif=" + s + "&dID=x&H=" + sign(injection + s)},
         {"name with '|'", "/addNewUser.php?ID=" + enc("Sl|on") + "&Sif=" + s + "&dID=x&H=" + sign("Sl|on" + s)},
         {"name with a hub marker", "/addNewUser.php?ID=" + enc("__SUB__") + "&Sif=" + s + "&dID=x&H=" + sign("__SUB__" + s)},
@@ -327,7 +347,8 @@ TEST_F(BackendHttp, BadInputIsAnsweredGreskaAndChangesNothing) {
     EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
 }
 
-TEST_F(BackendHttp, RepeatedWrongPasswordsLockTheAccountForAWhile) {
+TEST_F(BackendHttp, RepeatedWrongPasswordsLockTheAccountForAWhile)
+{
     ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
     ASSERT_EQ(create("Sova", "lozinka", "d2"), "OK");
     for (int i = 0; i < 6; ++i) EXPECT_EQ(login("Slon", "pogresna"), "NEMA") << i;
@@ -336,7 +357,8 @@ TEST_F(BackendHttp, RepeatedWrongPasswordsLockTheAccountForAWhile) {
     EXPECT_EQ(login("Sova", "lozinka"), "0|0|0|0|0|1|0|0");
 }
 
-TEST_F(BackendHttp, WrittenDataSurvivesAKilledServer) {
+TEST_F(BackendHttp, WrittenDataSurvivesAKilledServer)
+{
     ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
     ASSERT_EQ(counters("Slon", {77, 5, 4, 3, 2, 9, 1234}), "OK");
     ASSERT_EQ(score("Slon", 's', 640, 9, "hr"), "OK");
@@ -352,7 +374,8 @@ TEST_F(BackendHttp, WrittenDataSurvivesAKilledServer) {
     EXPECT_EQ(listCall("skiniZahtjev.php", "Slon"), "Sova#0|");
 }
 
-TEST_F(BackendHttp, ParallelClientsLoseNoWrite) {
+TEST_F(BackendHttp, ParallelClientsLoseNoWrite)
+{
     constexpr int players = 8;
     constexpr int rounds = 40;
     for (int i = 0; i < players; ++i) ASSERT_EQ(create("Igrac" + std::to_string(i), "lozinka", "d" + std::to_string(i)), "OK");
@@ -373,8 +396,7 @@ TEST_F(BackendHttp, ParallelClientsLoseNoWrite) {
 
     for (int i = 0; i < players; ++i) {
         const std::string name = "Igrac" + std::to_string(i);
-        EXPECT_EQ(login(name, "lozinka"), std::to_string(rounds) + "|" + std::to_string(i) + "|0|0|0|1|"
-                                              + std::to_string(rounds * 10) + "|0");
+        EXPECT_EQ(login(name, "lozinka"), std::to_string(rounds) + "|" + std::to_string(i) + "|0|0|0|1|" + std::to_string(rounds * 10) + "|0");
     }
     const std::string all = board("Igrac0", 'm', 'u', "sr");
     EXPECT_EQ(all.substr(0, all.find('#', all.find('#') + 1)), "40|40#8");
@@ -383,7 +405,8 @@ TEST_F(BackendHttp, ParallelClientsLoseNoWrite) {
     }
 }
 
-TEST_F(BackendHttp, LandingPageUnknownPathsAndCleanShutdown) {
+TEST_F(BackendHttp, LandingPageUnknownPathsAndCleanShutdown)
+{
     const auto page = fetch("/");
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
@@ -402,5 +425,5 @@ TEST_F(BackendHttp, LandingPageUnknownPathsAndCleanShutdown) {
     server.reset();
 }
 
-} // namespace
-} // namespace tessarion::backend
+}  // namespace
+}  // namespace tessarion::backend

@@ -15,17 +15,19 @@ namespace tessarion::backend::test {
 
 namespace {
 
-std::string programPath() {
+std::string programPath()
+{
     const char* bin = std::getenv("TESSARION_BIN");
     if (!bin) throw std::runtime_error("TESSARION_BIN is not set");
     return std::string(bin) + "/tessarion-backend";
 }
 
-} // namespace
+}  // namespace
 
-BackendProcess::BackendProcess(const std::string& db, const std::string& keyFile, std::vector<std::string> extraArgs) {
+BackendProcess::BackendProcess(const std::string& db, const std::string& keyFile, std::vector<std::string> extraArgs)
+{
     std::vector<std::string> args{programPath(), "--bind", "127.0.0.1", "--port", "0", "--db", db,
-                                  "--key-file", keyFile, "--hash-ops", "1", "--hash-memory-kib", "8"};
+        "--key-file", keyFile, "--hash-ops", "1", "--hash-memory-kib", "8"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe failed");
@@ -66,11 +68,13 @@ BackendProcess::BackendProcess(const std::string& db, const std::string& keyFile
     port_ = std::atoi(line.c_str() + colon + 1);
 }
 
-BackendProcess::~BackendProcess() {
+BackendProcess::~BackendProcess()
+{
     if (pid_ > 0) stop(SIGTERM);
 }
 
-int BackendProcess::stop(int signal) {
+int BackendProcess::stop(int signal)
+{
     if (pid_ <= 0) return -1;
     kill(pid_, signal);
     int status = 0;
@@ -88,4 +92,4 @@ int BackendProcess::stop(int signal) {
     return status;
 }
 
-} // namespace tessarion::backend::test
+}  // namespace tessarion::backend::test

@@ -28,4 +28,4 @@ private:
     int port_ = 0;
 };
 
-} // namespace tessarion::backend::test
+}  // namespace tessarion::backend::test

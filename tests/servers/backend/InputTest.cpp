@@ -9,19 +9,22 @@
 namespace tessarion::backend {
 namespace {
 
-TEST(QueryString, DecodesPairsInOrder) {
+TEST(QueryString, DecodesPairsInOrder)
+{
     const auto query = QueryString::parse("ID=Slon&p=%C4%8Daj+x&h=ab%2Bc");
     ASSERT_TRUE(query);
     ASSERT_EQ(query->pairs().size(), 3u);
     EXPECT_EQ(query->get("ID"), "Slon");
-    EXPECT_EQ(query->get("p"), "\xC4\x8D" "aj x");
+    EXPECT_EQ(query->get("p"), "\xC4\x8D"
+                               "aj x");
     EXPECT_EQ(query->get("h"), "ab+c");
     EXPECT_FALSE(query->get("missing"));
     EXPECT_EQ(QueryString::parse("")->pairs().size(), 0u);
     EXPECT_EQ(QueryString::parse("a=")->get("a"), "");
 }
 
-TEST(QueryString, RefusesWhatItCannotReadExactly) {
+TEST(QueryString, RefusesWhatItCannotReadExactly)
+{
     const std::string longest(QueryString::maxValueBytes, 'x');
     EXPECT_TRUE(QueryString::parse("a=" + longest));
     std::string many;
@@ -47,7 +50,8 @@ TEST(QueryString, RefusesWhatItCannotReadExactly) {
     for (const auto& [what, text] : cases) EXPECT_FALSE(QueryString::parse(text)) << what;
 }
 
-TEST(Text, AccountNames) {
+TEST(Text, AccountNames)
+{
     const std::pair<std::string, bool> cases[] = {
         {"Slon", true},
         {"abc", true},
@@ -67,7 +71,8 @@ TEST(Text, AccountNames) {
     for (const auto& [name, valid] : cases) EXPECT_EQ(isValidAccountName(name), valid) << name;
 }
 
-TEST(Text, DecimalNumbers) {
+TEST(Text, DecimalNumbers)
+{
     EXPECT_EQ(parseDecimal("0340"), 340);
     EXPECT_EQ(parseDecimal("00"), 0);
     EXPECT_EQ(parseDecimal("-12"), -12);
@@ -77,7 +82,8 @@ TEST(Text, DecimalNumbers) {
     }
 }
 
-TEST(Signature, IsMd5OfTheTextAndKeyInLowerCaseHex) {
+TEST(Signature, IsMd5OfTheTextAndKeyInLowerCaseHex)
+{
     // RFC 1321 test vectors.
     EXPECT_EQ(Signature::md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(Signature::md5Hex("message digest"), "f96b697d7cb7938d525a2f31aaf161d0");
@@ -85,26 +91,27 @@ TEST(Signature, IsMd5OfTheTextAndKeyInLowerCaseHex) {
     EXPECT_EQ(signature.sign("message "), "f96b697d7cb7938d525a2f31aaf161d0");
     EXPECT_TRUE(signature.matches("message ", "f96b697d7cb7938d525a2f31aaf161d0"));
     for (const char* wrong : {"F96B697D7CB7938D525A2F31AAF161D0", "f96b697d7cb7938d525a2f31aaf161d1",
-                              "f96b697d7cb7938d525a2f31aaf161d", "f96b697d7cb7938d525a2f31aaf161d00", ""}) {
+             "f96b697d7cb7938d525a2f31aaf161d", "f96b697d7cb7938d525a2f31aaf161d00", ""}) {
         EXPECT_FALSE(signature.matches("message ", wrong)) << wrong;
     }
 }
 
-TEST(Period, StartsInUtc) {
+TEST(Period, StartsInUtc)
+{
     // 2026-12-23 (a Wednesday) 14:30:15 UTC.
     const std::int64_t now = 1798036215;
-    EXPECT_EQ(periodStart(Period::Day, now), 1797984000);   // 2026-12-23 00:00
-    EXPECT_EQ(periodStart(Period::Week, now), 1797811200);  // Monday 2026-12-21 00:00
-    EXPECT_EQ(periodStart(Period::Month, now), 1796083200); // 2026-12-01 00:00
+    EXPECT_EQ(periodStart(Period::Day, now), 1797984000);    // 2026-12-23 00:00
+    EXPECT_EQ(periodStart(Period::Week, now), 1797811200);   // Monday 2026-12-21 00:00
+    EXPECT_EQ(periodStart(Period::Month, now), 1796083200);  // 2026-12-01 00:00
     EXPECT_EQ(periodStart(Period::AllTime, now), 0);
     // A Monday starts its own week; the first of a month its own month.
     EXPECT_EQ(periodStart(Period::Week, 1797811200), 1797811200);
     EXPECT_EQ(periodStart(Period::Month, 1796083200), 1796083200);
-    EXPECT_EQ(periodStart(Period::Day, 1796083199), 1795996800); // last second of November
+    EXPECT_EQ(periodStart(Period::Day, 1796083199), 1795996800);  // last second of November
     EXPECT_EQ(periodFromLetter("s"), Period::Week);
     EXPECT_FALSE(periodFromLetter(""));
     EXPECT_FALSE(periodFromLetter("D"));
 }
 
-} // namespace
-} // namespace tessarion::backend
+}  // namespace
+}  // namespace tessarion::backend

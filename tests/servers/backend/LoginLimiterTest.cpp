@@ -13,12 +13,14 @@ protected:
     LoginLimiter::Clock::time_point now{std::chrono::hours(1000)};
     LoginLimiter limiter{LimitRule{3, 1s, 8s, 60s}, LimitRule{6, 1s, 8s, 60s}, [this] { return now; }};
 
-    void failTimes(int count, std::string_view name, std::string_view address) {
+    void failTimes(int count, std::string_view name, std::string_view address)
+    {
         for (int i = 0; i < count; ++i) limiter.recordFailure(name, address);
     }
 };
 
-TEST_F(LoginLimiterTest, LocksAfterTheFreeFailuresWithADoublingDelay) {
+TEST_F(LoginLimiterTest, LocksAfterTheFreeFailuresWithADoublingDelay)
+{
     failTimes(3, "Slon", "10.0.0.1");
     EXPECT_TRUE(limiter.allowed("Slon", "10.0.0.1"));
     const std::chrono::seconds expectedLocks[] = {1s, 2s, 4s, 8s, 8s};
@@ -35,7 +37,8 @@ TEST_F(LoginLimiterTest, LocksAfterTheFreeFailuresWithADoublingDelay) {
     EXPECT_TRUE(limiter.allowed("Sova", "10.0.0.5"));
 }
 
-TEST_F(LoginLimiterTest, SuccessAndAQuietSpellClearTheNameCount) {
+TEST_F(LoginLimiterTest, SuccessAndAQuietSpellClearTheNameCount)
+{
     failTimes(3, "Slon", "10.0.0.1");
     limiter.recordSuccess("Slon");
     limiter.recordFailure("Slon", "10.0.0.2");
@@ -47,7 +50,8 @@ TEST_F(LoginLimiterTest, SuccessAndAQuietSpellClearTheNameCount) {
     EXPECT_TRUE(limiter.allowed("Sova", "10.0.0.9")) << "the earlier failures were forgotten";
 }
 
-TEST_F(LoginLimiterTest, AnAddressGuessingManyNamesIsLocked) {
+TEST_F(LoginLimiterTest, AnAddressGuessingManyNamesIsLocked)
+{
     for (int i = 0; i < 6; ++i) limiter.recordFailure("name" + std::to_string(i), "10.0.0.1");
     EXPECT_TRUE(limiter.allowed("fresh", "10.0.0.1"));
     limiter.recordFailure("name6", "10.0.0.1");
@@ -58,7 +62,8 @@ TEST_F(LoginLimiterTest, AnAddressGuessingManyNamesIsLocked) {
     EXPECT_FALSE(limiter.allowed("other", "10.0.0.1"));
 }
 
-TEST(LoginLimiterDefaults, StayWellUnderOneHundredFailuresAnHour) {
+TEST(LoginLimiterDefaults, StayWellUnderOneHundredFailuresAnHour)
+{
     auto now = LoginLimiter::Clock::time_point{std::chrono::hours(1000)};
     const auto start = now;
     LoginLimiter limiter(LimitRule{}, LoginLimiter::addressDefaults(), [&] { return now; });
@@ -75,5 +80,5 @@ TEST(LoginLimiterDefaults, StayWellUnderOneHundredFailuresAnHour) {
     EXPECT_LT(failures, 25);
 }
 
-} // namespace
-} // namespace tessarion::backend
+}  // namespace
+}  // namespace tessarion::backend

@@ -11,7 +11,8 @@ using namespace tessarion::backend;
 
 namespace {
 
-std::string encode(const std::string& text) {
+std::string encode(const std::string& text)
+{
     static constexpr char digits[] = "0123456789ABCDEF";
     std::string out;
     for (const char c : text) {
@@ -23,9 +24,10 @@ std::string encode(const std::string& text) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto query = QueryString::parse(text);
     if (!query) return 0;

@@ -17,7 +17,8 @@ using test::TempDir;
 // 2026-12-23 (a Wednesday) 14:30:15 UTC.
 constexpr std::int64_t now = 1798036215;
 
-std::unique_ptr<SqliteStorage> openStore(const std::string& path) {
+std::unique_ptr<SqliteStorage> openStore(const std::string& path)
+{
     std::string error;
     auto store = SqliteStorage::open(path, 2, error);
     EXPECT_TRUE(store) << error;
@@ -25,7 +26,8 @@ std::unique_ptr<SqliteStorage> openStore(const std::string& path) {
 }
 
 // The rows of a ranking as "name:points:second" for compact comparison.
-std::vector<std::string> rowsOf(const Ranking& ranking) {
+std::vector<std::string> rowsOf(const Ranking& ranking)
+{
     std::vector<std::string> rows;
     for (const BoardRow& row : ranking.rows) {
         rows.push_back(row.name + ":" + std::to_string(row.points) + ":" + std::to_string(row.second));
@@ -38,19 +40,22 @@ protected:
     TempDir dir;
     std::unique_ptr<SqliteStorage> store = openStore(dir.file("db.sqlite"));
 
-    void addPlayers(std::initializer_list<const char*> names) {
+    void addPlayers(std::initializer_list<const char*> names)
+    {
         for (const char* name : names) {
             ASSERT_EQ(store->createAccount(name, "hash", std::string("dev-") + name, now), Creation::Created);
         }
     }
-    Ranking rank(Board board, Period period, std::string_view own = "nobody", std::string_view language = "en") {
+    Ranking rank(Board board, Period period, std::string_view own = "nobody", std::string_view language = "en")
+    {
         auto ranking = store->ranking(board, language, period, periodStart(period, now), own);
         EXPECT_TRUE(ranking);
         return ranking.value_or(Ranking{});
     }
 };
 
-TEST_F(SqliteStorageTest, KeepsDataAcrossReopeningAndRefusesANewerSchema) {
+TEST_F(SqliteStorageTest, KeepsDataAcrossReopeningAndRefusesANewerSchema)
+{
     addPlayers({"Slon"});
     ASSERT_EQ(store->saveCounters("Slon", Counters{12, 1, 0, 3, 2, 4, 350}), Change::Done);
     store.reset();
@@ -70,11 +75,12 @@ TEST_F(SqliteStorageTest, KeepsDataAcrossReopeningAndRefusesANewerSchema) {
     EXPECT_NE(error.find("99"), std::string::npos) << error;
 }
 
-TEST_F(SqliteStorageTest, AFailedWriteAmongConcurrentOnesUndoesOnlyItself) {
+TEST_F(SqliteStorageTest, AFailedWriteAmongConcurrentOnesUndoesOnlyItself)
+{
     // Writes that wait together share one transaction: the name taken by the first must come back as
     // taken to the others without losing any other write of the same transaction.
     constexpr int threads = 8;
-    constexpr int rounds = 12; // threads * rounds stays within one ranking of 100 rows
+    constexpr int rounds = 12;  // threads * rounds stays within one ranking of 100 rows
     std::atomic<int> created{0};
     std::atomic<int> taken{0};
     std::vector<std::thread> writers;
@@ -84,9 +90,9 @@ TEST_F(SqliteStorageTest, AFailedWriteAmongConcurrentOnesUndoesOnlyItself) {
                 const std::string shared = "shared" + std::to_string(r);
                 const std::string own = "p" + std::to_string(t) + "_" + std::to_string(r);
                 switch (store->createAccount(shared, "hash", own, now)) {
-                case Creation::Created: ++created; break;
-                case Creation::NameTaken: ++taken; break;
-                case Creation::Failed: break;
+                    case Creation::Created: ++created; break;
+                    case Creation::NameTaken: ++taken; break;
+                    case Creation::Failed: break;
                 }
                 EXPECT_EQ(store->createAccount(own, "hash", own, now), Creation::Created);
                 EXPECT_EQ(store->addScore(own, Board::Match, "en", 1, 1, now), Change::Done);
@@ -101,24 +107,25 @@ TEST_F(SqliteStorageTest, AFailedWriteAmongConcurrentOnesUndoesOnlyItself) {
     for (const BoardRow& row : ranking.rows) EXPECT_EQ(row.points, 1) << row.name;
 }
 
-TEST_F(SqliteStorageTest, SinglePlayerRanksEachPlayersBestGameOfThePeriod) {
+TEST_F(SqliteStorageTest, SinglePlayerRanksEachPlayersBestGameOfThePeriod)
+{
     addPlayers({"Slon", "Sova", "Lisica"});
     const std::int64_t yesterday = now - 86400;       // Tuesday, same week and month
     const std::int64_t lastWeek = now - 9 * 86400;    // Monday 14th, same month
     const std::int64_t lastMonth = now - 24 * 86400;  // 29 November
     ASSERT_EQ(store->addScore("Slon", Board::Single, "en", 300, 11, now), Change::Done);
-    ASSERT_EQ(store->addScore("Slon", Board::Single, "en", 200, 15, now), Change::Done); // lower: not the best
+    ASSERT_EQ(store->addScore("Slon", Board::Single, "en", 200, 15, now), Change::Done);  // lower: not the best
     ASSERT_EQ(store->addScore("Sova", Board::Single, "en", 500, 20, yesterday), Change::Done);
     ASSERT_EQ(store->addScore("Lisica", Board::Single, "en", 900, 19, lastWeek), Change::Done);
     ASSERT_EQ(store->addScore("Slon", Board::Single, "en", 1000, 20, lastMonth), Change::Done);
-    ASSERT_EQ(store->addScore("Sova", Board::Single, "de", 5000, 20, now), Change::Done); // other language
+    ASSERT_EQ(store->addScore("Sova", Board::Single, "de", 5000, 20, now), Change::Done);  // other language
 
     EXPECT_EQ(rowsOf(rank(Board::Single, Period::Day)), (std::vector<std::string>{"Slon:300:11"}));
     EXPECT_EQ(rowsOf(rank(Board::Single, Period::Week)), (std::vector<std::string>{"Sova:500:20", "Slon:300:11"}));
     EXPECT_EQ(rowsOf(rank(Board::Single, Period::Month)),
-              (std::vector<std::string>{"Lisica:900:19", "Sova:500:20", "Slon:300:11"}));
+        (std::vector<std::string>{"Lisica:900:19", "Sova:500:20", "Slon:300:11"}));
     EXPECT_EQ(rowsOf(rank(Board::Single, Period::AllTime)),
-              (std::vector<std::string>{"Slon:1000:20", "Lisica:900:19", "Sova:500:20"}));
+        (std::vector<std::string>{"Slon:1000:20", "Lisica:900:19", "Sova:500:20"}));
     EXPECT_TRUE(rank(Board::Match, Period::AllTime).rows.empty());
 
     const Ranking week = rank(Board::Single, Period::Week, "Slon");
@@ -128,7 +135,8 @@ TEST_F(SqliteStorageTest, SinglePlayerRanksEachPlayersBestGameOfThePeriod) {
     EXPECT_FALSE(rank(Board::Single, Period::Day, "Sova").own);
 }
 
-TEST_F(SqliteStorageTest, MatchesRankThePeriodsSumsAndTiesGoToTheHigherSecondThenTheOlderAccount) {
+TEST_F(SqliteStorageTest, MatchesRankThePeriodsSumsAndTiesGoToTheHigherSecondThenTheOlderAccount)
+{
     addPlayers({"Slon", "Sova", "Lisica", "Vuk"});
     ASSERT_EQ(store->addScore("Slon", Board::Match, "en", 40, 1, now), Change::Done);
     ASSERT_EQ(store->addScore("Slon", Board::Match, "en", 20, 0, now), Change::Done);
@@ -136,11 +144,12 @@ TEST_F(SqliteStorageTest, MatchesRankThePeriodsSumsAndTiesGoToTheHigherSecondThe
     ASSERT_EQ(store->addScore("Lisica", Board::Match, "en", 30, 1, now), Change::Done);
     ASSERT_EQ(store->addScore("Vuk", Board::Match, "en", 30, 1, now), Change::Done);
     EXPECT_EQ(rowsOf(rank(Board::Match, Period::Day)),
-              (std::vector<std::string>{"Slon:60:1", "Sova:60:0", "Lisica:30:1", "Vuk:30:1"}));
+        (std::vector<std::string>{"Slon:60:1", "Sova:60:0", "Lisica:30:1", "Vuk:30:1"}));
     EXPECT_EQ(store->addScore("Nobody", Board::Match, "en", 1, 1, now), Change::NotFound);
 }
 
-TEST_F(SqliteStorageTest, ARankingHoldsAtMostTheTopHundred) {
+TEST_F(SqliteStorageTest, ARankingHoldsAtMostTheTopHundred)
+{
     for (int i = 0; i < 105; ++i) {
         const std::string name = "p" + std::to_string(i);
         ASSERT_EQ(store->createAccount(name, "hash", name, now), Creation::Created);
@@ -154,5 +163,5 @@ TEST_F(SqliteStorageTest, ARankingHoldsAtMostTheTopHundred) {
     EXPECT_EQ(ranking.own->points, 2);
 }
 
-} // namespace
-} // namespace tessarion::backend
+}  // namespace
+}  // namespace tessarion::backend

@@ -19,4 +19,4 @@ private:
     std::filesystem::path path_;
 };
 
-} // namespace tessarion::backend::test
+}  // namespace tessarion::backend::test

@@ -11,7 +11,7 @@ using namespace tessarion::hubserver;
 namespace {
 
 struct Fed {
-    std::vector<std::string> frames; // "S:" or "P:" + body
+    std::vector<std::string> frames;  // "S:" or "P:" + body
     FrameError error = FrameError::None;
 };
 
@@ -38,7 +38,7 @@ std::vector<std::string> bytewise(std::string_view text)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST(FrameParser, CutsFramesWhereverTheReadsSplitThem)
 {

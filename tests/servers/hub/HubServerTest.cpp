@@ -15,7 +15,7 @@ std::vector<std::string> payloads(std::initializer_list<const char*> texts)
     return {texts.begin(), texts.end()};
 }
 
-} // namespace
+}  // namespace
 
 TEST(HubServer, RelaysToEverySubscriberOfAChannelInOrderWithEcho)
 {
@@ -63,11 +63,11 @@ TEST(HubServer, AnswersOnlineCountsVersionAndPlayersOnline)
     en1.subscribe("Tessarion|p1|EN");
     en2.subscribe("Tessarion|p2|EN");
     de.subscribe("Tessarion|p3|NJ");
-    searcher.subscribe("IS_CMatchEN|p4|1"); // not a presence channel: not online
+    searcher.subscribe("IS_CMatchEN|p4|1");  // not a presence channel: not online
     de.publish("OV");
     en1.publish("BIEN");
     EXPECT_EQ(en1.next(), "BI|3|3|2");
-    asker.publish("BIFR"); // asking needs no subscription
+    asker.publish("BIFR");  // asking needs no subscription
     EXPECT_EQ(asker.next(), "BI|3|3|0");
     asker.publish("PR");
     std::optional<std::string> pr = asker.next();
@@ -108,7 +108,7 @@ TEST(HubServer, PairsSearchersInRangeAndTellsOnlyThem)
     onlooker.subscribe("IS_CMatchEN|look|50");
     b.subscribe("IS_CMatchEN|b|6");
     a.publish("MO|a|5|1");
-    far.publish("MO|far|20|30"); // a's range 1 does not reach 20
+    far.publish("MO|far|20|30");  // a's range 1 does not reach 20
     onlooker.publish("MO|look|50|0");
     b.publish("MO|b|6|1");
 

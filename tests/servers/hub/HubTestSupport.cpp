@@ -27,7 +27,7 @@ std::string hubBinary()
     return std::string(bin ? bin : ".") + "/tessarion-hub";
 }
 
-} // namespace
+}  // namespace
 
 HubProcess::HubProcess(std::vector<std::string> flags)
 {
@@ -231,4 +231,4 @@ void HubTestClient::close()
     closed_ = true;
 }
 
-} // namespace hubtest
+}  // namespace hubtest

@@ -46,7 +46,8 @@ private:
 class HubTestClient {
 public:
     // Small: a tiny receive buffer, so that the hub's output backs up soon when this client stops reading.
-    enum class ReceiveBuffer { Normal, Small };
+    enum class ReceiveBuffer { Normal,
+        Small };
     explicit HubTestClient(unsigned short port, ReceiveBuffer receiveBuffer = ReceiveBuffer::Normal);
 
     bool connected() const { return connected_; }
@@ -75,4 +76,4 @@ private:
     bool closed_ = false;
 };
 
-} // namespace hubtest
+}  // namespace hubtest

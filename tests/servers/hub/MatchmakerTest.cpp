@@ -12,8 +12,13 @@ TEST(Matchmaker, PairsWhenTheDifferenceLiesWithinBothRanges)
         bool paired;
     };
     const Case cases[] = {
-        {5, 1, 6, 1, true},   {5, 1, 7, 30, false}, {5, 30, 7, 1, false}, {7, 2, 5, 2, true},
-        {5, 0, 5, 0, true},   {1, 29, 30, 30, true}, {1, 28, 30, 30, false},
+        {5, 1, 6, 1, true},
+        {5, 1, 7, 30, false},
+        {5, 30, 7, 1, false},
+        {7, 2, 5, 2, true},
+        {5, 0, 5, 0, true},
+        {1, 29, 30, 30, true},
+        {1, 28, 30, 30, false},
     };
     for (const Case& c : cases) {
         Matchmaker m;

@@ -38,7 +38,7 @@ FlagParseResult parseArgs(FlagParser& p, std::vector<const char*> args)
     return p.parse(static_cast<int>(args.size()), args.data());
 }
 
-} // namespace
+}  // namespace
 
 TEST(FlagParser, ParsesBothFormsAndRejectsBadInput)
 {
