@@ -4,6 +4,7 @@
 //   --draw WxH draws every frame offscreen at that size (what --headless does); without it nothing is drawn.
 //   --clear-audio-log 1 empties the platform audio's request log (kept for tests) after every frame, to
 //   tell its growth apart from the game's.
+#include "core/ImenaEkrana.h"
 #include "core/Globals.h"
 #include "platform/Audio.h"
 #include "platform/BuildConfiguration.h"
@@ -131,7 +132,7 @@ int main(int argc, char** argv)
 
     SingleEkrani::RegistrujSingle(engine);
     SingleEkrani::RegistrujPrivremeniMeni(engine);
-    if (auto s = engine.loadScreenNow(Single::kEkran); !s) {
+    if (auto s = engine.loadScreenNow(ImenaEkrana::Single); !s) {
         std::fprintf(stderr, "%s\n", s.error().c_str());
         return 1;
     }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/Welcome.h"
+#include "core/ImenaEkrana.h"
 #include "single/AutoIgrac.h"
 #include "single/SingleEkrani.h"
 
@@ -16,7 +17,7 @@ void registerScreens(platform::Engine& engine, const Flags& flags)
     SingleEkrani::RegistrujSingle(engine);
     // Until the real main menu joins the catalogue, a stand-in with one button back to single player.
     SingleEkrani::RegistrujPrivremeniMeni(engine);
-    screens.setFirst("Single");
+    screens.setFirst(ImenaEkrana::Single);
     if (flags.autoplay) AutoIgrac::Pokreni(engine, flags.seed.value_or(1));
 }
 

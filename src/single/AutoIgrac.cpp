@@ -1,6 +1,7 @@
 // Demo player.
 #include "single/AutoIgrac.h"
 
+#include "core/ImenaEkrana.h"
 #include "core/Globals.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
@@ -123,13 +124,13 @@ platform::Routine AutoIgrac::Igraj()
     for (;;) {
         co_await platform::nextFrame();
         platform::Engine& e = engine();
-        if (e.screenName() == Single::kGlavniMeni) {
+        if (e.screenName() == ImenaEkrana::GlavniMeni) {
             co_await platform::seconds(1.5);
-            if (engine().screenName() == Single::kGlavniMeni) {
+            if (engine().screenName() == ImenaEkrana::GlavniMeni) {
                 if (engine().find("jedanIgrac"))
                     co_await Pritisni("jedanIgrac");
                 else
-                    engine().loadScreen(Single::kEkran);
+                    engine().loadScreen(ImenaEkrana::Single);
             }
             continue;
         }

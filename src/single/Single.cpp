@@ -1,6 +1,7 @@
 // The single-player screen.
 #include "single/Single.h"
 
+#include "core/ImenaEkrana.h"
 #include "core/DugmeClass.h"
 #include "core/Globals.h"
 #include "core/Poeni.h"
@@ -299,7 +300,7 @@ bool Single::NapraviTablu(Tabla& tabla)
     // Broken or missing word lists (already logged with the language and the length): a board without
     // words cannot be played, so the player goes back to the menu instead of facing an empty grid.
     vrijemeAktivno = false;
-    engine().loadScreen(kGlavniMeni);
+    engine().loadScreen(ImenaEkrana::GlavniMeni);
     return false;
 }
 
@@ -333,12 +334,12 @@ void Single::KrajIgre_DugmeClick()
 {
     if (veze_->OglasUcitan())
         veze_->PrikaziOglas();
-    engine().loadScreen(kGlavniMeni);
+    engine().loadScreen(ImenaEkrana::GlavniMeni);
 }
 
 void Single::Izlazak_DugmeDA()
 {
-    engine().loadScreen(kGlavniMeni);
+    engine().loadScreen(ImenaEkrana::GlavniMeni);
 }
 
 void Single::Izlazak_DugmeNE()

@@ -21,9 +21,6 @@ class Label;
 
 class Single : public platform::Controller {
 public:
-    // Screen and layout names.
-    static constexpr const char* kEkran = "Single";
-    static constexpr const char* kGlavniMeni = "Main_Menu";
     // Tags of the layout's top and bottom bars, which keep to the screen's edges on tall screens.
     static constexpr const char* kGore = "gore";
     static constexpr const char* kDolje = "dolje";

@@ -1,6 +1,7 @@
 // Screen and component registration of the single-player mode.
 #include "single/SingleEkrani.h"
 
+#include "core/ImenaEkrana.h"
 #include "core/Poeni.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -24,7 +25,7 @@ public:
     void bind(platform::LayoutBinder& b) override { b("jedanIgrac", jedanIgrac); }
     void start() override
     {
-        jedanIgrac->setAction([this] { engine().loadScreen(Single::kEkran); });
+        jedanIgrac->setAction([this] { engine().loadScreen(ImenaEkrana::Single); });
     }
 
 private:
@@ -53,14 +54,14 @@ void RegistrujKomponente(platform::Engine& engine)
 void RegistrujSingle(platform::Engine& engine)
 {
     RegistrujKomponente(engine);
-    engine.screens().add(Single::kEkran, {.layout = Single::kEkran, .build = {}, .controller = [] { return std::make_unique<Single>(); }});
+    engine.screens().add(ImenaEkrana::Single, {.layout = ImenaEkrana::Single, .build = {}, .controller = [] { return std::make_unique<Single>(); }});
 }
 
 void RegistrujPrivremeniMeni(platform::Engine& engine)
 {
-    if (engine.screens().has(Single::kGlavniMeni))
+    if (engine.screens().has(ImenaEkrana::GlavniMeni))
         return;
-    engine.screens().add(Single::kGlavniMeni, {.layout = Single::kGlavniMeni, .build = {}, .controller = [] { return std::make_unique<PrivremeniMeni>(); }});
+    engine.screens().add(ImenaEkrana::GlavniMeni, {.layout = ImenaEkrana::GlavniMeni, .build = {}, .controller = [] { return std::make_unique<PrivremeniMeni>(); }});
 }
 
 }  // namespace SingleEkrani

@@ -2,6 +2,7 @@
 // real tile positions.
 #pragma once
 
+#include "core/ImenaEkrana.h"
 #include "core/Globals.h"
 #include "platform/Audio.h"
 #include "platform/BuildConfiguration.h"
@@ -83,15 +84,15 @@ protected:
         Globals::zvukMuzika = 0;
         SingleEkrani::RegistrujSingle(d.engine());
         SingleEkrani::RegistrujPrivremeniMeni(d.engine());
-        d.engine().screens().add(Single::kEkran,
-            {.layout = Single::kEkran, .build = {}, .controller = [this] {
+        d.engine().screens().add(ImenaEkrana::Single,
+            {.layout = ImenaEkrana::Single, .build = {}, .controller = [this] {
                  return std::make_unique<Single>(std::make_unique<ZabiljezeneVeze>(zapis));
              }});
     }
 
     void Ucitaj()
     {
-        auto s = d.load(Single::kEkran);
+        auto s = d.load(ImenaEkrana::Single);
         ASSERT_TRUE(s.ok()) << s.error();
         d.step();
         platform::Audio::shared().clearEvents();

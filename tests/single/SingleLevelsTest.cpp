@@ -375,7 +375,7 @@ TEST_F(BrokenWordList, GoesBackToTheMenuInsteadOfShowingAnEmptyBoard)
 {
     Ucitaj();
     d.step(2);
-    EXPECT_EQ(d.engine().screenName(), Single::kGlavniMeni);
+    EXPECT_EQ(d.engine().screenName(), ImenaEkrana::GlavniMeni);
 }
 
 }  // namespace
