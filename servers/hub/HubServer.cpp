@@ -10,10 +10,10 @@ using servers::Log;
 
 namespace {
 
-std::chrono::milliseconds sweepInterval(std::chrono::milliseconds idleTimeout)
+std::chrono::milliseconds sweepInterval(std::chrono::milliseconds shortestLimit)
 {
-    // Often enough that a connection is closed within about a quarter of the limit after it expires.
-    auto quarter = idleTimeout / 4;
+    // Often enough that a connection is closed within about a quarter of a limit after it expires.
+    auto quarter = shortestLimit / 4;
     return std::clamp(quarter, std::chrono::milliseconds(50), std::chrono::milliseconds(1000));
 }
 
@@ -101,28 +101,41 @@ void HubServer::onAccepted(const std::error_code& error, asio::ip::tcp::socket s
         });
         return;
     }
+    std::error_code ignored;
+    std::string address = socket.remote_endpoint(ignored).address().to_string();
+    auto fromAddress = perAddress_.find(address);
     if (sessions_.size() >= static_cast<std::size_t>(options_.maxClients)) {
-        std::error_code ignored;
-        asio::ip::tcp::endpoint remote = socket.remote_endpoint(ignored);
-        Log::warn("refused " + remote.address().to_string() + ":" + std::to_string(remote.port()) +
-            ": max clients reached (" + std::to_string(sessions_.size()) + ")");
-        socket.close(ignored);
+        refuse(socket, "max clients reached (" + std::to_string(sessions_.size()) + ")");
+    } else if (fromAddress != perAddress_.end() && fromAddress->second >= options_.maxPerAddress) {
+        refuse(socket, "max connections per address reached (" + std::to_string(fromAddress->second) + ")");
     } else {
         ClientId id = nextId_++;
         auto session = std::make_shared<Session>(*this, std::move(socket), id, options_.maxPendingOutput);
         sessions_.emplace(id, session);
+        ++perAddress_[address];
         hub_.connect(id, *session);
         Log::info("connect #" + std::to_string(id) + " from " + session->peer() + " (clients: " +
             std::to_string(sessions_.size()) + ")");
-        session->start();
+        session->start(options_.keepAlive);
     }
     accept();
+}
+
+void HubServer::refuse(asio::ip::tcp::socket& socket, std::string_view why)
+{
+    std::error_code ignored;
+    asio::ip::tcp::endpoint remote = socket.remote_endpoint(ignored);
+    Log::warn("refused " + remote.address().to_string() + ":" + std::to_string(remote.port()) + ": " +
+        std::string(why));
+    socket.close(ignored);
 }
 
 void HubServer::onFrame(Session& session, FrameKind kind, std::string_view body)
 {
     if (kind == FrameKind::Subscribe) {
-        if (!hub_.subscribe(session.id(), body))
+        if (hub_.subscribe(session.id(), body))
+            session.markSubscribed();
+        else
             session.close("empty channel name");
         return;
     }
@@ -154,13 +167,19 @@ void HubServer::forget(ClientId id, std::string_view reason)
         std::to_string(sessions_.size() - 1) + ")");
     asio::post(io_, [this, id] {
         hub_.disconnect(id);
-        sessions_.erase(id);
+        auto found = sessions_.find(id);
+        if (found == sessions_.end())
+            return;
+        auto fromAddress = perAddress_.find(found->second->address());
+        if (fromAddress != perAddress_.end() && --fromAddress->second == 0)
+            perAddress_.erase(fromAddress);
+        sessions_.erase(found);
     });
 }
 
 void HubServer::scheduleSweep()
 {
-    sweepTimer_.expires_after(sweepInterval(options_.idleTimeout));
+    sweepTimer_.expires_after(sweepInterval(std::min(options_.idleTimeout, options_.frameTimeout)));
     sweepTimer_.async_wait([this](const std::error_code& error) {
         if (error || stopped_)
             return;
@@ -173,9 +192,14 @@ void HubServer::sweepIdle()
 {
     // One timer for all connections: cheaper than a timer per connection reset on every read. O(clients).
     Session::Clock::time_point now = Session::Clock::now();
-    for (auto& [id, session] : sessions_)
-        if (!session->closed() && now - session->lastInput() > options_.idleTimeout)
+    for (auto& [id, session] : sessions_) {
+        if (session->closed())
+            continue;
+        if (!session->subscribed() && now - session->lastFrame() > options_.idleTimeout)
             session->close("idle");
+        else if (session->frameStarted() && now - *session->frameStarted() > options_.frameTimeout)
+            session->close("unfinished frame");
+    }
 }
 
 }  // namespace tessarion::hubserver

@@ -25,7 +25,14 @@ public:
         int port = 0;  // 0: any free port; see port()
         int announcedVersion = 2;
         int maxClients = 10000;
+        // Connections from one address at once: enough for the many players a mobile carrier puts behind one.
+        int maxPerAddress = 300;
+        // Closes connections that never subscribed after this long without a complete frame. Subscribed
+        // connections may stay quiet (a player on a menu); keep-alive finds their dead peers.
         std::chrono::milliseconds idleTimeout{120'000};
+        // A frame that has begun must end within this time.
+        std::chrono::milliseconds frameTimeout{10'000};
+        KeepAlive keepAlive;
         std::size_t maxPendingOutput = 1024 * 1024;
     };
 
@@ -50,6 +57,8 @@ private:
     void onAccepted(const std::error_code& error, asio::ip::tcp::socket socket);
     void scheduleSweep();
     void sweepIdle();
+    // Closes the socket at once and logs why it was not served.
+    void refuse(asio::ip::tcp::socket& socket, std::string_view why);
     void flushAll();
 
     asio::io_context& io_;
@@ -59,6 +68,7 @@ private:
     asio::steady_timer acceptRetry_;
     Hub hub_;
     std::unordered_map<ClientId, std::shared_ptr<Session>> sessions_;
+    std::unordered_map<std::string, int> perAddress_;
     ClientId nextId_ = 1;
     std::vector<std::shared_ptr<Session>> toFlush_;
     bool flushPosted_ = false;

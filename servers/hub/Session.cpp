@@ -10,13 +10,11 @@ namespace {
 // Reads per readiness event before other sessions get their turn.
 constexpr int maxReadsPerWakeup = 4;
 
-std::string describePeer(const asio::ip::tcp::socket& socket)
+asio::ip::tcp::endpoint remoteEndpoint(const asio::ip::tcp::socket& socket)
 {
     std::error_code error;
     asio::ip::tcp::endpoint remote = socket.remote_endpoint(error);
-    if (error)
-        return "?";
-    return remote.address().to_string() + ":" + std::to_string(remote.port());
+    return error ? asio::ip::tcp::endpoint{} : remote;
 }
 
 }  // namespace
@@ -25,15 +23,18 @@ Session::Session(HubServer& server, asio::ip::tcp::socket socket, ClientId id, s
     : server_(server),
       socket_(std::move(socket)),
       id_(id),
-      maxPendingOutput_(maxPendingOutput),
-      peer_(describePeer(socket_))
+      maxPendingOutput_(maxPendingOutput)
 {
+    asio::ip::tcp::endpoint remote = remoteEndpoint(socket_);
+    address_ = remote.address().to_string();
+    peer_ = address_ + ":" + std::to_string(remote.port());
 }
 
-void Session::start()
+void Session::start(const KeepAlive& keepAlive)
 {
     std::error_code ignored;
     socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
+    applyKeepAlive(socket_, keepAlive);
     socket_.non_blocking(true, ignored);
     waitForInput();
 }
@@ -68,8 +69,9 @@ void Session::onReadable(const std::error_code& error)
             close("read error");
             return;
         }
-        lastInput_ = Clock::now();
-        FrameError frameError = parser_.feed(std::string_view(scratch.data(), n), [this](FrameKind kind, std::string_view body) {
+        bool completed = false;
+        FrameError frameError = parser_.feed(std::string_view(scratch.data(), n), [&](FrameKind kind, std::string_view body) {
+            completed = true;
             server_.onFrame(*this, kind, body);
             return !closed_;
         });
@@ -79,10 +81,23 @@ void Session::onReadable(const std::error_code& error)
         }
         if (closed_)
             return;
+        noteProgress(completed);
         if (n < scratch.size())
             break;
     }
     waitForInput();
+}
+
+void Session::noteProgress(bool completedFrame)
+{
+    Clock::time_point now = Clock::now();
+    if (completedFrame)
+        lastFrame_ = now;
+    // A frame left unfinished began after the last complete one (or is the one still trickling in).
+    if (parser_.buffered() == 0)
+        frameStarted_.reset();
+    else if (completedFrame || !frameStarted_)
+        frameStarted_ = now;
 }
 
 void Session::deliver(std::string_view frame)

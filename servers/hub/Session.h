@@ -3,11 +3,13 @@
 
 #include "FrameParser.h"
 #include "Hub.h"
+#include "KeepAlive.h"
 
 #include <asio.hpp>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,8 +23,9 @@ public:
 
     Session(HubServer& server, asio::ip::tcp::socket socket, ClientId id, std::size_t maxPendingOutput);
 
-    // Starts waiting for input. The session keeps itself alive through its pending operations.
-    void start();
+    // Turns keep-alive on and starts waiting for input. The session keeps itself alive through its pending
+    // operations.
+    void start(const KeepAlive& keepAlive);
     // Copies a frame into the output. Closes the session as a slow consumer when its unsent output would
     // exceed the cap; never blocks and never delays other sessions.
     void deliver(std::string_view frame) override;
@@ -34,21 +37,35 @@ public:
 
     ClientId id() const { return id_; }
     bool closed() const { return closed_; }
-    Clock::time_point lastInput() const { return lastInput_; }
+    // When the last complete frame arrived (or the connection opened). Partial frames do not count, so a
+    // trickle of bytes does not keep a connection alive.
+    Clock::time_point lastFrame() const { return lastFrame_; }
+    // When the frame that is still incomplete began arriving; empty while no frame is half read.
+    std::optional<Clock::time_point> frameStarted() const { return frameStarted_; }
+    // Set once the routing took a subscription from this connection.
+    void markSubscribed() { subscribed_ = true; }
+    bool subscribed() const { return subscribed_; }
+    // "address:port" of the peer, and the address alone.
     const std::string& peer() const { return peer_; }
+    const std::string& address() const { return address_; }
 
 private:
     void waitForInput();
     void onReadable(const std::error_code& error);
     void onWritten(const std::error_code& error);
+    // Updates the activity times after a read that did (or did not) complete a frame.
+    void noteProgress(bool completedFrame);
 
     HubServer& server_;
     asio::ip::tcp::socket socket_;
     ClientId id_;
     std::size_t maxPendingOutput_;
     std::string peer_;
+    std::string address_;
     FrameParser parser_;
-    Clock::time_point lastInput_ = Clock::now();
+    Clock::time_point lastFrame_ = Clock::now();
+    std::optional<Clock::time_point> frameStarted_;
+    bool subscribed_ = false;
 
     // Output: bytes being written, and bytes queued behind them. Contiguous copies are cheaper than a
     // gathered write of many small shared frames, and an idle connection holds no buffer at all.

@@ -30,6 +30,9 @@ int main(int argc, char** argv)
     hubserver::HubServer::Options options;
     options.port = 7100;
     double idleSeconds = 120;
+    double frameSeconds = 10;
+    int keepAliveIdle = static_cast<int>(options.keepAlive.idle.count());
+    int keepAliveInterval = static_cast<int>(options.keepAlive.interval.count());
 
     servers::FlagParser flags("tessarion-hub",
         "Real-time message hub: channels, presence answers and matchmaking over TCP.");
@@ -38,8 +41,18 @@ int main(int argc, char** argv)
     flags.addInt("version", &options.announcedVersion, "game version announced in \"BI\" answers", 0, 1000000);
     flags.addInt("max-clients", &options.maxClients, "connections served at once; further ones are refused", 1,
         10000000);
-    flags.addDouble("idle-timeout", &idleSeconds, "seconds without input before a connection is closed", 0.1,
+    flags.addInt("max-per-address", &options.maxPerAddress, "connections from one address at once", 1, 10000000);
+    flags.addDouble("idle-timeout", &idleSeconds,
+        "seconds without a complete frame before a connection that never subscribed is closed", 0.1, 86400);
+    flags.addDouble("frame-timeout", &frameSeconds, "seconds within which a frame that has begun must end", 0.1,
         86400);
+    flags.addInt("keepalive-idle", &keepAliveIdle,
+        "seconds of silence before the first keep-alive probe (subscribed connections are never closed for "
+        "silence)",
+        1, 86400);
+    flags.addInt("keepalive-interval", &keepAliveInterval, "seconds between keep-alive probes", 1, 3600);
+    flags.addInt("keepalive-probes", &options.keepAlive.probes,
+        "unanswered keep-alive probes after which a peer counts as gone", 1, 100);
     servers::FlagParseResult parsed = flags.parse(argc, argv);
     if (parsed.outcome == servers::FlagOutcome::ShowHelp) {
         std::cout << flags.helpText();
@@ -50,6 +63,9 @@ int main(int argc, char** argv)
         return 2;
     }
     options.idleTimeout = std::chrono::milliseconds(std::llround(idleSeconds * 1000));
+    options.frameTimeout = std::chrono::milliseconds(std::llround(frameSeconds * 1000));
+    options.keepAlive.idle = std::chrono::seconds(keepAliveIdle);
+    options.keepAlive.interval = std::chrono::seconds(keepAliveInterval);
 
     raiseDescriptorLimit();
     asio::io_context io(1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <thread>
 
 using namespace hubtest;
 using Buffer = HubTestClient::ReceiveBuffer;
@@ -214,20 +215,49 @@ TEST(HubServer, SlowConsumerIsClosedWhileOthersKeepReceiving)
     EXPECT_EQ(reader.next(), "Tu|p|after");
 }
 
-TEST(HubServer, ClosesSilentConnectionsAndKeepsBusyOnes)
+TEST(HubServer, QuietSubscribersStayAndOnlyCompleteFramesCountAsActivity)
 {
-    HubProcess hub({"--idle-timeout", "0.6"});
-    HubTestClient silent(hub.port()), busy(hub.port());
-    busy.subscribe("Tessarion|b|EN");
-    silent.subscribe("Tessarion|s|EN");
-    for (int i = 0; i < 8; ++i) {
-        busy.publish("OV");
-        busy.next(150ms);
+    HubProcess hub({"--idle-timeout", "0.6", "--frame-timeout", "0.9"});
+    HubTestClient neverSubscribed(hub.port()), trickler(hub.port()), keepAlive(hub.port());
+    HubTestClient quietPlayer(hub.port()), stuckPlayer(hub.port());
+    ASSERT_TRUE(quietPlayer.subscribe("Tessarion|q|EN"));
+    ASSERT_TRUE(stuckPlayer.subscribe("Tessarion|s|EN"));
+    neverSubscribed.sendRaw("__J2P__O");  // half a frame, never finished
+    stuckPlayer.sendRaw("__J2P__O");
+    const std::string endless = "__J2P__" + std::string(64, 'x');
+    auto until = std::chrono::steady_clock::now() + 2s;
+    for (std::size_t i = 0; std::chrono::steady_clock::now() < until; ++i) {
+        trickler.sendRaw(std::string_view(endless).substr(i % endless.size(), 1));
+        keepAlive.publish("OV");
+        std::this_thread::sleep_for(100ms);
     }
-    EXPECT_TRUE(silent.closedByHub(1s));
-    busy.publish("BIEN");
-    EXPECT_EQ(busy.next(), "BI|1|2|1");
+    // Two seconds are more than three idle limits and two frame limits.
+    EXPECT_TRUE(neverSubscribed.closedByHub(500ms)) << "silence before any subscription";
+    EXPECT_TRUE(trickler.closedByHub(500ms)) << "bytes without a complete frame are not activity";
+    EXPECT_TRUE(stuckPlayer.closedByHub(500ms)) << "a started frame must end in time, subscribed or not";
+    EXPECT_TRUE(hub.waitForLog(": unfinished frame"));
     EXPECT_TRUE(hub.waitForLog(": idle"));
+    keepAlive.publish("BIEN");
+    EXPECT_EQ(keepAlive.next(), "BI|1|2|1") << "complete frames keep an unsubscribed connection";
+    quietPlayer.publish("BIEN");
+    EXPECT_EQ(quietPlayer.next(), "BI|1|2|1") << "a subscribed player may stay silent";
+}
+
+TEST(HubServer, LimitsConnectionsPerAddressWithoutLockingOutOthers)
+{
+    HubProcess hub({"--max-per-address", "2"});
+    HubTestClient first(hub.port(), Buffer::Normal, "127.0.0.2"), second(hub.port(), Buffer::Normal, "127.0.0.2");
+    ASSERT_TRUE(first.subscribe("Tessarion|a1|EN"));
+    ASSERT_TRUE(second.subscribe("Tessarion|a2|EN"));
+    HubTestClient third(hub.port(), Buffer::Normal, "127.0.0.2");
+    EXPECT_TRUE(third.closedByHub());
+    EXPECT_TRUE(hub.waitForLog("max connections per address"));
+    HubTestClient honest(hub.port());
+    EXPECT_TRUE(honest.subscribe("Tessarion|h|EN")) << "another address is still served";
+    first.close();
+    ASSERT_TRUE(hub.waitForLog("closed by peer"));
+    HubTestClient again(hub.port(), Buffer::Normal, "127.0.0.2");
+    EXPECT_TRUE(again.subscribe("Tessarion|a3|EN")) << "a closed connection frees its place";
 }
 
 TEST(HubServer, RefusesConnectionsBeyondMaxClients)

@@ -130,12 +130,13 @@ int HubProcess::stop(std::chrono::milliseconds deadline)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-HubTestClient::HubTestClient(unsigned short port, ReceiveBuffer receiveBuffer)
+HubTestClient::HubTestClient(unsigned short port, ReceiveBuffer receiveBuffer, const char* from)
 {
     std::error_code error;
     socket_.open(asio::ip::tcp::v4(), error);
     if (receiveBuffer == ReceiveBuffer::Small)
         socket_.set_option(asio::socket_base::receive_buffer_size(4096), error);
+    socket_.bind({asio::ip::make_address(from), 0}, error);
     socket_.connect({asio::ip::make_address("127.0.0.1"), port}, error);
     connected_ = !error;
 }

@@ -48,7 +48,10 @@ public:
     // Small: a tiny receive buffer, so that the hub's output backs up soon when this client stops reading.
     enum class ReceiveBuffer { Normal,
         Small };
-    explicit HubTestClient(unsigned short port, ReceiveBuffer receiveBuffer = ReceiveBuffer::Normal);
+    // `from` is the local loopback address to connect from (127.0.0.0/8), so that tests can stand for
+    // several peer addresses.
+    explicit HubTestClient(unsigned short port, ReceiveBuffer receiveBuffer = ReceiveBuffer::Normal,
+        const char* from = "127.0.0.1");
 
     bool connected() const { return connected_; }
     void sendRaw(std::string_view bytes);
