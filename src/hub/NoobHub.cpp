@@ -28,23 +28,41 @@ bool NoobHub::setupSocket()
     veza.setNoDelay(platform::NoDelay::On);
     tcp_socket = std::move(veza);
     socket_ready = true;
+    prekinuta = false;
     return true;
 }
 
 void NoobHub::subscribe(const std::string& channel)
 {
-    if (!socket_ready)
+    if (!socket_ready && !prekinuta)
         return;
     kanal = channel;
     igracID = std::string(HubPoruke::Polje(channel, 1).value_or(""));
-    tcp_socket.write(HubPoruke::OkvirPretplate(channel));
+    if (socket_ready && !tcp_socket.write(HubPoruke::OkvirPretplate(channel)))
+        izgubiVezu();
 }
 
 bool NoobHub::send(std::string_view payload)
 {
-    if (!socket_ready)
+    if (prekinuta)
+        return false;
+    if (!socket_ready || payload.empty())
         return true;
-    return tcp_socket.write(HubPoruke::OkvirPoruke(payload));
+    if (tcp_socket.write(HubPoruke::OkvirPoruke(payload)))
+        return true;
+    izgubiVezu();
+    return false;
+}
+
+void NoobHub::izgubiVezu()
+{
+    tcp_socket.close();
+    socket_ready = false;
+    prekinuta = true;
+    // Bytes after the last complete frame belong to a frame that will never end; the next connection is a
+    // fresh stream.
+    const std::size_t kraj = receiveMsg.rfind(HubPoruke::porukaKraj);
+    receiveMsg.erase(kraj == std::string::npos ? 0 : kraj + HubPoruke::porukaKraj.size());
 }
 
 std::string NoobHub::OznakaVremena(float sekunde)
@@ -74,14 +92,23 @@ void NoobHub::receiveData()
 {
     if (!socket_ready)
         return;
-    if (tcp_socket.available() > 0) {
-        // A failed read is ignored; the buffer keeps what it had. Bytes are kept as they are (UTF-8), so a
-        // character split between two reads is joined before the payload is cut.
-        if (std::optional<std::size_t> procitano = tcp_socket.read(data); procitano && *procitano > 0)
-            receiveMsg.append(reinterpret_cast<const char*>(data.data()), *procitano);
-    }
+    // Bytes are kept as they are (UTF-8), so a character split between two reads is joined before the
+    // payload is cut.
+    const platform::TcpReceive procitano = tcp_socket.receive(data);
+    bool izgubljena = procitano.what == platform::TcpReceived::Closed || procitano.what == platform::TcpReceived::Failed;
+    if (procitano.what == platform::TcpReceived::Data)
+        receiveMsg.append(reinterpret_cast<const char*>(data.data()), procitano.count);
     RezacOkvira::Ishod ishod =
         RezacOkvira::Izrezi(receiveMsg, igracID, NoobHubSlanje::primljeneUnikatnePoruke, poruke);
+    if (receiveMsg.size() > najviseNeobradjenog) {
+        receiveMsg.clear();
+        izgubljena = true;
+    }
+    if (izgubljena) {
+        izgubiVezu();
+        // Nothing may be queued on a quiet connection: ask the sending layer to reconnect all the same.
+        sendData(std::string(), Brza::Ne, SaProvjerom::Ne);
+    }
     for (const std::string& tekst : ishod.potvrdjene)
         std::erase_if(NoobHubSlanje::poslatePoruke, [&](const SaljiClass& zapis) { return zapis.poruka == tekst; });
     for (std::string& potvrda : ishod.zaPotvrdu)
@@ -105,15 +132,15 @@ void NoobHub::BrisiPoruke(Poslate poslate, Unikatne unikatne)
 
 void NoobHub::closeSocket()
 {
-    if (!socket_ready)
+    if (!socket_ready && !prekinuta)
         return;
     BrisiPoruke(Poslate::Da, Unikatne::Da);
     tcp_socket.close();
     socket_ready = false;
+    prekinuta = false;
 }
 
 void NoobHub::unsubscribe()
 {
-    if (socket_ready)
-        closeSocket();
+    closeSocket();
 }

@@ -30,6 +30,9 @@ public:
 
     // Bytes read per receiveData call at most.
     static constexpr std::size_t velicinaBafera = 2048;
+    // receiveMsg may hold at most this much after a cut: twice the hub's largest frame. A hub that starts a
+    // frame and never ends it cannot grow the client's memory past it; the connection is dropped instead.
+    static constexpr std::size_t najviseNeobradjenog = 2 * 64 * 1024;
 
     // Decrypts host and port from the build configuration (hubHost, hubPort); not connected.
     NoobHub();
@@ -39,8 +42,11 @@ public:
     std::int32_t port = 0;
     // Received payloads waiting for the screens; a screen overwrites an entry it handled with "0|0".
     std::vector<std::string> poruke;
-    // True from a successful setupSocket until closeSocket.
+    // True from a successful setupSocket until closeSocket, or until the connection is lost.
     bool socket_ready = false;
+    // The connection was lost (the hub closed it, it broke, or the hub overran najviseNeobradjenog) and the
+    // screens have not closed it: sends fail, so that the sending layer reconnects and subscribes again.
+    bool prekinuta = false;
     // The connection; it is also the stream (read, write, flush, data available).
     platform::TcpClient tcp_socket;
     // Received text not yet cut into frames.
@@ -54,26 +60,34 @@ public:
 
     // Connects (blocking), no-delay on. True on success; any failure returns false and changes nothing.
     bool setupSocket();
-    // Only when connected: remembers the channel and the own id, writes the subscribe frame.
+    // Only when connected: remembers the channel and the own id, writes the subscribe frame. On a lost
+    // connection it only remembers them, for the subscription that follows the reconnect.
     void subscribe(const std::string& channel);
     // Frames and writes the payload. Not connected: writes nothing and returns true. False when the write
-    // failed.
+    // failed or the connection is lost (the connection then counts as lost). An empty payload writes
+    // nothing: it only reports whether the connection is up (the sending layer's reconnect request).
     bool send(std::string_view payload);
     // Brza::Da: send at once, the result ignored (SaProvjerom has no effect). Otherwise the payload (with
     // the "|V-" suffix when SaProvjerom::Da) joins the end of the shared outgoing queue.
     void sendData(std::string payload, Brza brza, SaProvjerom saProvjerom);
     // At most one read of up to 2048 bytes when data is available, then at most 30 frames cut (see
     // RezacOkvira): payloads go to poruke, acknowledgements are queued, "JPr" removes waiting records.
+    // End of stream, a broken connection or an overrun of najviseNeobradjenog loses the connection (the
+    // frames already complete stay to be cut) and queues a reconnect request for the sending layer.
     void receiveData();
     // Flushes the stream and empties receiveMsg and poruke.
     void clearData();
     // Clears the shared waiting list (poslate) and/or the shared list of received acknowledged payloads.
     static void BrisiPoruke(Poslate poslate, Unikatne unikatne);
-    // Only when connected: clears both shared lists (for every client), closes, not connected.
+    // Only when connected or lost: clears both shared lists (for every client), closes, not connected.
     void closeSocket();
     // Leaving a channel means closing the connection: closeSocket when connected.
     void unsubscribe();
 
     // The "|V-" suffix for a time in seconds: the shortest text that reads back as the same float.
     static std::string OznakaVremena(float sekunde);
+
+private:
+    // Closes the socket and marks the connection lost; the text of an unfinished frame is dropped.
+    void izgubiVezu();
 };

@@ -70,7 +70,8 @@ platform::Routine NoobHubSlanje::Posalji()
             if (!upisano) {
                 vrijeme = sada();
                 if (internetDostupan() && server->setupSocket()) {
-                    server->subscribe(server->kanal);
+                    if (!server->kanal.empty())
+                        server->subscribe(server->kanal);
                     co_await platform::nextFrame();
                 } else {
                     // Network or hub down: try again in a second, for as long as it takes; the queue waits

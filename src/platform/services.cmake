@@ -55,7 +55,7 @@ list(APPEND PLATFORM_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TcpClient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ValueEncryptor.cpp
 )
-list(APPEND PLATFORM_SERVICES_LIBS OpenSSL::Crypto CURL::libcurl nlohmann_json::nlohmann_json SDL2::SDL2 SDL2_mixer::SDL2_mixer Threads::Threads)
+list(APPEND PLATFORM_SERVICES_LIBS OpenSSL::SSL OpenSSL::Crypto CURL::libcurl nlohmann_json::nlohmann_json SDL2::SDL2 SDL2_mixer::SDL2_mixer Threads::Threads)
 
 # The configuration encryptor (tools/config/); it shares the encryptor and the file format with the game.
 add_executable(tessarion-config ${CMAKE_SOURCE_DIR}/tools/config/ConfigTool.cpp)

@@ -65,16 +65,24 @@ std::string RawPeer::read(std::chrono::milliseconds quiet)
     }
 }
 
-void RawPeer::write(std::string_view bytes)
+bool RawPeer::write(std::string_view bytes)
 {
-    asio::write(*connections_.back(), asio::buffer(bytes.data(), bytes.size()));
+    std::error_code error;
+    asio::write(*connections_.back(), asio::buffer(bytes.data(), bytes.size()), error);
+    return !error;
 }
 
-void RawPeer::shutdown()
+void RawPeer::closeConnections()
 {
     std::error_code ignored;
     for (auto& socket : connections_)
         socket->close(ignored);
+}
+
+void RawPeer::shutdown()
+{
+    closeConnections();
+    std::error_code ignored;
     acceptor_.close(ignored);
 }
 

@@ -27,7 +27,11 @@ public:
     bool accept(std::chrono::milliseconds deadline = 2s);
     // Bytes the newest connection sent until nothing more came for `quiet`.
     std::string read(std::chrono::milliseconds quiet = 100ms);
-    void write(std::string_view bytes);
+    // Writes to the newest connection; false when it failed (the client went away). Callable from another
+    // thread while this one polls a client.
+    bool write(std::string_view bytes);
+    // Closes every accepted connection and goes on listening (the hub closed its side).
+    void closeConnections();
     // Closes every accepted connection and stops listening.
     void shutdown();
 

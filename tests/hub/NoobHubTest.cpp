@@ -161,3 +161,68 @@ TEST(NoobHub, ReadsAtMostOneBufferPerCall)
     receiveUntil(*client, [&] { return !client->receiveMsg.empty(); });
     EXPECT_EQ(client->receiveMsg.size(), NoobHub::velicinaBafera);
 }
+
+TEST(NoobHub, AConnectionTheHubClosedIsNoticedWhenPollingAndReconnectedBySending)
+{
+    SteppedSending sending;
+    RawPeer peer;
+    std::shared_ptr<NoobHub> client = connectedClient(peer.port());
+    ASSERT_TRUE(client && peer.accept());
+    client->subscribe("ISMPr|me");
+    peer.read();
+    // A frame that arrived whole is still delivered; the half frame after it dies with the connection.
+    ASSERT_TRUE(peer.write(frame("BI|x|3") + "__J2P__half"));
+    peer.closeConnections();
+    receiveUntil(*client, [&] { return !client->socket_ready; });
+    ASSERT_FALSE(client->socket_ready) << "end of stream must be seen when polling";
+    EXPECT_TRUE(client->prekinuta);
+    EXPECT_EQ(client->poruke, std::vector<std::string>{"BI|x|3"});
+    EXPECT_EQ(client->receiveMsg, "");
+    EXPECT_FALSE(client->send("Tu|me")) << "a send on a lost connection must not vanish as a success";
+
+    // The match moves on to its own channel meanwhile; the reconnect subscribes to that one.
+    client->subscribe("IS_CMatch|me|7");
+    sending.step();
+    ASSERT_TRUE(peer.accept()) << "a lost connection reconnects even with nothing queued";
+    client->sendData("Tu|me", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
+    sending.step(2);
+    EXPECT_EQ(peer.read(), "__SUB__IS_CMatch|me|7__ENDSUB__" + frame("Tu|me"));
+    EXPECT_TRUE(client->socket_ready);
+    EXPECT_FALSE(client->prekinuta);
+
+    // Closing a lost connection is a close like any other: afterwards sends report success unwritten.
+    peer.closeConnections();
+    receiveUntil(*client, [&] { return !client->socket_ready; });
+    client->closeSocket();
+    EXPECT_FALSE(client->prekinuta);
+    EXPECT_TRUE(client->send("Tu|me"));
+    sending.step(5);
+    EXPECT_FALSE(peer.accept(200ms)) << "a closed client is not reconnected";
+}
+
+TEST(NoobHub, AFrameThatNeverEndsIsCutOffAtTheCapAndTheConnectionRenewed)
+{
+    SteppedSending sending;
+    RawPeer peer;
+    std::shared_ptr<NoobHub> client = connectedClient(peer.port());
+    ASSERT_TRUE(client && peer.accept());
+    client->subscribe("ISMPr|me");
+    peer.read();
+    const std::string endless = "__J2P__" + std::string(NoobHub::najviseNeobradjenog + 32 * 1024, 'x');
+    std::thread hub([&] { peer.write(endless); });
+    std::size_t largest = 0;
+    receiveUntil(
+        *client, [&] {
+            largest = std::max(largest, client->receiveMsg.size());
+            return !client->socket_ready;
+        },
+        5s);
+    hub.join();
+    EXPECT_FALSE(client->socket_ready);
+    EXPECT_LE(largest, NoobHub::najviseNeobradjenog + NoobHub::velicinaBafera);
+    EXPECT_TRUE(client->receiveMsg.empty()) << client->receiveMsg.size() << " bytes kept";
+
+    sending.step();
+    ASSERT_TRUE(peer.accept());
+    EXPECT_EQ(peer.read(), "__SUB__ISMPr|me__ENDSUB__");
+}

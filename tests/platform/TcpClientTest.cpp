@@ -49,51 +49,80 @@ private:
     int port_ = 0;
 };
 
-// Polls until `client` has at least `bytes` readable, for at most two seconds.
-bool waitForData(const TcpClient& client, std::size_t bytes)
+// Receives until `bytes` bytes came or something other than data was seen, for at most two seconds.
+std::string receiveAll(TcpClient& client, std::size_t bytes, std::size_t chunk = 2048)
 {
+    std::string got;
+    std::vector<std::uint8_t> buffer(chunk);
     const auto deadline = std::chrono::steady_clock::now() + 2s;
-    while (client.available() < bytes) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(1ms);
+    while (got.size() < bytes && std::chrono::steady_clock::now() < deadline) {
+        const TcpReceive r = client.receive(buffer);
+        if (r.what == TcpReceived::Data)
+            got.append(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(r.count));
+        else if (r.what != TcpReceived::Nothing)
+            break;
+        else
+            std::this_thread::sleep_for(1ms);
     }
-    return true;
+    return got;
 }
 
-TEST(TcpClient, ConnectWriteReadAndAvailable)
+// Receives until something other than Nothing arrives, for at most two seconds.
+TcpReceived nextEvent(TcpClient& client)
+{
+    std::array<std::uint8_t, 64> buffer{};
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    for (;;) {
+        const TcpReceived what = client.receive(buffer).what;
+        if (what != TcpReceived::Nothing || std::chrono::steady_clock::now() > deadline) return what;
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
+TEST(TcpClient, ConnectWriteAndReceiveWithoutBlocking)
 {
     Listener listener;
     TcpClient client;
-    EXPECT_EQ(client.available(), 0u);
+    std::array<std::uint8_t, 7> small{};
+    EXPECT_EQ(client.receive(small).what, TcpReceived::Failed) << "not open";
     ASSERT_EQ(client.connect("127.0.0.1", listener.port()), TcpStatus::Connected);
+    EXPECT_FALSE(client.secure());
     EXPECT_TRUE(client.setNoDelay(NoDelay::On));
     const int peer = listener.accept();
     ASSERT_GE(peer, 0);
 
-    EXPECT_EQ(client.available(), 0u);  // nothing sent yet
+    EXPECT_EQ(client.receive(small).what, TcpReceived::Nothing) << "nothing sent yet: no blocking, no end";
     ASSERT_TRUE(client.write("__SUB__kanal|id__ENDSUB__"));
     EXPECT_TRUE(client.flush());
     std::array<char, 64> got{};
     ASSERT_EQ(::recv(peer, got.data(), 25, MSG_WAITALL), 25);
     EXPECT_EQ(std::string(got.data(), 25), "__SUB__kanal|id__ENDSUB__");
 
+    // A receive takes at most the buffer's size; the rest comes with the next ones.
     const std::string reply = "__J2P__Pog|x|1__J3K__";
     ASSERT_EQ(::send(peer, reply.data(), reply.size(), 0), static_cast<ssize_t>(reply.size()));
-    ASSERT_TRUE(waitForData(client, reply.size()));
-    EXPECT_EQ(client.available(), reply.size());
-    // A read takes at most the buffer's size; the rest stays available.
-    std::array<std::uint8_t, 7> small{};
-    ASSERT_EQ(client.read(small), 7u);
-    EXPECT_EQ(std::string(small.begin(), small.end()), "__J2P__");
-    EXPECT_EQ(client.available(), reply.size() - 7);
-    std::vector<std::uint8_t> rest(2048);
-    ASSERT_EQ(client.read(rest), reply.size() - 7);
+    EXPECT_EQ(receiveAll(client, 7, 7), "__J2P__");
+    EXPECT_EQ(receiveAll(client, reply.size() - 7), reply.substr(7));
 
+    // The peer's close is an end of stream, seen by the next receive.
     ::close(peer);
+    EXPECT_EQ(nextEvent(client), TcpReceived::Closed);
     client.close();
     EXPECT_FALSE(client.isOpen());
     EXPECT_FALSE(client.write("x"));
-    EXPECT_FALSE(client.read(rest).has_value());
+}
+
+TEST(TcpClient, AResetConnectionReceivesAsFailed)
+{
+    Listener listener;
+    TcpClient client;
+    ASSERT_EQ(client.connect("127.0.0.1", listener.port()), TcpStatus::Connected);
+    const int peer = listener.accept();
+    ASSERT_GE(peer, 0);
+    const linger abort{1, 0};  // close with RST instead of FIN
+    ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    ::close(peer);
+    EXPECT_EQ(nextEvent(client), TcpReceived::Failed);
 }
 
 TEST(TcpClient, HostNamesAreLookedUp)
@@ -121,7 +150,7 @@ TEST(TcpClient, RefusedConnectionFailsAtOnce)
 TEST(TcpClient, BadHostOrPortFails)
 {
     TcpClient client;
-    EXPECT_EQ(client.connect("no-such-host.invalid", 7100, 2s), TcpStatus::ResolveFailed);
+    EXPECT_EQ(client.connect("no-such-host.invalid", 7100, {}, 2s), TcpStatus::ResolveFailed);
     EXPECT_EQ(client.connect("127.0.0.1", 0), TcpStatus::Failed);
     EXPECT_EQ(client.connect("127.0.0.1", 70000), TcpStatus::Failed);
 }
@@ -143,10 +172,6 @@ TEST(TcpClient, WritingAfterThePeerClosedReportsFailureWithoutSigpipe)
         if (!failed) std::this_thread::sleep_for(1ms);
     }
     EXPECT_TRUE(failed);
-    // An orderly close reads as 0 bytes.
-    std::array<std::uint8_t, 16> buffer{};
-    const auto n = client.read(buffer);
-    EXPECT_TRUE(!n.has_value() || *n == 0);
 }
 
 // A listener whose accept queue is full drops further connection attempts on Linux, like a host that
@@ -155,9 +180,9 @@ TEST(TcpClient, ConnectToAPortThatDoesNotAnswerGivesUpAtTheTimeout)
 {
     Listener listener(0);
     std::vector<TcpClient> queued(2);
-    for (auto& c : queued) c.connect("127.0.0.1", listener.port(), 300ms);  // fills the queue
+    for (auto& c : queued) c.connect("127.0.0.1", listener.port(), {}, 300ms);  // fills the queue
     TcpClient client;
-    EXPECT_EQ(client.connect("127.0.0.1", listener.port(), 300ms), TcpStatus::TimedOut);
+    EXPECT_EQ(client.connect("127.0.0.1", listener.port(), {}, 300ms), TcpStatus::TimedOut);
     EXPECT_FALSE(client.isOpen());
 }
 
