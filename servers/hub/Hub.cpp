@@ -1,48 +1,27 @@
-// Routing of the hub: channels, presence answers, matchmaking, relaying.
+// Routing of the hub: channels and relaying.
 #include "Hub.h"
 
 #include "hub/HubPoruke.h"
 
 #include <cassert>
-#include <charconv>
-#include <unordered_set>
 
 namespace tessarion::hubserver {
 
-namespace {
-
-bool startsWith(std::string_view text, std::string_view prefix)
+Hub::Hub(Options options)
+    : answers_(std::move(options), presence_, [this](ClientId to, std::string_view payload) { send(to, payload); })
 {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-bool isMatchmakingChannel(std::string_view channel)
-{
-    return startsWith(channel, HubPoruke::kanalKlasicna) || startsWith(channel, HubPoruke::kanalZabavna);
-}
-
-// A non-negative decimal without sign; levels and ranges are small.
-std::optional<int> parseCount(std::optional<std::string_view> field)
-{
-    if (!field || field->empty())
-        return std::nullopt;
-    int value = 0;
-    auto [end, ec] = std::from_chars(field->data(), field->data() + field->size(), value);
-    if (ec != std::errc{} || end != field->data() + field->size() || value < 0)
-        return std::nullopt;
-    return value;
-}
-
-}  // namespace
-
-Hub::Hub(Options options) : options_(std::move(options))
-{
-    assert(options_.newRoom && "Hub needs a room generator");
 }
 
 void Hub::connect(ClientId client, Receiver& receiver)
 {
     clients_[client].receiver = &receiver;
+}
+
+Hub::Client& Hub::client(ClientId id)
+{
+    auto found = clients_.find(id);
+    assert(found != clients_.end() && "a client that never connected");
+    return found->second;
 }
 
 void Hub::disconnect(ClientId clientId)
@@ -51,6 +30,7 @@ void Hub::disconnect(ClientId clientId)
     if (found == clients_.end())
         return;
     leaveChannel(found->second, clientId);
+    answers_.forget(clientId);
     clients_.erase(found);
 }
 
@@ -61,14 +41,11 @@ bool Hub::isPresence(const Client& client) const
 
 void Hub::leaveChannel(Client& client, ClientId clientId)
 {
-    matchmaker_.withdraw(clientId);
+    answers_.leftChannel(clientId);
     if (client.channel.empty())
         return;
-    if (isPresence(client)) {
-        auto lang = presenceByLanguage_.find(client.language);
-        if (lang != presenceByLanguage_.end() && --lang->second == 0)
-            presenceByLanguage_.erase(lang);
-    }
+    if (isPresence(client))
+        presence_.leave(client.id, client.language);
     auto channel = channels_.find(client.channel);
     assert(channel != channels_.end() && "a subscribed client's channel must exist");
     std::vector<Member>& members = channel->second;
@@ -89,33 +66,19 @@ bool Hub::subscribe(ClientId clientId, std::string_view channelText)
     std::string_view name = HubPoruke::ImeKanala(channelText);
     if (name.empty())
         return false;
-    auto found = clients_.find(clientId);
-    assert(found != clients_.end() && "subscribe from a client that never connected");
-    Client& client = found->second;
-    leaveChannel(client, clientId);
+    Client& joining = client(clientId);
+    leaveChannel(joining, clientId);
 
-    client.channel.assign(name);
-    client.id.assign(HubPoruke::Polje(channelText, 1).value_or(""));
-    std::vector<Member>& members = channels_[client.channel];
-    client.slot = members.size();
-    members.push_back(Member{clientId, client.receiver});
-    if (isPresence(client)) {
-        client.language.assign(HubPoruke::Polje(channelText, 2).value_or(""));
-        ++presenceByLanguage_[client.language];
+    joining.channel.assign(name);
+    joining.id.assign(HubPoruke::Polje(channelText, 1).value_or(""));
+    std::vector<Member>& members = channels_[joining.channel];
+    joining.slot = members.size();
+    members.push_back(Member{clientId, joining.receiver});
+    if (isPresence(joining)) {
+        joining.language.assign(HubPoruke::Polje(channelText, 2).value_or(""));
+        presence_.join(joining.id, joining.language);
     }
     return true;
-}
-
-std::size_t Hub::playersOnline() const
-{
-    auto channel = channels_.find(std::string(HubPoruke::kanalPrisustva));
-    return channel == channels_.end() ? 0 : channel->second.size();
-}
-
-std::size_t Hub::playersOnline(std::string_view language) const
-{
-    auto found = presenceByLanguage_.find(std::string(language));
-    return found == presenceByLanguage_.end() ? 0 : found->second;
 }
 
 const std::string& Hub::frame(std::string_view payload)
@@ -127,9 +90,9 @@ const std::string& Hub::frame(std::string_view payload)
     return frame_;
 }
 
-void Hub::send(const Client& client, std::string_view payload)
+void Hub::send(ClientId to, std::string_view payload)
 {
-    client.receiver->deliver(frame(payload));
+    client(to).receiver->deliver(frame(payload));
 }
 
 void Hub::relay(const Client& from, std::string_view payload)
@@ -141,68 +104,17 @@ void Hub::relay(const Client& from, std::string_view payload)
 
 PublishResult Hub::publish(ClientId clientId, std::string_view payload)
 {
-    auto found = clients_.find(clientId);
-    assert(found != clients_.end() && "publish from a client that never connected");
-    const Client& client = found->second;
-    std::string_view code = HubPoruke::Kod(payload);
-    bool hasFields = payload.size() > code.size();
-
-    if (code == HubPoruke::OV)
-        return PublishResult::KeepAlive;
-    // "BI" and "PR" with fields are the hub's own answers: only the hub may say them, since every client
-    // believes them (the version in "BI" decides whether the game offers an update).
-    if (code == HubPoruke::PR) {
-        if (hasFields)
-            return PublishResult::Dropped;
-        std::vector<std::string> ids;
-        if (auto presence = channels_.find(std::string(HubPoruke::kanalPrisustva)); presence != channels_.end()) {
-            std::unordered_set<std::string_view> seen;
-            for (const Member& member : presence->second) {
-                const std::string& id = clients_.at(member.id).id;
-                if (seen.insert(id).second)
-                    ids.push_back(id);
-            }
-        }
-        send(client, HubPoruke::OdgovorPR(ids));
-        return PublishResult::Answered;
-    }
-    if (startsWith(code, HubPoruke::BI)) {
-        if (code == HubPoruke::BI)
-            return PublishResult::Dropped;
-        std::string_view language = code.substr(HubPoruke::BI.size());
-        send(client, HubPoruke::OdgovorBI(playersOnline(), options_.announcedVersion, playersOnline(language)));
-        return PublishResult::Answered;
-    }
-    // Pairings come from the hub only; a forged one could pull players into a stranger's room.
-    if (code == HubPoruke::MPo || client.channel.empty())
+    const Client& from = client(clientId);
+    if (std::optional<PublishResult> answered = answers_.handle({clientId, from.channel, from.id}, payload))
+        return *answered;
+    if (from.channel.empty())
         return PublishResult::Dropped;
-    if (code == HubPoruke::MO)
-        return matchmaking(clientId, client, payload);
     // Field 1 of every player-to-player payload is the sender's id: it must be the id this connection
     // subscribed with. Acknowledgements carry the acknowledged payload instead and pass as they are.
-    if (code != HubPoruke::JPr && HubPoruke::Polje(payload, 1) != std::string_view(client.id))
+    if (HubPoruke::Kod(payload) != HubPoruke::JPr && HubPoruke::Polje(payload, 1) != std::string_view(from.id))
         return PublishResult::Dropped;
-    relay(client, payload);
+    relay(from, payload);
     return PublishResult::Relayed;
-}
-
-PublishResult Hub::matchmaking(ClientId clientId, const Client& client, std::string_view payload)
-{
-    std::optional<int> level = parseCount(HubPoruke::Polje(payload, 2));
-    std::optional<int> range = parseCount(HubPoruke::Polje(payload, 3));
-    if (!isMatchmakingChannel(client.channel) || HubPoruke::Polje(payload, 1) != std::string_view(client.id) ||
-        !level || !range)
-        return PublishResult::Dropped;
-
-    std::optional<Matchmaker::Pair> pair =
-        matchmaker_.offer(client.channel, Matchmaker::Searcher{clientId, client.id, *level, *range});
-    if (pair) {
-        // Only the two players learn the room; everybody else on the channel could otherwise join it.
-        std::string answer = HubPoruke::OdgovorMPo(pair->first.id, pair->second.id, options_.newRoom());
-        send(clients_.at(pair->first.client), answer);
-        send(clients_.at(pair->second.client), answer);
-    }
-    return PublishResult::Matchmaking;
 }
 
 }  // namespace tessarion::hubserver

@@ -1,10 +1,10 @@
-// The hub's routing, without sockets: client <-> channel indexes, presence counts, the answers to "BI" and
-// "PR", matchmaking, and relaying published payloads to every subscriber of a channel.
+// The hub's routing, without sockets: client <-> channel indexes, and relaying published payloads to every
+// subscriber of a channel. Requests to the hub itself ("BI", "PR", "MO") go to HubAnswers.
 #pragma once
 
-#include "Matchmaker.h"
+#include "HubAnswers.h"
+#include "Presence.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,22 +21,9 @@ public:
     virtual void deliver(std::string_view frame) = 0;
 };
 
-// What publish() did with a payload.
-enum class PublishResult {
-    Relayed,      // sent to every subscriber of the publisher's channel, the publisher included
-    Answered,     // a request to the hub ("BI…", "PR"), answered to the publisher only
-    KeepAlive,    // "OV"
-    Matchmaking,  // "MO": queued, or paired and "MPo" sent to both
-    Dropped,      // not relayed; see the reasons in the README (no channel, forged hub answer, wrong sender)
-};
-
 class Hub {
 public:
-    struct Options {
-        int announcedVersion = 2;
-        // A fresh room text for every pairing; must be unguessable in production.
-        std::function<std::string()> newRoom;
-    };
+    using Options = HubAnswers::Options;
 
     explicit Hub(Options options);
 
@@ -50,10 +37,8 @@ public:
     PublishResult publish(ClientId client, std::string_view payload);
 
     std::size_t clients() const { return clients_.size(); }
-    // Connections subscribed to the presence channel, in all languages or in one.
-    std::size_t playersOnline() const;
-    std::size_t playersOnline(std::string_view language) const;
-    std::size_t searchersWaiting() const { return matchmaker_.waiting(); }
+    const Presence& presence() const { return presence_; }
+    std::size_t searchersWaiting() const { return answers_.searchersWaiting(); }
 
 private:
     struct Client {
@@ -63,27 +48,25 @@ private:
         std::string language;  // field 2 of a presence channel text
         std::size_t slot = 0;  // index in the channel's member list
     };
-
-    void leaveChannel(Client& client, ClientId clientId);
     struct Member {
         ClientId id = 0;
         Receiver* receiver = nullptr;
     };
 
+    Client& client(ClientId id);
+    void leaveChannel(Client& client, ClientId clientId);
+    bool isPresence(const Client& client) const;
     // Frames the payload once into frame_ and hands it to the given receivers.
     const std::string& frame(std::string_view payload);
-    void send(const Client& client, std::string_view payload);
+    void send(ClientId client, std::string_view payload);
     void relay(const Client& from, std::string_view payload);
-    PublishResult matchmaking(ClientId clientId, const Client& client, std::string_view payload);
-    bool isPresence(const Client& client) const;
 
-    Options options_;
     std::unordered_map<ClientId, Client> clients_;
     std::unordered_map<std::string, std::vector<Member>> channels_;
     // Reused for every frame the hub sends, so relaying allocates nothing once it has grown.
     std::string frame_;
-    std::unordered_map<std::string, std::size_t> presenceByLanguage_;
-    Matchmaker matchmaker_;
+    Presence presence_;
+    HubAnswers answers_;
 };
 
 }  // namespace tessarion::hubserver

@@ -144,7 +144,8 @@ void HubServer::onFrame(Session& session, FrameKind kind, std::string_view body)
 
 void HubServer::scheduleFlush(std::shared_ptr<Session> session)
 {
-    // Frames queued while handling one read go out together, one gathered write per receiver.
+    // Frames queued while handling one read go out together: one write of one contiguous buffer per receiver
+    // (see Session: copies into one buffer, not a gathered write of shared frames).
     toFlush_.push_back(std::move(session));
     if (flushPosted_)
         return;

@@ -68,17 +68,20 @@ TEST(HubServer, AnswersOnlineCountsVersionAndPlayersOnline)
     de.publish("OV");
     en1.publish("BIEN");
     EXPECT_EQ(en1.next(), "BI|3|3|2");
-    asker.publish("BIFR");  // asking needs no subscription
+    asker.publish("BIFR");  // asking for counts needs no subscription
     EXPECT_EQ(asker.next(), "BI|3|3|0");
-    asker.publish("PR");
-    std::optional<std::string> pr = asker.next();
+    asker.publish("PR");  // the players online only to a presence connection
+    EXPECT_TRUE(asker.drain().empty());
+    de.publish("PR");
+    std::optional<std::string> pr = de.next();
     ASSERT_TRUE(pr);
     EXPECT_TRUE(std::regex_match(*pr, std::regex(R"(PR\|((p1|p2|p3)#){3})"))) << *pr;
     for (const char* id : {"p1#", "p2#", "p3#"})
         EXPECT_NE(pr->find(id), std::string::npos) << *pr;
     // Requests are answered to the asker only and are not relayed; "OV" is not answered at all.
     EXPECT_TRUE(en2.drain().empty());
-    EXPECT_TRUE(de.drain().empty());
+    de.publish("PR");
+    EXPECT_TRUE(de.drain().empty()) << "asked again too soon";
 
     en2.close();
     ASSERT_TRUE(hub.waitForLog("closed by peer"));

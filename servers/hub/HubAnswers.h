@@ -1,0 +1,73 @@
+// The hub's own answers: online counts ("BI" + language), players online ("PR") and matchmaking ("MO"),
+// kept apart from relaying. Requests are answered to the asker only and never relayed.
+#pragma once
+
+#include "Matchmaker.h"
+#include "Presence.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace tessarion::hubserver {
+
+// What the hub did with a published payload.
+enum class PublishResult {
+    Relayed,      // sent to every subscriber of the publisher's channel, the publisher included
+    Answered,     // a request to the hub ("BI…", "PR"), answered to the publisher only
+    KeepAlive,    // "OV"
+    Matchmaking,  // "MO": queued, or paired and "MPo" sent to both
+    Dropped,      // not relayed; see the reasons in the README (no channel, forged hub answer, wrong sender,
+                  // "PR" asked too often or not on the presence channel)
+};
+
+class HubAnswers {
+public:
+    using Clock = std::chrono::steady_clock;
+    struct Options {
+        int announcedVersion = 2;
+        // A fresh room text for every pairing; must be unguessable in production.
+        std::function<std::string()> newRoom;
+        // "PR" is answered at most once per connection in this time (the game asks at most every 31 s).
+        std::chrono::milliseconds playersOnlineInterval{5000};
+        std::function<Clock::time_point()> now = [] { return Clock::now(); };
+    };
+    // Who asks: the connection and what it subscribed with (empty views before any subscription).
+    struct Asker {
+        ClientId client = 0;
+        std::string_view channel;
+        std::string_view id;
+    };
+    // Hands a payload to one connection; must not call back into the answers.
+    using Send = std::function<void(ClientId, std::string_view payload)>;
+
+    HubAnswers(Options options, const Presence& presence, Send send);
+
+    // Handles the payload when it is addressed to the hub ("OV", "BI…", "PR", "MO", or a forged hub answer).
+    // Returns nothing when it is for relaying.
+    std::optional<PublishResult> handle(const Asker& asker, std::string_view payload);
+    // The connection left its channel (new subscription): its matchmaking request is withdrawn.
+    void leftChannel(ClientId client);
+    // The connection is gone.
+    void forget(ClientId client);
+
+    std::size_t searchersWaiting() const { return matchmaker_.waiting(); }
+
+private:
+    PublishResult playersOnline(const Asker& asker);
+    PublishResult matchmaking(const Asker& asker, std::string_view payload);
+
+    Options options_;
+    const Presence& presence_;
+    Send send_;
+    Matchmaker matchmaker_;
+    std::unordered_map<ClientId, Clock::time_point> lastPlayersOnline_;
+    // The "PR" answer, rebuilt only when the ids online changed.
+    std::string playersOnlineAnswer_;
+    std::optional<std::uint64_t> answerRevision_;
+};
+
+}  // namespace tessarion::hubserver

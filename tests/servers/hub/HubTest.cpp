@@ -1,0 +1,161 @@
+// The routing without sockets: relaying, subscriptions, the hub's own answers and what it refuses.
+#include "Hub.h"
+
+#include "hub/HubPoruke.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace tessarion::hubserver;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Records the payloads a client is sent, without the framing.
+struct Inbox : Receiver {
+    std::vector<std::string> payloads;
+    void deliver(std::string_view frame) override
+    {
+        std::string_view start = HubPoruke::porukaPocetak, end = HubPoruke::porukaKraj;
+        ASSERT_TRUE(frame.starts_with(start) && frame.ends_with(end)) << frame;
+        payloads.emplace_back(frame.substr(start.size(), frame.size() - start.size() - end.size()));
+    }
+    std::vector<std::string> take() { return std::exchange(payloads, {}); }
+};
+
+class HubTest : public testing::Test {
+protected:
+    HubAnswers::Clock::time_point now{};
+    int rooms = 0;
+    Hub hub{Hub::Options{
+        .announcedVersion = 2,
+        .newRoom = [this] { return "room" + std::to_string(++rooms); },
+        .playersOnlineInterval = 5s,
+        .now = [this] { return now; },
+    }};
+    std::map<ClientId, Inbox> inboxes;
+
+    // Connects client `id` and subscribes it to `channel` (when given).
+    Inbox& join(ClientId id, std::string_view channel = {})
+    {
+        Inbox& inbox = inboxes[id];
+        hub.connect(id, inbox);
+        if (!channel.empty())
+            EXPECT_TRUE(hub.subscribe(id, channel));
+        return inbox;
+    }
+};
+
+using Payloads = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(HubTest, RelaysInOrderToTheWholeChannelWithTheEcho)
+{
+    Inbox& a = join(1, "ISMPr|a");
+    Inbox& b = join(2, "ISMPr|b");
+    Inbox& other = join(3, "ISMPq|c");
+    EXPECT_EQ(hub.publish(1, "Pog|a|3|1|V-1.5"), PublishResult::Relayed);
+    EXPECT_EQ(hub.publish(2, "Pocni|b"), PublishResult::Relayed);
+    EXPECT_EQ(hub.publish(1, "JPr|Pocni|b"), PublishResult::Relayed) << "acknowledgements carry the other's id";
+    const Payloads all = {"Pog|a|3|1|V-1.5", "Pocni|b", "JPr|Pocni|b"};
+    EXPECT_EQ(a.take(), all);
+    EXPECT_EQ(b.take(), all);
+    EXPECT_TRUE(other.take().empty());
+}
+
+TEST_F(HubTest, RefusesWhatOnlyTheHubMaySayAndPayloadsUnderAnotherId)
+{
+    Inbox& liar = join(1, "Tessarion|liar|EN");
+    Inbox& victim = join(2, "Tessarion|victim|EN");
+    Inbox& loner = join(3);
+    for (const char* forged : {"BI|1|3|1", "BI", "PR|x#", "MPo|liar|victim|r", "GmZ|victim|liar|N|1|0", "Solo"})
+        EXPECT_EQ(hub.publish(1, forged), PublishResult::Dropped) << forged;
+    EXPECT_EQ(hub.publish(3, "Tu|"), PublishResult::Dropped) << "no channel yet";
+    EXPECT_EQ(hub.publish(1, "OV"), PublishResult::KeepAlive);
+    EXPECT_TRUE(liar.take().empty());
+    EXPECT_TRUE(victim.take().empty());
+    EXPECT_TRUE(loner.take().empty());
+}
+
+TEST_F(HubTest, SecondSubscriptionReplacesTheFirstAndUpdatesPresence)
+{
+    Inbox& mover = join(1, "Tessarion|m|EN");
+    Inbox& stay = join(2, "Tessarion|s|DE");
+    EXPECT_EQ(hub.presence().online(), 2u);
+    EXPECT_TRUE(hub.subscribe(1, "ISMPx|m"));
+    EXPECT_FALSE(hub.subscribe(1, "|m")) << "an empty channel name changes nothing";
+    EXPECT_EQ(hub.presence().online(), 1u);
+    EXPECT_EQ(hub.presence().online("EN"), 0u);
+    hub.publish(2, "DP|s|m");
+    EXPECT_TRUE(mover.take().empty());
+    hub.publish(1, "Tu|m");
+    EXPECT_EQ(mover.take(), Payloads{"Tu|m"});
+    EXPECT_EQ(stay.take(), Payloads{"DP|s|m"});
+}
+
+TEST_F(HubTest, CountsPlayersOnlinePerLanguageAndListsEachIdOnce)
+{
+    Inbox& en = join(1, "Tessarion|p1|EN");
+    join(2, "Tessarion|p1|EN");  // the same player twice
+    join(3, "Tessarion|p2|DE");
+    join(4, "IS_CMatchEN|p3|1");  // searching is not being online
+    Inbox& asker = join(5);
+    EXPECT_EQ(hub.publish(5, "BIEN"), PublishResult::Answered);
+    EXPECT_EQ(asker.take(), Payloads{"BI|3|2|2"});
+    EXPECT_EQ(hub.publish(1, "PR"), PublishResult::Answered);
+    Payloads pr = en.take();
+    ASSERT_EQ(pr.size(), 1u);
+    EXPECT_TRUE(pr[0] == "PR|p1#p2#" || pr[0] == "PR|p2#p1#") << pr[0];
+    hub.disconnect(3);
+    hub.disconnect(3);  // twice is harmless
+    hub.publish(5, "BIDE");
+    EXPECT_EQ(asker.take(), Payloads{"BI|2|2|0"});
+}
+
+TEST_F(HubTest, PlayersOnlineOnlyToAPresenceConnectionAndNotTooOften)
+{
+    Inbox& player = join(1, "Tessarion|p1|EN");
+    Inbox& searcher = join(2, "IS_CMatchEN|p2|1");
+    Inbox& stranger = join(3);
+    EXPECT_EQ(hub.publish(2, "PR"), PublishResult::Dropped);
+    EXPECT_EQ(hub.publish(3, "PR"), PublishResult::Dropped);
+    EXPECT_EQ(hub.publish(1, "PR"), PublishResult::Answered);
+    now += 4s;
+    EXPECT_EQ(hub.publish(1, "PR"), PublishResult::Dropped);
+    join(4, "Tessarion|p4|EN");
+    now += 1s;
+    EXPECT_EQ(hub.publish(1, "PR"), PublishResult::Answered);
+    Payloads answers = player.take();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0], "PR|p1#");
+    EXPECT_EQ(answers[1].size(), std::string("PR|p1#p4#").size()) << "the list follows who is online";
+    EXPECT_TRUE(searcher.take().empty());
+    EXPECT_TRUE(stranger.take().empty());
+}
+
+TEST_F(HubTest, PairsSearchersAndTellsOnlyThem)
+{
+    Inbox& a = join(1, "IS_CMatchEN|a|5");
+    Inbox& onlooker = join(2, "IS_CMatchEN|o|40");
+    Inbox& b = join(3, "IS_CMatchEN|b|6");
+    Inbox& gone = join(4, "IS_CMatchEN|g|6");
+    EXPECT_EQ(hub.publish(4, "MO|g|6|1"), PublishResult::Matchmaking);
+    hub.disconnect(4);
+    EXPECT_EQ(hub.publish(1, "MO|a|5|1"), PublishResult::Matchmaking);
+    EXPECT_EQ(hub.publish(2, "MO|o|40|0"), PublishResult::Matchmaking);
+    for (const char* bad : {"MO|someoneelse|6|1", "MO|b|x|1", "MO|b|6|-1", "MO|b|6"})
+        EXPECT_EQ(hub.publish(3, bad), PublishResult::Dropped) << bad;
+    EXPECT_EQ(hub.searchersWaiting(), 2u) << "a disconnected searcher leaves the queue";
+    EXPECT_EQ(hub.publish(3, "MO|b|6|1"), PublishResult::Matchmaking);
+    EXPECT_EQ(a.take(), Payloads{"MPo|a|b|room1"});
+    EXPECT_EQ(b.take(), Payloads{"MPo|a|b|room1"});
+    EXPECT_TRUE(onlooker.take().empty());
+    EXPECT_TRUE(gone.take().empty());
+    EXPECT_EQ(hub.searchersWaiting(), 1u);
+
+    Inbox& elsewhere = join(5, "ISMPx|e");
+    EXPECT_EQ(hub.publish(5, "MO|e|40|0"), PublishResult::Dropped) << "only on a matchmaking channel";
+    EXPECT_TRUE(elsewhere.take().empty());
+}
