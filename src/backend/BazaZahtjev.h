@@ -12,7 +12,7 @@
 class BazaZahtjev : public platform::AsyncOperation {
 public:
     // Starts the GET at once on klijent, which must outlive this request. A request dropped before its
-    // answer (its routine was stopped) is cancelled; it has gone out.
+    // answer (its routine was stopped) still goes out to the server; its answer is dropped.
     BazaZahtjev(platform::HttpClient& klijent, const std::string& url)
         : zahtjev_(platform::HttpRequest::start(url, klijent)) {}
 

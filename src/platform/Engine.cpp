@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/Graphic.h"
+#include "platform/HttpClient.h"
 #include "platform/LayoutBinder.h"
 #include "platform/LayoutLoader.h"
 #include "platform/PointerHandler.h"
@@ -238,6 +239,7 @@ void Engine::step()
     }
     pollPlatformEvents();
     if (paused_) {
+        HttpClient::pollAll();  // a save sent just before the pause still goes out
         time_.advanceRealTime(dt);
         if (options_.frameMode == FrameMode::RealTime) SDL_Delay(50);
         return;
@@ -269,6 +271,8 @@ void Engine::runFrame(double realSeconds)
     };
     phase([](Component& c) { c.runUpdate(); });
     phase([](Component& c) { c.runTimers(); });
+    // Backend requests advance every frame, also those whose routine is gone (their answer is dropped).
+    HttpClient::pollAll();
     phase([](Component& c) { c.runRoutines(); });
     phase([](Component& c) {
         if (c.started_) c.lateUpdate();

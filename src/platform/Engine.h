@@ -2,9 +2,9 @@
 // The engine context: frame loop, time, input, the current screen and the surviving objects, drawing.
 //
 // One frame: fold input; deliver pointer enter/leave/down/up/click; update every active component; fire due
-// timers; resume routines whose waits ended; lateUpdate; draw; then apply a pending screen load. Elements
-// destroyed during a phase are removed at the end of that phase. While the application is paused no frames
-// run (real time goes on).
+// timers; advance HTTP requests; resume routines whose waits ended; lateUpdate; draw; then apply a pending
+// screen load. Elements destroyed during a phase are removed at the end of that phase. While the
+// application is paused no frames run (real time and HTTP requests go on).
 
 #include <cstdint>
 #include <filesystem>

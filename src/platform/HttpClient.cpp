@@ -1,14 +1,26 @@
 // The asynchronous GET client on libcurl's multi interface, advanced by poll() once per frame.
 #include "platform/HttpClient.h"
 
+#include <algorithm>
 #include <cassert>
 #include <deque>
 #include <iterator>
 #include <map>
+#include <vector>
 
 #include "platform/CurlRequest.h"
 
 namespace platform {
+namespace {
+
+// Every live client, for pollAll(). Main thread only, like the clients themselves.
+std::vector<HttpClient*>& liveClients()
+{
+    static std::vector<HttpClient*> clients;
+    return clients;
+}
+
+}  // namespace
 
 struct HttpClient::Impl {
     struct Transfer {
@@ -39,10 +51,12 @@ HttpClient::HttpClient(std::chrono::milliseconds timeout) : impl_(std::make_uniq
     CurlRequest::initialiseLibrary();
     impl_->multi = curl_multi_init();
     assert(impl_->multi != nullptr && "curl_multi_init failed (out of memory)");
+    liveClients().push_back(this);
 }
 
 HttpClient::~HttpClient()
 {
+    std::erase(liveClients(), this);
     for (auto& [id, transfer] : impl_->running) impl_->detach(transfer);
     impl_->running.clear();
     curl_multi_cleanup(impl_->multi);
@@ -84,6 +98,25 @@ void HttpClient::cancel(RequestId id)
     std::erase_if(impl_->due, matches);
 }
 
+void HttpClient::abandon(RequestId id)
+{
+    if (const auto it = impl_->running.find(id); it != impl_->running.end()) {
+        it->second.done = nullptr;
+        return;
+    }
+    const auto matches = [id](const Impl::Finished& f) { return f.id == id; };
+    std::erase_if(impl_->finished, matches);
+    std::erase_if(impl_->due, matches);
+}
+
+void HttpClient::pollAll()
+{
+    // A copy: a completion may create or destroy a client.
+    const std::vector<HttpClient*> clients = liveClients();
+    for (HttpClient* client : clients)
+        if (std::ranges::find(liveClients(), client) != liveClients().end() && client->inFlight() > 0) client->poll();
+}
+
 void HttpClient::poll()
 {
     if (!impl_->running.empty()) {
@@ -112,7 +145,7 @@ void HttpClient::poll()
     while (!impl_->due.empty()) {
         Impl::Finished next = std::move(impl_->due.front());
         impl_->due.pop_front();
-        next.done(std::move(next.response));
+        if (next.done) next.done(std::move(next.response));
     }
 }
 

@@ -2,9 +2,9 @@
 // The asynchronous HTTP GET client: many requests in flight, driven once per frame on the main thread.
 //
 // poll() advances every transfer without blocking and runs the completion of each finished request,
-// in the order they finished. Routines await an HttpRequest (HttpRequest.h), which polls the client
-// from the frame loop; code that starts requests with get() outside a routine calls poll() once per
-// frame itself (a component's update()).
+// in the order they finished. The engine polls every live client once per frame (pollAll()), so a
+// request goes on to the server even when nobody waits for it any more (abandon()); routines await an
+// HttpRequest (HttpRequest.h), which polls its client too.
 
 #include <chrono>
 #include <cstdint>
@@ -35,12 +35,17 @@ public:
 
     // Starts a GET; `done` runs inside a later poll() with the response. Never runs `done` synchronously.
     RequestId get(const std::string& url, Completion done);
-    // Drops a request: its completion never runs. Unknown or finished ids are ignored.
+    // Drops a request: the transfer stops and its completion never runs. Unknown or finished ids are ignored.
     void cancel(RequestId id);
+    // Lets a request go on without its completion: the server still gets it, the answer is dropped.
+    // Unknown or finished ids are ignored.
+    void abandon(RequestId id);
     // Advances transfers and runs the completions of those that finished. Does not block.
     void poll();
     // Requests started and not yet completed or cancelled.
     std::size_t inFlight() const;
+    // Polls every client that has requests in flight; the engine calls it once per frame.
+    static void pollAll();
 
 private:
     struct Impl;

@@ -9,14 +9,15 @@ std::unique_ptr<HttpRequest> HttpRequest::start(const std::string& url, HttpClie
 {
     std::unique_ptr<HttpRequest> request(new HttpRequest(client));
     HttpRequest* self = request.get();
-    // The completion only runs while the request exists: the destructor cancels it.
+    // The completion only runs while the request exists: the destructor abandons it.
     self->id_ = client.get(url, [self](HttpResponse response) { self->response_ = std::move(response); });
     return request;
 }
 
 HttpRequest::~HttpRequest()
 {
-    if (!done()) client_.cancel(id_);
+    // A request that was started reaches the server even when its owner is gone; only the answer is lost.
+    if (!done()) client_.abandon(id_);
 }
 
 bool HttpRequest::poll()

@@ -6,7 +6,8 @@
 //   if (request->response().failed()) ...
 //
 // Keep the request as a local of the routine: when the routine is destroyed before the answer (its
-// component was hidden or its screen unloaded) the request is cancelled with it and nothing is handled.
+// component was hidden or its screen unloaded) the request still goes on to the server, driven by the
+// engine's frames, and its answer is dropped.
 
 #include <memory>
 #include <optional>

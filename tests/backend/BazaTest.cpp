@@ -179,12 +179,32 @@ TEST_F(BazaNaServeru, FriendRequestsAreDownloadedAndKeptAfterAFailure)
     EXPECT_EQ(Globals::zahtjevi, (std::map<std::string, int>{{"Sova", 3}, {"Lisica", 12}}));
 }
 
-TEST_F(BazaNaServeru, AStoppedRoutineCancelsItsRequest)
+TEST_F(BazaNaServeru, ASaveStartedJustBeforeAScreenChangeStillReachesTheBackend)
 {
-    const platform::RoutineHandle handle = proba->startRoutine(proba->baza.SkiniZahtjeve(true));
-    EXPECT_EQ(klijent.inFlight(), 1u);
-    proba->stopRoutine(handle);
-    EXPECT_EQ(klijent.inFlight(), 0u);
+    driver.engine().screens().add("Druga", {.layout = {}, .build = nullptr, .controller = nullptr});
+    ASSERT_EQ(request(proba->baza.Adrese().addNewUser("Slon", "lozinka", "uredjaj-1")), "OK");
+    Globals::coins = sifra.EncryptInt(77);
+    Globals::stanjeBomba = sifra.EncryptInt(2);
+    Globals::stanjeLed = sifra.EncryptInt(1);
+    Globals::stanjeZemljotres = sifra.EncryptInt(0);
+    Globals::stanjePomoc = sifra.EncryptInt(5);
+    Globals::igracLevel = 3;
+    Globals::igracXP = 120;
+
+    // The save is issued and its screen goes away before the routine ever waits a frame: the routine, its
+    // Baza and the controller are destroyed with the request still in flight.
+    proba->startRoutine(proba->baza.PosaljiData());
+    ASSERT_EQ(klijent.inFlight(), 1u);
+    ASSERT_TRUE(driver.engine().loadScreenNow("Druga").ok());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (klijent.inFlight() > 0) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the engine did not carry the request";
+        driver.step();
+    }
+
+    ASSERT_TRUE(driver.load("BazaProba").ok());
+    proba = driver.engine().root().get<BazaProba>();
+    EXPECT_EQ(request(proba->baza.Adrese().getDataNovi("Slon", "lozinka")), "77|2|1|0|5|3|120|0");
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ public:
         });
         // Answers only once released (or after five seconds, so a failing test still ends).
         server_.Get("/slow", [this](const httplib::Request&, httplib::Response& r) {
+            ++slowRequests_;
             const auto until = std::chrono::steady_clock::now() + 5s;
             while (!release_ && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
             r.set_content("late", "text/plain");
@@ -59,11 +60,14 @@ public:
     }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     void release() { release_ = true; }
+    // How many requests for /slow arrived.
+    int slowRequests() const { return slowRequests_; }
 
 private:
     httplib::Server server_;
     int port_ = 0;
     std::atomic<bool> release_{false};
+    std::atomic<int> slowRequests_{0};
     std::thread thread_;
 };
 
@@ -226,7 +230,7 @@ TEST(HttpRequest, RoutinesAwaitTheirAnswersWhileFramesGoOn)
     EXPECT_GT(frames, 1);
 }
 
-TEST(HttpRequest, DestroyedRoutineCancelsItsRequest)
+TEST(HttpRequest, DestroyedRoutineLeavesItsRequestToGoOnWithoutItsAnswer)
 {
     LoopbackServer server;
     HttpClient client;
@@ -237,10 +241,17 @@ TEST(HttpRequest, DestroyedRoutineCancelsItsRequest)
         ASSERT_FALSE(routine.tick(time));
         EXPECT_EQ(client.inFlight(), 1u);
     }
-    EXPECT_EQ(client.inFlight(), 0u);
+    EXPECT_EQ(client.inFlight(), 1u) << "the request outlives its routine";
     server.release();
-    for (int i = 0; i < 20; ++i) client.poll();
-    EXPECT_FALSE(answer.has_value());
+    // Nobody polls this client but the frame loop's pollAll().
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (client.inFlight() > 0 && std::chrono::steady_clock::now() < until) {
+        HttpClient::pollAll();
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(client.inFlight(), 0u);
+    EXPECT_EQ(server.slowRequests(), 1);
+    EXPECT_FALSE(answer.has_value()) << "the answer of an abandoned request is dropped";
 }
 
 TEST(BlockingHttpClient, ProbeReadsTheFirstBytesOfThePage)
