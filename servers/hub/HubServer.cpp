@@ -4,6 +4,8 @@
 #include "RoomName.h"
 #include "common/Log.h"
 
+#include <algorithm>
+
 namespace tessarion::hubserver {
 
 using servers::Log;
@@ -25,7 +27,8 @@ HubServer::HubServer(asio::io_context& io, Options options)
       acceptor_(io),
       sweepTimer_(io),
       acceptRetry_(io),
-      hub_(Hub::Options{options_.announcedVersion, newRoomName})
+      hub_(Hub::Options{options_.announcedVersion, newRoomName}),
+      log_(options_.log)
 {
 }
 
@@ -114,8 +117,9 @@ void HubServer::onAccepted(const std::error_code& error, asio::ip::tcp::socket s
         sessions_.emplace(id, session);
         ++perAddress_[address];
         hub_.connect(id, *session);
-        Log::info("connect #" + std::to_string(id) + " from " + session->peer() + " (clients: " +
-            std::to_string(sessions_.size()) + ")");
+        log_.event(servers::LogLevel::Info, "connect", "",
+            "connect #" + std::to_string(id) + " from " + session->peer() + " (clients: " +
+                std::to_string(sessions_.size()) + ")");
         session->start(options_.keepAlive);
     }
     accept();
@@ -125,8 +129,10 @@ void HubServer::refuse(asio::ip::tcp::socket& socket, std::string_view why)
 {
     std::error_code ignored;
     asio::ip::tcp::endpoint remote = socket.remote_endpoint(ignored);
-    Log::warn("refused " + remote.address().to_string() + ":" + std::to_string(remote.port()) + ": " +
-        std::string(why));
+    // Counted by the reason without its figure, so that a summary adds up one kind of refusal.
+    std::string_view reason = why.substr(0, why.find(" ("));
+    log_.event(servers::LogLevel::Warn, "refused", reason,
+        "refused " + remote.address().to_string() + ":" + std::to_string(remote.port()) + ": " + std::string(why));
     socket.close(ignored);
 }
 
@@ -162,10 +168,46 @@ void HubServer::flushAll()
         session->flush();
 }
 
+void HubServer::outputGrew(std::size_t bytes)
+{
+    pendingOutput_ += bytes;
+    if (pendingOutput_ <= options_.outputBudget || trimPosted_)
+        return;
+    // Trimmed after the current routing step: closing sessions while a channel is being relayed to is safe,
+    // but sorting them once per step is cheaper than once per frame delivered.
+    trimPosted_ = true;
+    asio::post(io_, [this] { trimOutput(); });
+}
+
+void HubServer::outputShrank(std::size_t bytes)
+{
+    pendingOutput_ -= std::min(bytes, pendingOutput_);
+}
+
+void HubServer::trimOutput()
+{
+    trimPosted_ = false;
+    if (pendingOutput_ <= options_.outputBudget)
+        return;
+    std::vector<std::pair<std::size_t, Session*>> holders;
+    for (auto& [id, session] : sessions_)
+        if (!session->closed() && session->pendingOutput() > 0)
+            holders.emplace_back(session->pendingOutput(), session.get());
+    std::sort(holders.begin(), holders.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    // Down to three quarters, so that a steady overload does not sort every pass. O(clients log clients).
+    const std::size_t target = options_.outputBudget / 4 * 3;
+    for (auto& [bytes, session] : holders) {
+        if (pendingOutput_ <= target)
+            break;
+        session->close("output budget");
+    }
+}
+
 void HubServer::forget(ClientId id, std::string_view reason)
 {
-    Log::info("disconnect #" + std::to_string(id) + ": " + std::string(reason) + " (clients: " +
-        std::to_string(sessions_.size() - 1) + ")");
+    log_.event(servers::LogLevel::Info, "disconnect", reason,
+        "disconnect #" + std::to_string(id) + ": " + std::string(reason) + " (clients: " +
+            std::to_string(sessions_.size() - 1) + ")");
     asio::post(io_, [this, id] {
         hub_.disconnect(id);
         auto found = sessions_.find(id);
@@ -185,6 +227,7 @@ void HubServer::scheduleSweep()
         if (error || stopped_)
             return;
         sweepIdle();
+        log_.tick();
         scheduleSweep();
     });
 }

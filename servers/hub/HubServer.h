@@ -2,6 +2,7 @@
 // and connects sessions to the routing.
 #pragma once
 
+#include "ConnectionLog.h"
 #include "Hub.h"
 #include "Session.h"
 
@@ -33,7 +34,11 @@ public:
         // A frame that has begun must end within this time.
         std::chrono::milliseconds frameTimeout{10'000};
         KeepAlive keepAlive;
+        // Unsent output one connection may hold before it is closed as a slow consumer.
         std::size_t maxPendingOutput = 1024 * 1024;
+        // Unsent output all connections together may hold; past it the largest holders are closed first.
+        std::size_t outputBudget = 256 * 1024 * 1024;
+        ConnectionLog::Options log;
     };
 
     HubServer(asio::io_context& io, Options options);
@@ -51,6 +56,9 @@ public:
     void scheduleFlush(std::shared_ptr<Session> session);
     // Called once per session from Session::close(); removal from the routing happens in a later handler.
     void forget(ClientId id, std::string_view reason);
+    // A session's unsent output grew or shrank by this many bytes.
+    void outputGrew(std::size_t bytes);
+    void outputShrank(std::size_t bytes);
 
 private:
     void accept();
@@ -60,6 +68,8 @@ private:
     // Closes the socket at once and logs why it was not served.
     void refuse(asio::ip::tcp::socket& socket, std::string_view why);
     void flushAll();
+    // Closes the sessions holding the most unsent output until the total is well under the budget.
+    void trimOutput();
 
     asio::io_context& io_;
     Options options_;
@@ -72,6 +82,9 @@ private:
     ClientId nextId_ = 1;
     std::vector<std::shared_ptr<Session>> toFlush_;
     bool flushPosted_ = false;
+    std::size_t pendingOutput_ = 0;
+    bool trimPosted_ = false;
+    ConnectionLog log_;
     bool stopped_ = false;
     // One read buffer for all sessions: the server runs on one thread and parses each read at once.
     std::array<char, 64 * 1024> scratch_{};

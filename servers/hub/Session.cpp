@@ -109,6 +109,7 @@ void Session::deliver(std::string_view frame)
         return;
     }
     queued_.append(frame);
+    server_.outputGrew(frame.size());
     if (!writeInFlight_ && !flushQueued_) {
         flushQueued_ = true;
         server_.scheduleFlush(shared_from_this());
@@ -137,6 +138,7 @@ void Session::onWritten(const std::error_code& error)
         close("write error");
         return;
     }
+    server_.outputShrank(writing_.size());
     writing_.clear();
     if (!queued_.empty()) {
         flush();
@@ -154,6 +156,7 @@ void Session::close(std::string_view reason)
 {
     if (closed_)
         return;
+    server_.outputShrank(writing_.size() + queued_.size());
     closed_ = true;
     std::error_code ignored;
     socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);

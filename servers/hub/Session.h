@@ -36,6 +36,8 @@ public:
     void close(std::string_view reason);
 
     ClientId id() const { return id_; }
+    // Bytes queued or being written.
+    std::size_t pendingOutput() const { return closed_ ? 0 : writing_.size() + queued_.size(); }
     bool closed() const { return closed_; }
     // When the last complete frame arrived (or the connection opened). Partial frames do not count, so a
     // trickle of bytes does not keep a connection alive.

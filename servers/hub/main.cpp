@@ -31,6 +31,7 @@ int main(int argc, char** argv)
     options.port = 7100;
     double idleSeconds = 120;
     double frameSeconds = 10;
+    double outputBudgetMiB = static_cast<double>(options.outputBudget) / (1024 * 1024);
     int keepAliveIdle = static_cast<int>(options.keepAlive.idle.count());
     int keepAliveInterval = static_cast<int>(options.keepAlive.interval.count());
 
@@ -46,6 +47,9 @@ int main(int argc, char** argv)
         "seconds without a complete frame before a connection that never subscribed is closed", 0.1, 86400);
     flags.addDouble("frame-timeout", &frameSeconds, "seconds within which a frame that has begun must end", 0.1,
         86400);
+    flags.addDouble("output-budget", &outputBudgetMiB,
+        "MiB of unsent output all connections may hold together; past it the largest holders are closed", 0.01,
+        1024 * 1024);
     flags.addInt("keepalive-idle", &keepAliveIdle,
         "seconds of silence before the first keep-alive probe (subscribed connections are never closed for "
         "silence)",
@@ -64,6 +68,7 @@ int main(int argc, char** argv)
     }
     options.idleTimeout = std::chrono::milliseconds(std::llround(idleSeconds * 1000));
     options.frameTimeout = std::chrono::milliseconds(std::llround(frameSeconds * 1000));
+    options.outputBudget = static_cast<std::size_t>(outputBudgetMiB * 1024 * 1024);
     options.keepAlive.idle = std::chrono::seconds(keepAliveIdle);
     options.keepAlive.interval = std::chrono::seconds(keepAliveInterval);
 

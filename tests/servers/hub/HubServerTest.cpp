@@ -218,6 +218,43 @@ TEST(HubServer, SlowConsumerIsClosedWhileOthersKeepReceiving)
     EXPECT_EQ(reader.next(), "Tu|p|after");
 }
 
+TEST(HubServer, OutputBudgetClosesTheLargestHoldersFirstAndOthersAreServed)
+{
+    // The budget is below the cap of one connection, so only the budget can close these.
+    HubProcess hub({"--output-budget", "0.5"});
+    HubTestClient publisher(hub.port()), reader(hub.port());
+    HubTestClient early(hub.port(), Buffer::Small), late(hub.port(), Buffer::Small);  // #3 and #4
+    HubTestClient elsewhere(hub.port()), elsewherePeer(hub.port());
+    publisher.subscribe("ISMPs|p");
+    reader.subscribe("ISMPs|r");
+    elsewhere.subscribe("ISMPo|e");
+    elsewherePeer.subscribe("ISMPo|f");
+    early.subscribe("ISMPs|early");
+    const std::string payload = "Tu|p|" + std::string(16 * 1024, 'z');
+    for (int i = 0; i < 40; ++i) {
+        publisher.publish(payload);
+        ASSERT_TRUE(reader.next() == payload) << i;
+        ASSERT_TRUE(publisher.next() == payload) << i;
+    }
+    late.subscribe("ISMPs|late");
+    bool trimmed = false;
+    for (int i = 0; i < 400 && !trimmed; ++i) {
+        publisher.publish(payload);
+        ASSERT_TRUE(reader.next() == payload) << i;
+        ASSERT_TRUE(publisher.next() == payload) << i;
+        trimmed = hub.log().find("output budget") != std::string::npos;
+    }
+    ASSERT_TRUE(trimmed);
+    std::smatch first;
+    std::string log = hub.log();
+    ASSERT_TRUE(std::regex_search(log, first, std::regex(R"(disconnect #(\d+): output budget)")));
+    EXPECT_EQ(first[1], "3") << "the connection holding the most goes first";
+    EXPECT_TRUE(early.closedByHub());
+    elsewhere.publish("Tu|e");
+    EXPECT_EQ(elsewherePeer.next(), "Tu|e");
+    EXPECT_EQ(hub.log().find("slow consumer"), std::string::npos);
+}
+
 TEST(HubServer, QuietSubscribersStayAndOnlyCompleteFramesCountAsActivity)
 {
     HubProcess hub({"--idle-timeout", "0.6", "--frame-timeout", "0.9"});
