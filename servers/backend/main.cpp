@@ -1,15 +1,16 @@
-// tessarion-backend: the game's web backend over HTTP/1.1 (cpp-httplib) on one SQLite file.
-// The only file that includes the HTTP library, so the rest builds and tests without it.
+// tessarion-backend: the game's web backend over HTTP/1.1 on one SQLite file.
 #include "BackendService.h"
+#include "HttpServer.h"
 #include "SqliteStorage.h"
 
 #include "common/FlagParser.h"
 #include "common/Log.h"
 #include "common/ShutdownSignal.h"
 
-#include <httplib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -54,25 +55,40 @@ std::optional<std::string> readKey(const std::string& path, std::string& error)
     return key;
 }
 
+// Thousands of connections, slow ones included, need as many descriptors as the hard limit allows.
+void raiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    std::string bind = "127.0.0.1";
-    int port = 8390;
+    HttpServer::Options options;
+    options.port = 8390;
+    options.workers = static_cast<int>(std::max(16u, 2 * std::thread::hardware_concurrency()));
+    double requestSeconds = 10;
     std::string db = "tessarion-backend.sqlite";
     std::string keyFile;
-    int threads = static_cast<int>(std::max(16u, 2 * std::thread::hardware_concurrency()));
     int hashOps = 2;
     int hashMemoryKib = 64 * 1024;
 
     FlagParser flags("tessarion-backend", "The game's web backend: accounts, counters, scores and friends over "
                                           "HTTP GET, stored in SQLite.");
-    flags.addString("bind", &bind, "address to listen on");
-    flags.addInt("port", &port, "TCP port (0 picks a free one; the chosen port is printed)", 0, 65535);
+    flags.addString("bind", &options.bind, "address to listen on");
+    flags.addInt("port", &options.port, "TCP port (0 picks a free one; the chosen port is printed)", 0, 65535);
     flags.addString("db", &db, "SQLite database file (created when missing)");
     flags.addString("key-file", &keyFile, "file holding the request-signing key as text (required)");
-    flags.addInt("threads", &threads, "worker threads; each open keep-alive connection holds one", 1, 1024);
+    flags.addInt("threads", &options.workers, "worker threads answering requests (hashing, database)", 1, 1024);
+    flags.addInt("loops", &options.loops, "event loop threads reading and writing connections", 1, 64);
+    flags.addDouble("request-timeout", &requestSeconds,
+        "seconds within which a request's line and headers (and a client's taking of an answer) must arrive",
+        0.05, 3600);
     flags.addInt("hash-ops", &hashOps, "argon2id passes per password hash", 1, 64);
     flags.addInt("hash-memory-kib", &hashMemoryKib, "argon2id memory per password hash, in KiB", 8, 4 * 1024 * 1024);
     const auto parsed = flags.parse(argc, argv);
@@ -95,8 +111,11 @@ int main(int argc, char** argv)
         Log::error(error);
         return 1;
     }
+    options.limits.requestTime = std::chrono::milliseconds(std::llround(requestSeconds * 1000));
+
+    raiseDescriptorLimit();
     // One reading connection per worker thread, so a request never waits for a connection.
-    const auto storage = SqliteStorage::open(db, threads, error);
+    const auto storage = SqliteStorage::open(db, options.workers, error);
     if (!storage) {
         Log::error("cannot open the database " + db + ": " + error);
         return 1;
@@ -105,56 +124,30 @@ int main(int argc, char** argv)
         HashCost{static_cast<unsigned long long>(hashOps),
             static_cast<std::size_t>(hashMemoryKib) * 1024});
 
-    httplib::Server server;
-    server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    // A keep-alive connection holds a worker thread while it is open: idle ones are closed after 2 s so
-    // that many clients sharing few threads take turns.
-    server.set_keep_alive_max_count(10000);
-    server.set_keep_alive_timeout(2);
-    // Headers and body go out in separate writes; without this, Nagle's algorithm holds the body of a
-    // short answer until the client's delayed acknowledgement (tens of milliseconds).
-    server.set_tcp_nodelay(true);
-    server.set_payload_max_length(4096);
-    // Every request is routed here rather than through the library's pattern routes: one comparison
-    // of the path instead of a regular expression per script.
-    server.set_pre_routing_handler([&](const httplib::Request& request, httplib::Response& response) {
-        if (request.method != "GET" && request.method != "HEAD") {
-            response.status = 405;
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        const std::string_view target = request.target;
+    const auto handler = [&](std::string_view target, const std::string& address) {
         const std::size_t question = target.find('?');
         const std::string_view path = target.substr(0, question);
         const std::string_view query = question == std::string_view::npos ? std::string_view() : target.substr(question + 1);
-        if (path == "/") {
-            response.set_content(std::string(landingPage), "text/html; charset=utf-8");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        auto reply = service.handle(path, query, request.remote_addr);
+        if (path == "/") return HttpAnswer{200, "text/html; charset=utf-8", std::string(landingPage)};
+        auto reply = service.handle(path, query, address);
         if (!reply) {
-            response.status = 404;
             Log::info(std::string(path) + " 404");
-            return httplib::Server::HandlerResponse::Handled;
+            return HttpAnswer{404, "text/plain; charset=utf-8", {}};
         }
         // The query is never logged: it holds signatures and password digests.
         Log::info(std::string(path) + " " + std::string(reply->summary));
-        response.set_content(std::move(reply->body), "text/plain; charset=utf-8");
-        return httplib::Server::HandlerResponse::Handled;
-    });
-
-    if (port == 0)
-        port = server.bind_to_any_port(bind);
-    else if (!server.bind_to_port(bind, port))
-        port = -1;
-    if (port <= 0) {
-        Log::error("cannot listen on " + bind);
+        return HttpAnswer{200, "text/plain; charset=utf-8", std::move(reply->body)};
+    };
+    HttpServer server(options, handler);
+    if (const auto error = server.listen()) {
+        Log::error("cannot listen on " + options.bind + ":" + std::to_string(options.port) + ": " + error.message());
         return 1;
     }
-    std::cout << "listening on " << bind << ":" << port << std::endl;
-    Log::info("tessarion-backend listening on " + bind + ":" + std::to_string(port) + ", database " + db);
+    std::cout << "listening on " << options.bind << ":" << server.port() << std::endl;
+    Log::info("tessarion-backend listening on " + options.bind + ":" + std::to_string(server.port()) + ", database " + db);
 
     ShutdownSignal shutdown([&](int) { server.stop(); });
-    server.listen_after_bind();
+    server.run();
     Log::info("tessarion-backend stopped");
     return 0;
 }

@@ -1,0 +1,79 @@
+// The backend's HTTP/1.1 side: event loops on Boost.Asio read and write every connection (Boost.Beast
+// parses and serialises), and a pool of worker threads runs the handler, so a slow or idle connection
+// costs a little memory and never a thread, and blocking work never stalls a loop.
+#pragma once
+
+// Boost 1.74's coroutine support uses std::exchange without including <utility>.
+#include <utility>
+
+#include <boost/asio.hpp>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessarion::backend {
+
+class HttpLoop;
+
+struct HttpAnswer {
+    unsigned status = 200;
+    std::string_view contentType = "text/plain; charset=utf-8";
+    std::string body;
+};
+
+// What every connection must keep to.
+struct HttpLimits {
+    // The request line and headers of each request must be complete within this time of the connection
+    // becoming ready for it (accepted, or the previous answer written), else the connection is closed.
+    // An answer must be taken by the client within the same time.
+    std::chrono::milliseconds requestTime{10'000};
+    std::size_t lineBytes = 8 * 1024;     // request line, without its line break
+    std::size_t headerBytes = 16 * 1024;  // request line and headers together
+};
+
+class HttpServer {
+public:
+    struct Options {
+        std::string bind = "127.0.0.1";
+        int port = 0;  // 0: any free port; see port()
+        int loops = 1;
+        int workers = 16;
+        HttpLimits limits;
+    };
+
+    // Runs on a worker thread, several at once: target is the request target as sent ("/path?query"),
+    // address the client's IP address.
+    using Handler = std::function<HttpAnswer(std::string_view target, const std::string& address)>;
+
+    HttpServer(Options options, Handler handler);
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    // Binds and listens. Returns the failure, if any; nothing is served before run().
+    boost::system::error_code listen();
+    // The port actually listened on.
+    unsigned short port() const;
+    // Serves until stop(); returns when every connection is closed and every handler has ended.
+    void run();
+    // Stops accepting and closes every connection. Safe from any thread.
+    void stop();
+
+private:
+    void accept();
+
+    Options options_;
+    Handler handler_;
+    std::unique_ptr<boost::asio::thread_pool> workers_;
+    std::vector<std::unique_ptr<HttpLoop>> loops_;
+    boost::asio::ip::tcp::acceptor acceptor_;
+    boost::asio::steady_timer acceptRetry_;
+    std::size_t nextLoop_ = 0;
+};
+
+}  // namespace tessarion::backend

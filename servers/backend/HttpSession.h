@@ -1,0 +1,95 @@
+// Inside the HTTP server: one event loop thread with the connections it owns, and one connection,
+// which reads a request, has a worker answer it and writes the answer, one request at a time.
+#pragma once
+
+#include "HttpServer.h"
+
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+
+namespace tessarion::backend {
+
+class HttpSession;
+
+class HttpLoop {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    HttpLoop(const HttpLimits& limits, const HttpServer::Handler& handler, boost::asio::thread_pool& workers);
+
+    boost::asio::io_context& io() { return io_; }
+    // Starts the loop's thread and its deadline sweep.
+    void start();
+    // Takes a connection accepted on this loop's io_context. Safe from any thread.
+    void adopt(boost::asio::ip::tcp::socket socket);
+    // Closes every connection and the sweep; the thread ends once pending handlers drain. Safe from any
+    // thread.
+    void stop();
+    void join();
+
+    // --- For sessions, on the loop's thread ---
+    void forget(std::uint64_t id);
+    const HttpLimits& limits() const { return limits_; }
+    const HttpServer::Handler& handler() const { return handler_; }
+    boost::asio::thread_pool& workers() { return workers_; }
+
+private:
+    void scheduleSweep();
+
+    const HttpLimits& limits_;
+    const HttpServer::Handler& handler_;
+    boost::asio::thread_pool& workers_;
+    boost::asio::io_context io_{1};
+    boost::asio::steady_timer sweepTimer_{io_};
+    std::unordered_map<std::uint64_t, std::shared_ptr<HttpSession>> sessions_;
+    std::uint64_t nextId_ = 1;
+    bool stopped_ = false;
+    std::thread thread_;
+};
+
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+public:
+    using Clock = HttpLoop::Clock;
+
+    HttpSession(HttpLoop& loop, boost::asio::ip::tcp::socket socket, std::uint64_t id);
+
+    // Starts reading the first request. The session keeps itself alive through its pending operations.
+    void start();
+    // Closes the socket and has the loop forget the session; further calls do nothing.
+    void close();
+    // True when the request being read, or the answer being written, is past its deadline. A request
+    // being answered by a worker has no deadline.
+    bool overdue(Clock::time_point now) const { return now >= deadline_; }
+
+private:
+    // Parses the next request from what has arrived, reading more while its header is incomplete.
+    void readRequest();
+    void onRead(const boost::system::error_code& error, std::size_t bytes);
+    // The buffer's start holds a whole header: checks it and hands the request to a worker.
+    void onHeader();
+    // Answers status without reading further and closes after writing.
+    void refuse(unsigned status);
+    void answer(HttpAnswer answer, bool keepAlive, bool headOnly);
+    void onWritten(const boost::system::error_code& error, bool keepAlive);
+    // True when what has arrived of the request line is already longer than the limit.
+    bool lineTooLong();
+
+    HttpLoop& loop_;
+    boost::asio::ip::tcp::socket socket_;
+    std::uint64_t id_;
+    std::string address_;
+    boost::beast::flat_buffer buffer_;
+    std::optional<boost::beast::http::request_parser<boost::beast::http::empty_body>> parser_;
+    boost::beast::http::response<boost::beast::http::string_body> response_;
+    Clock::time_point deadline_ = Clock::time_point::max();
+    bool lineSeen_ = false;        // the current request's line has arrived whole
+    std::size_t headerBytes_ = 0;  // of the current request's header, taken by the parser so far
+    bool closed_ = false;
+};
+
+}  // namespace tessarion::backend

@@ -1,0 +1,286 @@
+// The real tessarion-backend's connection handling over raw loopback sockets: pipelining, size and time
+// limits, and honest clients served while many slow connections are open.
+#include "BackendProcess.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+namespace tessarion::backend {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using test::BackendProcess;
+using test::TempDir;
+
+// One raw TCP connection to the server; every wait has a deadline.
+class RawConnection {
+public:
+    explicit RawConnection(int port)
+    {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = fd_ >= 0 && connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawConnection()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool connected() const { return connected_; }
+
+    // Sends all of bytes; false when the connection failed first.
+    bool send(std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (sent <= 0) return false;
+            bytes.remove_prefix(static_cast<std::size_t>(sent));
+        }
+        return true;
+    }
+
+    // Everything that arrives until the server closes the connection or the deadline passes.
+    std::string readUntilClosed(Clock::duration deadline = 5s)
+    {
+        const auto end = Clock::now() + deadline;
+        while (!closed_ && Clock::now() < end) readSome(end);
+        return received_;
+    }
+
+    // Reads until the answers received so far hold count complete answers (or the deadline passes).
+    std::string readAnswers(std::size_t count, Clock::duration deadline = 5s)
+    {
+        const auto end = Clock::now() + deadline;
+        while (completeAnswers() < count && !closed_ && Clock::now() < end) readSome(end);
+        return received_;
+    }
+
+    bool closed() const { return closed_; }
+
+private:
+    void readSome(Clock::time_point end)
+    {
+        pollfd ready{fd_, POLLIN, 0};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        if (poll(&ready, 1, static_cast<int>(std::max<long long>(left, 0))) <= 0) return;
+        char buffer[65536];
+        const ssize_t count = recv(fd_, buffer, sizeof buffer, 0);
+        if (count <= 0) {
+            closed_ = true;
+            return;
+        }
+        received_.append(buffer, static_cast<std::size_t>(count));
+    }
+
+    // Answers whose header and Content-Length body have fully arrived.
+    std::size_t completeAnswers() const
+    {
+        std::size_t count = 0;
+        std::size_t at = 0;
+        while (true) {
+            const std::size_t headerEnd = received_.find("\r\n\r\n", at);
+            if (headerEnd == std::string::npos) return count;
+            const std::size_t lengthAt = received_.find("Content-Length: ", at);
+            if (lengthAt == std::string::npos || lengthAt > headerEnd) return count;
+            const std::size_t end = headerEnd + 4 + std::stoul(received_.substr(lengthAt + 16));
+            if (end > received_.size()) return count;
+            ++count;
+            at = end;
+        }
+    }
+
+    int fd_ = -1;
+    bool connected_ = false;
+    bool closed_ = false;
+    std::string received_;
+};
+
+std::string get(std::string_view target, std::string_view extraHeaders = {})
+{
+    return "GET " + std::string(target) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + std::string(extraHeaders) + "\r\n";
+}
+
+// The status codes of the answers in text, in order.
+std::vector<int> statuses(const std::string& text)
+{
+    std::vector<int> codes;
+    for (std::size_t at = text.find("HTTP/1.1 "); at != std::string::npos; at = text.find("HTTP/1.1 ", at + 1)) {
+        codes.push_back(std::stoi(text.substr(at + 9, 3)));
+    }
+    return codes;
+}
+
+class HttpConnection : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string keyPath = [this] {
+        const std::string path = dir.file("key");
+        std::ofstream(path) << "probni-kljuc\n";
+        return path;
+    }();
+
+    std::unique_ptr<BackendProcess> start(std::vector<std::string> flags = {})
+    {
+        return std::make_unique<BackendProcess>(dir.file("backend.sqlite"), keyPath, std::move(flags));
+    }
+};
+
+// An unsigned leaderboard read of an empty board, answered "|#0".
+const std::string emptyBoard = "/getPoeni.php?ID=Slon&T=s&P=d&Jz=en";
+
+TEST_F(HttpConnection, PipelinedRequestsAreAllAnsweredInOrder)
+{
+    auto server = start();
+    RawConnection connection(server->port());
+    ASSERT_TRUE(connection.connected());
+    // 201 requests in one write, alternating an answered script and an unknown path.
+    std::string burst;
+    std::vector<int> expected;
+    for (int i = 0; i <= 200; ++i) {
+        burst += get(i % 2 == 0 ? emptyBoard : "/nema.php");
+        expected.push_back(i % 2 == 0 ? 200 : 404);
+    }
+    ASSERT_TRUE(connection.send(burst));
+    const std::string answers = connection.readAnswers(expected.size());
+    EXPECT_EQ(statuses(answers), expected);
+    EXPECT_NE(answers.find("\r\n\r\n|#0HTTP/1.1 404"), std::string::npos);
+    EXPECT_FALSE(connection.closed()) << "keep-alive goes on after the burst";
+}
+
+TEST_F(HttpConnection, OversizedLinesAndHeadersAreRefusedAndTheConnectionClosed)
+{
+    auto server = start();
+    // A target that makes the request line exactly `length` bytes long.
+    const auto lineOf = [](std::size_t length) {
+        const std::string start = "GET /getPoeni.php?ID=";
+        const std::string end = " HTTP/1.1";
+        return start + std::string(length - start.size() - end.size(), 'a') + end + "\r\nHost: x\r\n\r\n";
+    };
+    struct Case {
+        const char* what;
+        std::string request;
+        int status;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"a line of 8 KiB", lineOf(8192), 200, false},
+        {"a line one byte longer", lineOf(8193), 414, true},
+        {"headers of 16 KiB in all", get("/", "X-Fill: " + std::string(16384 - 45, 'h') + "\r\n"), 200, false},
+        {"headers one byte longer", get("/", "X-Fill: " + std::string(16384 - 44, 'h') + "\r\n"), 431, true},
+        {"a body on a GET", get("/", "Content-Length: 3\r\n") + "abc", 400, true},
+        {"a POST", "POST /getPoeni.php HTTP/1.1\r\nHost: x\r\nContent-Length: 4\r\n\r\nID=x", 405, true},
+        {"not HTTP", "HELLO\r\n\r\n", 400, true},
+    };
+    for (const Case& c : cases) {
+        RawConnection connection(server->port());
+        ASSERT_TRUE(connection.send(c.request)) << c.what;
+        const std::string answer = c.closes ? connection.readUntilClosed() : connection.readAnswers(1);
+        EXPECT_EQ(statuses(answer), std::vector<int>{c.status}) << c.what << "\n"
+                                                                << answer.substr(0, 200);
+        EXPECT_EQ(connection.closed(), c.closes) << c.what;
+    }
+    // The case above sized its filler so the whole header is exactly the limit.
+    EXPECT_EQ(get("/", "X-Fill: " + std::string(16384 - 45, 'h') + "\r\n").size(), 16384u);
+}
+
+TEST_F(HttpConnection, AHugeRequestLineIsNotReadWhole)
+{
+    auto server = start();
+    RawConnection connection(server->port());
+    ASSERT_TRUE(connection.send("GET /"));
+    // The server stops reading at the limit and closes, so the sending fails long before 100 MB.
+    const std::string chunk(1 << 20, 'a');
+    std::size_t sent = 0;
+    while (sent < (100u << 20) && connection.send(chunk)) sent += chunk.size();
+    EXPECT_LT(sent, 32u << 20);
+    connection.readUntilClosed(2s);
+    EXPECT_TRUE(connection.closed());
+}
+
+TEST_F(HttpConnection, ARequestMustArriveWithinTheTimeLimit)
+{
+    auto server = start({"--request-timeout", "0.5"});
+    RawConnection idle(server->port());
+    RawConnection trickling(server->port());
+    RawConnection honest(server->port());
+    const auto begun = Clock::now();
+    // A byte every 100 ms keeps the connection busy but never completes the header.
+    const std::string header = get(emptyBoard);
+    for (std::size_t i = 0; i < header.size() - 1 && Clock::now() - begun < 3s && !trickling.closed(); ++i) {
+        trickling.send(header.substr(i, 1));
+        trickling.readAnswers(1, 100ms);
+    }
+    EXPECT_TRUE(trickling.closed());
+    EXPECT_LT(Clock::now() - begun, 2s);
+    EXPECT_TRUE(idle.readUntilClosed(2s).empty());
+    EXPECT_TRUE(idle.closed());
+
+    // A connection that keeps to the limit is served on and on; its clock starts anew with each answer.
+    RawConnection steady(server->port());
+    for (int i = 0; i < 3; ++i) {
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(steady.send(get(emptyBoard)));
+        EXPECT_EQ(statuses(steady.readAnswers(static_cast<std::size_t>(i + 1))).size(), static_cast<std::size_t>(i + 1));
+    }
+}
+
+TEST_F(HttpConnection, HonestClientsAreServedWhileManyConnectionsTrickle)
+{
+    // Few workers, so any connection that held one while trickling would starve the honest clients.
+    auto server = start({"--threads", "2"});
+    constexpr int slowCount = 400;
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < slowCount; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(server->port()));
+        slow.back()->send("GET /getPoeni.php?ID=");
+    }
+    std::atomic<bool> done{false};
+    std::thread trickler([&] {
+        while (!done) {
+            for (auto& connection : slow) connection->send("a");
+            std::this_thread::sleep_for(50ms);
+        }
+    });
+    std::atomic<int> answered{0};
+    std::vector<std::thread> honest;
+    for (int client = 0; client < 4; ++client) {
+        honest.emplace_back([&] {
+            RawConnection connection(server->port());
+            for (int i = 0; i < 25; ++i) {
+                connection.send(get(emptyBoard));
+                const std::string answers = connection.readAnswers(static_cast<std::size_t>(i + 1), 5s);
+                if (answers.size() >= 3 && answers.compare(answers.size() - 3, 3, "|#0") == 0) ++answered;
+            }
+        });
+    }
+    for (std::thread& client : honest) client.join();
+    done = true;
+    trickler.join();
+    EXPECT_EQ(answered.load(), 100);
+    int stillOpen = 0;
+    for (auto& connection : slow) {
+        connection->readAnswers(1, 0ms);
+        stillOpen += connection->closed() ? 0 : 1;
+    }
+    EXPECT_EQ(stillOpen, slowCount) << "the slow ones were within their time limit";
+}
+
+}  // namespace
+}  // namespace tessarion::backend
