@@ -66,6 +66,32 @@ bool Element::containsWorldPoint(Vec2 canvasPoint) const
     return localRect().contains(worldTransform().inverse().apply(canvasPoint));
 }
 
+void Element::fitChildren(Vec2 growth)
+{
+    // One axis: the parent's low edge moves by -g * pivot, its high edge by g * (1 - pivot).
+    auto follow = [](bool low, bool high, float g, float parentPivot, float pivot, float scale, float& position,
+                      float& size) {
+        if (low && high) {
+            size += scale != 0 ? g / scale : 0;
+            position += -g * parentPivot + g * pivot;
+        } else if (low) {
+            position += -g * parentPivot;
+        } else if (high) {
+            position += g * (1 - parentPivot);
+        }
+    };
+    for (auto& child : children_) {
+        Element& c = *child;
+        const Vec2 d = growth - c.fitted_;
+        c.fitted_ = growth;
+        const Anchors a = c.anchors_;
+        follow(a.left, a.right, d.x, pivot_.x, c.pivot_.x, c.scale_.x, c.position_.x, c.size_.x);
+        follow(a.bottom, a.top, d.y, pivot_.y, c.pivot_.y, c.scale_.y, c.position_.y, c.size_.y);
+        c.fitChildren({a.left && a.right && c.scale_.x != 0 ? growth.x / c.scale_.x : 0,
+            a.top && a.bottom && c.scale_.y != 0 ? growth.y / c.scale_.y : 0});
+    }
+}
+
 void Element::stretchBetween(Vec2 from, Vec2 to, float thickness)
 {
     const Vec2 d = to - from;
@@ -169,6 +195,8 @@ Element& Element::copyTo(Element& parent) const
         to.pivot_ = from.pivot_;
         to.scale_ = from.scale_;
         to.rotation_ = from.rotation_;
+        to.anchors_ = from.anchors_;
+        to.fitted_ = from.fitted_;
         to.alpha_ = from.alpha_;
         for (const auto& c : from.components_) {
             std::unique_ptr<Component> copy = c->clone();

@@ -21,6 +21,16 @@ namespace platform {
 
 class Engine;
 
+// The edges of its parent an element keeps its distance to when the parent's rectangle changes size (the
+// screen's root is as wide as the screen shows, so this is how bars follow the screen's sides). Both edges of
+// an axis stretch the element along it; no edge keeps it where it is relative to the parent's pivot.
+struct Anchors {
+    bool left = false;
+    bool right = false;
+    bool top = false;
+    bool bottom = false;
+};
+
 class Element {
 public:
     // Elements are made with addChild (or by a layout), never on their own.
@@ -51,6 +61,8 @@ public:
     void setPivot(Vec2 p) { pivot_ = p; }
     Vec2 scale() const { return scale_; }
     void setScale(Vec2 s) { scale_ = s; }
+    Anchors anchors() const { return anchors_; }
+    void setAnchors(Anchors anchors) { anchors_ = anchors; }
     // Degrees, counter-clockwise.
     float rotation() const { return rotation_; }
     void setRotation(float degrees) { rotation_ = degrees; }
@@ -145,6 +157,9 @@ private:
     // Calls onDestroy on every woken component below (children first).
     void notifyDestroy();
     std::unique_ptr<Element> detach();
+    // Moves and stretches the anchored elements below after this element's rectangle grew by `growth`
+    // beyond its laid-out size (negative: shrank). Repeating it with the same growth changes nothing.
+    void fitChildren(Vec2 growth);
 
     Engine* engine_;
     std::string name_;
@@ -157,6 +172,8 @@ private:
     Vec2 size_{100, 100};
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 scale_{1, 1};
+    Anchors anchors_;
+    Vec2 fitted_;  // the parent's growth already applied to position_ and size_
     float rotation_ = 0;
     float alpha_ = 1;
     std::vector<std::unique_ptr<Element>> children_;

@@ -181,6 +181,7 @@ Status Engine::loadScreenNow(std::string_view name)
     if (!def->layout.empty())
         if (Status s = buildLayout(*this, *fresh, def->layout); !s) return s;
     if (def->build) def->build(*fresh);
+    fitToScreen(*fresh);
     if (def->controller) {
         std::unique_ptr<Controller> controller = def->controller();
         LayoutBinder binder(*fresh, std::string(name));
@@ -257,6 +258,8 @@ void Engine::runFrame(double realSeconds)
 {
     time_.beginFrame(realSeconds);
     input_.beginFrame();
+    fitToScreen(*screenRoot_);
+    fitToScreen(*survivors_);
     {
         Dispatch guard(*this);
         deliverPointer();
@@ -329,13 +332,19 @@ void Engine::setNeverSleep(bool neverSleep)
 
 float Engine::canvasScale() const
 {
-    return std::min(static_cast<float>(width_) / kCanvasWidth, static_cast<float>(height_) / kCanvasHeight);
+    return static_cast<float>(height_) / kCanvasHeight;
 }
 
 Vec2 Engine::visibleCanvas() const
 {
-    const float s = canvasScale();
-    return {static_cast<float>(width_) / s, static_cast<float>(height_) / s};
+    return {static_cast<float>(width_) / canvasScale(), kCanvasHeight};
+}
+
+void Engine::fitToScreen(Element& root)
+{
+    const Vec2 visible = visibleCanvas();
+    root.setSize(visible);
+    root.fitChildren(visible - Vec2{kCanvasWidth, kCanvasHeight});
 }
 
 Vec2 Engine::screenToCanvas(Vec2 p) const
@@ -467,6 +476,8 @@ void Engine::pollPlatformEvents()
 
 void Engine::paintScene()
 {
+    fitToScreen(*screenRoot_);
+    fitToScreen(*survivors_);
     SdlPainter& painter = *display_->painter;
     painter.beginFrame(width_, height_, canvasScale(), time_.frameCount());
     auto walk = [&](auto& self, const Element& e, const Affine& parentWorld, float parentAlpha) -> void {

@@ -45,7 +45,10 @@ struct EngineOptions {
 
 class Engine {
 public:
-    // The reference canvas: 540 x 960 units, origin at the centre, y up, scaled to fit the screen.
+    // The reference canvas: 540 x 960 units, origin at the centre, y up. The screen always shows 960 units
+    // from bottom to top; its width in units follows the screen's aspect (less than 540 on a screen taller
+    // than 16:9, more on a wider one). Layouts keep their content in the middle 540 and anchor what must
+    // reach the sides to the root's edges (Anchors).
     static constexpr float kCanvasWidth = 540;
     static constexpr float kCanvasHeight = 960;
 
@@ -110,9 +113,9 @@ public:
 
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
-    // Screen pixels per canvas unit.
+    // Screen pixels per canvas unit: screen height / 960.
     float canvasScale() const;
-    // The canvas units visible on the screen (at least 540 x 960; more along the longer side).
+    // The canvas units visible on the screen: 960 high, as wide as the screen's aspect gives.
     Vec2 visibleCanvas() const;
     Vec2 screenToCanvas(Vec2 pixel) const;
     Vec2 canvasToScreen(Vec2 canvas) const;
@@ -157,6 +160,8 @@ private:
     // Draws every active element into the display's target (no present).
     void paintScene();
     void applyPendingLoad();
+    // Sizes a root to the visible canvas and moves the anchored elements below it to the screen's edges.
+    void fitToScreen(Element& root);
 
     EngineOptions options_;
     Resources resources_;

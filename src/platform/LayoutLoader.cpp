@@ -74,6 +74,34 @@ private:
         return v.get<std::string>();
     }
 
+    // "anchor": one edge ("left") or a list (["left", "right"]); "all" is the four.
+    Anchors anchors(const json& v, const std::string& path) const
+    {
+        const char* usage = "\"anchor\" is \"left\", \"right\", \"top\", \"bottom\", \"all\" or a list of them";
+        Anchors a;
+        auto add = [&](const json& edge) {
+            const std::string name = edge.is_string() ? edge.get<std::string>() : std::string();
+            if (name == "left")
+                a.left = true;
+            else if (name == "right")
+                a.right = true;
+            else if (name == "top")
+                a.top = true;
+            else if (name == "bottom")
+                a.bottom = true;
+            else if (name == "all")
+                a = {true, true, true, true};
+            else
+                fail(path, usage);
+        };
+        if (v.is_array()) {
+            for (const json& edge : v) add(edge);
+        } else {
+            add(v);
+        }
+        return a;
+    }
+
     Color color(const json& v, const std::string& path) const
     {
         if (v.is_string()) {
@@ -91,7 +119,7 @@ private:
     void element(const json& e, Element& parent, const std::string& parentPath)
     {
         static const std::set<std::string> keys{"name", "tag", "active", "position", "size", "pivot",
-            "scale", "rotation", "alpha", "catchPointer", "picture", "label",
+            "scale", "rotation", "alpha", "anchor", "catchPointer", "picture", "label",
             "rawPicture", "button", "toggle", "components", "children"};
         if (!e.is_object() || !e.contains("name") || !e["name"].is_string())
             fail(parentPath, "every element needs a \"name\" string");
@@ -106,6 +134,7 @@ private:
         if (e.contains("scale")) el.setScale(vec(e["scale"], path, "scale"));
         if (e.contains("rotation")) el.setRotation(number(e["rotation"], path, "rotation"));
         if (e.contains("alpha")) el.setAlpha(number(e["alpha"], path, "alpha"));
+        if (e.contains("anchor")) el.setAnchors(anchors(e["anchor"], path));
 
         if (e.contains("picture")) {
             const json& p = e["picture"];

@@ -84,7 +84,8 @@ void Single::start()
     veze_->Pocni({.vlasnik = this, .pozivZaIgruEkran = pozivZaIgruEkran, .pozivZaPrijateljstvo = pozivZaPrijateljstvo});
     veze_->UnistiBanerGlavnogMenija();
     PracenjePrsta::OdrediVelicinuPolja(*slovaCanvas, e.screenWidth(), e.screenHeight());
-    RasporediPoVisini();
+    // The level-complete dimming and banner lie over the board and follow its size.
+    svePogodjeno->setScale(slovaCanvas->scale());
 
     // Started straight on this screen (no main menu applied a language before): play in English.
     if (Globals::jezik.empty())
@@ -129,18 +130,6 @@ void Single::start()
 
     if (Globals::serverPovezan && Globals::server && Globals::ulogovan)
         PokreniVezu();
-}
-
-void Single::RasporediPoVisini()
-{
-    // A screen taller than 16:9 shows more canvas above and below; the bars follow the screen's edges.
-    const float visak = (engine().visibleCanvas().y - platform::Engine::kCanvasHeight) / 2;
-    if (visak <= 0)
-        return;
-    for (platform::Element* e : engine().findAllByTag(kGore))
-        e->setPosition(e->position() + platform::Vec2{0, visak});
-    for (platform::Element* e : engine().findAllByTag(kDolje))
-        e->setPosition(e->position() - platform::Vec2{0, visak});
 }
 
 void Single::Inicijalizacija()

@@ -21,10 +21,6 @@ class Label;
 
 class Single : public platform::Controller {
 public:
-    // Tags of the layout's top and bottom bars, which keep to the screen's edges on tall screens.
-    static constexpr const char* kGore = "gore";
-    static constexpr const char* kDolje = "dolje";
-
     // `veze` serves the calls into the backend, hub, rating counter and advertisements; without one the
     // screen uses IgraVezeZadano.
     explicit Single(std::unique_ptr<IgraVeze> veze = nullptr);
@@ -98,7 +94,6 @@ public:
 
 private:
     void Inicijalizacija();
-    void RasporediPoVisini();
     void PostaviJezik();
     void PrikaziTablu(const Tabla& tabla);
     // Draws the next board; false (and back to the menu) when the word lists cannot give one.

@@ -77,6 +77,7 @@ TEST_F(LayoutTest, AWrongLayoutNamesTheFileTheElementAndTheFault)
         {R"({"elements": [{"size": [1, 1]}]})", "test.json: top level: every element needs a \"name\" string"},
         {R"({"elements": [{"name": "A", "label": {"align": "middle"}}]})", "\"align\" is left, center or right"},
         {R"({"elements": [{"name": "A", "toggle": {"checkmark": "X"}}]})", "no checkmark element \"X\""},
+        {R"({"elements": [{"name": "A", "anchor": ["left", "middle"]}]})", "\"anchor\" is \"left\", \"right\""},
         {R"({"elements": [ )", "test.json: [json.exception.parse_error"},
         {R"({"items": []})", "test.json: needs {\"elements\": [...]}"},
     };
@@ -84,6 +85,50 @@ TEST_F(LayoutTest, AWrongLayoutNamesTheFileTheElementAndTheFault)
         const Status s = build(c.json);
         ASSERT_FALSE(s.ok()) << c.json;
         EXPECT_NE(s.error().find(c.message), std::string::npos) << s.error();
+    }
+}
+
+// The canvas is 960 units high on every screen and as wide as the screen's aspect gives; anchored elements
+// keep their laid-out distance to the edges they name, wherever the screen's sides fall.
+TEST(LayoutAnchors, ElementsKeepTheirDistanceToTheEdgesTheyName)
+{
+    struct Screen {
+        int w, h;
+        float visibleWidth;
+    };
+    for (Screen screen : {Screen{1080, 1920, 540}, Screen{1080, 2340, 960 * 1080 / 2340.0f},
+             Screen{1920, 1080, 960 * 1920 / 1080.0f}}) {
+        SCOPED_TRACE(std::to_string(screen.w) + "x" + std::to_string(screen.h));
+        TestDriver d({DisplayMode::None, screen.w, screen.h});
+        Engine& e = d.engine();
+        ASSERT_TRUE(buildLayoutFromText(e, e.root(), R"({"elements": [
+            {"name": "Left", "anchor": "left", "position": [-230, 400], "size": [60, 40]},
+            {"name": "Right", "anchor": ["right", "top"], "position": [230, 400], "size": [60, 40]},
+            {"name": "Bar", "anchor": ["left", "right"], "position": [-250, -400], "size": [500, 80], "pivot": [0, 0.5],
+             "children": [{"name": "End", "anchor": "right", "position": [480, 0], "size": [20, 20]},
+                          {"name": "Start", "position": [20, 0], "size": [20, 20]}]},
+            {"name": "Middle", "position": [0, 0], "size": [300, 300]}]})",
+            "anchors.json")
+                        .ok());
+        d.step();
+        d.step();  // fitting again with the same screen changes nothing
+        const float half = screen.visibleWidth / 2;
+        EXPECT_FLOAT_EQ(e.canvasScale(), screen.h / 960.0f);
+        EXPECT_NEAR(e.visibleCanvas().x, screen.visibleWidth, 1e-3);
+        EXPECT_FLOAT_EQ(e.visibleCanvas().y, 960);
+        auto left = [&](const char* name) { return e.find(name)->worldTransform().apply(e.find(name)->localRect().min); };
+        auto right = [&](const char* name) {
+            return e.find(name)->worldTransform().apply(e.find(name)->localRect().max());
+        };
+        EXPECT_NEAR(left("Left").x, -half + 10, 1e-3);
+        EXPECT_NEAR(right("Right").x, half - 10, 1e-3);
+        EXPECT_NEAR(right("Right").y, 420, 1e-3) << "the canvas height does not change, so top stays put";
+        EXPECT_NEAR(left("Bar").x, -half + 20, 1e-3);
+        EXPECT_NEAR(right("Bar").x, half - 20, 1e-3);
+        EXPECT_NEAR(right("End").x, half - 20 - 10, 1e-3) << "anchored inside a stretched parent";
+        EXPECT_NEAR(left("Start").x, -half + 20 + 10, 1e-3);
+        EXPECT_NEAR(left("Middle").x, -150, 1e-3) << "no anchor: stays in the middle";
+        EXPECT_EQ(e.find("Middle")->size(), (Vec2{300, 300}));
     }
 }
 

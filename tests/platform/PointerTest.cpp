@@ -216,11 +216,11 @@ TEST(PointerTest, ScreenAndCanvasCoordinatesRoundTrip)
 {
     TestDriver d({DisplayMode::None, 1080, 2340});
     Engine& e = d.engine();
-    EXPECT_FLOAT_EQ(e.canvasScale(), 2.0f);
-    EXPECT_FLOAT_EQ(e.visibleCanvas().y, 1170.0f);
+    EXPECT_FLOAT_EQ(e.canvasScale(), 2340 / 960.0f);
+    EXPECT_FLOAT_EQ(e.visibleCanvas().y, 960.0f);
     const Vec2 c = e.screenToCanvas({0, 0});
-    EXPECT_FLOAT_EQ(c.x, -270.0f);
-    EXPECT_FLOAT_EQ(c.y, 585.0f);
+    EXPECT_FLOAT_EQ(c.x, -540 * 960 / 2340.0f);
+    EXPECT_FLOAT_EQ(c.y, 480.0f);
     EXPECT_EQ(e.canvasToScreen(c), (Vec2{0, 0}));
 }
 

@@ -339,6 +339,24 @@ TEST_F(TallScreen, Scales1080x2340By082AndStillTraces)
     Ucitaj();
     EXPECT_FLOAT_EQ(d.element("slovaCanvas").scale().x, 0.82f);
     EXPECT_FLOAT_EQ(d.element("slovaCanvas").scale().y, 0.82f);
+    // The canvas keeps its height, so the scaled board fills the screen's width, the level-complete dimming
+    // lies exactly over it and the background reaches both sides.
+    auto kutovi = [](platform::Element& e) {
+        const platform::Affine w = e.worldTransform();
+        return std::pair{w.apply(e.localRect().min), w.apply(e.localRect().max())};
+    };
+    const float sirina = d.engine().visibleCanvas().x;
+    const auto [tablaMin, tablaMax] = kutovi(d.element("slovaCanvas"));
+    EXPECT_GT(tablaMax.x - tablaMin.x, 0.9f * sirina);
+    EXPECT_LE(tablaMax.x - tablaMin.x, sirina);
+    const auto [tamnoMin, tamnoMax] = kutovi(*d.engine().find("svePogodjeno/zatamnjenje"));
+    EXPECT_NEAR(tamnoMin.x, tablaMin.x, 0.01f);
+    EXPECT_NEAR(tamnoMin.y, tablaMin.y, 0.01f);
+    EXPECT_NEAR(tamnoMax.x, tablaMax.x, 0.01f);
+    EXPECT_NEAR(tamnoMax.y, tablaMax.y, 0.01f);
+    const auto [pozadinaMin, pozadinaMax] = kutovi(d.element("pozadina"));
+    EXPECT_LE(pozadinaMin.x, -sirina / 2);
+    EXPECT_GE(pozadinaMax.x, sirina / 2);
     Prevuci(Globals::putRijeci1);
     EXPECT_TRUE(Globals::rijec1Pog);
 }
