@@ -6,7 +6,6 @@
 #include "platform/BlockingHttpClient.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/Md5.h"
-#include "platform/Random.h"
 #include "platform/Resources.h"
 
 #include <cassert>
@@ -55,21 +54,9 @@ bool Upotrijebljena(const std::string& rijec)
 
 int Duzina(const std::string& rijec) { return static_cast<int>(utf8::length(rijec)); }
 
-// The platform's shared generator (repeatable with --seed) behind every Util not given a source.
-class ZajednickiRandom final : public RandomSource {
-public:
-    int range(int min, int max) override { return platform::Random::shared().range(min, max + 1); }
-};
-
-RandomSource& Zajednicki()
-{
-    static ZajednickiRandom random;
-    return random;
-}
-
 }  // namespace
 
-Util::Util() : Util(Zajednicki()) {}
+Util::Util() : Util(RandomSource::shared()) {}
 
 Util::Util(RandomSource& random) : random_(random) { BrisanjeMreze(); }
 

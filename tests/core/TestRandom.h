@@ -1,4 +1,4 @@
-// Random sources for tests: a seeded one for property runs and a scripted one that forces walks.
+// Random sources for tests: a seeded one for property runs and a scripted one that forces draws.
 #pragma once
 
 #include "core/RandomSource.h"
@@ -12,19 +12,29 @@ class SeededRandom final : public RandomSource {
 public:
     explicit SeededRandom(unsigned seed) : gen_(seed) {}
     int range(int min, int max) override { return std::uniform_int_distribution<int>(min, max)(gen_); }
+    float real() override { return std::uniform_real_distribution<float>(0.0f, 1.0f)(gen_); }
 
 private:
     std::mt19937 gen_;
 };
 
-// Hands out the queued values in order; a value outside the requested range, or a draw after the
-// queue ran out, fails the test (and returns min so the code under test stays in bounds).
+// Hands out the queued values in order. A value outside the requested range, a draw of the other kind
+// (an integer where a real is queued or the reverse) or a draw after the queue ran out fails the test,
+// so a script also pins the order of the draws; the code under test then gets the range's low end.
 class ScriptedRandom final : public RandomSource {
 public:
     ScriptedRandom& then(int value, int times = 1)
     {
         for (int i = 0; i < times; ++i) {
-            values_.push_back(value);
+            values_.push_back({false, static_cast<float>(value)});
+        }
+        return *this;
+    }
+    // A real from 0 to 1.
+    ScriptedRandom& real(float value, int times = 1)
+    {
+        for (int i = 0; i < times; ++i) {
+            values_.push_back({true, value});
         }
         return *this;
     }
@@ -33,21 +43,56 @@ public:
 
     int range(int min, int max) override
     {
-        ++draws_;
-        if (values_.empty()) {
-            ADD_FAILURE() << "draw " << draws_ << " in [" << min << ", " << max << "] after the script ended";
+        const Draw d = next(false, "an integer");
+        const int value = static_cast<int>(d.value);
+        if (!d.ok) {
             return min;
         }
-        const int value = values_.front();
-        values_.pop_front();
         EXPECT_GE(value, min) << "draw " << draws_;
         EXPECT_LE(value, max) << "draw " << draws_;
         return value < min || value > max ? min : value;
     }
 
+    float real() override
+    {
+        const Draw d = next(true, "a real");
+        if (!d.ok) {
+            return 0.0f;
+        }
+        EXPECT_GE(d.value, 0.0f) << "draw " << draws_;
+        EXPECT_LE(d.value, 1.0f) << "draw " << draws_;
+        return d.value;
+    }
+
     std::size_t left() const { return values_.size(); }
 
 private:
-    std::deque<int> values_;
+    struct Queued {
+        bool real = false;
+        float value = 0;
+    };
+    struct Draw {
+        bool ok = false;
+        float value = 0;
+    };
+
+    Draw next(bool real, const char* kind)
+    {
+        ++draws_;
+        if (values_.empty()) {
+            ADD_FAILURE() << "draw " << draws_ << " (" << kind << ") after the script ended";
+            return {};
+        }
+        const Queued q = values_.front();
+        values_.pop_front();
+        if (q.real != real) {
+            ADD_FAILURE() << "draw " << draws_ << " asked for " << kind << " where the script has "
+                          << (q.real ? "a real" : "an integer");
+            return {};
+        }
+        return {true, q.value};
+    }
+
+    std::deque<Queued> values_;
     int draws_ = 0;
 };
