@@ -1,0 +1,95 @@
+// The computer opponent of the versus-computer match. It does not search the board: a routine, started
+// at every round, finds the round's three words one after another after random waits set by its
+// strength (Globals::LevelCPU 1 weakest ... 5 strongest), may fire one attack per round at the player
+// at strengths 4 and 5 in "Fun" matches, and reacts to the ice, earthquake and bomb the player fires.
+#pragma once
+
+#include "core/RandomSource.h"
+#include "platform/Routine.h"
+
+#include <array>
+
+namespace platform {
+class Time;
+}
+
+class CpuLogika {
+public:
+    // The computer's attacks on the player's board, numbered as the kind is drawn.
+    enum class Smetnja { Bomba = 1,
+        Led = 2,
+        Zemljotres = 3 };
+
+    // What the computer sees of the match it plays, and what it does to it.
+    class Mec {
+    public:
+        virtual ~Mec() = default;
+        // Words the player has found in this round.
+        virtual int PogodjenoJa() const = 0;
+        // Seconds left in the round.
+        virtual float Vrijeme() const = 0;
+        // The computer found word `rijec` (1 ... 3).
+        virtual void CpuPogodioRijec(int rijec) = 0;
+        // That was its third word: it has stopped (CPU_Aktivan false) and wins the round, with the whole
+        // seconds left as its time bonus.
+        virtual void CpuPogodioSve(int poeniVremena) = 0;
+        // The computer fires `smetnja` at the player: its sound, and its panel on the player's board.
+        virtual void CpuIspalio(Smetnja smetnja) = 0;
+    };
+
+    // `mec` and `random` must outlive this object.
+    explicit CpuLogika(Mec& mec, RandomSource& random = RandomSource::shared());
+
+    // At match start: the attacks of each kind the computer may fire in the match, 5 at strength 5,
+    // 3 at strength 4, none otherwise.
+    void DodijeliSmetnje(int levelCPU);
+
+    // The computer's routine for one round: start it on the screen's component at every round start
+    // (run time read from `time`, which must outlive it). It reads the strength and the match type,
+    // resets the round's state, acts at once and then every 0.5 s of game time, and ends at the first
+    // tick after CPU_Aktivan went false. With a strength outside 1 ... 5 it ends at once and the
+    // computer does nothing this round.
+    platform::Routine Rutina(const platform::Time& time);
+
+    // One find: the next word of the computer's order; the third ends its round.
+    void CpuPogodioRijec();
+
+    // After an application pause that began at `vrijemePauza` whole seconds of run time: the seconds
+    // spent paused do not count towards the computer's current wait.
+    void NakonPauze(int vrijemePauza, double vrijemeRada);
+
+    // --- State for the match and the round; the match clears CPU_Aktivan at every round outcome and
+    // sets the CPU_Smetnja_ flags when the player fires at the computer ---
+    bool CPU_Aktivan = false;
+    int CPU_KolikoPogodio = 0;
+    // Frozen by ice or an earthquake: no finds and no attacks.
+    bool CPU_Pauza = false;
+    bool CPU_Smetnja_Led = false, CPU_Smetnja_Zemljotres = false, CPU_Smetnja_Bomba = false;
+    // The bomb hit: no third word this round.
+    bool CPU_BombaAktivirana = false;
+    int CPU_brojBombi = 0, CPU_brojLed = 0, CPU_brojZemljotres = 0;
+    // Start of the current wait, whole seconds of run time (real time since start, pauses included).
+    int pocetnoVrijeme = 0;
+
+    // --- State of the current round's run ---
+    int minVrijeme = 0, maxVrijeme = 0;
+    int vrijemeIzmedjuPoteza = 0;
+    // The order in which the computer finds the words.
+    std::array<int, 3> rijec{1, 2, 3};
+    bool mozeIspaljivatiSmetnje = false;
+    // An attack is allowed once the player has found more words than this, or once 60 minus the
+    // whole seconds left exceeds nakonKolikoVremena.
+    int nakonKolikoPogodjenih = 0;
+    int nakonKolikoVremena = 0;
+    // Ticks counted during a freeze, shared by ice and earthquake.
+    int smetnjaBrojac = 0;
+
+private:
+    // The start of a round's run at `sada` whole seconds; false for a strength outside 1 ... 5.
+    bool Postavi(int sada);
+    void Tik(int sada);
+    void Napad();
+
+    Mec& mec_;
+    RandomSource& random_;
+};
