@@ -128,10 +128,12 @@ private:
     bool valid_ = true;
 };
 
-BackendService::BackendService(Storage& storage, std::string signingKey, HashCost cost, UnixClock now)
+BackendService::BackendService(Storage& storage, std::string signingKey, HashCost cost, LoginLimiter& limiter,
+    UnixClock now)
     : storage_(storage),
       signature_(std::move(signingKey)),
       hasher_(cost),
+      limiter_(limiter),
       now_(std::move(now)) {}
 
 std::int64_t BackendService::systemUnixSeconds()
@@ -179,7 +181,7 @@ Reply BackendService::login(Call& call)
     const std::string_view digest = call.text("Sif");
     call.signedOver("H", {name, digest});
     if (!call.valid() || !isLowerHexDigest(digest)) return word(greska);
-    // A locked name or address is refused before the password is looked at.
+    // A locked login is refused before the password is looked at.
     if (!limiter_.allowed(name, call.address())) return word(greska);
 
     const AccountLookup found = storage_.findAccount(name);
@@ -188,7 +190,7 @@ Reply BackendService::login(Call& call)
         limiter_.recordFailure(name, call.address());
         return word(nema);
     }
-    limiter_.recordSuccess(name);
+    limiter_.recordSuccess(name, call.address());
     if (hasher_.needsRehash(found.account.passwordHash)) {
         // Moves the account to the current cost; the login succeeds whether or not this is stored.
         if (const auto rehashed = hasher_.hash(digest)) storage_.setPasswordHash(name, *rehashed);
@@ -226,6 +228,8 @@ Reply BackendService::createAccount(Call& call)
     const std::string_view device = call.text("dID");
     call.signedOver("H", {name, digest});
     if (!call.valid() || !isLowerHexDigest(digest) || device.empty()) return word(greska);
+    // Counted before the costly hash, so a flood is refused cheaply.
+    if (!limiter_.admitSignUp(call.address(), device)) return word(greska);
     const auto hashed = hasher_.hash(digest);
     if (!hashed) return word(greska);
     switch (storage_.createAccount(name, *hashed, device, now_())) {

@@ -26,8 +26,9 @@ class BackendService {
 public:
     using UnixClock = std::function<std::int64_t()>;
 
-    // storage must outlive the service. signingKey is the shared request-signing key.
-    BackendService(Storage& storage, std::string signingKey, HashCost cost, UnixClock now = &systemUnixSeconds);
+    // storage and limiter must outlive the service. signingKey is the shared request-signing key.
+    BackendService(Storage& storage, std::string signingKey, HashCost cost, LoginLimiter& limiter,
+        UnixClock now = &systemUnixSeconds);
 
     // Handles one request to path (e.g. "/addPoeni.php") with its raw, still percent-encoded query
     // (the text after "?", possibly empty). Nothing when path is not one of the scripts. Any input the
@@ -57,7 +58,7 @@ private:
     Storage& storage_;
     Signature signature_;
     PasswordHasher hasher_;
-    LoginLimiter limiter_;
+    LoginLimiter& limiter_;
     UnixClock now_;
 };
 

@@ -1,61 +1,98 @@
-// Slows down password guessing: failed logins are counted per account name and per client address.
+// Slows down password guessing and account flooding, on counts kept in a LimitStore.
 #include "LoginLimiter.h"
 
 #include <algorithm>
 
 namespace tessarion::backend {
 
-LoginLimiter::LoginLimiter(LimitRule perName, LimitRule perAddress, std::function<Clock::time_point()> now)
-    : perName_(perName),
-      perAddress_(perAddress),
-      now_(std::move(now)) {}
+namespace {
 
-bool LoginLimiter::unlocked(const Table& table, std::string_view key, Clock::time_point now) const
+using std::chrono::milliseconds;
+
+std::int64_t ms(std::chrono::seconds span) { return std::chrono::duration_cast<milliseconds>(span).count(); }
+
+// Keys of the counts; the letter keeps the kinds apart, and '|' cannot occur in an account name.
+std::string pairKey(std::string_view name, std::string_view address)
 {
-    const auto found = table.find(std::string(key));
-    return found == table.end() || found->second.lockedUntil <= now;
+    return "p|" + std::string(name) + "|" + std::string(address);
+}
+std::string nameKey(std::string_view name) { return "n|" + std::string(name); }
+std::string addressKey(std::string_view address) { return "a|" + std::string(address); }
+std::string signUpAddressKey(std::string_view address) { return "s|" + std::string(address); }
+std::string signUpDeviceKey(std::string_view device) { return "d|" + std::string(device); }
+
+}  // namespace
+
+LoginLimiter::LoginLimiter(LimitStore& store, LoginRules rules, SignUpRules signUps,
+    std::function<Clock::time_point()> now)
+    : store_(store),
+      rules_(rules),
+      signUps_(signUps),
+      now_(std::move(now))
+{
+}
+
+std::int64_t LoginLimiter::nowMs() const
+{
+    return std::chrono::duration_cast<milliseconds>(now_().time_since_epoch()).count();
+}
+
+bool LoginLimiter::unlocked(std::string_view key, std::int64_t now)
+{
+    return store_.read(key).lockedUntilMs <= now;
 }
 
 bool LoginLimiter::allowed(std::string_view name, std::string_view address)
 {
-    const std::lock_guard lock(mutex_);
-    const auto now = now_();
-    return unlocked(names_, name, now) && unlocked(addresses_, address, now);
+    const std::int64_t now = nowMs();
+    return unlocked(pairKey(name, address), now) && unlocked(addressKey(address), now) && unlocked(nameKey(name), now);
 }
 
-void LoginLimiter::fail(Table& table, const LimitRule& rule, std::string_view key, Clock::time_point now)
+void LoginLimiter::fail(const LimitRule& rule, std::string_view key, std::int64_t now)
 {
-    if (table.size() > pruneAbove) prune(table, rule, now);
-    Entry& entry = table[std::string(key)];
-    if (entry.failures > 0 && now - entry.lastFailure >= rule.forgetAfter) entry.failures = 0;
-    ++entry.failures;
-    entry.lastFailure = now;
-    const int over = entry.failures - rule.freeFailures;
-    if (over <= 0) return;
-    // firstDelay * 2^(over - 1), capped; the shift is bounded so it cannot overflow.
-    const auto doubled = rule.firstDelay * (1LL << std::min(over - 1, 30));
-    entry.lockedUntil = now + std::min<std::chrono::seconds>(doubled, rule.longestDelay);
+    store_.update(key, now, [&](LimitEntry& entry) {
+        if (entry.count > 0 && now - entry.lastMs >= ms(rule.forgetAfter)) entry.count = 0;
+        ++entry.count;
+        entry.lastMs = now;
+        const int over = entry.count - rule.freeFailures;
+        if (over > 0) {
+            // firstDelay * 2^(over - 1), capped; the shift is bounded so it cannot overflow.
+            const auto doubled = rule.firstDelay * (1LL << std::min(over - 1, 30));
+            entry.lockedUntilMs = now + ms(std::min<std::chrono::seconds>(doubled, rule.longestDelay));
+        }
+        entry.expiresMs = std::max(entry.lockedUntilMs, now + ms(rule.forgetAfter));
+    });
 }
 
 void LoginLimiter::recordFailure(std::string_view name, std::string_view address)
 {
-    const std::lock_guard lock(mutex_);
-    const auto now = now_();
-    fail(names_, perName_, name, now);
-    fail(addresses_, perAddress_, address, now);
+    const std::int64_t now = nowMs();
+    fail(rules_.perNameAndAddress, pairKey(name, address), now);
+    fail(rules_.perAddress, addressKey(address), now);
+    fail(rules_.perName, nameKey(name), now);
 }
 
-void LoginLimiter::recordSuccess(std::string_view name)
+void LoginLimiter::recordSuccess(std::string_view name, std::string_view address)
 {
-    const std::lock_guard lock(mutex_);
-    names_.erase(std::string(name));
+    store_.erase(pairKey(name, address));
 }
 
-void LoginLimiter::prune(Table& table, const LimitRule& rule, Clock::time_point now)
+bool LoginLimiter::withinWindow(std::string_view key, int allowance, std::int64_t now)
 {
-    std::erase_if(table, [&](const auto& item) {
-        return item.second.lockedUntil <= now && now - item.second.lastFailure >= rule.forgetAfter;
+    bool admitted = false;
+    store_.update(key, now, [&](LimitEntry& entry) {
+        if (now - entry.lastMs >= ms(signUps_.window)) entry = LimitEntry{0, now, 0, now + ms(signUps_.window)};
+        admitted = entry.count < allowance;
+        if (admitted) ++entry.count;
     });
+    return admitted;
+}
+
+bool LoginLimiter::admitSignUp(std::string_view address, std::string_view device)
+{
+    const std::int64_t now = nowMs();
+    // The address is counted first: a flood with ever new device identifiers still ends at its allowance.
+    return withinWindow(signUpAddressKey(address), signUps_.perAddress, now) && withinWindow(signUpDeviceKey(device), signUps_.perDevice, now);
 }
 
 }  // namespace tessarion::backend

@@ -1,14 +1,15 @@
-// Slows down password guessing: failed logins are counted per account name and per client address,
-// and after a few free failures each further one locks that name (or address) for a growing delay.
+// Slows down password guessing and account flooding. Failed logins are counted per account name and
+// client address together, per address across names, and per name across addresses; each count has a
+// few free failures, after which every further one locks for a growing delay. Sign-ups are counted per
+// address and per device identifier within a window.
 #pragma once
 
+#include "LimitStore.h"
+
 #include <chrono>
-#include <cstddef>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace tessarion::backend {
 
@@ -19,46 +20,53 @@ struct LimitRule {
     std::chrono::seconds forgetAfter{60 * 60};   // a quiet spell this long clears the count
 };
 
+struct LoginRules {
+    // One name guessed from one address: about 18 checked guesses in an hour.
+    LimitRule perNameAndAddress{};
+    // One address guessing any names: about 33 an hour.
+    LimitRule perAddress{20};
+    // One name guessed from any number of addresses: about 70 in the first hour of an attack, then 4
+    // an hour. Only this count refuses a login from an address that has not failed for the name.
+    LimitRule perName{60};
+};
+
+struct SignUpRules {
+    int perAddress = 5;  // accounts made from one address within a window
+    int perDevice = 2;   // accounts made for one device identifier within a window
+    std::chrono::seconds window{60 * 60};
+};
+
 class LoginLimiter {
 public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = std::chrono::system_clock;
 
-    // With the default rules an account name takes at most about 18 failures an hour, an address 33.
-    explicit LoginLimiter(LimitRule perName = {}, LimitRule perAddress = addressDefaults(),
+    // store must outlive the limiter.
+    explicit LoginLimiter(LimitStore& store, LoginRules rules = {}, SignUpRules signUps = {},
         std::function<Clock::time_point()> now = &Clock::now);
 
-    // True when a login for name from address may be checked now; false while either is locked.
-    // A refused attempt is not counted, so waiting out a lock is always enough.
+    // True when a login for name from address may be checked now. A refused attempt is not counted,
+    // so waiting out a lock is always enough.
     bool allowed(std::string_view name, std::string_view address);
-    // Counts a wrong password (or unknown name) against both the name and the address.
+    // Counts a wrong password (or unknown name) for the name from the address, the address and the name.
     void recordFailure(std::string_view name, std::string_view address);
-    // A correct password clears the name's count; the address keeps its count.
-    void recordSuccess(std::string_view name);
+    // A correct password clears the count of the name from that address. The address keeps its count,
+    // and so does the name: its owner logging in does not give guessers elsewhere a fresh allowance.
+    void recordSuccess(std::string_view name, std::string_view address);
 
-    static LimitRule addressDefaults() { return LimitRule{20, std::chrono::seconds{1}, std::chrono::seconds{15 * 60},
-        std::chrono::seconds{60 * 60}}; }
+    // True when one more account may be made from address for device now, and then counts it; every
+    // admitted attempt counts, whatever its outcome, since each costs a password hash.
+    bool admitSignUp(std::string_view address, std::string_view device);
 
 private:
-    struct Entry {
-        int failures = 0;
-        Clock::time_point lastFailure{};
-        Clock::time_point lockedUntil{};
-    };
-    using Table = std::unordered_map<std::string, Entry>;
+    bool unlocked(std::string_view key, std::int64_t nowMs);
+    void fail(const LimitRule& rule, std::string_view key, std::int64_t nowMs);
+    bool withinWindow(std::string_view key, int allowance, std::int64_t nowMs);
+    std::int64_t nowMs() const;
 
-    bool unlocked(const Table& table, std::string_view key, Clock::time_point now) const;
-    void fail(Table& table, const LimitRule& rule, std::string_view key, Clock::time_point now);
-    // Drops entries whose count has been forgotten; bounds memory under a flood of random names.
-    void prune(Table& table, const LimitRule& rule, Clock::time_point now);
-
-    static constexpr std::size_t pruneAbove = 100000;
-
-    LimitRule perName_;
-    LimitRule perAddress_;
+    LimitStore& store_;
+    LoginRules rules_;
+    SignUpRules signUps_;
     std::function<Clock::time_point()> now_;
-    std::mutex mutex_;
-    Table names_;
-    Table addresses_;
 };
 
 }  // namespace tessarion::backend

@@ -12,7 +12,7 @@ namespace tessarion::backend {
 
 struct HashCost {
     unsigned long long operations = 2;    // argon2id passes
-    std::size_t memoryBytes = 64u << 20;  // argon2id memory per hash
+    std::size_t memoryBytes = 19u << 20;  // argon2id memory per hash
 };
 
 class PasswordHasher {

@@ -76,7 +76,8 @@ int main(int argc, char** argv)
     std::string db = "tessarion-backend.sqlite";
     std::string keyFile;
     int hashOps = 2;
-    int hashMemoryKib = 64 * 1024;
+    int hashMemoryKib = 19 * 1024;
+    SignUpRules signUps;
 
     FlagParser flags("tessarion-backend", "The game's web backend: accounts, counters, scores and friends over "
                                           "HTTP GET, stored in SQLite.");
@@ -91,6 +92,10 @@ int main(int argc, char** argv)
         0.05, 3600);
     flags.addInt("hash-ops", &hashOps, "argon2id passes per password hash", 1, 64);
     flags.addInt("hash-memory-kib", &hashMemoryKib, "argon2id memory per password hash, in KiB", 8, 4 * 1024 * 1024);
+    flags.addInt("sign-ups-per-address", &signUps.perAddress, "accounts made from one address in an hour", 1,
+        1000000);
+    flags.addInt("sign-ups-per-device", &signUps.perDevice, "accounts made for one device identifier in an hour", 1,
+        1000000);
     const auto parsed = flags.parse(argc, argv);
     if (parsed.outcome == FlagOutcome::ShowHelp) {
         std::cout << flags.helpText();
@@ -120,9 +125,10 @@ int main(int argc, char** argv)
         Log::error("cannot open the database " + db + ": " + error);
         return 1;
     }
+    MemoryLimitStore limitCounts;
+    LoginLimiter limiter(limitCounts, LoginRules{}, signUps);
     BackendService service(*storage, *key,
-        HashCost{static_cast<unsigned long long>(hashOps),
-            static_cast<std::size_t>(hashMemoryKib) * 1024});
+        HashCost{static_cast<unsigned long long>(hashOps), static_cast<std::size_t>(hashMemoryKib) * 1024}, limiter);
 
     const auto handler = [&](std::string_view target, const std::string& address) {
         const std::size_t question = target.find('?');

@@ -1,5 +1,6 @@
 // The real tessarion-backend over HTTP on a loopback port, each test with a fresh SQLite file.
 #include "BackendProcess.h"
+#include "RawConnection.h"
 #include "TempDir.h"
 
 #include "backend/BackendService.h"
@@ -20,6 +21,7 @@ namespace tessarion::backend {
 namespace {
 
 using test::BackendProcess;
+using test::RawConnection;
 using test::TempDir;
 
 const std::string key = "probni-kljuc";
@@ -106,9 +108,20 @@ protected:
         return client.Get(target);
     }
 
+    // The loopback address requests come from; the server sees each one as another client.
+    std::string from = "127.0.0.1";
+
     // The body of a GET, or "<failed>" when no 200 answer came.
     std::string get(const std::string& target) const
     {
+        if (from != "127.0.0.1") {
+            RawConnection connection(server->port(), from);
+            connection.send("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+            const std::string answer = connection.readUntilClosed();
+            const std::size_t bodyAt = answer.find("\r\n\r\n");
+            if (answer.rfind("HTTP/1.1 200 ", 0) != 0 || bodyAt == std::string::npos) return "<failed>";
+            return answer.substr(bodyAt + 4);
+        }
         const auto result = fetch(target);
         if (!result || result->status != 200) return "<failed>";
         return result->body;
@@ -347,14 +360,33 @@ TEST_F(BackendHttp, BadInputIsAnsweredGreskaAndChangesNothing)
     EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
 }
 
-TEST_F(BackendHttp, RepeatedWrongPasswordsLockTheAccountForAWhile)
+TEST_F(BackendHttp, RepeatedWrongPasswordsLockTheLoginFromThatAddressOnly)
 {
     ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
     ASSERT_EQ(create("Sova", "lozinka", "d2"), "OK");
     for (int i = 0; i < 6; ++i) EXPECT_EQ(login("Slon", "pogresna"), "NEMA") << i;
-    // Locked now: even the right password is refused without being checked.
+    // Locked now from here: even the right password is refused without being checked.
     EXPECT_EQ(login("Slon", "lozinka"), "Greska");
     EXPECT_EQ(login("Sova", "lozinka"), "0|0|0|0|0|1|0|0");
+    // The owner, from an address that has not failed, is checked and gets in.
+    from = "127.0.0.2";
+    EXPECT_EQ(login("Slon", "pogresna"), "NEMA");
+    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+}
+
+TEST_F(BackendHttp, SignUpsAreLimitedPerAddressAndPerDevice)
+{
+    restart({"--sign-ups-per-address", "3", "--sign-ups-per-device", "2"});
+    EXPECT_EQ(create("Prvi", "lozinka", "d1"), "OK");
+    EXPECT_EQ(create("Prvi", "lozinka", "d2"), "ZAUZETO") << "a taken name counts too";
+    EXPECT_EQ(create("Drugi", "lozinka", "d3"), "OK");
+    EXPECT_EQ(create("Treci", "lozinka", "d4"), "Greska");
+    from = "127.0.0.2";
+    EXPECT_EQ(create("Treci", "lozinka", "d1"), "OK");
+    EXPECT_EQ(create("Cetvrti", "lozinka", "d1"), "Greska") << "device d1 has had its two";
+    EXPECT_EQ(create("Cetvrti", "lozinka", "d5"), "OK");
+    EXPECT_EQ(login("Treci", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Cetvrti", "lozinka"), "0|0|0|0|0|1|0|0");
 }
 
 TEST_F(BackendHttp, WrittenDataSurvivesAKilledServer)

@@ -27,7 +27,7 @@ std::string programPath()
 BackendProcess::BackendProcess(const std::string& db, const std::string& keyFile, std::vector<std::string> extraArgs)
 {
     std::vector<std::string> args{programPath(), "--bind", "127.0.0.1", "--port", "0", "--db", db,
-        "--key-file", keyFile, "--hash-ops", "1", "--hash-memory-kib", "8"};
+        "--key-file", keyFile, "--hash-ops", "1", "--hash-memory-kib", "8", "--sign-ups-per-address", "1000"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe failed");

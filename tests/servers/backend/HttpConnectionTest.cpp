@@ -1,16 +1,11 @@
 // The real tessarion-backend's connection handling over raw loopback sockets: pipelining, size and time
 // limits, and honest clients served while many slow connections are open.
 #include "BackendProcess.h"
+#include "RawConnection.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -22,95 +17,8 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using test::BackendProcess;
+using test::RawConnection;
 using test::TempDir;
-
-// One raw TCP connection to the server; every wait has a deadline.
-class RawConnection {
-public:
-    explicit RawConnection(int port)
-    {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = fd_ >= 0 && connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~RawConnection()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    RawConnection(const RawConnection&) = delete;
-    RawConnection& operator=(const RawConnection&) = delete;
-
-    bool connected() const { return connected_; }
-
-    // Sends all of bytes; false when the connection failed first.
-    bool send(std::string_view bytes)
-    {
-        while (!bytes.empty()) {
-            const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-            if (sent <= 0) return false;
-            bytes.remove_prefix(static_cast<std::size_t>(sent));
-        }
-        return true;
-    }
-
-    // Everything that arrives until the server closes the connection or the deadline passes.
-    std::string readUntilClosed(Clock::duration deadline = 5s)
-    {
-        const auto end = Clock::now() + deadline;
-        while (!closed_ && Clock::now() < end) readSome(end);
-        return received_;
-    }
-
-    // Reads until the answers received so far hold count complete answers (or the deadline passes).
-    std::string readAnswers(std::size_t count, Clock::duration deadline = 5s)
-    {
-        const auto end = Clock::now() + deadline;
-        while (completeAnswers() < count && !closed_ && Clock::now() < end) readSome(end);
-        return received_;
-    }
-
-    bool closed() const { return closed_; }
-
-private:
-    void readSome(Clock::time_point end)
-    {
-        pollfd ready{fd_, POLLIN, 0};
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-        if (poll(&ready, 1, static_cast<int>(std::max<long long>(left, 0))) <= 0) return;
-        char buffer[65536];
-        const ssize_t count = recv(fd_, buffer, sizeof buffer, 0);
-        if (count <= 0) {
-            closed_ = true;
-            return;
-        }
-        received_.append(buffer, static_cast<std::size_t>(count));
-    }
-
-    // Answers whose header and Content-Length body have fully arrived.
-    std::size_t completeAnswers() const
-    {
-        std::size_t count = 0;
-        std::size_t at = 0;
-        while (true) {
-            const std::size_t headerEnd = received_.find("\r\n\r\n", at);
-            if (headerEnd == std::string::npos) return count;
-            const std::size_t lengthAt = received_.find("Content-Length: ", at);
-            if (lengthAt == std::string::npos || lengthAt > headerEnd) return count;
-            const std::size_t end = headerEnd + 4 + std::stoul(received_.substr(lengthAt + 16));
-            if (end > received_.size()) return count;
-            ++count;
-            at = end;
-        }
-    }
-
-    int fd_ = -1;
-    bool connected_ = false;
-    bool closed_ = false;
-    std::string received_;
-};
 
 std::string get(std::string_view target, std::string_view extraHeaders = {})
 {
