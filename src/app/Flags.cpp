@@ -81,10 +81,16 @@ const std::vector<FlagRow>& table()
                 f.screen = std::string(v);
                 return std::nullopt;
             }},
-        {"--hub", "HOST:PORT", "use this message hub (local play, tests)",
+        {"--hub", "[tls://]HOST:PORT", "use this message hub (local play, tests); tls:// speaks TLS to it",
             [](Flags& f, std::string_view v) -> std::optional<std::string> {
                 f.hub = platform::BuildConfiguration::parseHubAddress(v);
-                if (!f.hub) return "needs HOST:PORT with a port from 1 to 65535";
+                if (!f.hub) return "needs HOST:PORT or tls://HOST:PORT with a port from 1 to 65535";
+                return std::nullopt;
+            }},
+        {"--ca-file", "FILE", "trust the certificate authorities in FILE (PEM) for the hub's TLS and https",
+            [](Flags& f, std::string_view v) -> std::optional<std::string> {
+                if (v.empty()) return "needs a file";
+                f.caFile = std::string(v);
                 return std::nullopt;
             }},
         {"--backend", "URL", "use this web backend base address (local play, tests)",

@@ -21,8 +21,9 @@ struct Flags {
     std::string assets;                       // --assets DIR: the assets folder
     std::optional<std::uint64_t> seed;        // --seed N: repeatable random numbers
     std::string screen;                       // --screen NAME: start on this screen instead of the first
-    std::optional<platform::HubAddress> hub;  // --hub HOST:PORT: the message hub instead of the configured one
+    std::optional<platform::HubAddress> hub;  // --hub [tls://]HOST:PORT: the message hub instead of the configured one
     std::string backend;                      // --backend URL: the web backend's base address instead of the configured one
+    std::string caFile;                       // --ca-file FILE: trusted authorities (PEM) of the hub's TLS and the backend's https
     bool autoplay = false;                    // --autoplay: the demo player plays single player
     bool help = false;                        // --help
 };

@@ -11,6 +11,7 @@
 #include "platform/Audio.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/DataFolder.h"
+#include "platform/HttpClient.h"
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
@@ -55,6 +56,8 @@ int main(int argc, char** argv)
     if (!configuration) return fail(configError);
     if (flags->hub) configuration->overrideHub(*flags->hub, platform::ValueEncryptor::build());
     if (!flags->backend.empty()) configuration->overrideBackend(flags->backend, platform::ValueEncryptor::build());
+    if (!flags->caFile.empty()) configuration->setPlain("caFile", flags->caFile);
+    platform::HttpClient::shared().setTrustedAuthorities(configuration->plain("caFile"));
     platform::BuildConfiguration::install(std::move(*configuration));
     platform::Audio::install(std::make_unique<platform::Audio>(
         *assets, flags->headless ? platform::Audio::Mode::Silent : platform::Audio::Mode::Device));

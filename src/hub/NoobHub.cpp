@@ -6,6 +6,7 @@
 #include "hub/RezacOkvira.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/Clock.h"
+#include "platform/ServiceLog.h"
 #include "platform/ValueEncryptor.h"
 
 #include <algorithm>
@@ -18,13 +19,22 @@ NoobHub::NoobHub()
     const platform::ValueEncryptor& sifra = platform::ValueEncryptor::build();
     host = sifra.DecryptString(konfiguracija.encrypted("hubHost"));
     port = sifra.DecryptInt(konfiguracija.encrypted("hubPort"));
+    nacinVeze = konfiguracija.hubConnection();
 }
 
 bool NoobHub::setupSocket()
 {
     platform::TcpClient veza;
-    if (veza.connect(host, port) != platform::TcpStatus::Connected)
+    const platform::TcpStatus stanje = veza.connect(host, port, nacinVeze);
+    if (stanje != platform::TcpStatus::Connected) {
+        // A refused certificate is a setting to mend, not a network to wait for: say so (once per reason,
+        // not on every retry of the sending layer).
+        if (stanje == platform::TcpStatus::TlsFailed && greskaVeze != veza.lastError())
+            platform::logServiceWarning("hub " + host + ":" + std::to_string(port) + ": " + veza.lastError());
+        greskaVeze = veza.lastError();
         return false;
+    }
+    greskaVeze.clear();
     veza.setNoDelay(platform::NoDelay::On);
     tcp_socket = std::move(veza);
     socket_ready = true;

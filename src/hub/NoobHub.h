@@ -34,12 +34,17 @@ public:
     // frame and never ends it cannot grow the client's memory past it; the connection is dropped instead.
     static constexpr std::size_t najviseNeobradjenog = 2 * 64 * 1024;
 
-    // Decrypts host and port from the build configuration (hubHost, hubPort); not connected.
+    // Decrypts host and port from the build configuration (hubHost, hubPort) and takes how to connect
+    // (hubTls, caFile); not connected.
     NoobHub();
 
     // Hub server address and port.
     std::string host;
     std::int32_t port = 0;
+    // Plain TCP or TLS (certificate and host name checked), and the trusted authorities.
+    platform::TcpOptions nacinVeze;
+    // Why the last setupSocket failed (for TLS the certificate check's reason); empty after a success.
+    std::string greskaVeze;
     // Received payloads waiting for the screens; a screen overwrites an entry it handled with "0|0".
     std::vector<std::string> poruke;
     // True from a successful setupSocket until closeSocket, or until the connection is lost.

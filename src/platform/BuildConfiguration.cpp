@@ -139,6 +139,12 @@ void BuildConfiguration::overrideHub(const HubAddress& hub, const ValueEncryptor
 {
     setEncrypted("hubHost", encryptor.EncryptString(hub.host));
     setEncrypted("hubPort", encryptor.EncryptInt(hub.port));
+    setPlain("hubTls", hub.transport == Transport::Tls ? "1" : "0");
+}
+
+TcpOptions BuildConfiguration::hubConnection() const
+{
+    return {.transport = plain("hubTls") == "1" ? Transport::Tls : Transport::Plain, .caFile = plain("caFile")};
 }
 
 void BuildConfiguration::overrideBackend(std::string_view url, const ValueEncryptor& encryptor)
@@ -151,6 +157,9 @@ void BuildConfiguration::overrideBackend(std::string_view url, const ValueEncryp
 
 std::optional<HubAddress> BuildConfiguration::parseHubAddress(std::string_view text)
 {
+    constexpr std::string_view kTls = "tls://";
+    const Transport transport = text.starts_with(kTls) ? Transport::Tls : Transport::Plain;
+    if (transport == Transport::Tls) text.remove_prefix(kTls.size());
     const std::size_t colon = text.rfind(':');
     if (colon == std::string_view::npos) return std::nullopt;
     std::string_view host = text.substr(0, colon);
@@ -166,7 +175,7 @@ std::optional<HubAddress> BuildConfiguration::parseHubAddress(std::string_view t
         port > 65535) {
         return std::nullopt;
     }
-    return HubAddress{std::string(host), port};
+    return HubAddress{std::string(host), port, transport};
 }
 
 std::string BuildConfiguration::storeLink() const { return "market://details?id=" + plain("packageId"); }

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/TcpClient.h"
+
 namespace platform {
 
 class ValueEncryptor;
@@ -50,8 +52,12 @@ inline constexpr const char* kEncryptedNames[] = {
     "pomocKolicina",
 };
 // Names of the plain settings: the connectivity-probe address, the application package identifier, the
-// store's web page prefix (a package identifier is appended), and the advertising identifiers.
+// store's web page prefix (a package identifier is appended), the advertising identifiers, whether the hub
+// speaks TLS ("1") or plain TCP (anything else), and the trusted authorities (a PEM file) of the backend's
+// https and the hub's TLS, empty for the system's store.
 inline constexpr const char* kPlainNames[] = {
+    "hubTls",
+    "caFile",
     "probeAddress",
     "packageId",
     "storeWebPrefix",
@@ -63,10 +69,11 @@ inline constexpr const char* kPlainNames[] = {
 };
 }  // namespace config
 
-// A hub address given as HOST:PORT.
+// A hub address given as HOST:PORT (plain TCP) or tls://HOST:PORT.
 struct HubAddress {
     std::string host;
     int port = 0;
+    Transport transport = Transport::Plain;
 };
 
 class BuildConfiguration {
@@ -104,13 +111,16 @@ public:
     void setEncrypted(std::string_view name, std::string ciphertext);
     void setPlain(std::string_view name, std::string value);
 
-    // "--hub HOST:PORT": replaces hubHost and hubPort.
+    // "--hub [tls://]HOST:PORT": replaces hubHost, hubPort and hubTls.
     void overrideHub(const HubAddress& hub, const ValueEncryptor& encryptor);
     // "--backend URL": replaces bazaAdresaNOVA; a "/" is appended when the URL lacks one.
     void overrideBackend(std::string_view url, const ValueEncryptor& encryptor);
 
-    // Parses HOST:PORT (the port 1..65535; the host non-empty, "[v6]" brackets allowed and dropped).
+    // Parses HOST:PORT, or tls://HOST:PORT for a hub behind TLS (the port 1..65535; the host non-empty,
+    // "[v6]" brackets allowed and dropped).
     static std::optional<HubAddress> parseHubAddress(std::string_view text);
+    // How to reach the hub: plain or TLS (hubTls), with the trusted authorities (caFile).
+    TcpOptions hubConnection() const;
     // "market://details?id=" + package identifier: the store link of the rating prompt and update notice.
     std::string storeLink() const;
 

@@ -15,7 +15,8 @@ void CurlRequest::initialiseLibrary()
     });
 }
 
-CurlRequest::CurlRequest(const std::string& url, std::chrono::milliseconds timeout, std::size_t maxBody)
+CurlRequest::CurlRequest(const std::string& url, std::chrono::milliseconds timeout, std::size_t maxBody,
+    const std::string& caFile)
     : easy_((initialiseLibrary(), curl_easy_init()), &curl_easy_cleanup),
       maxBody_(maxBody)
 {
@@ -34,6 +35,9 @@ CurlRequest::CurlRequest(const std::string& url, std::chrono::milliseconds timeo
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlRequest::onBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile.c_str());
 }
 
 std::size_t CurlRequest::onBody(char* data, std::size_t size, std::size_t count, void* self)

@@ -16,8 +16,10 @@ namespace platform {
 class CurlRequest {
 public:
     // Sets up a GET of `url` that gives up after `timeout` and keeps at most `maxBody` body bytes
-    // (0 = all). Only http and https are allowed, also for redirects.
-    CurlRequest(const std::string& url, std::chrono::milliseconds timeout, std::size_t maxBody);
+    // (0 = all). Only http and https are allowed, also for redirects. An https peer must show a certificate
+    // for its host name from an authority in `caFile` (PEM), or in the system's store when it is empty.
+    CurlRequest(const std::string& url, std::chrono::milliseconds timeout, std::size_t maxBody,
+        const std::string& caFile = {});
     CurlRequest(const CurlRequest&) = delete;
     CurlRequest& operator=(const CurlRequest&) = delete;
 

@@ -34,6 +34,7 @@ struct HttpClient::Impl {
     };
 
     std::chrono::milliseconds timeout{HttpClient::kDefaultTimeout};
+    std::string caFile;
     CURLM* multi = nullptr;
     RequestId lastId = 0;
     std::map<RequestId, Transfer> running;
@@ -68,10 +69,12 @@ HttpClient& HttpClient::shared()
     return client;
 }
 
+void HttpClient::setTrustedAuthorities(std::string caFile) { impl_->caFile = std::move(caFile); }
+
 HttpClient::RequestId HttpClient::get(const std::string& url, Completion done)
 {
     const RequestId id = ++impl_->lastId;
-    auto request = std::make_unique<CurlRequest>(url, impl_->timeout, 0);
+    auto request = std::make_unique<CurlRequest>(url, impl_->timeout, 0, impl_->caFile);
     curl_easy_setopt(request->handle(), CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
     const CURLMcode added = curl_multi_add_handle(impl_->multi, request->handle());
     if (added != CURLM_OK) {

@@ -33,6 +33,10 @@ public:
     // The client the game's frame loop polls.
     static HttpClient& shared();
 
+    // https peers of later requests must show a certificate from an authority in this PEM file (a test or
+    // development authority); empty (the default) means the system's store.
+    void setTrustedAuthorities(std::string caFile);
+
     // Starts a GET; `done` runs inside a later poll() with the response. Never runs `done` synchronously.
     RequestId get(const std::string& url, Completion done);
     // Drops a request: the transfer stops and its completion never runs. Unknown or finished ids are ignored.

@@ -46,10 +46,15 @@ TEST(BuildConfiguration, OverridesReplaceTheAddresses)
 {
     const ValueEncryptor& key = ValueEncryptor::build();
     BuildConfiguration configuration;
-    configuration.overrideHub({"10.0.0.2", 7200}, key);
+    configuration.setPlain("caFile", "/etc/test-ca.pem");
+    configuration.overrideHub({"10.0.0.2", 7200, Transport::Tls}, key);
     configuration.overrideBackend("http://127.0.0.1:9000", key);
     EXPECT_EQ(key.DecryptString(configuration.encrypted("hubHost")), "10.0.0.2");
     EXPECT_EQ(key.DecryptInt(configuration.encrypted("hubPort")), 7200);
+    EXPECT_EQ(configuration.hubConnection().transport, Transport::Tls);
+    EXPECT_EQ(configuration.hubConnection().caFile, "/etc/test-ca.pem");
+    configuration.overrideHub({"10.0.0.2", 7100}, key);
+    EXPECT_EQ(configuration.hubConnection().transport, Transport::Plain) << "--hub without tls:// is plain";
     EXPECT_EQ(key.DecryptString(configuration.encrypted("bazaAdresaNOVA")), "http://127.0.0.1:9000/");
     configuration.overrideBackend("http://h/x/", key);
     EXPECT_EQ(key.DecryptString(configuration.encrypted("bazaAdresaNOVA")), "http://h/x/");
@@ -61,10 +66,16 @@ TEST(BuildConfiguration, ParseHubAddress)
         const char* text;
         const char* host;  // nullptr: rejected
         int port;
+        Transport transport = Transport::Plain;
     } cases[] = {
         {"127.0.0.1:7100", "127.0.0.1", 7100},
         {"hub.example.org:1", "hub.example.org", 1},
         {"[::1]:65535", "::1", 65535},
+        {"tls://hub.example.org:7443", "hub.example.org", 7443, Transport::Tls},
+        {"tls://[::1]:7443", "::1", 7443, Transport::Tls},
+        {"tls://", nullptr, 0},
+        {"tls://:7443", nullptr, 0},
+        {"tcp://hub.example.org:7100", nullptr, 0},
         {"localhost", nullptr, 0},
         {":7100", nullptr, 0},
         {"host:", nullptr, 0},
@@ -83,6 +94,7 @@ TEST(BuildConfiguration, ParseHubAddress)
             ASSERT_TRUE(parsed.has_value());
             EXPECT_EQ(parsed->host, c.host);
             EXPECT_EQ(parsed->port, c.port);
+            EXPECT_EQ(parsed->transport, c.transport);
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "platform/TcpClient.h"
 
 #include <arpa/inet.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -184,6 +185,37 @@ TEST(TcpClient, ConnectToAPortThatDoesNotAnswerGivesUpAtTheTimeout)
     TcpClient client;
     EXPECT_EQ(client.connect("127.0.0.1", listener.port(), {}, 300ms), TcpStatus::TimedOut);
     EXPECT_FALSE(client.isOpen());
+}
+
+// The handshake shares the connect's time-out: a peer that accepts and then says nothing must not hold
+// the game; a peer that answers with something other than TLS fails at once with a reason.
+TEST(TcpClient, TlsHandshakeIsBoundedAndAPlainPeerIsRefused)
+{
+    Listener listener;
+    TcpClient client;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(client.connect("127.0.0.1", listener.port(), {.transport = Transport::Tls}, 300ms), TcpStatus::TimedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_FALSE(client.isOpen());
+    EXPECT_EQ(client.lastError(), "the TLS handshake timed out");
+    ::close(listener.accept());
+
+    std::thread peer([&] {
+        const int fd = listener.accept();
+        const std::string notTls = "HTTP/1.1 400 Bad Request\r\n\r\n";
+        ::send(fd, notTls.data(), notTls.size(), MSG_NOSIGNAL);
+        std::this_thread::sleep_for(200ms);
+        ::close(fd);
+    });
+    EXPECT_EQ(client.connect("127.0.0.1", listener.port(), {.transport = Transport::Tls}), TcpStatus::TlsFailed);
+    EXPECT_THAT(client.lastError(), testing::StartsWith("TLS handshake failed: "));
+    EXPECT_FALSE(client.isOpen());
+    peer.join();
+
+    EXPECT_EQ(client.connect("127.0.0.1", listener.port(), {.transport = Transport::Tls, .caFile = "/no/such/ca.pem"}),
+        TcpStatus::TlsFailed);
+    EXPECT_THAT(client.lastError(), testing::HasSubstr("cannot read the trusted authorities in /no/such/ca.pem"));
+    ::close(listener.accept());
 }
 
 TEST(TcpClient, MovedClientOwnsTheConnection)

@@ -1,0 +1,50 @@
+// A test's own nginx: the deploy templates rendered into a temporary folder, a test certificate
+// authority, and the nginx program run in the foreground on loopback ports.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+namespace deploytest {
+
+// Why nginx cannot run here (the program or its stream module is missing), or nothing.
+std::optional<std::string> nginxMissing();
+
+// Runs a shell command with its output appended to `log`; true when it exited with 0.
+bool run(const std::string& command, const std::filesystem::path& log);
+
+// A certificate authority and a server certificate it signed, for DNS:localhost only, made with the
+// openssl program in `folder`: ca.pem, server.pem, server.key; plus other-ca.pem, an authority that signed
+// nothing here. Throws with the openssl output when a step fails.
+void makeTestCertificates(const std::filesystem::path& folder);
+
+// A free loopback port (bound for a moment, then released).
+int freePort();
+
+class NginxProcess {
+public:
+    struct Upstreams {
+        int backendPort = 0;
+        int hubPort = 0;
+    };
+    // Renders deploy/nginx into folder/nginx with the certificates of makeTestCertificates(folder),
+    // starts nginx and waits up to 5 s until both of its TLS ports accept. Throws with nginx's error log
+    // when it does not come up.
+    NginxProcess(const std::filesystem::path& folder, Upstreams upstreams);
+    // Stops nginx (SIGTERM, then SIGKILL after 5 s).
+    ~NginxProcess();
+    NginxProcess(const NginxProcess&) = delete;
+    NginxProcess& operator=(const NginxProcess&) = delete;
+
+    int httpsPort() const { return httpsPort_; }
+    int hubTlsPort() const { return hubTlsPort_; }
+
+private:
+    pid_t pid_ = -1;
+    int httpsPort_ = 0;
+    int hubTlsPort_ = 0;
+};
+
+}  // namespace deploytest
