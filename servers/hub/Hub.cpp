@@ -54,8 +54,11 @@ void Hub::leaveChannel(Client& client, ClientId clientId)
     members[client.slot] = moved;
     clients_.at(moved.id).slot = client.slot;
     members.pop_back();
-    if (members.empty())
+    if (members.empty()) {
+        if (cluster_)
+            cluster_->channelClosed(channel->first);
         channels_.erase(channel);
+    }
     client.channel.clear();
     client.id.clear();
     client.language.clear();
@@ -71,7 +74,10 @@ bool Hub::subscribe(ClientId clientId, std::string_view channelText)
 
     joining.channel.assign(name);
     joining.id.assign(HubPoruke::Polje(channelText, 1).value_or(""));
-    std::vector<Member>& members = channels_[joining.channel];
+    auto [channel, opened] = channels_.try_emplace(joining.channel);
+    std::vector<Member>& members = channel->second;
+    if (opened && cluster_)
+        cluster_->channelOpened(joining.channel);
     joining.slot = members.size();
     members.push_back(Member{clientId, joining.receiver});
     if (isPresence(joining)) {
@@ -95,11 +101,40 @@ void Hub::send(ClientId to, std::string_view payload)
     client(to).receiver->deliver(frame(payload));
 }
 
-void Hub::relay(const Client& from, std::string_view payload)
+void Hub::relay(const std::string& channel, std::string_view payload)
 {
+    auto found = channels_.find(channel);
+    if (found == channels_.end())
+        return;
     const std::string& framed = frame(payload);
-    for (const Member& member : channels_.at(from.channel))
+    for (const Member& member : found->second)
         member.receiver->deliver(framed);
+}
+
+void Hub::joinCluster(ClusterPort& port, SharedPairing& pairing)
+{
+    cluster_ = &port;
+    answers_.sharePairing(pairing);
+}
+
+void Hub::relayFromCluster(std::string_view channel, std::string_view payload)
+{
+    relay(std::string(channel), payload);
+}
+
+void Hub::sendTo(ClientId to, std::string_view payload)
+{
+    if (clients_.contains(to))
+        send(to, payload);
+}
+
+std::vector<std::string> Hub::channelNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(channels_.size());
+    for (const auto& [name, members] : channels_)
+        names.push_back(name);
+    return names;
 }
 
 PublishResult Hub::publish(ClientId clientId, std::string_view payload)
@@ -113,7 +148,9 @@ PublishResult Hub::publish(ClientId clientId, std::string_view payload)
     // subscribed with. Acknowledgements carry the acknowledged payload instead and pass as they are.
     if (HubPoruke::Kod(payload) != HubPoruke::JPr && HubPoruke::Polje(payload, 1) != std::string_view(from.id))
         return PublishResult::Dropped;
-    relay(from, payload);
+    relay(from.channel, payload);
+    if (cluster_)
+        cluster_->relayed(from.channel, payload);
     return PublishResult::Relayed;
 }
 

@@ -21,6 +21,17 @@ public:
     virtual void deliver(std::string_view frame) = 0;
 };
 
+// What the routing tells the other nodes of a cluster (nothing when the hub runs alone).
+class ClusterPort {
+public:
+    virtual ~ClusterPort() = default;
+    // The first subscriber on this node joined `channel`, or the last one left it.
+    virtual void channelOpened(std::string_view channel) = 0;
+    virtual void channelClosed(std::string_view channel) = 0;
+    // A payload from a subscriber on this node was relayed here; the other nodes relay it to theirs.
+    virtual void relayed(std::string_view channel, std::string_view payload) = 0;
+};
+
 class Hub {
 public:
     using Options = HubAnswers::Options;
@@ -36,8 +47,19 @@ public:
     bool subscribe(ClientId client, std::string_view channelText);
     PublishResult publish(ClientId client, std::string_view payload);
 
+    // Makes this hub a node of a cluster: channels and relayed payloads are told to `port`, matchmaking
+    // goes through `pairing`. Both must outlive the hub.
+    void joinCluster(ClusterPort& port, SharedPairing& pairing);
+    // A payload that another node relayed on `channel`: delivered to the subscribers here, not told back.
+    void relayFromCluster(std::string_view channel, std::string_view payload);
+    // One payload to one connection, when it is still there (an answer computed elsewhere in the cluster).
+    void sendTo(ClientId client, std::string_view payload);
+    // Channels with subscribers on this node.
+    std::vector<std::string> channelNames() const;
+
     std::size_t clients() const { return clients_.size(); }
     const Presence& presence() const { return presence_; }
+    Presence& presence() { return presence_; }
     std::size_t searchersWaiting() const { return answers_.searchersWaiting(); }
 
 private:
@@ -59,7 +81,7 @@ private:
     // Frames the payload once into frame_ and hands it to the given receivers.
     const std::string& frame(std::string_view payload);
     void send(ClientId client, std::string_view payload);
-    void relay(const Client& from, std::string_view payload);
+    void relay(const std::string& channel, std::string_view payload);
 
     std::unordered_map<ClientId, Client> clients_;
     std::unordered_map<std::string, std::vector<Member>> channels_;
@@ -67,6 +89,7 @@ private:
     std::string frame_;
     Presence presence_;
     HubAnswers answers_;
+    ClusterPort* cluster_ = nullptr;
 };
 
 }  // namespace tessarion::hubserver

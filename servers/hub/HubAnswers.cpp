@@ -99,8 +99,12 @@ PublishResult HubAnswers::matchmaking(const Asker& asker, std::string_view paylo
     if (!isMatchmakingChannel(asker.channel) || HubPoruke::Polje(payload, 1) != asker.id || !level || !range)
         return PublishResult::Dropped;
 
-    std::optional<Matchmaker::Pair> pair = matchmaker_.offer(
-        asker.channel, Matchmaker::Searcher{asker.client, std::string(asker.id), *level, *range});
+    Matchmaker::Searcher searcher{asker.client, std::string(asker.id), *level, *range};
+    if (shared_) {
+        shared_->offer(asker.channel, searcher);
+        return PublishResult::Matchmaking;
+    }
+    std::optional<Matchmaker::Pair> pair = matchmaker_.offer(asker.channel, std::move(searcher));
     if (pair) {
         // Only the two players learn the room; everybody else on the channel could otherwise join it.
         std::string answer = HubPoruke::OdgovorMPo(pair->first.id, pair->second.id, options_.newRoom());
@@ -113,11 +117,13 @@ PublishResult HubAnswers::matchmaking(const Asker& asker, std::string_view paylo
 void HubAnswers::leftChannel(ClientId client)
 {
     matchmaker_.withdraw(client);
+    if (shared_)
+        shared_->withdraw(client);
 }
 
 void HubAnswers::forget(ClientId client)
 {
-    matchmaker_.withdraw(client);
+    leftChannel(client);
     lastPlayersOnline_.erase(client);
 }
 

@@ -24,6 +24,14 @@ enum class PublishResult {
                   // "PR" asked too often or not on the presence channel)
 };
 
+// Matchmaking queues shared by the nodes of a cluster; pairings are announced by the implementation.
+class SharedPairing {
+public:
+    virtual ~SharedPairing() = default;
+    virtual void offer(std::string_view channel, const Matchmaker::Searcher& searcher) = 0;
+    virtual void withdraw(ClientId client) = 0;
+};
+
 class HubAnswers {
 public:
     using Clock = std::chrono::steady_clock;
@@ -54,6 +62,10 @@ public:
     // The connection is gone.
     void forget(ClientId client);
 
+    // From now on "MO" requests go to the shared queues instead of this node's own.
+    void sharePairing(SharedPairing& shared) { shared_ = &shared; }
+
+    // Searchers waiting in this node's own queues.
     std::size_t searchersWaiting() const { return matchmaker_.waiting(); }
 
 private:
@@ -64,6 +76,7 @@ private:
     const Presence& presence_;
     Send send_;
     Matchmaker matchmaker_;
+    SharedPairing* shared_ = nullptr;
     std::unordered_map<ClientId, Clock::time_point> lastPlayersOnline_;
     // The "PR" answer, rebuilt only when the ids online changed.
     std::string playersOnlineAnswer_;

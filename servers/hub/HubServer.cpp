@@ -54,6 +54,10 @@ std::error_code HubServer::start()
     Log::info("listening on " + options_.bind + ":" + std::to_string(port()) + " (max " +
         std::to_string(options_.maxClients) + " clients, idle limit " +
         std::to_string(options_.idleTimeout.count()) + " ms)");
+    if (options_.cluster) {
+        cluster_ = std::make_unique<Cluster>(io_, hub_, *options_.cluster);
+        cluster_->start();
+    }
     accept();
     scheduleSweep();
     return {};
@@ -75,6 +79,8 @@ void HubServer::stop()
     acceptor_.close(ignored);
     sweepTimer_.cancel();
     acceptRetry_.cancel();
+    if (cluster_)
+        cluster_->stop();
     std::vector<std::shared_ptr<Session>> all;
     all.reserve(sessions_.size());
     for (auto& entry : sessions_)

@@ -2,6 +2,7 @@
 // and connects sessions to the routing.
 #pragma once
 
+#include "Cluster.h"
 #include "ConnectionLog.h"
 #include "Hub.h"
 #include "Session.h"
@@ -11,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <system_error>
@@ -39,6 +41,8 @@ public:
         // Unsent output all connections together may hold; past it the largest holders are closed first.
         std::size_t outputBudget = 256 * 1024 * 1024;
         ConnectionLog::Options log;
+        // Set: this hub is a node of a cluster joined through Redis.
+        std::optional<Cluster::Options> cluster;
     };
 
     HubServer(asio::io_context& io, Options options);
@@ -77,6 +81,7 @@ private:
     asio::steady_timer sweepTimer_;
     asio::steady_timer acceptRetry_;
     Hub hub_;
+    std::unique_ptr<Cluster> cluster_;
     std::unordered_map<ClientId, std::shared_ptr<Session>> sessions_;
     std::unordered_map<std::string, int> perAddress_;
     ClientId nextId_ = 1;

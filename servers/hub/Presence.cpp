@@ -45,10 +45,20 @@ void Presence::leave(std::string_view id, std::string_view language)
         ++revision_;
 }
 
+void Presence::setRemote(Remote remote)
+{
+    if (remote.ids != remote_.ids)
+        ++revision_;
+    remote_ = std::move(remote);
+}
+
 std::size_t Presence::online(std::string_view language) const
 {
-    auto found = byLanguage_.find(std::string(language));
-    return found == byLanguage_.end() ? 0 : found->second;
+    std::string key(language);
+    auto local = byLanguage_.find(key);
+    auto remote = remote_.byLanguage.find(key);
+    return (local == byLanguage_.end() ? 0 : local->second) +
+        (remote == remote_.byLanguage.end() ? 0 : remote->second);
 }
 
 }  // namespace tessarion::hubserver

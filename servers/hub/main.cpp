@@ -5,9 +5,13 @@
 #include "common/Log.h"
 #include "common/ShutdownSignal.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <iostream>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace tessarion;
 
@@ -21,6 +25,40 @@ void raiseDescriptorLimit()
         limit.rlim_cur = limit.rlim_max;
         setrlimit(RLIMIT_NOFILE, &limit);
     }
+}
+
+std::string defaultNodeId()
+{
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0 || name[0] == 0)
+        return "hub";
+    return name;
+}
+
+bool validNodeId(std::string_view id)
+{
+    return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '.' || c == '_' || c == '-';
+    });
+}
+
+std::optional<hubserver::Cluster::Options> clusterOptions(std::string_view redis, const std::string& nodeId,
+    double heartbeatSeconds)
+{
+    std::size_t colon = redis.rfind(':');
+    if (colon == std::string_view::npos || colon == 0 || !validNodeId(nodeId))
+        return std::nullopt;
+    std::string_view portText = redis.substr(colon + 1);
+    int port = 0;
+    auto [end, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
+    if (ec != std::errc{} || end != portText.data() + portText.size() || port < 1 || port > 65535)
+        return std::nullopt;
+    hubserver::Cluster::Options cluster;
+    cluster.redisHost = std::string(redis.substr(0, colon));
+    cluster.redisPort = static_cast<unsigned short>(port);
+    cluster.nodeId = nodeId;
+    cluster.heartbeat = std::chrono::milliseconds(std::llround(heartbeatSeconds * 1000));
+    return cluster;
 }
 
 }  // namespace
@@ -57,6 +95,15 @@ int main(int argc, char** argv)
     flags.addInt("keepalive-interval", &keepAliveInterval, "seconds between keep-alive probes", 1, 3600);
     flags.addInt("keepalive-probes", &options.keepAlive.probes,
         "unanswered keep-alive probes after which a peer counts as gone", 1, 100);
+    std::string redis;
+    std::string nodeId = defaultNodeId();
+    double heartbeatSeconds = 2;
+    flags.addString("redis", &redis,
+        "HOST:PORT of the Redis that joins several hubs into one cluster (empty: this hub serves alone)");
+    flags.addString("node-id", &nodeId, "this node's name in the cluster and its logs (letters, digits, . _ -)");
+    flags.addDouble("heartbeat", &heartbeatSeconds,
+        "seconds between presence renewals in a cluster; a node silent for three is dropped from the counts", 0.05,
+        60);
     servers::FlagParseResult parsed = flags.parse(argc, argv);
     if (parsed.outcome == servers::FlagOutcome::ShowHelp) {
         std::cout << flags.helpText();
@@ -65,6 +112,14 @@ int main(int argc, char** argv)
     if (parsed.outcome == servers::FlagOutcome::Error) {
         std::cerr << parsed.error << '\n';
         return 2;
+    }
+    if (!redis.empty()) {
+        std::optional<hubserver::Cluster::Options> cluster = clusterOptions(redis, nodeId, heartbeatSeconds);
+        if (!cluster) {
+            std::cerr << "--redis: expected HOST:PORT; --node-id: letters, digits, '.', '_' or '-'\n";
+            return 2;
+        }
+        options.cluster = cluster;
     }
     options.idleTimeout = std::chrono::milliseconds(std::llround(idleSeconds * 1000));
     options.frameTimeout = std::chrono::milliseconds(std::llround(frameSeconds * 1000));

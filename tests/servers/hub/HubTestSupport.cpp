@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
 #include <regex>
 #include <spawn.h>
@@ -110,7 +111,7 @@ int HubProcess::stop(std::chrono::milliseconds deadline)
 {
     if (pid_ < 0)
         return -1;
-    kill(pid_, SIGTERM);
+    ::kill(pid_, SIGTERM);
     auto until = std::chrono::steady_clock::now() + deadline;
     int status = 0;
     for (;;) {
@@ -118,7 +119,7 @@ int HubProcess::stop(std::chrono::milliseconds deadline)
         if (done == pid_)
             break;
         if (std::chrono::steady_clock::now() >= until) {
-            kill(pid_, SIGKILL);
+            ::kill(pid_, SIGKILL);
             waitpid(pid_, &status, 0);
             pid_ = -1;
             return -1;
@@ -128,6 +129,100 @@ int HubProcess::stop(std::chrono::milliseconds deadline)
     pid_ = -1;
     log();
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void HubProcess::kill()
+{
+    if (pid_ < 0)
+        return;
+    ::kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+namespace {
+
+std::string findInPath(const char* program)
+{
+    const char* path = std::getenv("PATH");
+    std::string all = path ? path : "/usr/bin:/bin";
+    for (std::size_t start = 0; start <= all.size();) {
+        std::size_t end = all.find(':', start);
+        if (end == std::string::npos)
+            end = all.size();
+        std::string candidate = all.substr(start, end - start) + "/" + program;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
+unsigned short freeLoopbackPort()
+{
+    asio::io_context io;
+    asio::ip::tcp::acceptor probe(io, {asio::ip::make_address("127.0.0.1"), 0});
+    return probe.local_endpoint().port();
+}
+
+bool accepts(unsigned short port)
+{
+    asio::io_context io;
+    asio::ip::tcp::socket socket(io);
+    std::error_code error;
+    socket.connect({asio::ip::make_address("127.0.0.1"), port}, error);
+    return !error;
+}
+
+}  // namespace
+
+bool RedisProcess::available()
+{
+    return !findInPath("redis-server").empty();
+}
+
+RedisProcess::RedisProcess()
+{
+    char folder[] = "/tmp/hub-redis-XXXXXX";
+    if (!mkdtemp(folder))
+        throw std::runtime_error("mkdtemp failed");
+    folder_ = folder;
+    port_ = freeLoopbackPort();
+    start();
+}
+
+RedisProcess::~RedisProcess()
+{
+    stop();
+    std::filesystem::remove_all(folder_);
+}
+
+void RedisProcess::start()
+{
+    std::string binary = findInPath("redis-server");
+    std::vector<std::string> args = {binary, "--port", std::to_string(port_), "--bind", "127.0.0.1", "--save", "",
+        "--appendonly", "no", "--dir", folder_, "--logfile", folder_ + "/redis.log"};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        throw std::runtime_error("cannot start redis-server");
+    auto until = std::chrono::steady_clock::now() + 5s;
+    while (!accepts(port_)) {
+        if (std::chrono::steady_clock::now() >= until)
+            throw std::runtime_error("redis-server did not start listening");
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+void RedisProcess::stop()
+{
+    if (pid_ < 0)
+        return;
+    ::kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
 }
 
 HubTestClient::HubTestClient(unsigned short port, ReceiveBuffer receiveBuffer, const char* from)

@@ -28,6 +28,8 @@ public:
     // Sends SIGTERM and waits up to `deadline`; returns the exit status, or -1 when it did not exit in time
     // (the process is then killed).
     int stop(std::chrono::milliseconds deadline = 5s);
+    // Kills the process at once (SIGKILL), as a crashed machine would leave it.
+    void kill();
     // Everything the hub wrote to stderr so far.
     std::string log();
     // Waits until the log contains `text`.
@@ -40,6 +42,28 @@ private:
     int logFd_ = -1;
     unsigned short port_ = 0;
     std::string log_;
+};
+
+// A redis-server of its own on a free loopback port, without persistence, in a temporary folder; stopped
+// when destroyed. available() is false when the package is not installed (tests then skip).
+class RedisProcess {
+public:
+    RedisProcess();
+    ~RedisProcess();
+    RedisProcess(const RedisProcess&) = delete;
+    RedisProcess& operator=(const RedisProcess&) = delete;
+
+    static bool available();
+    unsigned short port() const { return port_; }
+    std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+    // Stops the server (its data goes with it), and starts a new one on the same port.
+    void stop();
+    void start();
+
+private:
+    pid_t pid_ = -1;
+    unsigned short port_ = 0;
+    std::string folder_;
 };
 
 // One raw connection to the hub. Payload reading cuts "__J2P__…__J3K__" frames.

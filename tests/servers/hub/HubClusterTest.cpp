@@ -1,0 +1,229 @@
+// Hub nodes joined through a real redis-server on loopback: what a player sees must be what one hub gives.
+#include "HubTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <thread>
+
+using namespace hubtest;
+
+namespace {
+
+constexpr const char* heartbeat = "0.2";  // presence expires after three: 0.6 s
+
+#define REQUIRE_REDIS()             \
+    if (!RedisProcess::available()) \
+    GTEST_SKIP() << "redis-server is not installed (deps/install test installs it); cluster tests skipped"
+
+std::unique_ptr<HubProcess> node(const RedisProcess& redis, const char* id)
+{
+    return std::make_unique<HubProcess>(
+        std::vector<std::string>{"--redis", redis.address(), "--node-id", id, "--heartbeat", heartbeat});
+}
+
+// Asks "BI" + language until the answer is `expected` or the deadline passes; returns the last answer.
+std::string countsBecome(HubTestClient& asker, const std::string& expected, std::chrono::milliseconds deadline = 3s)
+{
+    auto until = std::chrono::steady_clock::now() + deadline;
+    std::string last;
+    while (std::chrono::steady_clock::now() < until) {
+        asker.publish("BIEN");
+        last = asker.next().value_or("");
+        if (last == expected)
+            break;
+        std::this_thread::sleep_for(50ms);
+    }
+    return last;
+}
+
+// Waits until both nodes have joined (their logs say so) and a payload crosses from one to the other.
+void waitUntilJoined(HubProcess& a, HubProcess& b)
+{
+    ASSERT_TRUE(a.waitForLog("joined the cluster", 5s)) << a.log();
+    ASSERT_TRUE(b.waitForLog("joined the cluster", 5s)) << b.log();
+}
+
+}  // namespace
+
+TEST(HubCluster, DeliversAcrossNodesOnceEachInPublisherOrderWithTheEcho)
+{
+    REQUIRE_REDIS();
+    RedisProcess redis;
+    auto a = node(redis, "a"), b = node(redis, "b");
+    waitUntilJoined(*a, *b);
+    HubTestClient onA(a->port()), onB(b->port()), otherChannel(b->port());
+    ASSERT_TRUE(onA.subscribe("ISMProom|alice"));
+    ASSERT_TRUE(onB.subscribe("ISMProom|bob"));
+    ASSERT_TRUE(otherChannel.subscribe("ISMPelse|carol"));
+    // The subscription reaches Redis asynchronously: wait until a payload crosses.
+    for (int i = 0; i < 50; ++i) {
+        onA.publish("Tu|alice");
+        if (onB.next(100ms) == "Tu|alice")
+            break;
+    }
+    onA.drain(100ms);
+    onB.drain(100ms);
+
+    constexpr int count = 10'000;
+    for (int i = 0; i < count; ++i) {
+        onA.publish("Pog|alice|" + std::to_string(i));
+        onB.publish("Pog|bob|" + std::to_string(i));
+    }
+    for (HubTestClient* reader : {&onA, &onB}) {
+        std::map<std::string, int> nextOf = {{"alice", 0}, {"bob", 0}};
+        int seen = 0;
+        while (seen < 2 * count) {
+            std::optional<std::string> p = reader->next(3s);
+            ASSERT_TRUE(p) << "after " << seen << " payloads";
+            // "Pog|<who>|<n>", parsed by hand: a regular expression per payload is slow in sanitized builds.
+            std::size_t cut = p->rfind('|');
+            ASSERT_TRUE(p->starts_with("Pog|") && cut > 4) << *p;
+            std::string who = p->substr(4, cut - 4);
+            ASSERT_TRUE(nextOf.contains(who)) << *p;
+            ASSERT_EQ(p->substr(cut + 1), std::to_string(nextOf[who]++)) << "out of order or repeated: " << *p;
+            ++seen;
+        }
+        EXPECT_TRUE(reader->drain(200ms).empty()) << "nothing more than once";
+    }
+    EXPECT_TRUE(otherChannel.drain(100ms).empty());
+}
+
+TEST(HubCluster, CountsAndListsPlayersOfAllNodesAndDropsADeadNode)
+{
+    REQUIRE_REDIS();
+    RedisProcess redis;
+    auto a = node(redis, "a"), b = node(redis, "b");
+    waitUntilJoined(*a, *b);
+    HubTestClient p1(a->port()), p2(b->port()), p3(b->port()), asker(a->port());
+    ASSERT_TRUE(p1.subscribe("Tessarion|p1|EN"));
+    ASSERT_TRUE(p2.subscribe("Tessarion|p2|EN"));
+    ASSERT_TRUE(p3.subscribe("Tessarion|p3|DE"));
+    EXPECT_EQ(countsBecome(asker, "BI|3|2|2"), "BI|3|2|2") << "node a counts b's players per language";
+    for (HubTestClient* player : {&p1, &p2}) {
+        player->publish("PR");
+        std::optional<std::string> pr = player->next();
+        ASSERT_TRUE(pr);
+        for (const char* id : {"p1#", "p2#", "p3#"})
+            EXPECT_NE(pr->find(id), std::string::npos) << *pr;
+    }
+
+    auto killed = std::chrono::steady_clock::now();
+    b->kill();
+    EXPECT_EQ(countsBecome(asker, "BI|1|2|1"), "BI|1|2|1") << "a dead node leaves the counts";
+    auto gone = std::chrono::steady_clock::now() - killed;
+    EXPECT_LT(gone, 2s) << "within the expiry of three heartbeats and one more beat";
+}
+
+TEST(HubCluster, PairsSearchersOnDifferentNodesOnceAndOnlyThem)
+{
+    REQUIRE_REDIS();
+    RedisProcess redis;
+    std::vector<std::unique_ptr<HubProcess>> nodes;
+    for (const char* id : {"n1", "n2", "n3", "n4"})
+        nodes.push_back(node(redis, id));
+    for (auto& n : nodes)
+        ASSERT_TRUE(n->waitForLog("joined the cluster", 5s));
+
+    // Two searchers on two nodes, and an onlooker out of range.
+    HubTestClient first(nodes[0]->port()), second(nodes[1]->port()), onlooker(nodes[1]->port());
+    ASSERT_TRUE(first.subscribe("IS_CMatchEN|first|5"));
+    ASSERT_TRUE(second.subscribe("IS_CMatchEN|second|6"));
+    ASSERT_TRUE(onlooker.subscribe("IS_CMatchEN|look|50"));
+    first.publish("MO|first|5|1");
+    onlooker.publish("MO|look|50|0");
+    first.publish("BIEN");  // the request has gone through once the answer is back
+    ASSERT_TRUE(first.next());
+    second.publish("MO|second|6|1");
+    std::optional<std::string> toFirst = first.next(), toSecond = second.next();
+    ASSERT_TRUE(toFirst && toSecond);
+    EXPECT_EQ(*toFirst, *toSecond);
+    EXPECT_TRUE(std::regex_match(*toFirst, std::regex(R"(MPo\|first\|second\|[0-9a-f]{32})"))) << *toFirst;
+    EXPECT_TRUE(onlooker.drain(200ms).empty()) << "the room stays between the two";
+
+    // 200 searchers spread over four nodes: every one paired exactly once, both sides with the same room.
+    constexpr int searchers = 200;
+    std::vector<std::unique_ptr<HubTestClient>> clients;
+    for (int i = 0; i < searchers; ++i) {
+        clients.push_back(std::make_unique<HubTestClient>(nodes[i % nodes.size()]->port()));
+        ASSERT_TRUE(clients.back()->subscribe("IS_FMatchEN|s" + std::to_string(i) + "|10"));
+    }
+    for (int i = 0; i < searchers; ++i)
+        clients[i]->publish("MO|s" + std::to_string(i) + "|10|30");
+    std::map<std::string, std::set<std::string>> playersOfRoom;
+    for (int i = 0; i < searchers; ++i) {
+        std::optional<std::string> answer = clients[i]->next(5s);
+        ASSERT_TRUE(answer) << "searcher " << i << " was never paired";
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(*answer, m, std::regex(R"(MPo\|(s\d+)\|(s\d+)\|([0-9a-f]{32}))"))) << *answer;
+        std::string self = "s" + std::to_string(i);
+        EXPECT_TRUE(m[1] == self || m[2] == self) << *answer;
+        EXPECT_NE(m[1], m[2]);
+        playersOfRoom[m[3]].insert(self);
+    }
+    EXPECT_EQ(playersOfRoom.size(), std::size_t(searchers / 2));
+    for (const auto& [room, players] : playersOfRoom)
+        EXPECT_EQ(players.size(), 2u) << room;
+    for (auto& client : clients)
+        EXPECT_FALSE(client->next(1ms)) << "paired twice";
+}
+
+TEST(HubCluster, SecondSubscriptionReplacesTheFirstAcrossNodes)
+{
+    REQUIRE_REDIS();
+    RedisProcess redis;
+    auto a = node(redis, "a"), b = node(redis, "b");
+    waitUntilJoined(*a, *b);
+    HubTestClient mover(a->port()), oldPeer(b->port()), newPeer(b->port());
+    ASSERT_TRUE(mover.subscribe("ISMPold|m"));
+    ASSERT_TRUE(oldPeer.subscribe("ISMPold|o"));
+    ASSERT_TRUE(newPeer.subscribe("ISMPnew|n"));
+    ASSERT_TRUE(mover.subscribe("ISMPnew|m"));
+    std::optional<std::string> crossed;
+    for (int i = 0; i < 50 && crossed != "Tu|n"; ++i) {
+        newPeer.publish("Tu|n");
+        crossed = mover.next(100ms);
+    }
+    EXPECT_EQ(crossed, "Tu|n") << "the new channel reaches the mover from the other node";
+    mover.drain(100ms);
+    oldPeer.publish("Tu|o");
+    EXPECT_EQ(oldPeer.next(), "Tu|o");
+    EXPECT_TRUE(mover.drain(300ms).empty()) << "the old channel no longer does";
+}
+
+TEST(HubCluster, RedisOutageKeepsLocalDeliveryAndTheClusterHeals)
+{
+    REQUIRE_REDIS();
+    RedisProcess redis;
+    auto a = node(redis, "a"), b = node(redis, "b");
+    waitUntilJoined(*a, *b);
+    HubTestClient a1(a->port()), a2(a->port()), onB(b->port()), asker(a->port());
+    ASSERT_TRUE(a1.subscribe("Tessarion|a1|EN"));
+    ASSERT_TRUE(a2.subscribe("Tessarion|a2|EN"));
+    ASSERT_TRUE(onB.subscribe("Tessarion|b1|EN"));
+    ASSERT_EQ(countsBecome(asker, "BI|3|2|3"), "BI|3|2|3");
+
+    redis.stop();
+    ASSERT_TRUE(a->waitForLog("unreachable"));
+    auto outageEnds = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < outageEnds) {
+        a1.publish("DP|a1|a2");
+        ASSERT_EQ(a2.next(), "DP|a1|a2") << "local delivery goes on";
+        ASSERT_EQ(a1.next(), "DP|a1|a2");
+        std::this_thread::sleep_for(250ms);
+    }
+    EXPECT_EQ(countsBecome(asker, "BI|2|2|2", 1s), "BI|2|2|2") << "alone, a node counts its own players";
+    redis.start();
+    ASSERT_TRUE(a->waitForLog("redis answers again", 5s)) << a->log();
+    ASSERT_TRUE(b->waitForLog("redis answers again", 5s)) << b->log();
+    EXPECT_EQ(countsBecome(asker, "BI|3|2|3"), "BI|3|2|3") << "the counts heal";
+    std::optional<std::string> crossed;
+    for (int i = 0; i < 50 && crossed != "DP|b1|a1"; ++i) {
+        onB.publish("DP|b1|a1");
+        crossed = a1.next(100ms);
+    }
+    EXPECT_EQ(crossed, "DP|b1|a1") << "delivery across nodes heals";
+}
