@@ -11,12 +11,14 @@ using namespace tessarion::hubserver;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // A small cap reaches the too-long paths with short inputs.
-    constexpr std::size_t cap = 64;
     if (size == 0)
         return 0;
-    // The first byte chooses the read size, so frames and markers are split in every way.
-    std::size_t chunk = data[0] % 16 + 1;
+    // The first byte chooses the cap: a small one reaches the too-long paths with short inputs, the real
+    // one (64 KiB, with inputs up to the maximum length in hub_frame_fuzzer.options) its boundaries. It
+    // also chooses the read size, so frames and markers are split in every way.
+    const bool realCap = (data[0] & 0x80) != 0;
+    const std::size_t cap = realCap ? FrameParser::defaultMaxBody : 64;
+    std::size_t chunk = (data[0] % 16 + 1) * ((data[0] & 0x40) != 0 ? 1024 : 1);
     std::string_view stream(reinterpret_cast<const char*>(data + 1), size - 1);
 
     FrameParser parser(cap);
