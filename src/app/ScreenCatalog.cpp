@@ -5,6 +5,7 @@
 
 #include "app/Welcome.h"
 #include "core/ImenaEkrana.h"
+#include "online/OnlineEkrani.h"
 #include "single/AutoIgrac.h"
 #include "single/SingleEkrani.h"
 
@@ -15,6 +16,7 @@ void registerScreens(platform::Engine& engine, const Flags& flags)
     platform::Screens& screens = engine.screens();
     screens.add("Welcome", {.layout = "Welcome", .build = nullptr, .controller = [] { return std::make_unique<Welcome>(); }});
     SingleEkrani::RegistrujSingle(engine);
+    OnlineEkrani::RegistrujMPClassic(engine);
     // Until the real main menu joins the catalogue, a stand-in with one button back to single player.
     SingleEkrani::RegistrujPrivremeniMeni(engine);
     screens.setFirst(ImenaEkrana::Single);

@@ -25,6 +25,7 @@ Label::Label(const Label& other)
     : Copyable(other),
       text_(other.text_),
       runs_(other.runs_),
+      plain_(other.plain_),
       fontSize_(other.fontSize_),
       font_(other.font_),
       hAlign_(other.hAlign_),
@@ -33,9 +34,20 @@ Label::Label(const Label& other)
 
 void Label::setText(std::string text)
 {
-    if (text == text_) return;
+    if (text == text_ && !plain_) return;
+    plain_ = false;
     text_ = std::move(text);
     runs_ = parseRichText(text_);
+    invalidate();
+}
+
+void Label::setPlainText(std::string text)
+{
+    if (text == text_ && plain_) return;
+    plain_ = true;
+    text_ = std::move(text);
+    runs_.clear();
+    if (!text_.empty()) runs_.push_back(TextRun{.text = text_});
     invalidate();
 }
 

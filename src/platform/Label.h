@@ -40,8 +40,10 @@ public:
 
     const std::string& text() const { return text_; }
     void setText(std::string text);
+    // Shows `text` as it stands, markup characters included (names and other text from outside).
+    void setPlainText(std::string text);
     // The text without markup, as a player reads it.
-    std::string plainText() const { return stripRichText(text_); }
+    std::string plainText() const { return plain_ ? text_ : stripRichText(text_); }
     const std::vector<TextRun>& runs() const { return runs_; }
 
     int fontSize() const { return fontSize_; }
@@ -91,6 +93,8 @@ private:
 
     std::string text_;
     std::vector<TextRun> runs_;
+    // text_ was set by setPlainText: one run, no markup.
+    bool plain_ = false;
     int fontSize_ = 32;
     std::string font_ = kDefaultFont;
     HAlign hAlign_ = HAlign::Center;

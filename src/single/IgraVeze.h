@@ -27,11 +27,16 @@ public:
     // Sends the result of a finished game: table 's' (single player) or 'm' (match), with the second value
     // (the level reached, or 1 won / 0 lost), together with Globals::poeni.
     virtual void PosaljiPoene(char tabela, int pobjeda) = 0;
+    // Saves the player's coins, stocks, level and experience to the backend (after a power-up is used or a
+    // reward granted).
+    virtual void PosaljiData() = 0;
     // Counts one played game for the rating prompt.
     virtual void DodajOdigranuPartiju() = 0;
 
     // The main menu's banner advertisement goes away when a game screen starts.
     virtual void UnistiBanerGlavnogMenija() = 0;
+    // The matchmaking screen's banner goes away when the match screen starts.
+    virtual void UnistiBanerMultiplayera() = 0;
     // The full-screen advertisement: load it at game over, show it on the way out if it has loaded.
     virtual void UcitajOglas() = 0;
     virtual bool OglasUcitan() const = 0;

@@ -37,7 +37,22 @@ void IgraVezeZadano::PosaljiPoene(char tabela, int pobjeda)
     ekran_.vlasnik->startRoutine(baza_->PosaljiPoene(tabela, pobjeda), "PosaljiPoene");
 }
 
+void IgraVezeZadano::PosaljiData()
+{
+    if (!baza_)
+        baza_ = std::make_unique<Baza>();
+    ekran_.vlasnik->startRoutine(baza_->PosaljiData(), "PosaljiData");
+}
+
 void IgraVezeZadano::DodajOdigranuPartiju() {}
+
+void IgraVezeZadano::UnistiBanerMultiplayera()
+{
+    if (Globals::bannerMultiplayer) {
+        Globals::bannerMultiplayer->destroy();
+        Globals::bannerMultiplayer = nullptr;
+    }
+}
 
 void IgraVezeZadano::UnistiBanerGlavnogMenija()
 {

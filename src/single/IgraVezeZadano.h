@@ -21,8 +21,10 @@ public:
 
     void Pocni(const Ekran& ekran) override;
     void PosaljiPoene(char tabela, int pobjeda) override;
+    void PosaljiData() override;
     void DodajOdigranuPartiju() override;
     void UnistiBanerGlavnogMenija() override;
+    void UnistiBanerMultiplayera() override;
     void UcitajOglas() override;
     bool OglasUcitan() const override;
     void PrikaziOglas() override;

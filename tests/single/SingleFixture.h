@@ -27,6 +27,7 @@ struct ZabiljezeneVeze : IgraVeze {
     struct Zapis {
         std::vector<std::pair<char, int>> poeni;
         int partije = 0;
+        int spremanja = 0;
         int oglasUcitaj = 0;
         int oglasPrikazi = 0;
         bool oglasSpreman = false;
@@ -39,8 +40,10 @@ struct ZabiljezeneVeze : IgraVeze {
     explicit ZabiljezeneVeze(Zapis& z) : zapis(z) {}
     void Pocni(const Ekran&) override {}
     void PosaljiPoene(char tabela, int pobjeda) override { zapis.poeni.emplace_back(tabela, pobjeda); }
+    void PosaljiData() override { ++zapis.spremanja; }
     void DodajOdigranuPartiju() override { ++zapis.partije; }
     void UnistiBanerGlavnogMenija() override {}
+    void UnistiBanerMultiplayera() override {}
     void UcitajOglas() override { ++zapis.oglasUcitaj; }
     bool OglasUcitan() const override { return zapis.oglasSpreman; }
     void PrikaziOglas() override { ++zapis.oglasPrikazi; }

@@ -1,0 +1,341 @@
+// The match core: set-up, the per-frame step (clock, back key, tracing) and scoring.
+#include "online/Mec.h"
+
+#include "core/Globals.h"
+#include "core/ImenaEkrana.h"
+#include "core/Poeni.h"
+#include "core/Utf8.h"
+#include "localization/Jezik.h"
+#include "online/ZavrsiliSteNivoMP.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/LayoutBinder.h"
+#include "platform/Picture.h"
+#include "single/IgraVezeZadano.h"
+#include "sound/Zvuk.h"
+
+#include <cassert>
+
+namespace {
+
+// The caption under `kljuc` in the translation table; the layout's own text stays when it has none.
+void Prevedi(platform::Label* label, const char* kljuc)
+{
+    auto it = Globals::prevod.find(kljuc);
+    if (it != Globals::prevod.end())
+        label->setText(it->second);
+}
+
+const std::string& Rijec(int n)
+{
+    assert(n >= 1 && n <= 3 && "words are numbered 1 to 3");
+    return n == 1 ? Globals::rijec1 : n == 2 ? Globals::rijec2
+                                             : Globals::rijec3;
+}
+
+}  // namespace
+
+Mec::Mec(std::unique_ptr<Protivnik> protivnik, std::unique_ptr<IgraVeze> veze)
+    : protivnik_(std::move(protivnik)),
+      veze_(veze ? std::move(veze) : std::make_unique<IgraVezeZadano>())
+{
+    assert(protivnik_ && "a match needs an opponent");
+}
+
+Mec::~Mec() = default;
+
+void Mec::bind(platform::LayoutBinder& b)
+{
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i + 1);
+        b("rijec" + n + "Txt", rijecTxt[i]);
+        b("rijec" + n + "Crta", rijecCrta[i]);
+        b("rijec" + n + "SupTxt", rijecSupTxt[i]);
+        b("rijec" + n + "SupCrta", rijecSupCrta[i]);
+    }
+    b("vrijemeTxt", vrijemeTxt);
+    b("poeniTxt", poeniTxt);
+    b("poeniSupTxt", poeniSupTxt);
+    b("igrac1PobjedeTxt", igrac1PobjedeTxt);
+    b("igrac2PobjedeTxt", igrac2PobjedeTxt);
+    b("rundaTxt", rundaTxt);
+    b("rundaTextTxt", rundaTextTxt);
+    b("igrac1ImeTxt", igrac1ImeTxt);
+    b("igrac2ImeTxt", igrac2ImeTxt);
+    b("igrac1LevelTxt", igrac1LevelTxt);
+    b("igrac2LevelTxt", igrac2LevelTxt);
+    b("igrac1Slika", igrac1Slika);
+    b("igrac2Slika", igrac2Slika);
+    b("svePogodjeno", svePogodjeno);
+    b("cekanje", cekanje);
+    b("cekanjeTxt", cekanjeTxt);
+    b("izlazakIzIgre", izlazakIzIgre);
+    b("izlazakTxt", izlazakTxt);
+    b("izlazakDaTxt", izlazakDaTxt);
+    b("izlazakNeTxt", izlazakNeTxt);
+    b("blokirajEkran", blokirajEkran);
+    b("protivnikNapustio", protivnikNapustio);
+    b("protivnikNapustioTxt", protivnikNapustioTxt);
+    b("greskaUKonekciji", greskaUKonekciji);
+    b("greskaUKonekcijiTxt", greskaUKonekcijiTxt);
+    b("prekinutaIgra", prekinutaIgra);
+    b("prekinutaIgraTxt", prekinutaIgraTxt);
+    b("funPanel", funPanel);
+    b("funPanelCanvas", funPanelCanvas);
+    b("dugmeBomba", dugmeBomba);
+    b("dugmeLed", dugmeLed);
+    b("dugmeZemljotres", dugmeZemljotres);
+    b("dugmePomoc", dugmePomoc);
+    b("brojBomba", brojBomba);
+    b("brojLed", brojLed);
+    b("brojZemljotres", brojZemljotres);
+    b("brojPomoc", brojPomoc);
+    b("blokirajSmetnje", blokirajSmetnje);
+    b("smetnjaBomba", smetnjaBomba);
+    b("smetnjaLed", smetnjaLed);
+    b("smetnjaZemljotres", smetnjaZemljotres);
+    b("smetnjaPomoc", smetnjaPomoc);
+    b("krater", krater);
+    b("pozivZaIgruEkran", pozivZaIgruEkran);
+    b("pozivZaIgruEkranText", pozivZaIgruEkranText);
+    b("pozivZaPrijateljstvo", pozivZaPrijateljstvo);
+    b("animiraniPoeni", animiraniPoeni);
+    b("canvas", canvas);
+    b("slovaCanvas", slovaCanvas);
+    b("izlazakDa", izlazakDa_);
+    b("izlazakNe", izlazakNe_);
+    b("izlazDugme", izlazDugme_);
+    b("protivnikNapustioDugme", protivnikNapustioDugme_);
+    b("greskaDugme", greskaDugme_);
+    b("prekinutaIgraDugme", prekinutaIgraDugme_);
+    b("ButtonKraj", krajDugme_);
+}
+
+void Mec::start()
+{
+    platform::Engine& e = engine();
+    veze_->Pocni({.vlasnik = this, .pozivZaIgruEkran = pozivZaIgruEkran, .pozivZaPrijateljstvo = pozivZaPrijateljstvo});
+    veze_->UnistiBanerMultiplayera();
+    PracenjePrsta::OdrediVelicinuPolja(*slovaCanvas, e.screenWidth(), e.screenHeight());
+    PracenjePrsta::OdrediVelicinuPolja(*funPanelCanvas, e.screenWidth(), e.screenHeight());
+
+    // Started straight on this screen (tests, the demo player): play in English.
+    if (Globals::jezik.empty())
+        Globals::jezik = "EN";
+    if (Globals::alfabet.empty()) {
+        auto prevod = e.resources().text("Prevod");
+        Jezik::PostaviJezik(prevod ? *prevod : std::string{});
+    }
+
+    izlazakDa_->setAction([this] { TipkaZvuk(); IzlazakIzIgre_DugmeDA(); });
+    izlazakNe_->setAction([this] { TipkaZvuk(); IzlazakIzIgre_DugmeNE(); });
+    izlazDugme_->setAction([this] { TipkaZvuk(); if (!izlazakIzIgre->active()) izlazakIzIgre->setActive(true); });
+    protivnikNapustioDugme_->setAction([this] { TipkaZvuk(); ProtivnikNapustio_DugmeOK(); });
+    greskaDugme_->setAction([this] { TipkaZvuk(); GreskaUKonekciji_Click(); });
+    prekinutaIgraDugme_->setAction([this] { TipkaZvuk(); PrekinutaIgra_DugmeOK(); });
+    krajDugme_->setAction([this] { TipkaZvuk(); KrajIgre(); });
+    dugmeBomba->setAction([this] { Ispali_Bomba(); });
+    dugmeLed->setAction([this] { Ispali_Led(); });
+    dugmeZemljotres->setAction([this] { Ispali_Zemljotres(); });
+    dugmePomoc->setAction([this] { Ispali_Pomoc(); });
+    igra.Zvuk.Play = &Zvuk::Play;
+    igra.Zvuk.Stop = &Zvuk::Stop;
+    if (auto* bedz = animiraniPoeni->get<Poeni>())
+        for (int k = 0; k < 6; ++k)
+            bedz->poenPlus[k] = "poeni_" + std::to_string(k + 4);
+    if (auto* panel = svePogodjeno->getInChildren<ZavrsiliSteNivoMP>()) {
+        panel->nagrada = [this] { return protivnik_->NagradaPobjede(); };
+        panel->sacuvaj = [this] { veze_->PosaljiData(); };
+    }
+
+    Globals::rijec1Pog = Globals::rijec2Pog = Globals::rijec3Pog = false;
+    Globals::poeni = sifra.EncryptInt(0);
+    Globals::pobjeda = 0;
+    Globals::protivnikNapustio = false;
+    runda = 1;
+    vrijeme = 61;
+
+    Inicijalizacija();
+    PostaviJezik();
+    PrikaziIgrace();
+    cekanje->setActive(true);
+    blokirajEkran->setActive(true);
+    funPanel->setActive(Globals::tipIgre == 2);
+
+    if (Globals::serverPovezan && Globals::server && Globals::ulogovan)
+        PokreniVezu();
+
+    Globals::vecIzabraneRijeci.clear();
+    util.Ucitavanje(e.resources());
+    mr = {};
+    protivnik_->Pocni(*this);
+    protivnik_->NovaRunda();
+}
+
+void Mec::Inicijalizacija()
+{
+    pracenje.Inicijalizacija(*slovaCanvas);
+    krater->setActive(false);
+    ProvjeriStanjeDugmica();
+}
+
+void Mec::PostaviJezik()
+{
+    Prevedi(rundaTextTxt, "Multi.Runda");
+    Prevedi(cekanjeTxt, "Multi.CekamProtivnika");
+    Prevedi(izlazakTxt, "Multi.Izlazak");
+    Prevedi(izlazakDaTxt, "Sve.Da");
+    Prevedi(izlazakNeTxt, "Sve.Ne");
+    Prevedi(protivnikNapustioTxt, "Multi.ProtivnikNapustio");
+    Prevedi(prekinutaIgraTxt, "Multi.PrekinutaIgra");
+    Prevedi(greskaUKonekcijiTxt, "Multi.GreskaKonekcija");
+    Prevedi(pozivZaIgruEkranText, "PozivZaIgru.U_toku_igre");
+    if (auto* t = svePogodjeno->find("krajIgreButonTxt"))
+        Prevedi(t->get<platform::Label>(), "Multi.KrajIgreButton");
+}
+
+void Mec::PrikaziIgrace()
+{
+    // Names come from players: plain text, never markup.
+    igrac1ImeTxt->setPlainText(Globals::igracIme);
+    igrac2ImeTxt->setPlainText(Globals::igracSuparnikIme);
+    igrac1LevelTxt->setText(std::to_string(Globals::igracLevel));
+    igrac2LevelTxt->setPlainText(Globals::igracSuparnikLevel);
+    if (!Globals::igracSlika.empty())
+        igrac1Slika->setImage(Globals::igracSlika);
+    if (!Globals::igracSuparnikSlika.empty())
+        igrac2Slika->setImage(Globals::igracSuparnikSlika);
+    poeniTxt->setText("0");
+    poeniSupTxt->setText("0");
+    igrac1PobjedeTxt->setText("0");
+    igrac2PobjedeTxt->setText("0");
+    rundaTxt->setText(std::to_string(runda));
+    vrijemeTxt->setText("60");
+}
+
+int Mec::SekundeOdPocetka() const
+{
+    return static_cast<int>(engine().time().realTime());
+}
+
+bool Mec::NapraviTablu()
+{
+    mr = {};
+    if (util.IzborRijeci(Globals::rijec1, Globals::rijec2, Globals::rijec3, mr))
+        return true;
+    // Broken or missing word lists (already logged with the language and the length): no board, no round.
+    vrijemeAktivno = false;
+    engine().loadScreen(ImenaEkrana::GlavniMeni);
+    return false;
+}
+
+void Mec::UbaciSlovaUMrezu()
+{
+    PracenjePrsta::PrikaziTablu(mr);
+    PrikaziRijeci();
+}
+
+void Mec::PrikaziSlova(std::string_view slova)
+{
+    // One character per tile, so a received letter cannot form a markup tag.
+    const std::vector<std::string> znakovi = utf8::split(slova);
+    for (std::size_t k = 1; k <= 25 && k <= znakovi.size(); ++k)
+        PracenjePrsta::Dugme(static_cast<int>(k)).objText->setText("<b>" + Util::ZamjenaSlova(znakovi[k - 1]) + "</b>");
+    PrikaziRijeci();
+}
+
+void Mec::PrikaziRijeci()
+{
+    for (int i = 0; i < 3; ++i) {
+        // The words may come from the other player: shown as they stand.
+        rijecTxt[i]->setPlainText(Util::ZamjenaSlova(Rijec(i + 1)));
+        rijecSupTxt[i]->setPlainText(rijecTxt[i]->text());
+    }
+}
+
+void Mec::PocniRundu()
+{
+    // A repeated start (a replayed handshake) must not restart a round whose clock already ran.
+    if (igraSpremna)
+        return;
+    igraSpremna = true;
+    jaZavrsio = false;
+    cekanje->setActive(false);
+    blokirajEkran->setActive(false);
+    vrijemeAktivno = true;
+}
+
+void Mec::update()
+{
+    platform::Engine& e = engine();
+    if (vrijemeAktivno) {
+        vrijeme -= static_cast<float>(e.time().deltaTime());
+        vrijemeTxt->setText(std::to_string(static_cast<int>(vrijeme)));
+        if (vrijeme <= 0) {
+            vrijemeAktivno = false;
+            vrijemeTxt->setText("0");
+            protivnik_->MojeVrijemeIsteklo(pogodjenoJa);
+            blokirajEkran->setActive(true);
+            IskljuciSmetnje();
+            startRoutine(IstekloVrijeme(), "IstekloVrijeme");
+        }
+    }
+
+    if (e.input().backPressed() && !izlazakIzIgre->active())
+        izlazakIzIgre->setActive(true);
+
+    const auto podizanje = vrijemeAktivno ? PracenjePrsta::Podizanje::Boduje : PracenjePrsta::Podizanje::Ceka;
+    switch (pracenje.Korak(e.input(), podizanje)) {
+        case PracenjePrsta::Dogadjaj::Nista:
+            break;
+        case PracenjePrsta::Dogadjaj::Promjena:
+            IspisiRijec();
+            break;
+        case PracenjePrsta::Dogadjaj::Podignut:
+            ObracunajPoene();
+            break;
+    }
+}
+
+void Mec::IspisiRijec()
+{
+    igra.IspisiTrenutnuRijec(pracenje.Rijec(), *rijecTxt[0], *rijecTxt[1], *rijecTxt[2]);
+}
+
+void Mec::ObracunajPoene()
+{
+    const int n = Util::ProvjeriRezultat(pracenje.Rijec());
+    int dobijeno = 0;
+    if (n >= 1 && n <= 3) {
+        Zvuk::Play(efekat::pogodjenaRijec);
+        dobijeno = static_cast<int>(utf8::length(Rijec(n)));
+        sifra.Promijeni(Globals::poeni, dobijeno);
+        igra.IscrtajCrticu(*rijecCrta[n - 1], *rijecTxt[n - 1], Rijec(n), *animiraniPoeni, *canvas, Igra::Strana::Igrac);
+    }
+    poeniTxt->setText(std::to_string(sifra.DecryptInt(Globals::poeni)));
+    pracenje.OcistiPut();
+    IspisiRijec();
+    if (n < 1 || n > 3)
+        return;
+
+    smetnjaPomoc->setActive(false);
+    ++pogodjenoJa;
+    protivnik_->JaPogodio(n, dobijeno);
+
+    if (Globals::rijec1Pog && Globals::rijec2Pog && Globals::rijec3Pog) {
+        jaZavrsio = true;
+        vrijemeAktivno = false;
+        ++Globals::pobjeda;
+        igrac1PobjedeTxt->setText(std::to_string(Globals::pobjeda));
+        const int bonus = static_cast<int>(vrijeme);
+        poeniTxt->setText(std::to_string(sifra.Promijeni(Globals::poeni, bonus)));
+        protivnik_->JaZavrsio(bonus);
+        ZavrsiRundu(Globals::pobjeda >= 3 ? PobjedaKraj : PobjedaRunda);
+    }
+}
+
+void Mec::TipkaZvuk()
+{
+    Zvuk::Play(efekat::tipka);
+}

@@ -1,0 +1,251 @@
+// The match core: round ends, the five outcomes, the next round, leaving, the panels and pause.
+#include "online/Mec.h"
+
+#include "core/Globals.h"
+#include "core/ImenaEkrana.h"
+#include "platform/Audio.h"
+#include "platform/Element.h"
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/Picture.h"
+#include "sound/Zvuk.h"
+
+void Mec::OcistiTrag()
+{
+    pracenje.OcistiPut();
+    for (int k = 1; k <= 25; ++k)
+        PracenjePrsta::Dugme(k).obj->setColor(PracenjePrsta::bijela);
+    PracenjePrsta::PostaviPodrucje(PracenjePrsta::Podrucje::CijeloPolje);
+}
+
+platform::Routine Mec::IstekloVrijeme()
+{
+    izlazakIzIgre->setActive(false);
+    while (!vrijemeSuparnikIsteklo)
+        co_await platform::seconds(0.1);
+    OcistiTrag();
+    IspisiRijec();
+    if (pogodjenoJa == pogodjenoSuparnik) {
+        ZavrsiRundu(NerjesenRezultat);
+    } else if (pogodjenoJa > pogodjenoSuparnik) {
+        ++Globals::pobjeda;
+        igrac1PobjedeTxt->setText(std::to_string(Globals::pobjeda));
+        poeniTxt->setText(std::to_string(sifra.DecryptInt(Globals::poeni)));
+        ZavrsiRundu(Globals::pobjeda >= 3 ? PobjedaKraj : PobjedaRunda);
+    } else {
+        ++pobjedaSuparnik;
+        igrac2PobjedeTxt->setText(std::to_string(pobjedaSuparnik));
+        poeniSupTxt->setText(std::to_string(poeniSuparnik));
+        ZavrsiRundu(pobjedaSuparnik >= 3 ? IzgubljenKraj : IzgubljenRunda);
+    }
+}
+
+void Mec::ZavrsiRundu(Ishod ishod)
+{
+    if (rundaOdlucena)
+        return;
+    rundaOdlucena = true;
+    // A clock-out wait still running belongs to this round: it must not act on the next round's count.
+    stopRoutine("IstekloVrijeme");
+    protivnik_->RundaGotova();
+
+    static constexpr efekat zvuk[] = {efekat::sve, efekat::partijaPobjeda, efekat::igraPobjeda,
+        efekat::partijaNerjeseno, efekat::partijaIzgubljena, efekat::igraIzgubljena};
+    Zvuk::Play(zvuk[ishod]);
+    Globals::vrstaPoruke = ishod;
+    const bool kraj = ishod == PobjedaKraj || ishod == IzgubljenKraj;
+    if (kraj) {
+        mecGotov = true;
+        vrijemeAktivno = false;
+        veze_->UcitajOglas();
+        IskljuciSmetnje();
+        cekanje->setActive(false);
+        protivnik_->MecGotov(ishod == PobjedaKraj);
+        veze_->DodajOdigranuPartiju();
+    }
+    // Shown anew so that the panel's presentation starts for this result.
+    svePogodjeno->setActive(false);
+    svePogodjeno->setActive(true);
+    if (!kraj)
+        timerSledecaRunda_ = after(3.5, [this] { SledecaRunda(); });
+}
+
+void Mec::SuparnikPogodio(int rijec, int poeni)
+{
+    if (jaZavrsio)
+        return;
+    poeniSuparnik += poeni;
+    poeniSupTxt->setText(std::to_string(poeniSuparnik));
+    if (rijec < 1 || rijec > 3)
+        return;
+    ++pogodjenoSuparnik;
+    Zvuk::Play(efekat::pogodjenaRijecSuparnik);
+    const std::string& org = rijec == 1 ? Globals::rijec1 : rijec == 2 ? Globals::rijec2
+                                                                       : Globals::rijec3;
+    igra.IscrtajCrticu(*rijecSupCrta[rijec - 1], *rijecSupTxt[rijec - 1], org, *animiraniPoeni, *canvas,
+        Igra::Strana::Suparnik);
+}
+
+void Mec::SuparnikZavrsio(int bonus)
+{
+    if (jaZavrsio || rundaOdlucena)
+        return;
+    vrijemeAktivno = false;
+    ++pobjedaSuparnik;
+    igrac2PobjedeTxt->setText(std::to_string(pobjedaSuparnik));
+    smetnjaPomoc->setActive(false);
+    poeniSuparnik += bonus;
+    poeniSupTxt->setText(std::to_string(poeniSuparnik));
+    ZavrsiRundu(pobjedaSuparnik >= 3 ? IzgubljenKraj : IzgubljenRunda);
+}
+
+void Mec::SuparnikuIstekloVrijeme(int pogodjeno)
+{
+    pogodjenoSuparnik = pogodjeno;
+    vrijemeSuparnikIsteklo = true;
+}
+
+void Mec::SuparnikNapustio()
+{
+    if (mecGotov)
+        return;
+    smetnjaPomoc->setActive(false);
+    vrijemeAktivno = false;
+    protivnikNapustio->setActive(true);
+}
+
+void Mec::GreskaUKonekciji(const std::string& tekst)
+{
+    vrijemeAktivno = false;
+    stopRoutines();
+    cancelTimers();
+    timerPrijem_ = timerVeza_ = 0;
+    Globals::serverPovezan = false;
+    greskaUKonekcijiTxt->setPlainText(tekst);
+    greskaUKonekciji->setActive(true);
+}
+
+void Mec::PrekinutaIgra()
+{
+    vrijemeAktivno = false;
+    stopRoutines();
+    cancelTimers();
+    timerPrijem_ = timerVeza_ = 0;
+    prekinutaIgra->setActive(true);
+}
+
+void Mec::SledecaRunda()
+{
+    Zvuk::Stop(efekat::sve);
+    stopRoutine("IstekloVrijeme");
+    krater->setActive(false);
+    svePogodjeno->setActive(false);
+    cekanje->setActive(true);
+    IskljuciSmetnje();
+    blokirajSmetnje->setActive(false);
+
+    Globals::rijec1Pog = Globals::rijec2Pog = Globals::rijec3Pog = false;
+    pogodjenoJa = pogodjenoSuparnik = 0;
+    vrijemeSuparnikIsteklo = false;
+    rundaOdlucena = false;
+    OcistiTrag();
+    PracenjePrsta::NovaRunda();
+    for (int i = 0; i < 3; ++i) {
+        rijecTxt[i]->setColor(bojaSlovaPlava);
+        rijecSupTxt[i]->setColor(bojaSlovaCrvena);
+        for (platform::Label* crta : {rijecCrta[i], rijecSupCrta[i]}) {
+            crta->setText("");
+            crta->element().setActive(false);
+        }
+    }
+    vrijeme = 61;
+    vrijemeTxt->setText("60");
+    ++runda;
+    rundaTxt->setText(std::to_string(runda));
+    igraSpremna = false;
+    protivnik_->NovaRunda();
+}
+
+void Mec::KrajIgre()
+{
+    stopRoutines();
+    cancelTimers();
+    timerPrijem_ = timerVeza_ = 0;
+    protivnik_->Zatvori();
+    if (veze_->OglasUcitan())
+        veze_->PrikaziOglas();
+    engine().loadScreen(ImenaEkrana::GlavniMeni);
+}
+
+void Mec::IzlazakIzIgre_DugmeDA()
+{
+    vrijemeAktivno = false;
+    protivnik_->Izlazak();
+    engine().loadScreen(ImenaEkrana::GlavniMeni);
+}
+
+void Mec::IzlazakIzIgre_DugmeNE()
+{
+    izlazakIzIgre->setActive(false);
+}
+
+void Mec::ProtivnikNapustio_DugmeOK()
+{
+    protivnikNapustio->setActive(false);
+    if (mecGotov)
+        return;
+    Globals::protivnikNapustio = true;
+    // The match is won whatever the state of the round: a round result waiting for the next round is
+    // overtaken.
+    cancelTimer(timerSledecaRunda_);
+    rundaOdlucena = false;
+    ZavrsiRundu(PobjedaKraj);
+}
+
+void Mec::GreskaUKonekciji_Click()
+{
+    engine().loadScreen(ImenaEkrana::GlavniMeni);
+}
+
+void Mec::PrekinutaIgra_DugmeOK()
+{
+    engine().loadScreen(ImenaEkrana::GlavniMeni);
+}
+
+void Mec::onPause()
+{
+    Zvuk::Stop(efekat::sve);
+    platform::Audio::shared().poolPauseAll();
+    izlazakIzIgre->setActive(false);
+    vrijemePauza = SekundeOdPocetka();
+    vrijemeVecZaustavljeno = !vrijemeAktivno;
+    vrijemeAktivno = false;
+    ZaustaviVezu();
+    protivnik_->Pauza();
+}
+
+void Mec::onResume()
+{
+    platform::Audio::shared().poolResumeAll();
+    protivnik_->Nastavak(SekundeOdPocetka() - vrijemePauza);
+    if (!Globals::serverPovezan && Globals::ulogovan) {
+        Globals::serverPovezan = veze_->PonovoPovezi();
+        if (Globals::serverPovezan)
+            PokreniVezu();
+    }
+}
+
+void Mec::PokreniVezu()
+{
+    timerPrijem_ = every(0.001, 1.0, [this] { veze_->ReceiveDataServer1(); });
+    timerVeza_ = every(1.0, 15.0, [this] { veze_->OdrzavajVezu(); });
+}
+
+void Mec::ZaustaviVezu()
+{
+    cancelTimer(timerPrijem_);
+    cancelTimer(timerVeza_);
+    timerPrijem_ = timerVeza_ = 0;
+    Globals::serverPovezan = false;
+    veze_->ZatvoriVezu();
+}

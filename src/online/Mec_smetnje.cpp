@@ -1,0 +1,85 @@
+// The match core: the fun panel (attacks on the opponent, the hint on the own board) and attacks received.
+#include "online/Mec.h"
+
+#include "core/Globals.h"
+#include "platform/Button.h"
+#include "platform/Element.h"
+#include "platform/Label.h"
+#include "sound/Zvuk.h"
+
+std::string& Mec::Stanje(Smetnja smetnja)
+{
+    switch (smetnja) {
+        case Smetnja::Bomba:
+            return Globals::stanjeBomba;
+        case Smetnja::Led:
+            return Globals::stanjeLed;
+        case Smetnja::Zemljotres:
+            break;
+    }
+    return Globals::stanjeZemljotres;
+}
+
+void Mec::ProvjeriStanjeDugmica()
+{
+    const std::pair<platform::Button*, platform::Label*> dugmad[] = {
+        {dugmeBomba, brojBomba}, {dugmeLed, brojLed}, {dugmeZemljotres, brojZemljotres}, {dugmePomoc, brojPomoc}};
+    const std::string* stanja[] = {&Globals::stanjeBomba, &Globals::stanjeLed, &Globals::stanjeZemljotres,
+        &Globals::stanjePomoc};
+    for (int i = 0; i < 4; ++i) {
+        const int broj = sifra.DecryptInt(*stanja[i]);
+        dugmad[i].second->setText(std::to_string(broj));
+        dugmad[i].first->setUsable(broj > 0);
+    }
+}
+
+void Mec::Ispali(Smetnja smetnja)
+{
+    // One attack per round: the blocker covers the buttons until the next round.
+    if (blokirajSmetnje->active() || sifra.DecryptInt(Stanje(smetnja)) <= 0)
+        return;
+    sifra.Promijeni(Stanje(smetnja), -1);
+    veze_->PosaljiData();
+    protivnik_->Napad(smetnja);
+    blokirajSmetnje->setActive(true);
+    ProvjeriStanjeDugmica();
+}
+
+void Mec::Ispali_Pomoc()
+{
+    if (smetnjaPomoc->active() || sifra.DecryptInt(Globals::stanjePomoc) <= 0)
+        return;
+    Zvuk::Play(efekat::pomoc);
+    sifra.Promijeni(Globals::stanjePomoc, -1);
+    veze_->PosaljiData();
+    smetnjaPomoc->setActive(true);
+    ProvjeriStanjeDugmica();
+}
+
+void Mec::PrimiNapad(Smetnja smetnja)
+{
+    if (jaZavrsio)
+        return;
+    smetnjaPomoc->setActive(false);
+    switch (smetnja) {
+        case Smetnja::Bomba:
+            Zvuk::Play(efekat::bomba);
+            smetnjaBomba->setActive(true);
+            break;
+        case Smetnja::Led:
+            Zvuk::Play(efekat::led);
+            smetnjaLed->setActive(true);
+            break;
+        case Smetnja::Zemljotres:
+            Zvuk::Play(efekat::zemljotres);
+            smetnjaZemljotres->setActive(true);
+            break;
+    }
+}
+
+void Mec::IskljuciSmetnje()
+{
+    for (platform::Element* panel : {smetnjaBomba, smetnjaLed, smetnjaPomoc, smetnjaZemljotres})
+        if (panel->active())
+            panel->setActive(false);
+}

@@ -1,0 +1,71 @@
+// The opponent of "MP_Classic": the other player at the far end of the match connection Globals::server2.
+// It sends this player's events as acknowledged payloads, runs the round start handshake with the other
+// client, applies every payload the other client sends (ReceiveData) and watches for silence
+// (ProvjeraOnline).
+#pragma once
+
+#include "online/Protivnik.h"
+#include "platform/Routine.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class MrezniProtivnik : public Protivnik {
+public:
+    // Seconds without the opponent's "Tu" before the match is given up.
+    static constexpr int granicaTisine = 40;
+    // Seconds of pause after which a started match is lost to the pausing player.
+    static constexpr int granicaPauze = 30;
+    // The connection-error texts: the probe reached the network, or it did not.
+    static constexpr const char* serverNedostupan = "Server je trenutno\nnedostupan";
+    static constexpr const char* provjeriteInternet = "Proverite Vašu internet\nkonekciju";
+
+    MrezniProtivnik();
+
+    void Pocni(Mec& mec) override;
+    void NovaRunda() override;
+    void JaPogodio(int rijec, int poeni) override;
+    void JaZavrsio(int bonus) override;
+    void MojeVrijemeIsteklo(int pogodjeno) override;
+    void Napad(Smetnja smetnja) override;
+    void RundaGotova() override {}
+    void MecGotov(bool pobijedio) override;
+    void Izlazak() override;
+    void Zatvori() override;
+    void Pauza() override {}
+    void Nastavak(int sekundi) override;
+    Nagrada NagradaPobjede() const override;
+
+    // The match connection poll: receives, applies every entry in order and marks it handled ("0|0").
+    void ReceiveData();
+    // Applies one payload of the other client to the match. Anything malformed (missing fields, numbers
+    // that are not numbers or out of range, a board or a path that cannot be) is consumed without effect.
+    void Primi(std::string_view poruka);
+
+    // The connectivity probe (Util::CheckInternet unless replaced): a page holding "schema.org/WebPage"
+    // when the network is reachable, "" otherwise.
+    std::function<std::string()> provjeraInterneta;
+
+    // --- State (see the round start handshake) ---
+    // The board of the round as sent in "Start2": 25 characters in stored form.
+    std::string slova;
+    // This side still has to send its "Pocni" for the round.
+    bool pocetakSpreman = true;
+    // The opponent's "Pocni" arrived and is not consumed yet.
+    bool primioPocetak = false;
+    // Set by the online check: the own "Tu" came back / the opponent's "Tu" arrived.
+    bool jaOnline = false, protivnikOnline = false;
+
+private:
+    // Queues `poruka` on the match connection in acknowledged mode.
+    void Posalji(std::string poruka) const;
+    // "Start3" to "Start5": the path of word `rijec` from fields 2 to its length + 1.
+    bool PrimiPut(std::string_view poruka, int rijec);
+    void ZapocniPocetak();
+    platform::Routine Pocetak();
+    platform::Routine ProvjeraOnline();
+    void ZatvoriVezuMeca(bool saIzlaskom);
+
+    Mec* mec_ = nullptr;
+};

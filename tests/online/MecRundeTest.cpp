@@ -1,0 +1,192 @@
+// The match core's round flow against the scripted opponent: scoring, the outcomes, the clock-out wait,
+// the next round.
+#include "MecFixture.h"
+
+#include "core/DugmeClass.h"
+#include "platform/Label.h"
+
+namespace {
+
+using MecRunde = MecEkran;
+
+TEST_F(MecRunde, ThirdWordWithTwelvePointNineSecondsLeftAddsTwelveAndWinsTheRound)
+{
+    Ucitaj();
+    ASSERT_TRUE(m().vrijemeAktivno);
+    EXPECT_FALSE(d.element("cekanje").active());
+    Nadji(1);
+    Nadji(3);
+    EXPECT_EQ(protivnik.pogoci, (std::vector<std::pair<int, int>>{{1, Duzina(1)}, {3, Duzina(3)}}));
+    EXPECT_EQ(m().pogodjenoJa, 2);
+    // The release frame takes one frame time off the clock before the trace is scored.
+    Nadji(2, [&] { m().vrijeme = 12.9f + 1.0f / 60; });
+
+    const int rijeci = Duzina(1) + Duzina(2) + Duzina(3);
+    EXPECT_EQ(Desifruj(Globals::poeni), rijeci + 12);
+    EXPECT_EQ(d.labelText("poeniTxt"), std::to_string(rijeci + 12));
+    EXPECT_EQ(protivnik.zavrsio, std::vector<int>{12});
+    EXPECT_EQ(Globals::pobjeda, 1);
+    EXPECT_EQ(d.labelText("igrac1PobjedeTxt"), "1");
+    EXPECT_EQ(Globals::vrstaPoruke, Mec::PobjedaRunda);
+    EXPECT_TRUE(m().jaZavrsio);
+    EXPECT_FALSE(m().vrijemeAktivno);
+    EXPECT_TRUE(d.element("svePogodjeno").active());
+
+    // A round result grants nothing and never shows the end button; the next round follows after 3.5 s.
+    for (int i = 0; i < 220; ++i) {
+        d.step();
+        ASSERT_FALSE(d.element("svePogodjeno/ButtonKraj").active()) << "frame " << i;
+    }
+    EXPECT_EQ(Desifruj(Globals::coins), 100);
+    EXPECT_EQ(Globals::igracXP, 0);
+    EXPECT_EQ(veze.spremanja, 0);
+    EXPECT_EQ(protivnik.runde, 2);
+    EXPECT_EQ(d.labelText("rundaTxt"), "2");
+    EXPECT_FALSE(d.element("svePogodjeno").active());
+    EXPECT_FALSE(Globals::rijec1Pog || Globals::rijec2Pog || Globals::rijec3Pog);
+    EXPECT_FALSE(d.element("rijec1Crta").active());
+    EXPECT_TRUE(m().vrijemeAktivno);
+    EXPECT_GT(m().vrijeme, 60);
+}
+
+struct IstekSlucaj {
+    int moje, suparnik;
+    Mec::Ishod ishod;
+    int pobjeda, pobjedaSuparnik;
+};
+
+TEST_F(MecRunde, ClockOutComparesTheWordsFoundAndGivesNoBonus)
+{
+    const IstekSlucaj slucajevi[] = {
+        {2, 2, Mec::NerjesenRezultat, 0, 0},
+        {2, 1, Mec::PobjedaRunda, 1, 0},
+        {0, 1, Mec::IzgubljenRunda, 0, 1},
+    };
+    for (const IstekSlucaj& s : slucajevi) {
+        SCOPED_TRACE(std::to_string(s.moje) + " against " + std::to_string(s.suparnik));
+        protivnik = {};
+        Ucitaj();
+        int poeni = 0;
+        for (int n = 1; n <= s.moje; ++n) {
+            Nadji(n);
+            poeni += Duzina(n);
+        }
+        m().vrijeme = 0.5f;
+        ASSERT_TRUE(Cekaj([&] { return !protivnik.isteklo.empty(); }, 1));
+        EXPECT_EQ(protivnik.isteklo, std::vector<int>{s.moje});
+        EXPECT_TRUE(d.element("blokirajEkran").active());
+        EXPECT_EQ(d.labelText("vrijemeTxt"), "0");
+        // No result until the other clock is out too.
+        d.stepSeconds(2);
+        EXPECT_EQ(protivnik.gotoveRunde, 0);
+        m().SuparnikuIstekloVrijeme(s.suparnik);
+        d.stepSeconds(0.2);
+        EXPECT_EQ(Globals::vrstaPoruke, s.ishod);
+        EXPECT_EQ(Globals::pobjeda, s.pobjeda);
+        EXPECT_EQ(m().pobjedaSuparnik, s.pobjedaSuparnik);
+        EXPECT_EQ(Desifruj(Globals::poeni), poeni);
+        EXPECT_TRUE(Cekaj([&] { return protivnik.runde == 2; }, 4));
+        EXPECT_EQ(m().runda, 2);
+    }
+}
+
+TEST_F(MecRunde, OpponentsThirdWinWhileTheOwnClockRunsLosesTheMatchAtOnce)
+{
+    Ucitaj();
+    m().pobjedaSuparnik = 2;
+    Nadji(1);
+    m().SuparnikZavrsio(20);
+    EXPECT_FALSE(m().vrijemeAktivno);
+    EXPECT_EQ(Globals::vrstaPoruke, Mec::IzgubljenKraj);
+    EXPECT_EQ(d.labelText("igrac2PobjedeTxt"), "3");
+    EXPECT_EQ(d.labelText("poeniSupTxt"), "20");
+    EXPECT_EQ(protivnik.mecevi, std::vector<bool>{false});
+    EXPECT_EQ(veze.partije, 1);
+    EXPECT_EQ(veze.oglasUcitaj, 1);
+    // Experience for a lost match, then the end button; no next round.
+    ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 6));
+    EXPECT_EQ(protivnik.runde, 1);
+    EXPECT_EQ(Globals::igracXP, Duzina(1));
+    EXPECT_EQ(d.labelText("dodatakXPTxt"), "XP +" + std::to_string(Duzina(1)));
+    EXPECT_EQ(d.element("dodatakXP").position().x, 0);
+    EXPECT_FALSE(d.element("dodatakCoins").active());
+    EXPECT_EQ(veze.spremanja, 1);
+    d.tap("svePogodjeno/ButtonKraj");
+    d.step();
+    EXPECT_EQ(protivnik.zatvaranja, 1);
+    EXPECT_EQ(d.engine().screenName(), ImenaEkrana::GlavniMeni);
+}
+
+TEST_F(MecRunde, OpponentsFindStrikesOnlyItsCopyOfTheWord)
+{
+    Ucitaj();
+    m().SuparnikPogodio(2, 5);
+    EXPECT_TRUE(d.element("rijec2SupCrta").active());
+    EXPECT_FALSE(d.element("rijec2Crta").active());
+    EXPECT_FALSE(d.element("rijec1SupCrta").active());
+    EXPECT_FALSE(Globals::rijec2Pog);
+    EXPECT_EQ(d.labelText("poeniSupTxt"), "5");
+    Nadji(2);
+    EXPECT_TRUE(Globals::rijec2Pog);
+    EXPECT_TRUE(d.element("rijec2Crta").active());
+}
+
+TEST_F(MecRunde, AfterTheOwnThreeFindsTheOpponentsEventsAreDropped)
+{
+    Ucitaj();
+    Nadji(1);
+    Nadji(2);
+    Nadji(3);
+    ASSERT_EQ(Globals::vrstaPoruke, Mec::PobjedaRunda);
+    m().SuparnikPogodio(1, 4);
+    m().PrimiNapad(Smetnja::Bomba);
+    m().SuparnikZavrsio(30);
+    EXPECT_EQ(d.labelText("poeniSupTxt"), "0");
+    EXPECT_FALSE(d.element("smetnjaBomba").active());
+    EXPECT_EQ(m().pobjedaSuparnik, 0);
+    EXPECT_EQ(Globals::vrstaPoruke, Mec::PobjedaRunda);
+}
+
+// A clock-out wait still running when the opponent's "all found" decides the round must not act on the
+// next round's clock-out count.
+TEST_F(MecRunde, ClockOutWaitEndsWithTheRound)
+{
+    Ucitaj();
+    Nadji(1);
+    m().vrijeme = 0.1f;
+    ASSERT_TRUE(Cekaj([&] { return !protivnik.isteklo.empty(); }, 1));
+    m().SuparnikZavrsio(0);
+    ASSERT_EQ(Globals::vrstaPoruke, Mec::IzgubljenRunda);
+    ASSERT_TRUE(Cekaj([&] { return protivnik.runde == 2 && m().vrijemeAktivno; }, 4));
+    m().SuparnikuIstekloVrijeme(0);
+    d.stepSeconds(1);
+    EXPECT_FALSE(m().rundaOdlucena);
+    EXPECT_TRUE(m().vrijemeAktivno);
+    EXPECT_EQ(Globals::pobjeda, 0);
+    EXPECT_EQ(m().pobjedaSuparnik, 1);
+    EXPECT_EQ(protivnik.gotoveRunde, 1);
+}
+
+TEST_F(MecRunde, LeaveDialogTellsTheOpponentAndGoesToTheMenu)
+{
+    Ucitaj();
+    d.back();
+    ASSERT_TRUE(d.element("izlazakIzIgre").active());
+    d.tap("izlazakIzIgre/izlazakNe");
+    EXPECT_FALSE(d.element("izlazakIzIgre").active());
+    d.tap("izlazDugme");
+    d.tap("izlazakIzIgre/izlazakDa");
+    d.step();
+    EXPECT_EQ(protivnik.izlasci, 1);
+    EXPECT_EQ(d.engine().screenName(), ImenaEkrana::GlavniMeni);
+}
+
+TEST_F(MecRunde, NamesAreShownAsPlainText)
+{
+    Globals::igracSuparnikIme = "<color=red>Boris</color>";
+    Ucitaj();
+    EXPECT_EQ(d.labelText("igrac2ImeTxt"), "<color=red>Boris</color>");
+    EXPECT_EQ(d.labelText("igrac1ImeTxt"), "Ana");
+}
+
+}  // namespace

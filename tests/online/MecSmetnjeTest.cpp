@@ -1,0 +1,75 @@
+// The fun panel of the match core: one attack per round, the hint, attacks received, the classic match.
+#include "MecFixture.h"
+
+#include "core/DugmeClass.h"
+#include "platform/Button.h"
+#include "single/Bomba.h"
+
+namespace {
+
+using MecSmetnje = MecEkran;
+
+TEST_F(MecSmetnje, OneAttackPerRoundPaidFromTheEncryptedStock)
+{
+    Ucitaj();
+    ASSERT_TRUE(d.element("funPanel").active());
+    d.tap("funPanel/funPanelCanvas/dugmeBomba");
+    EXPECT_EQ(protivnik.napadi, std::vector<Smetnja>{Smetnja::Bomba});
+    EXPECT_EQ(Desifruj(Globals::stanjeBomba), 1);
+    EXPECT_NE(Globals::stanjeBomba, "1");
+    EXPECT_EQ(veze.spremanja, 1);
+    EXPECT_EQ(d.labelText("brojBomba"), "1");
+    EXPECT_TRUE(d.element("blokirajSmetnje").active());
+
+    // The blocker takes the taps; the call itself refuses too.
+    d.tap("funPanel/funPanelCanvas/dugmeLed");
+    m().Ispali_Zemljotres();
+    EXPECT_EQ(protivnik.napadi.size(), 1u);
+    EXPECT_EQ(Desifruj(Globals::stanjeLed), 2);
+
+    // The hint is no attack: it stays usable, but not twice while it is shown.
+    d.tap("funPanel/funPanelCanvas/dugmePomoc");
+    d.tap("funPanel/funPanelCanvas/dugmePomoc");
+    EXPECT_TRUE(d.element("smetnjaPomoc").active());
+    EXPECT_EQ(Desifruj(Globals::stanjePomoc), 1);
+    EXPECT_EQ(veze.spremanja, 2);
+    EXPECT_EQ(protivnik.napadi.size(), 1u);
+
+    // The next round lifts the blocker; a stock at 0 disables its button.
+    Nadji(1);
+    Nadji(2);
+    Nadji(3);
+    ASSERT_TRUE(Cekaj([&] { return protivnik.runde == 2; }, 4));
+    EXPECT_FALSE(d.element("blokirajSmetnje").active());
+    m().Ispali_Bomba();
+    EXPECT_EQ(Desifruj(Globals::stanjeBomba), 0);
+    EXPECT_FALSE(d.element("funPanel/funPanelCanvas/dugmeBomba").get<platform::Button>()->usable());
+}
+
+TEST_F(MecSmetnje, ReceivedBombMakesATileUntraceable)
+{
+    Ucitaj();
+    m().PrimiNapad(Smetnja::Bomba);
+    ASSERT_TRUE(d.element("smetnjaBomba").active());
+    const int t = d.element("smetnjaBomba").get<Bomba>()->pogodjenoPolje();
+    ASSERT_GE(t, 1);
+    EXPECT_TRUE(Globals::dugme[t].bomba);
+    d.press(Polje(t));
+    EXPECT_FALSE(m().pracenje.pocetak());
+    d.release();
+    // The clock-out switches the interference off.
+    m().PrimiNapad(Smetnja::Led);
+    EXPECT_TRUE(d.element("smetnjaLed").active());
+    m().vrijeme = 0.05f;
+    d.step(5);
+    EXPECT_FALSE(d.element("smetnjaLed").active());
+}
+
+TEST_F(MecSmetnje, ClassicMatchHidesTheFunPanel)
+{
+    Globals::tipIgre = 1;
+    Ucitaj();
+    EXPECT_FALSE(d.element("funPanel").active());
+}
+
+}  // namespace
