@@ -2,6 +2,7 @@
 // so that another database can replace SQLite without touching the request handling.
 #pragma once
 
+#include "LimitStore.h"
 #include "Period.h"
 
 #include <cstdint>
@@ -117,6 +118,10 @@ public:
     virtual Change declineRequest(std::string_view name, std::string_view requester) = 0;
     // Ends the friendship of the two, both ways (NotFound when they were not friends).
     virtual Change removeFriend(std::string_view name, std::string_view other) = 0;
+
+    // Login and sign-up counts that every server on this store shares, or nothing when the store
+    // serves one process (the counts then stay in that process's memory).
+    virtual LimitStore* sharedLimits() { return nullptr; }
 };
 
 }  // namespace tessarion::backend

@@ -1,7 +1,7 @@
 // tessarion-backend: the game's web backend over HTTP/1.1 on one SQLite file.
 #include "BackendService.h"
 #include "HttpServer.h"
-#include "SqliteStorage.h"
+#include "OpenStorage.h"
 
 #include "common/FlagParser.h"
 #include "common/Log.h"
@@ -83,7 +83,8 @@ int main(int argc, char** argv)
                                           "HTTP GET, stored in SQLite.");
     flags.addString("bind", &options.bind, "address to listen on");
     flags.addInt("port", &options.port, "TCP port (0 picks a free one; the chosen port is printed)", 0, 65535);
-    flags.addString("db", &db, "SQLite database file (created when missing)");
+    flags.addString("db", &db,
+        "SQLite database file (created when missing), or a PostgreSQL connection URI (postgresql://...)");
     flags.addString("key-file", &keyFile, "file holding the request-signing key as text (required)");
     flags.addInt("threads", &options.workers, "worker threads answering requests (hashing, database)", 1, 1024);
     flags.addInt("loops", &options.loops, "event loop threads reading and writing connections", 1, 64);
@@ -119,13 +120,17 @@ int main(int argc, char** argv)
     options.limits.requestTime = std::chrono::milliseconds(std::llround(requestSeconds * 1000));
 
     raiseDescriptorLimit();
+    // A connection URI may hold a password: it is never logged.
+    const std::string dbName = isPostgresUrl(db) ? "PostgreSQL" : db;
     // One reading connection per worker thread, so a request never waits for a connection.
-    const auto storage = SqliteStorage::open(db, options.workers, error);
+    const auto storage = openStorage(db, options.workers, error);
     if (!storage) {
-        Log::error("cannot open the database " + db + ": " + error);
+        Log::error("cannot open the database " + dbName + ": " + error);
         return 1;
     }
-    MemoryLimitStore limitCounts;
+    // Nodes that share a database share the counts too, so a lock set through one holds on all.
+    MemoryLimitStore localCounts;
+    LimitStore& limitCounts = storage->sharedLimits() ? *storage->sharedLimits() : localCounts;
     LoginLimiter limiter(limitCounts, LoginRules{}, signUps);
     BackendService service(*storage, *key,
         HashCost{static_cast<unsigned long long>(hashOps), static_cast<std::size_t>(hashMemoryKib) * 1024}, limiter);
@@ -150,7 +155,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::cout << "listening on " << options.bind << ":" << server.port() << std::endl;
-    Log::info("tessarion-backend listening on " + options.bind + ":" + std::to_string(server.port()) + ", database " + db);
+    Log::info("tessarion-backend listening on " + options.bind + ":" + std::to_string(server.port()) + ", database " + dbName);
 
     ShutdownSignal shutdown([&](int) { server.stop(); });
     server.run();

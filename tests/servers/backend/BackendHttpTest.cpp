@@ -1,14 +1,17 @@
-// The real tessarion-backend over HTTP on a loopback port, each test with a fresh SQLite file.
+// The real tessarion-backend over HTTP on a loopback port, each test with a fresh database: a SQLite file,
+// and a PostgreSQL database of the tests' own server; and two nodes sharing one PostgreSQL database.
 #include "BackendProcess.h"
+#include "PostgresServer.h"
 #include "RawConnection.h"
 #include "TempDir.h"
 
 #include "backend/BackendService.h"
+#include "backend/OpenStorage.h"
 #include "backend/Signature.h"
-#include "backend/SqliteStorage.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <libpq-fe.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -21,6 +24,7 @@ namespace tessarion::backend {
 namespace {
 
 using test::BackendProcess;
+using test::PostgresServer;
 using test::RawConnection;
 using test::TempDir;
 
@@ -47,16 +51,35 @@ std::string enc(std::string_view text)
     return out;
 }
 
+const char* const tables[] = {"accounts", "scores", "standings", "friends", "friend_requests"};
+
 // Every row of every table, so a test can tell whether a request changed anything.
-std::string dumpDatabase(const std::string& path)
+std::string dumpDatabase(const std::string& db)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     std::string dump;
-    for (const char* table : {"accounts", "scores", "standings", "friends", "friend_requests"}) {
+    if (isPostgresUrl(db)) {
+        PGconn* connection = PQconnectdb(db.c_str());
+        for (const char* table : tables) {
+            const std::string sql = std::string("SELECT * FROM ") + table + " t ORDER BY t::text";
+            PGresult* result = PQexec(connection, sql.c_str());
+            for (int row = 0; row < PQntuples(result); ++row) {
+                for (int column = 0; column < PQnfields(result); ++column) {
+                    dump += std::string(PQgetisnull(result, row, column) ? "NULL" : PQgetvalue(result, row, column)) + ",";
+                }
+                dump += "\n";
+            }
+            PQclear(result);
+            dump += "--\n";
+        }
+        PQfinish(connection);
+        return dump;
+    }
+    sqlite3* connection = nullptr;
+    sqlite3_open_v2(db.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr);
+    for (const char* table : tables) {
         const std::string sql = std::string("SELECT * FROM ") + table;
         sqlite3_exec(
-            db, sql.c_str(),
+            connection, sql.c_str(),
             [](void* out, int columns, char** values, char**) {
                 auto& text = *static_cast<std::string*>(out);
                 for (int i = 0; i < columns; ++i) text += std::string(values[i] ? values[i] : "NULL") + ",";
@@ -66,16 +89,44 @@ std::string dumpDatabase(const std::string& path)
             &dump, nullptr);
         dump += "--\n";
     }
-    sqlite3_close(db);
+    sqlite3_close(connection);
     return dump;
 }
 
-class BackendHttp : public ::testing::Test {
+enum class Store { Sqlite,
+    Postgres };
+
+class BackendHttp : public ::testing::TestWithParam<Store> {
 protected:
     TempDir dir;
-    std::string dbPath = dir.file("backend.sqlite");
+    std::string db;  // the SQLite file or the PostgreSQL connection URI
     std::string keyPath = writeKeyFile();
-    std::unique_ptr<BackendProcess> server = std::make_unique<BackendProcess>(dbPath, keyPath);
+    std::string logPath = dir.file("backend.log");
+    std::unique_ptr<BackendProcess> server;
+    // The node requests go to; the server unless a test picks another.
+    BackendProcess* via = nullptr;
+
+    void SetUp() override
+    {
+        if (GetParam() == Store::Postgres) {
+            std::string whyNot;
+            PostgresServer* postgres = PostgresServer::shared(whyNot);
+            if (!postgres) GTEST_SKIP() << "skipped: " << whyNot;
+            db = postgres->newDatabase();
+        } else {
+            db = dir.file("backend.sqlite");
+        }
+        server = start();
+    }
+
+    // A node on the test's database; a few workers (each with its own database connection) are plenty.
+    std::unique_ptr<BackendProcess> start(std::vector<std::string> extraArgs = {}, const std::string& log = {})
+    {
+        extraArgs.insert(extraArgs.begin(), {"--threads", "4"});
+        return std::make_unique<BackendProcess>(db, keyPath, std::move(extraArgs), log.empty() ? logPath : log);
+    }
+
+    int port() const { return (via ? via : server.get())->port(); }
 
     std::string writeKeyFile()
     {
@@ -96,12 +147,12 @@ protected:
     void restart(std::vector<std::string> extraArgs = {})
     {
         server.reset();
-        server = std::make_unique<BackendProcess>(dbPath, keyPath, std::move(extraArgs));
+        server = start(std::move(extraArgs));
     }
 
     httplib::Result fetch(const std::string& target) const
     {
-        httplib::Client client("127.0.0.1", server->port());
+        httplib::Client client("127.0.0.1", port());
         client.set_url_encode(false);
         client.set_connection_timeout(std::chrono::seconds(5));
         client.set_read_timeout(std::chrono::seconds(10));
@@ -115,7 +166,7 @@ protected:
     std::string get(const std::string& target) const
     {
         if (from != "127.0.0.1") {
-            RawConnection connection(server->port(), from);
+            RawConnection connection(port(), from);
             connection.send("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
             const std::string answer = connection.readUntilClosed();
             const std::size_t bodyAt = answer.find("\r\n\r\n");
@@ -174,14 +225,14 @@ protected:
 
     std::string log() const
     {
-        std::ifstream file(dbPath + ".log");
+        std::ifstream file(logPath);
         std::stringstream text;
         text << file.rdbuf();
         return text.str();
     }
 };
 
-TEST_F(BackendHttp, AccountsFromCreationToLogin)
+TEST_P(BackendHttp, AccountsFromCreationToLogin)
 {
     EXPECT_EQ(deviceCheck("device-1"), "NEMA");
     EXPECT_EQ(create("Slon", "lozinka", "device-1"), "OK");
@@ -206,7 +257,7 @@ TEST_F(BackendHttp, AccountsFromCreationToLogin)
 
     // The password digest is stored only as an argon2id string, and the log never shows it or a
     // signature.
-    const std::string dump = dumpDatabase(dbPath);
+    const std::string dump = dumpDatabase(db);
     EXPECT_EQ(dump.find(digest("lozinka")), std::string::npos);
     EXPECT_NE(dump.find("$argon2id$"), std::string::npos);
     const std::string lines = log();
@@ -215,24 +266,24 @@ TEST_F(BackendHttp, AccountsFromCreationToLogin)
     EXPECT_EQ(lines.find(sign("Slon")), std::string::npos);
 }
 
-TEST_F(BackendHttp, AHashOfAnotherCostIsRenewedAtTheNextLogin)
+TEST_P(BackendHttp, AHashOfAnotherCostIsRenewedAtTheNextLogin)
 {
     ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
-    EXPECT_NE(dumpDatabase(dbPath).find("$argon2id$v=19$m=8,t=1,"), std::string::npos);
+    EXPECT_NE(dumpDatabase(db).find("$argon2id$v=19$m=8,t=1,"), std::string::npos);
     restart({"--hash-ops", "2"});
     EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
-    EXPECT_NE(dumpDatabase(dbPath).find("$argon2id$v=19$m=8,t=2,"), std::string::npos);
+    EXPECT_NE(dumpDatabase(db).find("$argon2id$v=19$m=8,t=2,"), std::string::npos);
     EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
     EXPECT_EQ(login("Slon", "pogresna"), "NEMA");
 }
 
-TEST_F(BackendHttp, LeaderboardsOfBothTablesInTheFourPeriods)
+TEST_P(BackendHttp, LeaderboardsOfBothTablesInTheFourPeriods)
 {
     // A result from 40 days ago counts for all time only. It is written before the server starts.
     server.reset();
     {
         std::string error;
-        auto store = SqliteStorage::open(dbPath, 1, error);
+        auto store = openStorage(db, 1, error);
         ASSERT_TRUE(store) << error;
         const std::int64_t longAgo = BackendService::systemUnixSeconds() - 40 * 86400;
         ASSERT_EQ(store->createAccount("Vuk", "unused", "device-v", longAgo), Creation::Created);
@@ -268,7 +319,7 @@ TEST_F(BackendHttp, LeaderboardsOfBothTablesInTheFourPeriods)
     EXPECT_EQ(board("Slon", 's', 'd', "fr"), "|#0");
 }
 
-TEST_F(BackendHttp, FriendRequestsAndFriendsWithEveryAnswer)
+TEST_P(BackendHttp, FriendRequestsAndFriendsWithEveryAnswer)
 {
     ASSERT_EQ(create("Slon", "a1b2c3", "d1"), "OK");
     ASSERT_EQ(create("Sova", "a1b2c3", "d2"), "OK");
@@ -307,7 +358,7 @@ TEST_F(BackendHttp, FriendRequestsAndFriendsWithEveryAnswer)
     EXPECT_EQ(friendCall("brisiPrijatelja.php", "Slon", "Sova"), "NEMA");
 }
 
-TEST_F(BackendHttp, BadInputIsAnsweredGreskaAndChangesNothing)
+TEST_P(BackendHttp, BadInputIsAnsweredGreskaAndChangesNothing)
 {
     ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
     // Names holding SQL are only ever data: one short enough to be a name is stored as it is.
@@ -354,13 +405,13 @@ TEST_F(BackendHttp, BadInputIsAnsweredGreskaAndChangesNothing)
         {"unknown period", "/getPoeni.php?ID=Slon&T=s&P=x&Jz=en"},
         {"friend request with a bad target", "/dodajPrijatelja.php?ID=Slon&p=a%23b&h=" + sign("Slona#b")},
     };
-    const std::string before = dumpDatabase(dbPath);
+    const std::string before = dumpDatabase(db);
     for (const auto& [what, target] : cases) EXPECT_EQ(get(target), "Greska") << what;
-    EXPECT_EQ(dumpDatabase(dbPath), before);
+    EXPECT_EQ(dumpDatabase(db), before);
     EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
 }
 
-TEST_F(BackendHttp, RepeatedWrongPasswordsLockTheLoginFromThatAddressOnly)
+TEST_P(BackendHttp, RepeatedWrongPasswordsLockTheLoginFromThatAddressOnly)
 {
     ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
     ASSERT_EQ(create("Sova", "lozinka", "d2"), "OK");
@@ -374,7 +425,7 @@ TEST_F(BackendHttp, RepeatedWrongPasswordsLockTheLoginFromThatAddressOnly)
     EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
 }
 
-TEST_F(BackendHttp, SignUpsAreLimitedPerAddressAndPerDevice)
+TEST_P(BackendHttp, SignUpsAreLimitedPerAddressAndPerDevice)
 {
     restart({"--sign-ups-per-address", "3", "--sign-ups-per-device", "2"});
     EXPECT_EQ(create("Prvi", "lozinka", "d1"), "OK");
@@ -389,7 +440,7 @@ TEST_F(BackendHttp, SignUpsAreLimitedPerAddressAndPerDevice)
     EXPECT_EQ(login("Cetvrti", "lozinka"), "0|0|0|0|0|1|0|0");
 }
 
-TEST_F(BackendHttp, WrittenDataSurvivesAKilledServer)
+TEST_P(BackendHttp, WrittenDataSurvivesAKilledServer)
 {
     ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
     ASSERT_EQ(counters("Slon", {77, 5, 4, 3, 2, 9, 1234}), "OK");
@@ -399,14 +450,14 @@ TEST_F(BackendHttp, WrittenDataSurvivesAKilledServer)
 
     const int status = server->stop(SIGKILL);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    server = std::make_unique<BackendProcess>(dbPath, keyPath);
+    server = start();
 
     EXPECT_EQ(login("Slon", "lozinka"), "77|5|4|3|2|9|1234|0");
     EXPECT_EQ(board("Slon", 's', 'u', "hr"), "640|9#1#Slon|640|9|0");
     EXPECT_EQ(listCall("skiniZahtjev.php", "Slon"), "Sova#0|");
 }
 
-TEST_F(BackendHttp, ParallelClientsLoseNoWrite)
+TEST_P(BackendHttp, ParallelClientsLoseNoWrite)
 {
     constexpr int players = 8;
     constexpr int rounds = 40;
@@ -437,7 +488,7 @@ TEST_F(BackendHttp, ParallelClientsLoseNoWrite)
     }
 }
 
-TEST_F(BackendHttp, LandingPageUnknownPathsAndCleanShutdown)
+TEST_P(BackendHttp, LandingPageUnknownPathsAndCleanShutdown)
 {
     const auto page = fetch("/");
     ASSERT_TRUE(page);
@@ -447,7 +498,7 @@ TEST_F(BackendHttp, LandingPageUnknownPathsAndCleanShutdown)
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->status, 404);
     {
-        httplib::Client client("127.0.0.1", server->port());
+        httplib::Client client("127.0.0.1", port());
         const auto posted = client.Post("/getPoeni.php", "ID=x", "application/x-www-form-urlencoded");
         ASSERT_TRUE(posted);
         EXPECT_EQ(posted->status, 405);
@@ -456,6 +507,90 @@ TEST_F(BackendHttp, LandingPageUnknownPathsAndCleanShutdown)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     server.reset();
 }
+
+std::string storeName(const ::testing::TestParamInfo<Store>& info)
+{
+    return info.param == Store::Sqlite ? "Sqlite" : "Postgres";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, BackendHttp, ::testing::Values(Store::Sqlite, Store::Postgres), storeName);
+
+// Two nodes on one PostgreSQL database: requests go to the first unless a test sends them to the second.
+class BackendCluster : public BackendHttp {
+protected:
+    std::unique_ptr<BackendProcess> second;
+
+    void SetUp() override
+    {
+        BackendHttp::SetUp();
+        if (IsSkipped()) return;
+        second = start({}, dir.file("second.log"));
+    }
+};
+
+TEST_P(BackendCluster, WhatOneNodeWritesTheOtherReads)
+{
+    ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
+    ASSERT_EQ(counters("Slon", {12, 1, 0, 3, 2, 4, 350}), "OK");
+    ASSERT_EQ(score("Slon", 's', 340, 12, "nj"), "OK");
+    ASSERT_EQ(create("Sova", "lozinka", "d2"), "OK");
+    ASSERT_EQ(friendCall("dodajPrijatelja.php", "Sova", "Slon"), "OK");
+    via = second.get();
+    EXPECT_EQ(login("Slon", "lozinka"), "12|1|0|3|2|4|350|0");
+    EXPECT_EQ(board("Slon", 's', 'd', "nj"), "340|12#1#Slon|340|12|0");
+    EXPECT_EQ(create("Slon", "druga", "d3"), "ZAUZETO");
+    EXPECT_EQ(friendCall("ubaciUPrijatelje.php", "Slon", "Sova"), "OK");
+    via = server.get();
+    EXPECT_EQ(listCall("listaPrijatelja.php", "Slon"), "Sova#0|");
+}
+
+TEST_P(BackendCluster, ALockSetThroughOneNodeHoldsOnTheOther)
+{
+    ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(login("Slon", "pogresna"), "NEMA") << i;
+    via = second.get();
+    EXPECT_EQ(login("Slon", "lozinka"), "Greska");
+    from = "127.0.0.2";
+    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+}
+
+TEST_P(BackendCluster, AKilledNodeLosesNoAnsweredWrite)
+{
+    constexpr int players = 6;
+    for (int i = 0; i < players; ++i) ASSERT_EQ(create("Igrac" + std::to_string(i), "lozinka", "d" + std::to_string(i)), "OK");
+    // Each writer sends won matches of 1 point until the node dies, counting the ones answered "OK".
+    std::array<std::atomic<int>, players> answered{};
+    std::atomic<int> total{0};
+    std::vector<std::thread> writers;
+    for (int i = 0; i < players; ++i) {
+        writers.emplace_back([&, i] {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (std::chrono::steady_clock::now() < end && score("Igrac" + std::to_string(i), 'm', 1, 1, "en") == "OK") {
+                ++answered[static_cast<std::size_t>(i)];
+                ++total;
+            }
+        });
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (total < 60 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const int status = server->stop(SIGKILL);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    for (std::thread& writer : writers) writer.join();
+    server.reset();
+    ASSERT_GE(total.load(), 60);
+
+    // Every answered write is there; at most the one in flight when the node died is there unanswered.
+    via = second.get();
+    for (int i = 0; i < players; ++i) {
+        const std::string own = board("Igrac" + std::to_string(i), 'm', 'u', "en");
+        const int sum = std::atoi(own.c_str());
+        const int acknowledged = answered[static_cast<std::size_t>(i)];
+        EXPECT_TRUE(sum == acknowledged || sum == acknowledged + 1) << i << ": " << own << " after " << acknowledged;
+        EXPECT_EQ(own.substr(0, own.find('#')), std::to_string(sum) + "|" + std::to_string(sum));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedDatabase, BackendCluster, ::testing::Values(Store::Postgres), storeName);
 
 }  // namespace
 }  // namespace tessarion::backend

@@ -24,8 +24,10 @@ std::string programPath()
 
 }  // namespace
 
-BackendProcess::BackendProcess(const std::string& db, const std::string& keyFile, std::vector<std::string> extraArgs)
+BackendProcess::BackendProcess(const std::string& db, const std::string& keyFile, std::vector<std::string> extraArgs,
+    std::string logPath)
 {
+    if (logPath.empty()) logPath = db + ".log";
     std::vector<std::string> args{programPath(), "--bind", "127.0.0.1", "--port", "0", "--db", db,
         "--key-file", keyFile, "--hash-ops", "1", "--hash-memory-kib", "8", "--sign-ups-per-address", "1000"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
@@ -37,9 +39,8 @@ BackendProcess::BackendProcess(const std::string& db, const std::string& keyFile
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        // Request logs go to a file beside the database, so a failing test can be looked into.
-        const std::string log = db + ".log";
-        if (FILE* file = std::freopen(log.c_str(), "a", stderr); !file) _exit(126);
+        // Request logs go to a file, so a failing test can be looked into.
+        if (FILE* file = std::freopen(logPath.c_str(), "a", stderr); !file) _exit(126);
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);

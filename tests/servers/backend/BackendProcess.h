@@ -9,9 +9,11 @@ namespace tessarion::backend::test {
 class BackendProcess {
 public:
     // Starts the program with --port 0 and the given database and key file (plus cheap password
-    // hashing so tests stay quick) and waits up to 10 s for the port it prints. Throws when it
-    // does not start.
-    BackendProcess(const std::string& db, const std::string& keyFile, std::vector<std::string> extraArgs = {});
+    // hashing and a generous sign-up limit so tests stay quick) and waits up to 10 s for the port it
+    // prints. Its log goes to logPath, by default the database file's path with ".log" added. Throws
+    // when it does not start.
+    BackendProcess(const std::string& db, const std::string& keyFile, std::vector<std::string> extraArgs = {},
+        std::string logPath = {});
     // Stops the program with SIGTERM if it still runs.
     ~BackendProcess();
     BackendProcess(const BackendProcess&) = delete;

@@ -1,0 +1,683 @@
+// The Storage of a PostgreSQL database shared by any number of backend nodes.
+//
+// Every request borrows one connection from the pool. Reads are single statements; every write of more
+// than one row runs in one transaction (READ COMMITTED). Writes that depend on two accounts (friends and
+// requests) first lock both account rows, in id order, so that two nodes cannot interleave them.
+#include "PostgresStorage.h"
+
+#include "common/Log.h"
+
+#include <libpq-fe.h>
+
+#include <array>
+#include <cassert>
+#include <charconv>
+
+namespace tessarion::backend {
+
+using tessarion::servers::Log;
+
+namespace {
+
+// Schema migrations: entry i takes the schema from version i to i + 1. Entries are never edited once
+// released; a change of schema appends an entry. The tables are those of the SQLite store, plus the
+// counts of the login and sign-up limits that the nodes share.
+constexpr std::array<const char*, PostgresStorage::schemaVersion> migrations{
+    R"sql(
+    CREATE TABLE accounts (
+        id          BIGSERIAL PRIMARY KEY,
+        name        TEXT NOT NULL UNIQUE,
+        password    TEXT NOT NULL,
+        device      TEXT NOT NULL,
+        avatar      BIGINT NOT NULL DEFAULT 0,
+        coins       BIGINT NOT NULL DEFAULT 0,
+        bombs       BIGINT NOT NULL DEFAULT 0,
+        ice         BIGINT NOT NULL DEFAULT 0,
+        earthquakes BIGINT NOT NULL DEFAULT 0,
+        hints       BIGINT NOT NULL DEFAULT 0,
+        level       BIGINT NOT NULL DEFAULT 1,
+        xp          BIGINT NOT NULL DEFAULT 0,
+        created     BIGINT NOT NULL
+    );
+    CREATE INDEX accounts_device ON accounts(device);
+
+    -- Every result as it came; standings below are derived from it.
+    CREATE TABLE scores (
+        id      BIGSERIAL PRIMARY KEY,
+        account BIGINT NOT NULL REFERENCES accounts(id),
+        board   TEXT NOT NULL,
+        lang    TEXT NOT NULL,
+        points  BIGINT NOT NULL,
+        second  BIGINT NOT NULL,
+        at      BIGINT NOT NULL
+    );
+    CREATE INDEX scores_account ON scores(account, at);
+
+    -- One row per board, language, period (0 day, 1 week, 2 month, 3 all time), period start and
+    -- player: the best single-player game or the sums of match results in that period.
+    CREATE TABLE standings (
+        board   TEXT NOT NULL,
+        lang    TEXT NOT NULL,
+        period  INTEGER NOT NULL,
+        start   BIGINT NOT NULL,
+        account BIGINT NOT NULL REFERENCES accounts(id),
+        points  BIGINT NOT NULL,
+        second  BIGINT NOT NULL,
+        PRIMARY KEY (board, lang, period, start, account)
+    );
+    CREATE INDEX standings_rank ON standings(board, lang, period, start, points DESC, second DESC, account);
+
+    -- A friendship is stored in both directions.
+    CREATE TABLE friends (
+        account BIGINT NOT NULL REFERENCES accounts(id),
+        friend  BIGINT NOT NULL REFERENCES accounts(id),
+        PRIMARY KEY (account, friend)
+    );
+
+    CREATE TABLE friend_requests (
+        seq       BIGSERIAL,
+        requester BIGINT NOT NULL REFERENCES accounts(id),
+        target    BIGINT NOT NULL REFERENCES accounts(id),
+        at        BIGINT NOT NULL,
+        PRIMARY KEY (requester, target)
+    );
+    CREATE INDEX friend_requests_target ON friend_requests(target, at, seq);
+
+    CREATE TABLE login_limits (
+        key             TEXT PRIMARY KEY,
+        count           INTEGER NOT NULL DEFAULT 0,
+        last_ms         BIGINT NOT NULL DEFAULT 0,
+        locked_until_ms BIGINT NOT NULL DEFAULT 0,
+        expires_ms      BIGINT NOT NULL DEFAULT 0
+    );
+    CREATE INDEX login_limits_expiry ON login_limits(expires_ms);
+    )sql",
+};
+
+// Any constant will do: it only has to be the same for every node.
+constexpr const char* migrationLock = "SELECT pg_advisory_xact_lock(7343501)";
+
+enum class Sql {
+    DeviceKnown,
+    InsertAccount,
+    FindAccount,
+    AccountId,
+    LockPair,
+    SetPassword,
+    SetAvatar,
+    SaveCounters,
+    InsertScore,
+    KeepBest,
+    AddToSums,
+    RankRows,
+    RankOwn,
+    AreFriends,
+    RequestBetween,
+    InsertRequest,
+    PendingRequests,
+    Friends,
+    DeleteRequest,
+    DeleteRequestsBetween,
+    InsertFriend,
+    DeleteFriendship,
+    LimitRead,
+    LimitEnsure,
+    LimitLock,
+    LimitWrite,
+    LimitErase,
+    LimitPrune,
+    Count,
+};
+
+constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> statementTexts{
+    "SELECT 1 FROM accounts WHERE device = $1 LIMIT 1",
+    "INSERT INTO accounts (name, password, device, created) VALUES ($1, $2, $3, $4)",
+    "SELECT password, coins, bombs, ice, earthquakes, hints, level, xp, avatar FROM accounts WHERE name = $1",
+    "SELECT id FROM accounts WHERE name = $1",
+    "SELECT id, name FROM accounts WHERE name = $1 OR name = $2 ORDER BY id FOR UPDATE",
+    "UPDATE accounts SET password = $2 WHERE name = $1",
+    "UPDATE accounts SET avatar = $2 WHERE name = $1",
+    "UPDATE accounts SET coins = $2, bombs = $3, ice = $4, earthquakes = $5, hints = $6, level = $7, xp = $8 "
+    "WHERE name = $1",
+    "INSERT INTO scores (account, board, lang, points, second, at) VALUES ($1, $2, $3, $4, $5, $6)",
+    "INSERT INTO standings AS s (board, lang, period, start, account, points, second) "
+    "VALUES ($1, $2, 0, $3, $7, $8, $9), ($1, $2, 1, $4, $7, $8, $9), ($1, $2, 2, $5, $7, $8, $9), "
+    "($1, $2, 3, $6, $7, $8, $9) "
+    "ON CONFLICT (board, lang, period, start, account) DO UPDATE SET points = excluded.points, "
+    "second = excluded.second WHERE (excluded.points, excluded.second) > (s.points, s.second)",
+    "INSERT INTO standings AS s (board, lang, period, start, account, points, second) "
+    "VALUES ($1, $2, 0, $3, $7, $8, $9), ($1, $2, 1, $4, $7, $8, $9), ($1, $2, 2, $5, $7, $8, $9), "
+    "($1, $2, 3, $6, $7, $8, $9) "
+    "ON CONFLICT (board, lang, period, start, account) DO UPDATE SET points = s.points + excluded.points, "
+    "second = s.second + excluded.second",
+    "SELECT a.name, s.points, s.second, a.avatar FROM standings s JOIN accounts a ON a.id = s.account "
+    "WHERE s.board = $1 AND s.lang = $2 AND s.period = $3 AND s.start = $4 "
+    "ORDER BY s.points DESC, s.second DESC, s.account LIMIT $5",
+    "SELECT s.points, s.second FROM standings s JOIN accounts a ON a.id = s.account "
+    "WHERE s.board = $1 AND s.lang = $2 AND s.period = $3 AND s.start = $4 AND a.name = $5",
+    "SELECT 1 FROM friends WHERE account = $1 AND friend = $2",
+    "SELECT 1 FROM friend_requests WHERE (requester = $1 AND target = $2) OR (requester = $2 AND target = $1)",
+    "INSERT INTO friend_requests (requester, target, at) VALUES ($1, $2, $3)",
+    "SELECT a.name, a.avatar FROM friend_requests r JOIN accounts a ON a.id = r.requester "
+    "WHERE r.target = (SELECT id FROM accounts WHERE name = $1) ORDER BY r.at, r.seq",
+    "SELECT a.name, a.avatar FROM friends f JOIN accounts a ON a.id = f.friend "
+    "WHERE f.account = (SELECT id FROM accounts WHERE name = $1) ORDER BY a.name COLLATE \"C\"",
+    "DELETE FROM friend_requests WHERE requester = $1 AND target = $2",
+    "DELETE FROM friend_requests WHERE (requester = $1 AND target = $2) OR (requester = $2 AND target = $1)",
+    "INSERT INTO friends (account, friend) VALUES ($1, $2), ($2, $1) ON CONFLICT DO NOTHING",
+    "DELETE FROM friends WHERE (account = $1 AND friend = $2) OR (account = $2 AND friend = $1)",
+    "SELECT count, last_ms, locked_until_ms, expires_ms FROM login_limits WHERE key = $1",
+    "INSERT INTO login_limits (key) VALUES ($1) ON CONFLICT DO NOTHING",
+    "SELECT count, last_ms, locked_until_ms, expires_ms FROM login_limits WHERE key = $1 FOR UPDATE",
+    "UPDATE login_limits SET count = $2, last_ms = $3, locked_until_ms = $4, expires_ms = $5 WHERE key = $1",
+    "DELETE FROM login_limits WHERE key = $1",
+    "DELETE FROM login_limits WHERE expires_ms <= $1",
+};
+
+const char* boardText(Board board) { return board == Board::Single ? "s" : "m"; }
+
+constexpr const char* uniqueViolation = "23505";
+
+using ResultHandle = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+// A statement's parameter as libpq takes it: text.
+class Param {
+public:
+    Param(std::string_view text) : text_(text) {}
+    Param(const char* text) : text_(text) {}
+    Param(std::int64_t value) : text_(std::to_string(value)) {}
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+}  // namespace
+
+class PostgresStorage::Connection {
+public:
+    // Connects and prepares every statement; nothing (error set) when either fails.
+    static std::unique_ptr<Connection> open(const std::string& url, std::string& error)
+    {
+        auto connection = std::unique_ptr<Connection>(new Connection);
+        connection->conn_ = PQconnectdb(url.c_str());
+        if (PQstatus(connection->conn_) != CONNECTION_OK) {
+            error = PQerrorMessage(connection->conn_);
+            return nullptr;
+        }
+        return connection;
+    }
+
+    ~Connection() { PQfinish(conn_); }
+
+    // Prepares the statements (after the schema exists).
+    bool prepare()
+    {
+        for (std::size_t i = 0; i < statementTexts.size(); ++i) {
+            const std::string name = "s" + std::to_string(i);
+            ResultHandle result(PQprepare(conn_, name.c_str(), statementTexts[i], 0, nullptr), &PQclear);
+            if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
+                Log::error(std::string("postgresql: ") + PQresultErrorMessage(result.get()));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Reconnects a connection that the server dropped (a restart, a network fault), with its statements.
+    bool healthy()
+    {
+        if (PQstatus(conn_) == CONNECTION_OK) return true;
+        PQreset(conn_);
+        return PQstatus(conn_) == CONNECTION_OK && prepare();
+    }
+
+    // Runs plain SQL (no parameters); the result is null (logged) on failure.
+    ResultHandle execute(const char* sql)
+    {
+        ResultHandle result(PQexec(conn_, sql), &PQclear);
+        const ExecStatusType status = PQresultStatus(result.get());
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
+        Log::error(std::string("postgresql: ") + PQresultErrorMessage(result.get()));
+        return ResultHandle(nullptr, &PQclear);
+    }
+    bool exec(const char* sql) { return execute(sql) != nullptr; }
+
+    // Runs a prepared statement; the result is null (logged, unless it is a unique violation) on failure.
+    ResultHandle run(Sql which, std::initializer_list<Param> params, bool* duplicate = nullptr)
+    {
+        std::array<const char*, 16> values{};
+        assert(params.size() <= values.size() && "too many parameters");
+        std::size_t count = 0;
+        for (const Param& param : params) values[count++] = param.text().c_str();
+        const std::string name = "s" + std::to_string(static_cast<std::size_t>(which));
+        ResultHandle result(PQexecPrepared(conn_, name.c_str(), static_cast<int>(count), values.data(), nullptr, nullptr, 0),
+            &PQclear);
+        const ExecStatusType status = PQresultStatus(result.get());
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
+        const char* state = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
+        if (duplicate && state && std::string_view(state) == uniqueViolation) {
+            *duplicate = true;
+        } else {
+            Log::error(std::string("postgresql: ") + PQresultErrorMessage(result.get()));
+        }
+        return ResultHandle(nullptr, &PQclear);
+    }
+
+private:
+    Connection() = default;
+
+    PGconn* conn_ = nullptr;
+};
+
+namespace {
+
+using Connection = PostgresStorage::Connection;
+
+std::int64_t integer(const PGresult* result, int row, int column)
+{
+    const char* text = PQgetvalue(result, row, column);
+    std::int64_t value = 0;
+    std::from_chars(text, text + PQgetlength(result, row, column), value);
+    return value;
+}
+
+std::string text(const PGresult* result, int row, int column)
+{
+    return std::string(PQgetvalue(result, row, column), static_cast<std::size_t>(PQgetlength(result, row, column)));
+}
+
+bool changedRows(const PGresult* result) { return std::string_view(PQcmdTuples(const_cast<PGresult*>(result))) != "0"; }
+
+// BEGIN ... COMMIT; rolled back when it ends without commit().
+class Transaction {
+public:
+    explicit Transaction(Connection& connection)
+        : connection_(connection),
+          begun_(connection.exec("BEGIN")) {}
+    ~Transaction()
+    {
+        if (begun_ && !committed_) connection_.exec("ROLLBACK");
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool begun() const { return begun_; }
+    bool commit()
+    {
+        committed_ = connection_.exec("COMMIT");
+        return committed_;
+    }
+
+private:
+    Connection& connection_;
+    bool begun_;
+    bool committed_ = false;
+};
+
+// Runs work in a transaction; its changes are kept when it answers Done and the commit succeeds.
+template <typename Outcome>
+Outcome inTransaction(Connection& connection, Outcome failed, Outcome keep, const std::function<Outcome()>& work)
+{
+    Transaction transaction(connection);
+    if (!transaction.begun()) return failed;
+    const Outcome outcome = work();
+    if (outcome != keep) return outcome;
+    return transaction.commit() ? outcome : failed;
+}
+
+// The ids of two accounts, locked for the rest of the transaction; a missing one is nothing.
+struct LockedPair {
+    bool failed = false;
+    std::optional<std::int64_t> first;
+    std::optional<std::int64_t> second;
+};
+
+LockedPair lockPair(Connection& connection, std::string_view first, std::string_view second)
+{
+    LockedPair pair;
+    const ResultHandle result = connection.run(Sql::LockPair, {first, second});
+    if (!result) {
+        pair.failed = true;
+        return pair;
+    }
+    for (int row = 0; row < PQntuples(result.get()); ++row) {
+        const std::string name = text(result.get(), row, 1);
+        if (name == first) pair.first = integer(result.get(), row, 0);
+        if (name == second) pair.second = integer(result.get(), row, 0);
+    }
+    return pair;
+}
+
+Change updateAccount(const ResultHandle& result)
+{
+    if (!result) return Change::Failed;
+    return changedRows(result.get()) ? Change::Done : Change::NotFound;
+}
+
+std::optional<std::vector<Peer>> peers(Connection& connection, Sql which, std::string_view name)
+{
+    const ResultHandle result = connection.run(which, {name});
+    if (!result) return std::nullopt;
+    std::vector<Peer> list;
+    for (int row = 0; row < PQntuples(result.get()); ++row) {
+        list.push_back(Peer{text(result.get(), row, 0), integer(result.get(), row, 1)});
+    }
+    return list;
+}
+
+// Deletes the row of the two accounts that `which` names (bound as $1 = other, $2 = name), with both
+// accounts locked. NotFound when an account or the row is missing.
+Change deletePair(Connection& connection, std::string_view name, std::string_view other, Sql which)
+{
+    const LockedPair pair = lockPair(connection, name, other);
+    if (pair.failed) return Change::Failed;
+    if (!pair.first || !pair.second) return Change::NotFound;
+    const ResultHandle result = connection.run(which, {*pair.second, *pair.first});
+    if (!result) return Change::Failed;
+    return changedRows(result.get()) ? Change::Done : Change::NotFound;
+}
+
+}  // namespace
+
+class PostgresStorage::Lease {
+public:
+    Lease(PostgresStorage& owner, Connection* connection) : owner_(owner),
+                                                            connection_(connection) {}
+    ~Lease()
+    {
+        {
+            const std::lock_guard lock(owner_.idleMutex_);
+            owner_.idle_.push_back(connection_);
+        }
+        owner_.returned_.notify_one();
+    }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+
+    Connection& operator*() { return *connection_; }
+    Connection* operator->() { return connection_; }
+
+private:
+    PostgresStorage& owner_;
+    Connection* connection_;
+};
+
+PostgresStorage::Lease PostgresStorage::borrow()
+{
+    std::unique_lock lock(idleMutex_);
+    returned_.wait(lock, [&] { return !idle_.empty(); });
+    Connection* connection = idle_.back();
+    idle_.pop_back();
+    lock.unlock();
+    connection->healthy();
+    return Lease(*this, connection);
+}
+
+// The login and sign-up counts in the table login_limits: each update locks its row.
+class PostgresStorage::Limits final : public LimitStore {
+public:
+    explicit Limits(PostgresStorage& owner) : owner_(owner) {}
+
+    LimitEntry read(std::string_view key) override
+    {
+        Lease lease = owner_.borrow();
+        const ResultHandle result = lease->run(Sql::LimitRead, {key});
+        return result && PQntuples(result.get()) == 1 ? entryOf(result.get()) : LimitEntry{};
+    }
+
+    void update(std::string_view key, std::int64_t nowMs, const std::function<void(LimitEntry&)>& change) override
+    {
+        Lease lease = owner_.borrow();
+        // Expired rows go now and then, so the table stays bounded under a flood of new keys.
+        if (++updates_ % 1000 == 0) lease->run(Sql::LimitPrune, {nowMs});
+        Transaction transaction(*lease);
+        if (!transaction.begun() || !lease->run(Sql::LimitEnsure, {key})) return;
+        const ResultHandle current = lease->run(Sql::LimitLock, {key});
+        if (!current || PQntuples(current.get()) != 1) return;
+        LimitEntry entry = entryOf(current.get());
+        change(entry);
+        if (lease->run(Sql::LimitWrite, {key, std::int64_t{entry.count}, entry.lastMs, entry.lockedUntilMs, entry.expiresMs})) {
+            transaction.commit();
+        }
+    }
+
+    void erase(std::string_view key) override
+    {
+        Lease lease = owner_.borrow();
+        lease->run(Sql::LimitErase, {key});
+    }
+
+private:
+    static LimitEntry entryOf(const PGresult* result)
+    {
+        return LimitEntry{static_cast<int>(integer(result, 0, 0)), integer(result, 0, 1), integer(result, 0, 2),
+            integer(result, 0, 3)};
+    }
+
+    PostgresStorage& owner_;
+    std::atomic<std::uint64_t> updates_{0};
+};
+
+PostgresStorage::~PostgresStorage() = default;
+
+std::unique_ptr<PostgresStorage> PostgresStorage::open(const std::string& url, int connections, std::string& error)
+{
+    assert(connections >= 1 && "at least one connection");
+    auto storage = std::unique_ptr<PostgresStorage>(new PostgresStorage);
+    for (int i = 0; i < connections; ++i) {
+        auto connection = Connection::open(url, error);
+        if (!connection) return nullptr;
+        storage->connections_.push_back(std::move(connection));
+    }
+
+    Connection& first = *storage->connections_.front();
+    // Quiet notices ("relation already exists") would otherwise go to stderr unformatted.
+    if (!first.exec("SET client_min_messages = warning")) {
+        error = "cannot configure the connection";
+        return nullptr;
+    }
+    {
+        Transaction transaction(first);
+        if (!transaction.begun() || !first.exec(migrationLock) ||
+            !first.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)")) {
+            error = "cannot read the schema version";
+            return nullptr;
+        }
+        // The one row of schema_version, or none in a new database.
+        const ResultHandle result = first.execute("SELECT version FROM schema_version");
+        if (!result) {
+            error = "cannot read the schema version";
+            return nullptr;
+        }
+        const int version = PQntuples(result.get()) == 0 ? 0 : static_cast<int>(integer(result.get(), 0, 0));
+        if (version < 0 || version > schemaVersion) {
+            error = "the database has schema version " + std::to_string(version) + "; this build knows up to " + std::to_string(schemaVersion);
+            return nullptr;
+        }
+        for (int step = version; step < schemaVersion; ++step) {
+            if (!first.exec(migrations[static_cast<std::size_t>(step)])) {
+                error = "schema migration to version " + std::to_string(step + 1) + " failed";
+                return nullptr;
+            }
+        }
+        const std::string bump = "DELETE FROM schema_version; INSERT INTO schema_version VALUES (" + std::to_string(schemaVersion) + ")";
+        if (!first.exec(bump.c_str()) || !transaction.commit()) {
+            error = "cannot store the schema version";
+            return nullptr;
+        }
+    }
+    for (auto& connection : storage->connections_) {
+        if (!connection->prepare()) {
+            error = "cannot prepare the statements";
+            return nullptr;
+        }
+        storage->idle_.push_back(connection.get());
+    }
+    storage->limits_ = std::make_unique<Limits>(*storage);
+    return storage;
+}
+
+Lookup PostgresStorage::deviceHasAccount(std::string_view device)
+{
+    Lease lease = borrow();
+    const ResultHandle result = lease->run(Sql::DeviceKnown, {device});
+    if (!result) return Lookup::Failed;
+    return PQntuples(result.get()) > 0 ? Lookup::Found : Lookup::Missing;
+}
+
+Creation PostgresStorage::createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
+    std::int64_t unixSeconds)
+{
+    Lease lease = borrow();
+    bool duplicate = false;
+    const ResultHandle result = lease->run(Sql::InsertAccount, {name, passwordHash, device, unixSeconds}, &duplicate);
+    if (result) return Creation::Created;
+    return duplicate ? Creation::NameTaken : Creation::Failed;
+}
+
+AccountLookup PostgresStorage::findAccount(std::string_view name)
+{
+    Lease lease = borrow();
+    const ResultHandle result = lease->run(Sql::FindAccount, {name});
+    AccountLookup found;
+    if (!result) return found;
+    if (PQntuples(result.get()) == 0) {
+        found.status = Lookup::Missing;
+        return found;
+    }
+    const PGresult* row = result.get();
+    found.status = Lookup::Found;
+    found.account.passwordHash = text(row, 0, 0);
+    found.account.counters = Counters{integer(row, 0, 1), integer(row, 0, 2), integer(row, 0, 3), integer(row, 0, 4),
+        integer(row, 0, 5), integer(row, 0, 6), integer(row, 0, 7)};
+    found.account.avatar = integer(row, 0, 8);
+    return found;
+}
+
+Change PostgresStorage::setPasswordHash(std::string_view name, std::string_view passwordHash)
+{
+    Lease lease = borrow();
+    return updateAccount(lease->run(Sql::SetPassword, {name, passwordHash}));
+}
+
+Change PostgresStorage::setAvatar(std::string_view name, std::int64_t avatar)
+{
+    Lease lease = borrow();
+    return updateAccount(lease->run(Sql::SetAvatar, {name, avatar}));
+}
+
+Change PostgresStorage::saveCounters(std::string_view name, const Counters& c)
+{
+    Lease lease = borrow();
+    return updateAccount(lease->run(Sql::SaveCounters, {name, c.coins, c.bombs, c.ice, c.earthquakes, c.hints, c.level, c.xp}));
+}
+
+Change PostgresStorage::addScore(std::string_view name, Board board, std::string_view language, std::int64_t points,
+    std::int64_t second, std::int64_t unixSeconds)
+{
+    Lease lease = borrow();
+    Connection& connection = *lease;
+    return inTransaction<Change>(connection, Change::Failed, Change::Done, [&] {
+        const ResultHandle account = connection.run(Sql::AccountId, {name});
+        if (!account) return Change::Failed;
+        if (PQntuples(account.get()) == 0) return Change::NotFound;
+        const std::int64_t id = integer(account.get(), 0, 0);
+        const char* letter = boardText(board);
+        if (!connection.run(Sql::InsertScore, {id, letter, language, points, second, unixSeconds})) return Change::Failed;
+        // One statement folds the result into its day, week, month and all-time standings.
+        const ResultHandle standings = connection.run(board == Board::Single ? Sql::KeepBest : Sql::AddToSums,
+            {letter, language, periodStart(Period::Day, unixSeconds), periodStart(Period::Week, unixSeconds),
+                periodStart(Period::Month, unixSeconds), periodStart(Period::AllTime, unixSeconds), id, points, second});
+        return standings ? Change::Done : Change::Failed;
+    });
+}
+
+std::optional<Ranking> PostgresStorage::ranking(Board board, std::string_view language, Period period,
+    std::int64_t start, std::string_view ownName)
+{
+    Lease lease = borrow();
+    const char* letter = boardText(board);
+    const auto periodIndex = static_cast<std::int64_t>(period);
+    Ranking ranking;
+    const ResultHandle own = lease->run(Sql::RankOwn, {letter, language, periodIndex, start, ownName});
+    if (!own) return std::nullopt;
+    if (PQntuples(own.get()) > 0) ranking.own = OwnResult{integer(own.get(), 0, 0), integer(own.get(), 0, 1)};
+    const ResultHandle rows = lease->run(Sql::RankRows, {letter, language, periodIndex, start, static_cast<std::int64_t>(rankingRows)});
+    if (!rows) return std::nullopt;
+    for (int row = 0; row < PQntuples(rows.get()); ++row) {
+        ranking.rows.push_back(BoardRow{text(rows.get(), row, 0), integer(rows.get(), row, 1),
+            integer(rows.get(), row, 2), integer(rows.get(), row, 3)});
+    }
+    return ranking;
+}
+
+FriendRequest PostgresStorage::requestFriendship(std::string_view from, std::string_view to, std::int64_t unixSeconds)
+{
+    assert(from != to && "a player cannot befriend themselves");
+    Lease lease = borrow();
+    Connection& connection = *lease;
+    return inTransaction<FriendRequest>(connection, FriendRequest::Failed, FriendRequest::Stored, [&] {
+        const LockedPair pair = lockPair(connection, from, to);
+        if (pair.failed) return FriendRequest::Failed;
+        if (!pair.first) return FriendRequest::NoSuchRequester;
+        if (!pair.second) return FriendRequest::NoSuchTarget;
+        const ResultHandle friends = connection.run(Sql::AreFriends, {*pair.first, *pair.second});
+        if (!friends) return FriendRequest::Failed;
+        if (PQntuples(friends.get()) > 0) return FriendRequest::AlreadyFriends;
+        const ResultHandle requested = connection.run(Sql::RequestBetween, {*pair.first, *pair.second});
+        if (!requested) return FriendRequest::Failed;
+        if (PQntuples(requested.get()) > 0) return FriendRequest::AlreadyRequested;
+        return connection.run(Sql::InsertRequest, {*pair.first, *pair.second, unixSeconds}) ? FriendRequest::Stored
+                                                                                            : FriendRequest::Failed;
+    });
+}
+
+std::optional<std::vector<Peer>> PostgresStorage::pendingRequests(std::string_view name)
+{
+    Lease lease = borrow();
+    return peers(*lease, Sql::PendingRequests, name);
+}
+
+std::optional<std::vector<Peer>> PostgresStorage::friends(std::string_view name)
+{
+    Lease lease = borrow();
+    return peers(*lease, Sql::Friends, name);
+}
+
+Change PostgresStorage::acceptRequest(std::string_view name, std::string_view requester)
+{
+    // Removes the request (and one the other way, if any) and stores the friendship both ways.
+    Lease lease = borrow();
+    Connection& connection = *lease;
+    return inTransaction<Change>(connection, Change::Failed, Change::Done, [&] {
+        const LockedPair pair = lockPair(connection, name, requester);
+        if (pair.failed) return Change::Failed;
+        if (!pair.first || !pair.second) return Change::NotFound;
+        const ResultHandle removed = connection.run(Sql::DeleteRequest, {*pair.second, *pair.first});
+        if (!removed) return Change::Failed;
+        if (!changedRows(removed.get())) return Change::NotFound;
+        if (!connection.run(Sql::DeleteRequestsBetween, {*pair.second, *pair.first})) return Change::Failed;
+        return connection.run(Sql::InsertFriend, {*pair.second, *pair.first}) ? Change::Done : Change::Failed;
+    });
+}
+
+Change PostgresStorage::declineRequest(std::string_view name, std::string_view requester)
+{
+    Lease lease = borrow();
+    Connection& connection = *lease;
+    return inTransaction<Change>(connection, Change::Failed, Change::Done,
+        [&] { return deletePair(connection, name, requester, Sql::DeleteRequest); });
+}
+
+Change PostgresStorage::removeFriend(std::string_view name, std::string_view other)
+{
+    Lease lease = borrow();
+    Connection& connection = *lease;
+    return inTransaction<Change>(connection, Change::Failed, Change::Done,
+        [&] { return deletePair(connection, name, other, Sql::DeleteFriendship); });
+}
+
+LimitStore* PostgresStorage::sharedLimits() { return limits_.get(); }
+
+}  // namespace tessarion::backend

@@ -1,0 +1,66 @@
+// The Storage of a PostgreSQL database that several backend nodes may share: a pool of connections
+// with prepared statements, a transaction for every write of more than one row, schema migration, and
+// the login and sign-up counts in a table, so that a lock set through one node holds on all of them.
+#pragma once
+
+#include "LimitStore.h"
+#include "Storage.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace tessarion::backend {
+
+class PostgresStorage final : public Storage {
+public:
+    // The schema this build creates and understands (kept in the table schema_version).
+    static constexpr int schemaVersion = 1;
+
+    // Connects connections times to url (a libpq connection URI, "postgresql://..."), and migrates the
+    // database to schemaVersion (one node at a time, under an advisory lock). Returns nothing and sets
+    // error when the database cannot be reached or holds a newer schema than this build knows.
+    static std::unique_ptr<PostgresStorage> open(const std::string& url, int connections, std::string& error);
+
+    ~PostgresStorage() override;
+
+    Lookup deviceHasAccount(std::string_view device) override;
+    Creation createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
+        std::int64_t unixSeconds) override;
+    AccountLookup findAccount(std::string_view name) override;
+    Change setPasswordHash(std::string_view name, std::string_view passwordHash) override;
+    Change setAvatar(std::string_view name, std::int64_t avatar) override;
+    Change saveCounters(std::string_view name, const Counters& counters) override;
+    Change addScore(std::string_view name, Board board, std::string_view language, std::int64_t points,
+        std::int64_t second, std::int64_t unixSeconds) override;
+    std::optional<Ranking> ranking(Board board, std::string_view language, Period period, std::int64_t periodStart,
+        std::string_view ownName) override;
+    FriendRequest requestFriendship(std::string_view from, std::string_view to, std::int64_t unixSeconds) override;
+    std::optional<std::vector<Peer>> pendingRequests(std::string_view name) override;
+    std::optional<std::vector<Peer>> friends(std::string_view name) override;
+    Change acceptRequest(std::string_view name, std::string_view requester) override;
+    Change declineRequest(std::string_view name, std::string_view requester) override;
+    Change removeFriend(std::string_view name, std::string_view other) override;
+    LimitStore* sharedLimits() override;
+
+    class Connection;  // one libpq connection with its prepared statements
+
+private:
+    PostgresStorage() = default;
+
+    // A connection for the caller's use; returned to the pool when the lease ends.
+    class Lease;
+    Lease borrow();
+
+    class Limits;  // the LimitStore on the table login_limits
+
+    std::vector<std::unique_ptr<Connection>> connections_;
+    std::vector<Connection*> idle_;
+    std::mutex idleMutex_;
+    std::condition_variable returned_;
+    std::unique_ptr<Limits> limits_;
+};
+
+}  // namespace tessarion::backend
