@@ -88,8 +88,10 @@ std::string NoobHub::OznakaVremena(float sekunde)
 void NoobHub::sendData(std::string payload, Brza brza, SaProvjerom saProvjerom)
 {
     if (brza == Brza::Da) {
-        send(payload);
-        return;
+        // On a lost connection the payload waits in the queue for the reconnect instead of vanishing.
+        if (send(payload) || !prekinuta)
+            return;
+        saProvjerom = SaProvjerom::Ne;
     }
     std::weak_ptr<NoobHub> ja = weak_from_this();
     assert(!ja.expired() && "a NoobHub that queues must be held by std::shared_ptr");

@@ -72,8 +72,9 @@ public:
     // failed or the connection is lost (the connection then counts as lost). An empty payload writes
     // nothing: it only reports whether the connection is up (the sending layer's reconnect request).
     bool send(std::string_view payload);
-    // Brza::Da: send at once, the result ignored (SaProvjerom has no effect). Otherwise the payload (with
-    // the "|V-" suffix when SaProvjerom::Da) joins the end of the shared outgoing queue.
+    // Brza::Da: send at once, the result ignored (SaProvjerom has no effect); on a lost connection the
+    // payload is queued instead, to go out after the reconnect. Otherwise the payload (with the "|V-"
+    // suffix when SaProvjerom::Da) joins the end of the shared outgoing queue.
     void sendData(std::string payload, Brza brza, SaProvjerom saProvjerom);
     // At most one read of up to 2048 bytes when data is available, then at most 30 frames cut (see
     // RezacOkvira): payloads go to poruke, acknowledgements are queued, "JPr" removes waiting records.

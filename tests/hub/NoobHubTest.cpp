@@ -180,13 +180,15 @@ TEST(NoobHub, AConnectionTheHubClosedIsNoticedWhenPollingAndReconnectedBySending
     EXPECT_EQ(client->receiveMsg, "");
     EXPECT_FALSE(client->send("Tu|me")) << "a send on a lost connection must not vanish as a success";
 
-    // The match moves on to its own channel meanwhile; the reconnect subscribes to that one.
+    // The match moves on to its own channel meanwhile; the reconnect subscribes to that one. An immediate
+    // send made while lost waits for the reconnect instead of vanishing.
     client->subscribe("IS_CMatch|me|7");
+    client->sendData("GmZ|me|you", NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
     sending.step();
     ASSERT_TRUE(peer.accept()) << "a lost connection reconnects even with nothing queued";
     client->sendData("Tu|me", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
     sending.step(2);
-    EXPECT_EQ(peer.read(), "__SUB__IS_CMatch|me|7__ENDSUB__" + frame("Tu|me"));
+    EXPECT_EQ(peer.read(), "__SUB__IS_CMatch|me|7__ENDSUB__" + frame("GmZ|me|you") + frame("Tu|me"));
     EXPECT_TRUE(client->socket_ready);
     EXPECT_FALSE(client->prekinuta);
 
