@@ -90,6 +90,18 @@ protected:
         Globals::bazaKljuc = sifra.EncryptString(kljuc);
     }
 
+    // The player's counters as the game holds them: coins and stocks encrypted, level and XP plain.
+    void postaviBrojace(const Brojaci& b)
+    {
+        Globals::coins = sifra.EncryptInt(b.coins);
+        Globals::stanjeBomba = sifra.EncryptInt(b.bombe);
+        Globals::stanjeLed = sifra.EncryptInt(b.led);
+        Globals::stanjeZemljotres = sifra.EncryptInt(b.zemljotres);
+        Globals::stanjePomoc = sifra.EncryptInt(b.pomoc);
+        Globals::igracLevel = b.level;
+        Globals::igracXP = b.xp;
+    }
+
     // Runs routine on the screen's controller until it ends; fails after 10 s of real time.
     void run(platform::Routine routine)
     {
@@ -123,13 +135,7 @@ TEST_F(BazaNaServeru, ScoresAndCountersReachTheBackendOnlyForRegisteredPlayers)
     run(proba->baza.PosaljiPoene('s', 12));
     EXPECT_EQ(request(adrese.getPoeni("Slon", 1, 1, Globals::jezik)), "340|12#1#Slon|340|12|0");
 
-    Globals::coins = sifra.EncryptInt(12);
-    Globals::stanjeBomba = sifra.EncryptInt(1);
-    Globals::stanjeLed = sifra.EncryptInt(0);
-    Globals::stanjeZemljotres = sifra.EncryptInt(3);
-    Globals::stanjePomoc = sifra.EncryptInt(2);
-    Globals::igracLevel = 4;
-    Globals::igracXP = 350;
+    postaviBrojace({12, 1, 0, 3, 2, 4, 350});
     run(proba->baza.PosaljiData());
     EXPECT_EQ(request(adrese.getDataNovi("Slon", "lozinka")), "12|1|0|3|2|4|350|0");
 
@@ -183,13 +189,7 @@ TEST_F(BazaNaServeru, ASaveStartedJustBeforeAScreenChangeStillReachesTheBackend)
 {
     driver.engine().screens().add("Druga", {.layout = {}, .build = nullptr, .controller = nullptr});
     ASSERT_EQ(request(proba->baza.Adrese().addNewUser("Slon", "lozinka", "uredjaj-1")), "OK");
-    Globals::coins = sifra.EncryptInt(77);
-    Globals::stanjeBomba = sifra.EncryptInt(2);
-    Globals::stanjeLed = sifra.EncryptInt(1);
-    Globals::stanjeZemljotres = sifra.EncryptInt(0);
-    Globals::stanjePomoc = sifra.EncryptInt(5);
-    Globals::igracLevel = 3;
-    Globals::igracXP = 120;
+    postaviBrojace({77, 2, 1, 0, 5, 3, 120});
 
     // The save is issued and its screen goes away before the routine ever waits a frame: the routine, its
     // Baza and the controller are destroyed with the request still in flight.

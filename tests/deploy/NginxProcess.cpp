@@ -1,6 +1,8 @@
 // Rendering the deploy templates, the test certificates and the nginx process of the TLS tests.
 #include "NginxProcess.h"
 
+#include "support/FreePort.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -100,19 +102,6 @@ void makeTestCertificates(const fs::path& folder)
     if (!run(steps, log)) throw std::runtime_error("making the test certificates failed:\n" + readFile(log));
 }
 
-int freePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 NginxProcess::NginxProcess(const fs::path& folder, Upstreams upstreams)
 {
     const fs::path prefix = folder / "nginx";
@@ -120,8 +109,8 @@ NginxProcess::NginxProcess(const fs::path& folder, Upstreams upstreams)
     std::string errors;
     // A port picked free may be taken by another test run before nginx binds it: try a few times.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        httpsPort_ = freePort();
-        hubTlsPort_ = freePort();
+        httpsPort_ = testsupport::freeLoopbackPort();
+        hubTlsPort_ = testsupport::freeLoopbackPort();
         const std::vector<std::string> values = {
             "BACKEND_SERVERS=127.0.0.1:" + std::to_string(upstreams.backendPort),
             "HUB_SERVERS=127.0.0.1:" + std::to_string(upstreams.hubPort),

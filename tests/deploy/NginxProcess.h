@@ -20,9 +20,6 @@ bool run(const std::string& command, const std::filesystem::path& log);
 // nothing here. Throws with the openssl output when a step fails.
 void makeTestCertificates(const std::filesystem::path& folder);
 
-// A free loopback port (bound for a moment, then released).
-int freePort();
-
 class NginxProcess {
 public:
     struct Upstreams {

@@ -159,4 +159,14 @@ std::shared_ptr<NoobHub> connectedClient(unsigned short port)
     return client;
 }
 
+std::shared_ptr<NoobHub> subscribedClient(RawPeer& peer, const std::string& channel)
+{
+    std::shared_ptr<NoobHub> client = connectedClient(peer.port());
+    if (!client || !peer.accept())
+        return nullptr;
+    client->subscribe(channel);
+    peer.read();
+    return client;
+}
+
 }  // namespace hubclienttest

@@ -74,5 +74,8 @@ private:
 
 // A connected client, held by shared_ptr as the screens hold theirs; nullptr when the connect failed.
 std::shared_ptr<NoobHub> connectedClient(unsigned short port);
+// A client connected to `peer`, accepted there and subscribed to `channel`, the subscribe frame already
+// read off; nullptr when the connect or the accept failed.
+std::shared_ptr<NoobHub> subscribedClient(RawPeer& peer, const std::string& channel);
 
 }  // namespace hubclienttest

@@ -74,10 +74,8 @@ TEST(NoobHubSlanje, AfterAFailedWriteRetriesAndWritesLaterRecordsInTheSamePass)
 {
     SteppedSending sending;
     RawPeer peer;
-    std::shared_ptr<NoobHub> client = connectedClient(peer.port());
-    ASSERT_TRUE(client && peer.accept());
-    client->subscribe("ISMPr|me");
-    peer.read();
+    std::shared_ptr<NoobHub> client = subscribedClient(peer, "ISMPr|me");
+    ASSERT_TRUE(client);
     client->tcp_socket.close();  // the link died: writes fail while the client still counts as connected
 
     sending.setNetworkReachable(false);

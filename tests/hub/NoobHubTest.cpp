@@ -126,10 +126,8 @@ TEST(NoobHub, AcknowledgementRemovesExactlyTheMatchingWaitingRecordsAndIsNotDeli
 {
     ClearLists lists;
     RawPeer peer;
-    std::shared_ptr<NoobHub> client = connectedClient(peer.port());
-    ASSERT_TRUE(client && peer.accept());
-    client->subscribe("ISMPr|me");
-    peer.read();
+    std::shared_ptr<NoobHub> client = subscribedClient(peer, "ISMPr|me");
+    ASSERT_TRUE(client);
     for (const char* text : {"x|V-1", "x|V-1", "x|V-10", "y|V-1"})
         NoobHubSlanje::poslatePoruke.push_back({client, text, true, 0});
     peer.write(frame("JPr|x|V-1") + frame("JPr|zzz") + frame("Pog|opp|3|1|V-2") + frame("Pog|opp|3|1|V-2"));
@@ -166,10 +164,8 @@ TEST(NoobHub, AConnectionTheHubClosedIsNoticedWhenPollingAndReconnectedBySending
 {
     SteppedSending sending;
     RawPeer peer;
-    std::shared_ptr<NoobHub> client = connectedClient(peer.port());
-    ASSERT_TRUE(client && peer.accept());
-    client->subscribe("ISMPr|me");
-    peer.read();
+    std::shared_ptr<NoobHub> client = subscribedClient(peer, "ISMPr|me");
+    ASSERT_TRUE(client);
     // A frame that arrived whole is still delivered; the half frame after it dies with the connection.
     ASSERT_TRUE(peer.write(frame("BI|x|3") + "__J2P__half"));
     peer.closeConnections();
@@ -206,10 +202,8 @@ TEST(NoobHub, AFrameThatNeverEndsIsCutOffAtTheCapAndTheConnectionRenewed)
 {
     SteppedSending sending;
     RawPeer peer;
-    std::shared_ptr<NoobHub> client = connectedClient(peer.port());
-    ASSERT_TRUE(client && peer.accept());
-    client->subscribe("ISMPr|me");
-    peer.read();
+    std::shared_ptr<NoobHub> client = subscribedClient(peer, "ISMPr|me");
+    ASSERT_TRUE(client);
     const std::string endless = "__J2P__" + std::string(NoobHub::najviseNeobradjenog + 32 * 1024, 'x');
     std::thread hub([&] { peer.write(endless); });
     std::size_t largest = 0;

@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -16,6 +13,7 @@
 #include "platform/HttpRequest.h"
 #include "platform/Routine.h"
 #include "platform/Time.h"
+#include "support/FreePort.h"
 
 namespace platform {
 namespace {
@@ -74,15 +72,7 @@ private:
 // A loopback port on which nobody listens: bound for a moment to learn a free number, then closed.
 std::string refusedUrl()
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
-    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+    return "http://127.0.0.1:" + std::to_string(testsupport::freeLoopbackPort()) + "/";
 }
 
 // Polls like the frame loop does until `done` holds; false after the deadline.
