@@ -69,7 +69,12 @@ platform::Routine NoobHubSlanje::Posalji()
             bool upisano = !server || poruke[i].poruka == "0" || server->send(poruke[i].poruka);
             if (!upisano) {
                 vrijeme = sada();
-                if (internetDostupan() && server->setupSocket()) {
+                if (sada() - server->ponovoPovezan < 1.0f) {
+                    // It died again right after its reconnect (a proxy whose hub is down): the probe and the
+                    // connect block the frame, so try once a second, not every frame.
+                    co_await platform::seconds(1);
+                } else if (internetDostupan() && server->setupSocket()) {
+                    server->ponovoPovezan = sada();
                     if (!server->kanal.empty())
                         server->subscribe(server->kanal);
                     co_await platform::nextFrame();

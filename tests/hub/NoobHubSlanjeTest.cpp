@@ -133,3 +133,24 @@ TEST(NoobHubSlanje, OnlyOneInstanceSurvives)
     EXPECT_EQ(sending.engine().find("Duplicate"), nullptr);
     EXPECT_TRUE(NoobHubSlanje::created);
 }
+
+TEST(NoobHubSlanje, AConnectionThatDiesRightAfterEachReconnectIsRetriedOnceASecond)
+{
+    SteppedSending sending;
+    RawPeer peer;  // a proxy whose hub is down: it accepts and closes at once
+    std::shared_ptr<NoobHub> client = subscribedClient(peer, "ISMPr|me");
+    ASSERT_TRUE(client);
+    peer.closeConnections();
+    int reconnects = 0;
+    for (int frame = 0; frame < 3 * 60; ++frame) {  // 3 s of game time, polled every frame
+        sending.step();
+        client->receiveData();
+        if (peer.accept(2ms)) {
+            ++reconnects;
+            peer.closeConnections();
+        }
+    }
+    EXPECT_GE(reconnects, 2) << "it must keep trying";
+    EXPECT_LE(reconnects, 4) << "each reconnect blocks the frame with a probe and a connect";
+    EXPECT_LE(sending.probes(), 4);
+}
