@@ -1,4 +1,5 @@
 // The game's entry point: flags, the engine (window or offscreen), the first screen, the frame loop.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -86,6 +87,8 @@ int main(int argc, char** argv)
     if (platform::Status s = (*engine)->loadScreenNow(first); !s) return fail(s.error());
 
     const int code = (*engine)->run(flags->frames);
+    // A save fired in the last frames still goes out: up to two seconds for requests in flight.
+    platform::HttpClient::shared().finishInFlight(std::chrono::seconds(2));
     if (code != 0) return fail((*engine)->fatalError());
     if (!flags->screenshot.empty())
         if (platform::Status s = (*engine)->saveScreenshot(flags->screenshot); !s) return fail(s.error());

@@ -120,6 +120,16 @@ void HttpClient::pollAll()
         if (std::ranges::find(liveClients(), client) != liveClients().end() && client->inFlight() > 0) client->poll();
 }
 
+void HttpClient::finishInFlight(std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (inFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
+        poll();
+        // Sleeps until a transfer has something to do (at most 20 ms), instead of spinning.
+        curl_multi_poll(impl_->multi, nullptr, 0, 20, nullptr);
+    }
+}
+
 void HttpClient::poll()
 {
     if (!impl_->running.empty()) {

@@ -50,6 +50,9 @@ public:
     std::size_t inFlight() const;
     // Polls every client that has requests in flight; the engine calls it once per frame.
     static void pollAll();
+    // Blocks while requests are in flight, polling them, for at most `limit`: at quit, so that a save
+    // fired in the last frames still reaches the server. Returns at once when nothing is in flight.
+    void finishInFlight(std::chrono::milliseconds limit);
 
 private:
     struct Impl;

@@ -244,6 +244,27 @@ TEST(HttpRequest, DestroyedRoutineLeavesItsRequestToGoOnWithoutItsAnswer)
     EXPECT_FALSE(answer.has_value()) << "the answer of an abandoned request is dropped";
 }
 
+TEST(HttpClient, FinishingInFlightWaitsForAbandonedRequestsWithinItsLimit)
+{
+    LoopbackServer server;
+    HttpClient client;
+    const auto start = std::chrono::steady_clock::now();
+    client.finishInFlight(5s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << "nothing in flight: no wait";
+
+    client.abandon(client.get(server.url("/slow"), [](HttpResponse) {}));
+    client.finishInFlight(100ms);
+    EXPECT_EQ(client.inFlight(), 1u) << "the limit holds while the server has not answered";
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(100ms);
+        server.release();
+    });
+    client.finishInFlight(5s);
+    releaser.join();
+    EXPECT_EQ(client.inFlight(), 0u);
+    EXPECT_EQ(server.slowRequests(), 1);
+}
+
 TEST(BlockingHttpClient, ProbeReadsTheFirstBytesOfThePage)
 {
     LoopbackServer server;
