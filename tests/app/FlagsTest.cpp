@@ -12,7 +12,8 @@ namespace {
 TEST(FlagsTest, ParsesEveryFlag)
 {
     auto f = parseFlags({"--headless", "--frames", "3", "--size=1080x1920", "--screenshot", "out.png", "--data-dir", "d",
-        "--assets", "a", "--seed", "42", "--screen", "Single"});
+        "--assets", "a", "--seed", "42", "--screen", "Single", "--hub", "tls://hub.example.org:7443", "--backend",
+        "https://game.example.org/", "--ca-file", "ca.pem"});
     ASSERT_TRUE(f.ok()) << f.error();
     EXPECT_TRUE(f->headless);
     EXPECT_EQ(f->frames, 3);
@@ -23,6 +24,12 @@ TEST(FlagsTest, ParsesEveryFlag)
     EXPECT_EQ(f->assets, "a");
     EXPECT_EQ(f->seed, 42u);
     EXPECT_EQ(f->screen, "Single");
+    ASSERT_TRUE(f->hub.has_value());
+    EXPECT_EQ(f->hub->host, "hub.example.org");
+    EXPECT_EQ(f->hub->port, 7443);
+    EXPECT_EQ(f->hub->transport, platform::Transport::Tls);
+    EXPECT_EQ(f->backend, "https://game.example.org/");
+    EXPECT_EQ(f->caFile, "ca.pem");
     EXPECT_FALSE(f->help);
 
     auto defaults = parseFlags({});
@@ -49,6 +56,7 @@ TEST(FlagsTest, BadFlagsNameThemselves)
         {{"--size", "0x100"}, "--size 0x100: needs WIDTHxHEIGHT between 16 and 8192"},
         {{"--seed", "-1"}, "--seed -1: needs a whole number"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--hub", "tls://hub"}, "--hub tls://hub: needs HOST:PORT or tls://HOST:PORT with a port from 1 to 65535"},
     };
     for (const Case& c : cases) {
         auto f = parseFlags(c.args);
@@ -61,7 +69,7 @@ TEST(FlagsTest, HelpListsEveryFlag)
 {
     const std::string help = flagsHelp();
     for (const char* flag : {"--headless", "--frames N", "--screenshot FILE", "--size WxH", "--data-dir DIR",
-             "--assets DIR", "--seed N", "--help"})
+             "--assets DIR", "--seed N", "--hub [tls://]HOST:PORT", "--ca-file FILE", "--help"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 
