@@ -1,7 +1,7 @@
 // The game's entry point: flags, the engine (window or offscreen), the first screen, the frame loop.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,13 +27,6 @@ int fail(const std::string& message)
     return 1;
 }
 
-bool haveDisplay()
-{
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -47,10 +40,20 @@ int main(int argc, char** argv)
         std::fputs(app::flagsHelp().c_str(), stdout);
         return 0;
     }
-    if (!flags->headless && !haveDisplay()) return fail("no display found; use --headless");
 
     auto assets = platform::Resources::locate(flags->assets, argv[0]);
     if (!assets) return fail(assets.error());
+    // The display first: without one nothing else (the sound device among them) needs starting.
+    platform::EngineOptions options;
+    options.frameMode = flags->headless ? platform::FrameMode::Stepped : platform::FrameMode::RealTime;
+    options.display = flags->headless ? platform::DisplayMode::Offscreen : platform::DisplayMode::Window;
+    options.width = flags->width;
+    options.height = flags->height;
+    options.assets = *assets;
+    auto created = platform::Engine::create(options);
+    if (!created) return fail(created.error());
+    platform::Engine& engine = **created;
+
     if (flags->seed) platform::Random::shared().seed(*flags->seed);
     std::string configError;
     auto configuration = platform::BuildConfiguration::load(*assets / platform::BuildConfiguration::kFileName, configError);
@@ -72,25 +75,20 @@ int main(int argc, char** argv)
     Zvuk::UcitajPrekidace(platform::Preferences::shared());
     Zvuk::MuzikaPlay();
 
-    platform::EngineOptions options;
-    options.frameMode = flags->headless ? platform::FrameMode::Stepped : platform::FrameMode::RealTime;
-    options.display = flags->headless ? platform::DisplayMode::Offscreen : platform::DisplayMode::Window;
-    options.width = flags->width;
-    options.height = flags->height;
-    options.assets = *assets;
-    auto engine = platform::Engine::create(options);
-    if (!engine) return fail(engine.error());
+    app::connectGameServices(engine);
+    app::registerScreens(engine, *flags);
+    const std::string first = flags->screen.empty() ? engine.screens().first() : flags->screen;
+    if (platform::Status s = engine.loadScreenNow(first); !s) return fail(s.error());
 
-    app::connectGameServices(**engine);
-    app::registerScreens(**engine, *flags);
-    const std::string first = flags->screen.empty() ? (*engine)->screens().first() : flags->screen;
-    if (platform::Status s = (*engine)->loadScreenNow(first); !s) return fail(s.error());
-
-    const int code = (*engine)->run(flags->frames);
+    for (std::int64_t frame = 0; !engine.quitting() && (flags->frames == 0 || frame < flags->frames); ++frame) {
+        engine.pollEvents();  // window events into the input queue
+        engine.frame();       // input, updates, timers, routines, drawing, a screen change
+        engine.present();     // shows the frame and waits for the next one (in a window)
+    }
     // A save fired in the last frames still goes out: up to two seconds for requests in flight.
     platform::HttpClient::shared().finishInFlight(std::chrono::seconds(2));
-    if (code != 0) return fail((*engine)->fatalError());
+    if (!engine.fatalError().empty()) return fail(engine.fatalError());
     if (!flags->screenshot.empty())
-        if (platform::Status s = (*engine)->saveScreenshot(flags->screenshot); !s) return fail(s.error());
+        if (platform::Status s = engine.saveScreenshot(flags->screenshot); !s) return fail(s.error());
     return 0;
 }

@@ -1,37 +1,21 @@
-// The frame loop, screen loads, pointer delivery and the SDL display (window or offscreen).
+// The frame loop, screen loads and pointer delivery; the display is the backend's (SdlBackend).
 #include "platform/Engine.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
+#include "platform/Clock.h"
 #include "platform/Graphic.h"
 #include "platform/HttpClient.h"
 #include "platform/LayoutBinder.h"
 #include "platform/LayoutLoader.h"
 #include "platform/PointerHandler.h"
+#include "platform/SdlBackend.h"
 #include "platform/SdlPainter.h"
 
 namespace platform {
-
-struct Engine::Display {
-    SDL_Window* window = nullptr;
-    SDL_Surface* surface = nullptr;  // the offscreen target
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<SdlPainter> painter;
-    bool videoStarted = false;
-
-    ~Display()
-    {
-        painter.reset();
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-        if (window) SDL_DestroyWindow(window);
-        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-};
 
 struct Engine::PointerState {
     std::vector<Element*> over;  // the hit element, then its ancestors
@@ -70,7 +54,7 @@ Engine::~Engine()
     }
     screenRoot_.reset();
     survivors_.reset();
-    display_.reset();
+    backend_.reset();
     fonts_.reset();
 }
 
@@ -91,30 +75,13 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions options)
 Status Engine::startDisplay()
 {
     if (options_.display == DisplayMode::None) return {};
-    auto d = std::make_unique<Display>();
-    if (options_.display == DisplayMode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (options_.display == DisplayMode::Window) return Error{"no display found; use --headless"};
-        return Error{std::string("cannot start offscreen video: ") + SDL_GetError()};
-    }
-    d->videoStarted = true;
-    if (options_.display == DisplayMode::Window) {
-        d->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
-            height_, SDL_WINDOW_SHOWN);
-        if (!d->window) return Error{std::string("no display found; use --headless (") + SDL_GetError() + ")"};
-        // The GPU where there is one (SDL_RENDER_DRIVER picks another); the software renderer otherwise, the
-        // same one --headless draws with.
-        d->renderer = SDL_CreateRenderer(d->window, -1, 0);
-        if (!d->renderer) d->renderer = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_SOFTWARE);
-        if (d->renderer) SDL_GetRendererOutputSize(d->renderer, &width_, &height_);
-    } else {
-        d->surface = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGB888);
-        if (!d->surface) return Error{std::string("cannot allocate the offscreen picture: ") + SDL_GetError()};
-        d->renderer = SDL_CreateSoftwareRenderer(d->surface);
-    }
-    if (!d->renderer) return Error{std::string("cannot create a renderer: ") + SDL_GetError()};
-    d->painter = std::make_unique<SdlPainter>(d->renderer, d->surface, resources_, *fonts_);
-    display_ = std::move(d);
+    const auto target =
+        options_.display == DisplayMode::Window ? SdlBackend::Target::Window : SdlBackend::Target::Offscreen;
+    auto backend = SdlBackend::create(target, width_, height_, options_.title, resources_, *fonts_);
+    if (!backend) return Error{backend.error()};
+    backend_ = std::move(*backend);
+    width_ = backend_->width();
+    height_ = backend_->height();
     return {};
 }
 
@@ -232,26 +199,46 @@ void Engine::collectActive(std::vector<Component*>& out)
 
 void Engine::step()
 {
+    pollEvents();
+    frame();
+    present();
+}
+
+void Engine::pollEvents()
+{
+    if (!backend_) return;
+    const SdlBackend::Events events =
+        backend_->pollEvents(input_, [this](Vec2 pixel) { return screenToCanvas(pixel); });
+    width_ = backend_->width();
+    height_ = backend_->height();
+    if (events.quit) quitting_ = true;
+    if (events.pause) pause();
+    if (events.resume) resume();
+}
+
+void Engine::frame()
+{
     double dt = 1.0 / time_.targetFrameRate();
-    const std::uint64_t now = SDL_GetPerformanceCounter();
+    frameStart_ = Clock::secondsSinceStart();
     if (options_.frameMode == FrameMode::RealTime) {
-        if (lastTicks_ != 0) dt = static_cast<double>(now - lastTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
-        lastTicks_ = now;
+        if (lastFrameStart_ >= 0) dt = frameStart_ - lastFrameStart_;
+        lastFrameStart_ = frameStart_;
     }
-    pollPlatformEvents();
     if (paused_) {
-        HttpClient::pollAll();  // a save sent just before the pause still goes out
         time_.advanceRealTime(dt);
-        if (options_.frameMode == FrameMode::RealTime) SDL_Delay(50);
         return;
     }
     runFrame(dt);
-    if (options_.frameMode == FrameMode::RealTime) {
-        const double spent =
-            static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(SDL_GetPerformanceFrequency());
-        const double left = 1.0 / time_.targetFrameRate() - spent;
-        if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
-    }
+}
+
+void Engine::present()
+{
+    if (backend_ && !paused_) backend_->present();
+    if (options_.frameMode != FrameMode::RealTime) return;
+    // Paused: nothing to draw, so the loop only looks for the resume now and then.
+    const double budget = paused_ ? 0.05 : 1.0 / time_.targetFrameRate();
+    const double left = budget - (Clock::secondsSinceStart() - frameStart_);
+    if (left > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(left));
 }
 
 void Engine::runFrame(double realSeconds)
@@ -309,7 +296,7 @@ void Engine::resume()
 {
     if (!paused_) return;
     paused_ = false;
-    lastTicks_ = 0;
+    lastFrameStart_ = -1;
     Dispatch guard(*this);
     collectActive(scratch_);
     const std::vector<Component*> list = scratch_;
@@ -320,12 +307,7 @@ void Engine::resume()
 void Engine::setNeverSleep(bool neverSleep)
 {
     neverSleep_ = neverSleep;
-    if (!display_) return;
-    if (neverSleep) {
-        SDL_DisableScreenSaver();
-    } else {
-        SDL_EnableScreenSaver();
-    }
+    if (backend_) backend_->allowScreenSaver(!neverSleep);
 }
 
 // ---- coordinates ----
@@ -433,52 +415,13 @@ void Engine::deliverPointer()
 
 // ---- platform events and drawing ----
 
-void Engine::pollPlatformEvents()
-{
-    if (!display_) return;
-    SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-        switch (ev.type) {
-            case SDL_QUIT: quitting_ = true; break;
-            case SDL_MOUSEMOTION:
-                input_.queuePointerMove(screenToCanvas({static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)}));
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (ev.button.button == SDL_BUTTON_LEFT)
-                    input_.queuePointerDown(screenToCanvas({static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)}));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (ev.button.button == SDL_BUTTON_LEFT)
-                    input_.queuePointerUp(screenToCanvas({static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)}));
-                break;
-            case SDL_KEYDOWN:
-                if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) input_.queueBack();
-                break;
-            case SDL_APP_WILLENTERBACKGROUND: pause(); break;
-            case SDL_APP_DIDENTERFOREGROUND: resume(); break;
-            case SDL_WINDOWEVENT:
-                switch (ev.window.event) {
-                    case SDL_WINDOWEVENT_LEAVE:
-                        if (!input_.pointerHeld()) input_.queuePointerGone();
-                        break;
-                    case SDL_WINDOWEVENT_MINIMIZED: pause(); break;
-                    case SDL_WINDOWEVENT_RESTORED: resume(); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        if (display_->renderer) SDL_GetRendererOutputSize(display_->renderer, &width_, &height_);
-                        break;
-                    default: break;
-                }
-                break;
-            default: break;
-        }
-    }
-}
+// ---- drawing ----
 
 void Engine::paintScene()
 {
     fitToScreen(*screenRoot_);
     fitToScreen(*survivors_);
-    SdlPainter& painter = *display_->painter;
+    SdlPainter& painter = backend_->painter();
     painter.beginFrame(width_, height_, canvasScale(), time_.frameCount());
     auto walk = [&](auto& self, const Element& e, const Affine& parentWorld, float parentAlpha) -> void {
         if (!e.active_ || e.destroyed_) return;
@@ -496,20 +439,18 @@ void Engine::paintScene()
 
 void Engine::draw()
 {
-    if (!display_) return;
+    if (!backend_) return;
     paintScene();
-    display_->painter->endFrame();
-    if (display_->window) SDL_RenderPresent(display_->renderer);
+    backend_->painter().endFrame();
 }
 
 Result<Engine::Image> Engine::capture()
 {
-    if (!display_) return Error{"no picture to take: the engine draws nothing in this mode"};
+    if (!backend_) return Error{"no picture to take: the engine draws nothing in this mode"};
     // Draw the current state again without presenting, so the read-back is what the last frame showed.
     paintScene();
     Image image{width_, height_, std::vector<std::uint8_t>(static_cast<size_t>(width_) * height_ * 4)};
-    if (SDL_RenderReadPixels(display_->renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, image.rgba.data(), width_ * 4) != 0)
-        return Error{std::string("cannot read the frame: ") + SDL_GetError()};
+    if (Status s = backend_->readPixels(image.rgba.data()); !s) return Error{s.error()};
     return image;
 }
 
@@ -517,13 +458,7 @@ Status Engine::saveScreenshot(const std::filesystem::path& file)
 {
     auto image = capture();
     if (!image) return Error{image.error()};
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(image->rgba.data(), image->width, image->height, 32,
-        image->width * 4, SDL_PIXELFORMAT_ABGR8888);
-    if (!shot) return Error{std::string("cannot wrap the screenshot: ") + SDL_GetError()};
-    Status result;
-    if (IMG_SavePNG(shot, file.c_str()) != 0) result = Error{"cannot write " + file.string() + ": " + IMG_GetError()};
-    SDL_FreeSurface(shot);
-    return result;
+    return SdlBackend::savePng(image->width, image->height, image->rgba.data(), file);
 }
 
 }  // namespace platform

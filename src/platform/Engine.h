@@ -24,6 +24,8 @@
 
 namespace platform {
 
+class SdlBackend;
+
 // Real time: frames paced to the target frame rate by the clock. Stepped: each frame lasts exactly
 // 1 / target frame rate and nothing sleeps (tests, --headless).
 enum class FrameMode { RealTime,
@@ -93,8 +95,15 @@ public:
     // error the old screen stays and the message names what is missing.
     Status loadScreenNow(std::string_view name);
 
-    // Runs one frame (stepped: a fixed step; real time: measures and paces).
+    // Runs one frame: pollEvents(), frame(), present().
     void step();
+    // The platform's events since the last frame into the input queue; quitting, pausing and resuming.
+    void pollEvents();
+    // One frame of the game (stepped: a fixed time step; real time: the time since the last frame): pointer,
+    // updates, timers, routines, lateUpdate, drawing, a pending screen load. While paused only real time goes on.
+    void frame();
+    // Shows the drawn frame; in real time then waits out the rest of the frame's share of a second.
+    void present();
     // Runs frames until quit() or until `maxFrames` frames (0: no limit) have run. Returns 0, or 1 after a
     // fatal error.
     int run(std::int64_t maxFrames = 0);
@@ -136,7 +145,6 @@ public:
 private:
     friend class Element;
     friend class Component;
-    struct Display;
     struct PointerState;
 
     explicit Engine(EngineOptions options, Resources resources);
@@ -154,7 +162,6 @@ private:
     // Every active component below the roots, in draw order.
     void collectActive(std::vector<Component*>& out);
     void runFrame(double realSeconds);
-    void pollPlatformEvents();
     void deliverPointer();
     void draw();
     // Draws every active element into the display's target (no present).
@@ -170,7 +177,7 @@ private:
     Screens screens_;
     ComponentTypes componentTypes_;
     std::unique_ptr<Fonts> fonts_;
-    std::unique_ptr<Display> display_;
+    std::unique_ptr<SdlBackend> backend_;
     std::unique_ptr<PointerState> pointer_;
     std::unique_ptr<Element> screenRoot_;
     std::unique_ptr<Element> survivors_;
@@ -185,7 +192,8 @@ private:
     bool quitting_ = false;
     bool paused_ = false;
     bool neverSleep_ = false;
-    std::uint64_t lastTicks_ = 0;
+    double frameStart_ = 0;       // Clock seconds at the start of this frame
+    double lastFrameStart_ = -1;  // real time: the previous frame's start, -1 after a resume
 };
 
 }  // namespace platform
