@@ -103,6 +103,7 @@ void Mec::bind(platform::LayoutBinder& b)
     b("animiraniPoeni", animiraniPoeni);
     b("canvas", canvas);
     b("slovaCanvas", slovaCanvas);
+    b("gornjiPanel", gornjiPanel);
     b("izlazakDa", izlazakDa_);
     b("izlazakNe", izlazakNe_);
     b("izlazDugme", izlazDugme_);
@@ -117,8 +118,9 @@ void Mec::start()
     platform::Engine& e = engine();
     veze_->Pocni({.vlasnik = this, .pozivZaIgruEkran = pozivZaIgruEkran, .pozivZaPrijateljstvo = pozivZaPrijateljstvo});
     veze_->UnistiBanerMultiplayera();
-    PracenjePrsta::OdrediVelicinuPolja(*slovaCanvas, e.screenWidth(), e.screenHeight());
-    PracenjePrsta::OdrediVelicinuPolja(*funPanelCanvas, e.screenWidth(), e.screenHeight());
+    // The panels that lie over the board shrink with it.
+    for (platform::Element* dio : {slovaCanvas, funPanelCanvas, gornjiPanel, svePogodjeno, cekanje, blokirajEkran})
+        PracenjePrsta::OdrediVelicinuPolja(*dio, e.screenWidth(), e.screenHeight());
 
     // Started straight on this screen (tests, the demo player): play in English.
     if (Globals::jezik.empty())

@@ -132,6 +132,8 @@ public:
     platform::Element* animiraniPoeni = nullptr;
     platform::Element* canvas = nullptr;
     platform::Element* slovaCanvas = nullptr;
+    // Cards, clock and word rows, scaled with the board on tall screens.
+    platform::Element* gornjiPanel = nullptr;
 
     // --- State ---
     Tabla mr{};
