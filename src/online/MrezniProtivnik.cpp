@@ -200,9 +200,13 @@ void MrezniProtivnik::Primi(std::string_view poruka)
     }
 
     if (kod == H::Start) {
+        // A board's words: 4 to 9 tiles each, 22 tiles together.
         const auto r1 = H::Polje(poruka, 2), r2 = H::Polje(poruka, 3), r3 = H::Polje(poruka, 4);
-        auto dobra = [](std::optional<std::string_view> r) { return r && !r->empty() && utf8::length(*r) <= 25; };
-        if (!dobra(r1) || !dobra(r2) || !dobra(r3))
+        auto duzina = [](std::optional<std::string_view> r) { return r ? utf8::length(*r) : 0; };
+        for (auto r : {r1, r2, r3})
+            if (duzina(r) < 4 || duzina(r) > 9)
+                return;
+        if (duzina(r1) + duzina(r2) + duzina(r3) != 22)
             return;
         Globals::rijec1 = *r1;
         Globals::rijec2 = *r2;

@@ -1,0 +1,132 @@
+// "MP_Classic" with its real opponent through a real tessarion-hub on a loopback port: the screen's match
+// connection and a test peer (a hub client of its own, player "boris2") share a match channel, and the
+// peer speaks the match protocol for the other player.
+#pragma once
+
+#include "HubTestSupport.h"
+#include "MecFixture.h"
+
+#include "hub/HubPoruke.h"
+#include "hub/NoobHub.h"
+#include "hub/NoobHubSlanje.h"
+#include "online/MrezniProtivnik.h"
+#include "platform/BuildConfiguration.h"
+
+#include <chrono>
+#include <thread>
+
+class MecMreza : public MecEkran {
+protected:
+    static constexpr const char* kSoba = "77";
+
+    void SetUp() override
+    {
+        MecEkran::SetUp();
+        NoobHubSlanje::poruke.clear();
+        NoobHubSlanje::poslatePoruke.clear();
+        NoobHubSlanje::primljeneUnikatnePoruke.clear();
+        std::string greska;
+        auto konfiguracija = platform::BuildConfiguration::load(
+            std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName, greska);
+        ASSERT_TRUE(konfiguracija) << greska;
+        konfiguracija->overrideHub({"127.0.0.1", hub.port()}, platform::ValueEncryptor::build());
+        platform::BuildConfiguration::install(std::move(*konfiguracija));
+
+        NoobHubSlanje::MozeSlati(d.engine()).provjeraInterneta = [] { return std::string("<html>schema.org/WebPage"); };
+        Globals::server2 = std::make_shared<NoobHub>();
+        ASSERT_TRUE(Globals::server2->setupSocket());
+        Globals::server2->subscribe(HubPoruke::KanalMeca(kSoba, Globals::igracID));
+        Globals::server2Povezan = true;
+        // The peer is a raw hub connection: a NoobHub of its own would share the process-wide lists of
+        // received payloads with the screen's client.
+        peer = std::make_unique<hubtest::HubTestClient>(hub.port());
+        ASSERT_TRUE(peer->subscribe(HubPoruke::KanalMeca(kSoba, Globals::igracSuparnikID)));
+        Globals::server2->send(HubPoruke::ZahtjevBI("EN"));
+        bool odgovor = false;
+        const auto rok = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!odgovor && std::chrono::steady_clock::now() < rok) {
+            Globals::server2->receiveData();
+            for (const std::string& p : Globals::server2->poruke)
+                odgovor = odgovor || HubPoruke::Kod(p) == HubPoruke::BI;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(odgovor) << "the hub took the screen's subscription";
+        Globals::server2->poruke.clear();
+    }
+
+    void TearDown() override
+    {
+        Globals::server2.reset();
+        Globals::server2Povezan = false;
+    }
+
+    std::unique_ptr<Protivnik> NapraviProtivnika() override
+    {
+        auto p = std::make_unique<MrezniProtivnik>();
+        p->provjeraInterneta = [this] { return mrezaDostupna ? std::string("x schema.org/WebPage") : std::string(); };
+        return p;
+    }
+
+    // Steps frames with a millisecond of real time each, so that the hub can answer, and reads what reached
+    // the peer; false when `uslov` still fails after `sekundi` of game time.
+    bool Stepaj(const std::function<bool()>& uslov, double sekundi)
+    {
+        const int okviri = static_cast<int>(sekundi * 60) + 1;
+        for (int i = 0; i < okviri; ++i) {
+            PrimiPeer();
+            if (uslov())
+                return true;
+            d.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        PrimiPeer();
+        return uslov();
+    }
+
+    // What the screen sent since the last read; its acknowledged payloads are acknowledged as a client does.
+    void PrimiPeer()
+    {
+        if (!peer || !peer->connected())
+            return;
+        for (std::string& p : peer->drain(std::chrono::milliseconds(1))) {
+            if (HubPoruke::Polje(p, 1) != Globals::igracID)
+                continue;
+            if (HubPoruke::SaPotvrdom(p))
+                peer->publish(HubPoruke::Potvrda(p));
+            odScreena.push_back(std::move(p));
+        }
+    }
+
+    // The first payload with code `kod` the screen sent, waiting up to `sekundi`; empty when none came.
+    std::string Cekaj(std::string_view kod, double sekundi = 3)
+    {
+        std::string nadjena;
+        Stepaj([&] {
+            for (const std::string& p : odScreena)
+                if (HubPoruke::Kod(p) == kod) {
+                    nadjena = p;
+                    return true;
+                }
+            return false;
+        },
+            sekundi);
+        return nadjena;
+    }
+
+    // The peer sends `poruka` as the other player does, acknowledged (each with a stamp of its own).
+    void Posalji(const std::string& poruka)
+    {
+        peer->publish(poruka + std::string(HubPoruke::potvrdaOznaka) + std::to_string(++zig));
+    }
+
+    MrezniProtivnik& protivnikMreza()
+    {
+        return static_cast<MrezniProtivnik&>(m().protivnik());
+    }
+
+    hubtest::HubProcess hub;
+    std::unique_ptr<hubtest::HubTestClient> peer;
+    int zig = 0;
+    std::vector<std::string> odScreena;
+    bool mrezaDostupna = true;
+};

@@ -1,0 +1,212 @@
+// "MP_Classic" against a test peer through the real hub: the round start in both roles, scoring on the
+// wire, silence, a dead hub, pause.
+#include "MecMrezaFixture.h"
+
+#include "core/DugmeClass.h"
+#include "core/Utf8.h"
+#include "platform/Label.h"
+
+#include <sstream>
+
+namespace {
+
+using H = HubPoruke;
+
+std::vector<std::string> Polja(const std::string& p)
+{
+    return H::Polja(p);
+}
+
+// The cell numbers of a path, each a field.
+std::string PutPolja(const std::vector<int>& put)
+{
+    std::string s;
+    for (int k : put)
+        s += "|" + std::to_string(k);
+    return s;
+}
+
+TEST_F(MecMreza, BoardGeneratorSendsTheBoardAndStartsOnlyAfterBothPocni)
+{
+    Globals::igracStrana = true;
+    Ucitaj();
+    const std::string start = Cekaj(H::Start);
+    ASSERT_FALSE(start.empty());
+    EXPECT_EQ(Polja(start)[2], Globals::rijec1);
+    EXPECT_EQ(Polja(start)[4], Globals::rijec3);
+    EXPECT_TRUE(H::SaPotvrdom(start));
+
+    Posalji("PrStart|boris2");
+    const std::string start2 = Cekaj(H::Start2);
+    ASSERT_FALSE(start2.empty());
+    std::string slova;
+    for (int k = 1; k <= 25; ++k)
+        slova += m().mr[k];
+    EXPECT_EQ(Polja(start2)[2], slova);
+    const std::string start3 = Cekaj(H::Start3);
+    ASSERT_FALSE(Cekaj(H::Start5).empty());
+    // Code, id, one field per cell, the acknowledgement stamp.
+    EXPECT_EQ(Polja(start3).size(), Globals::putRijeci1.size() + 3);
+    EXPECT_EQ(Polja(start3)[2], std::to_string(Globals::putRijeci1[0]));
+
+    Posalji("Sinh1|boris2");
+    ASSERT_FALSE(Cekaj(H::Sinh2).empty());
+    ASSERT_FALSE(Cekaj(H::Pocni).empty());
+    EXPECT_EQ(d.labelText(Polje(1) + "/Text"), Util::ZamjenaSlova(m().mr[1]));
+    Stepaj([] { return false; }, 0.5);
+    EXPECT_FALSE(m().vrijemeAktivno) << "the round waits for the other Pocni";
+    EXPECT_TRUE(d.element("cekanje").active());
+    Posalji("Pocni|boris2");
+    ASSERT_TRUE(Stepaj([&] { return m().vrijemeAktivno; }, 2));
+    EXPECT_FALSE(d.element("cekanje").active());
+
+    // Scoring goes out on the wire; the own echoes change nothing.
+    Nadji(1);
+    Nadji(2);
+    Nadji(3, [&] { m().vrijeme = 12.9f + 1.0f / 60; });
+    const std::string pog = Cekaj(H::Pog);
+    ASSERT_FALSE(pog.empty());
+    EXPECT_EQ(Polja(pog)[2], std::to_string(Duzina(1)));
+    EXPECT_EQ(Polja(pog)[3], "1");
+    const std::string sve = Cekaj(H::PogSve);
+    ASSERT_FALSE(sve.empty());
+    EXPECT_EQ(Polja(sve)[2], "12");
+    Stepaj([] { return false; }, 0.5);
+    EXPECT_EQ(d.labelText("poeniSupTxt"), "0");
+    EXPECT_EQ(m().pobjedaSuparnik, 0);
+    EXPECT_EQ(Globals::vrstaPoruke, Mec::PobjedaRunda);
+}
+
+TEST_F(MecMreza, OtherSideTakesTheGeneratorsBoardAndWords)
+{
+    Globals::igracStrana = false;
+    // The generator's board, drawn here with the same word lists.
+    Util generator;
+    ASSERT_TRUE(generator.Ucitavanje(d.engine().resources()));
+    std::string r1, r2, r3;
+    Tabla tabla;
+    ASSERT_TRUE(generator.IzborRijeci(r1, r2, r3, tabla));
+    const std::vector<int> p1 = Globals::putRijeci1, p2 = Globals::putRijeci2, p3 = Globals::putRijeci3;
+    Globals::putRijeci1.clear();
+    Globals::rijec1.clear();
+    std::string slova;
+    for (const std::string& s : tabla)
+        slova += s;
+
+    Ucitaj();
+    Stepaj([] { return false; }, 0.3);
+    EXPECT_TRUE(odScreena.empty() || H::Kod(odScreena.front()) == H::Tu) << "the other side sends no board";
+    Posalji("Start|boris2|" + r1 + "|" + r2 + "|" + r3);
+    ASSERT_FALSE(Cekaj(H::PrStart).empty());
+    EXPECT_EQ(Globals::rijec1, r1);
+    Posalji("Start2|boris2|" + slova);
+    // Fields after the word's cells are not read.
+    Posalji("Start3|boris2" + PutPolja(p1) + "|99|x");
+    Posalji("Start4|boris2" + PutPolja(p2));
+    Posalji("Start5|boris2" + PutPolja(p3));
+    ASSERT_FALSE(Cekaj(H::Sinh1).empty());
+    EXPECT_EQ(Globals::putRijeci1, p1);
+    EXPECT_EQ(Globals::putRijeci3, p3);
+    for (int k = 1; k <= 25; ++k)
+        ASSERT_EQ(d.labelText(Polje(k) + "/Text"), Util::ZamjenaSlova(tabla[k])) << k;
+    EXPECT_EQ(d.labelText("rijec2Txt"), Util::ZamjenaSlova(r2));
+    EXPECT_EQ(d.labelText("rijec2SupTxt"), Util::ZamjenaSlova(r2));
+
+    Posalji("Sinh2|boris2");
+    ASSERT_FALSE(Cekaj(H::Pocni).empty());
+    EXPECT_FALSE(m().vrijemeAktivno);
+    Posalji("Pocni|boris2");
+    ASSERT_TRUE(Stepaj([&] { return m().vrijemeAktivno; }, 2));
+
+    // The generator's find strikes its copy; its third win ends the round.
+    Posalji("Pog|boris2|" + std::to_string(utf8::length(r2)) + "|2");
+    ASSERT_TRUE(Stepaj([&] { return d.element("rijec2SupCrta").active(); }, 2));
+    EXPECT_FALSE(d.element("rijec2Crta").active());
+    Nadji(1);
+    EXPECT_TRUE(Globals::rijec1Pog);
+    Posalji("PogSve|boris2|30");
+    ASSERT_TRUE(Stepaj([&] { return Globals::vrstaPoruke == Mec::IzgubljenRunda; }, 2));
+    EXPECT_EQ(d.labelText("igrac2PobjedeTxt"), "1");
+}
+
+TEST_F(MecMreza, SilentOpponentLeavesTheMatchToThisPlayerAfterFortySeconds)
+{
+    Globals::igracStrana = true;
+    Ucitaj();
+    // The peer answers the presence checks for 10 s, then goes silent (the own echo still comes back).
+    Stepaj([&] {
+        if (d.engine().time().realTime() < 10)
+            for (const std::string& p : odScreena)
+                if (H::Kod(p) == H::Tu) {
+                    peer->publish("Tu|boris2");
+                    odScreena.clear();
+                    break;
+                }
+        return false;
+    },
+        12);
+    EXPECT_FALSE(d.element("protivnikNapustio").active());
+    ASSERT_TRUE(Stepaj([&] { return d.element("protivnikNapustio").active(); }, 45));
+    EXPECT_GT(d.engine().time().realTime(), 10 + MrezniProtivnik::granicaTisine);
+    d.tap("protivnikNapustio/protivnikNapustioDugme");
+    EXPECT_EQ(Globals::vrstaPoruke, Mec::PobjedaKraj);
+    ASSERT_TRUE(Stepaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 7));
+    EXPECT_EQ(d.labelText("dodatakCoinsTxt"), "+5");
+    EXPECT_EQ(veze.poeni, (std::vector<std::pair<char, int>>{{'m', 1}}));
+}
+
+TEST_F(MecMreza, DeadHubGivesTheConnectionErrorWithTheProbesText)
+{
+    const std::pair<bool, std::string> slucajevi[] = {
+        {true, "Server je trenutno\nnedostupan"}, {false, "Proverite Vašu internet\nkonekciju"}};
+    for (const auto& [mreza, tekst] : slucajevi) {
+        SCOPED_TRACE(mreza);
+        mrezaDostupna = mreza;
+        // Both cases run on one hub: the second loads a new screen on the dead connection.
+        Ucitaj();
+        hub.kill();
+        ASSERT_TRUE(Stepaj([&] { return d.element("greskaUKonekciji").active(); }, 46));
+        EXPECT_EQ(d.labelText("greskaUKonekcijiTxt"), tekst);
+        EXPECT_FALSE(Globals::serverPovezan);
+        EXPECT_FALSE(m().vrijemeAktivno);
+        d.tap("greskaUKonekciji/greskaDugme");
+        d.step();
+        EXPECT_EQ(d.engine().screenName(), ImenaEkrana::GlavniMeni);
+    }
+}
+
+TEST_F(MecMreza, PauseOfTenSecondsCostsTheClockAndThirtyFiveEndTheMatch)
+{
+    Globals::igracStrana = true;
+    Ucitaj();
+    ASSERT_FALSE(Cekaj(H::Start).empty());
+    Posalji("PrStart|boris2");
+    ASSERT_FALSE(Cekaj(H::Start5).empty());
+    Posalji("Sinh1|boris2");
+    Posalji("Pocni|boris2");
+    ASSERT_TRUE(Stepaj([&] { return m().vrijemeAktivno; }, 3));
+
+    const float prije = m().vrijeme;
+    d.pause();
+    for (int i = 0; i < 600; ++i)
+        d.step();
+    d.resume();
+    EXPECT_TRUE(m().vrijemeAktivno);
+    EXPECT_NEAR(m().vrijeme, prije - 10, 0.05);
+    EXPECT_FALSE(d.element("prekinutaIgra").active());
+
+    odScreena.clear();
+    d.pause();
+    for (int i = 0; i < 35 * 60; ++i)
+        d.step();
+    d.resume();
+    EXPECT_TRUE(d.element("prekinutaIgra").active());
+    EXPECT_FALSE(Globals::server2);
+    EXPECT_FALSE(Globals::server2Povezan);
+    ASSERT_FALSE(Cekaj(H::Izl).empty());
+    d.tap("prekinutaIgra/prekinutaIgraDugme");
+    d.step();
+    EXPECT_EQ(d.engine().screenName(), ImenaEkrana::GlavniMeni);
+}
+
+}  // namespace
