@@ -38,8 +38,8 @@ int CijeleSekunde(double sekunde) { return static_cast<int>(sekunde); }
 
 }  // namespace
 
-CpuLogika::CpuLogika(Mec& mec, RandomSource& random) : mec_(mec),
-                                                       random_(random) {}
+CpuLogika::CpuLogika(Partija& partija, RandomSource& random) : partija_(partija),
+                                                               random_(random) {}
 
 void CpuLogika::DodijeliSmetnje(int levelCPU)
 {
@@ -137,7 +137,7 @@ void CpuLogika::Napad()
 {
     if (!mozeIspaljivatiSmetnje || Globals::tipIgre != kZabavna)
         return;
-    const bool dozvoljeno = mec_.PogodjenoJa() > nakonKolikoPogodjenih || nakonKolikoVremena < 60 - static_cast<int>(mec_.Vrijeme());
+    const bool dozvoljeno = partija_.PogodjenoJa() > nakonKolikoPogodjenih || nakonKolikoVremena < 60 - static_cast<int>(partija_.Vrijeme());
     if (!dozvoljeno || !(random_.real() < kSansaNapada))
         return;
     const int izbor = random_.range(1, 3);
@@ -146,7 +146,7 @@ void CpuLogika::Napad()
     // An exhausted kind fires nothing; a later tick may draw another.
     if (ostalo <= 0)
         return;
-    mec_.CpuIspalio(static_cast<Smetnja>(izbor));
+    partija_.CpuIspalio(static_cast<Smetnja>(izbor));
     mozeIspaljivatiSmetnje = false;
     --ostalo;
 }
@@ -155,14 +155,14 @@ void CpuLogika::CpuPogodioRijec()
 {
     assert(CPU_KolikoPogodio < 3 && "the computer has no fourth word");
     ++CPU_KolikoPogodio;
-    mec_.CpuPogodioRijec(rijec[CPU_KolikoPogodio - 1]);
+    partija_.CpuPogodioRijec(rijec[CPU_KolikoPogodio - 1]);
     if (CPU_KolikoPogodio == 3) {
         CPU_Aktivan = false;
-        mec_.CpuPogodioSve(static_cast<int>(mec_.Vrijeme()));
+        partija_.CpuPogodioSve(static_cast<int>(partija_.Vrijeme()));
     }
 }
 
-void CpuLogika::NakonPauze(int vrijemePauza, double vrijemeRada)
+void CpuLogika::NakonPauze(int sekundi)
 {
-    pocetnoVrijeme += CijeleSekunde(vrijemeRada) - vrijemePauza;
+    pocetnoVrijeme += sekundi;
 }

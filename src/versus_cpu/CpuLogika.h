@@ -21,9 +21,9 @@ public:
         Zemljotres = 3 };
 
     // What the computer sees of the match it plays, and what it does to it.
-    class Mec {
+    class Partija {
     public:
-        virtual ~Mec() = default;
+        virtual ~Partija() = default;
         // Words the player has found in this round.
         virtual int PogodjenoJa() const = 0;
         // Seconds left in the round.
@@ -37,8 +37,8 @@ public:
         virtual void CpuIspalio(Smetnja smetnja) = 0;
     };
 
-    // `mec` and `random` must outlive this object.
-    explicit CpuLogika(Mec& mec, RandomSource& random = RandomSource::shared());
+    // `partija` and `random` must outlive this object.
+    explicit CpuLogika(Partija& partija, RandomSource& random = RandomSource::shared());
 
     // At match start: the attacks of each kind the computer may fire in the match, 5 at strength 5,
     // 3 at strength 4, none otherwise.
@@ -54,9 +54,9 @@ public:
     // One find: the next word of the computer's order; the third ends its round.
     void CpuPogodioRijec();
 
-    // After an application pause that began at `vrijemePauza` whole seconds of run time: the seconds
-    // spent paused do not count towards the computer's current wait.
-    void NakonPauze(int vrijemePauza, double vrijemeRada);
+    // After an application pause of `sekundi` whole seconds: they do not count towards the computer's
+    // current wait (its routine did not tick, but run time went on).
+    void NakonPauze(int sekundi);
 
     // --- State for the match and the round; the match clears CPU_Aktivan at every round outcome and
     // sets the CPU_Smetnja_ flags when the player fires at the computer ---
@@ -90,6 +90,6 @@ private:
     void Tik(int sada);
     void Napad();
 
-    Mec& mec_;
+    Partija& partija_;
     RandomSource& random_;
 };

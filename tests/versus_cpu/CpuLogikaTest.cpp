@@ -18,7 +18,7 @@ using Smetnja = CpuLogika::Smetnja;
 
 // A match for the computer to play: a round clock of 61 s and records of what the computer did, each
 // with the run time it happened at.
-class Domacin : public platform::Component, public CpuLogika::Mec {
+class Domacin : public platform::Component, public CpuLogika::Partija {
 public:
     struct Nalaz {
         double vrijeme;
@@ -55,7 +55,7 @@ public:
             vrijeme -= static_cast<float>(engine().time().deltaTime());
     }
     void onPause() override { vrijemePauza = static_cast<int>(engine().time().realTime()); }
-    void onResume() override { cpu.NakonPauze(vrijemePauza, engine().time().realTime()); }
+    void onResume() override { cpu.NakonPauze(static_cast<int>(engine().time().realTime()) - vrijemePauza); }
 
     int PogodjenoJa() const override { return pogodjenoJa; }
     float Vrijeme() const override { return vrijeme; }
