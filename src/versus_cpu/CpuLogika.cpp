@@ -140,13 +140,15 @@ void CpuLogika::Napad()
     const bool dozvoljeno = partija_.PogodjenoJa() > nakonKolikoPogodjenih || nakonKolikoVremena < 60 - static_cast<int>(partija_.Vrijeme());
     if (!dozvoljeno || !(random_.real() < kSansaNapada))
         return;
+    // The kind: 1 bomb, 2 ice, 3 earthquake.
     const int izbor = random_.range(1, 3);
     int& ostalo = izbor == 1 ? CPU_brojBombi : izbor == 2 ? CPU_brojLed
                                                           : CPU_brojZemljotres;
     // An exhausted kind fires nothing; a later tick may draw another.
     if (ostalo <= 0)
         return;
-    partija_.CpuIspalio(static_cast<Smetnja>(izbor));
+    partija_.CpuIspalio(izbor == 1 ? Smetnja::Bomba : izbor == 2 ? Smetnja::Led
+                                                                 : Smetnja::Zemljotres);
     mozeIspaljivatiSmetnje = false;
     --ostalo;
 }

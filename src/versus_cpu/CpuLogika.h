@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/RandomSource.h"
+#include "online/Protivnik.h"
 #include "platform/Routine.h"
 
 #include <array>
@@ -15,11 +16,6 @@ class Time;
 
 class CpuLogika {
 public:
-    // The computer's attacks on the player's board, numbered as the kind is drawn.
-    enum class Smetnja { Bomba = 1,
-        Led = 2,
-        Zemljotres = 3 };
-
     // What the computer sees of the match it plays, and what it does to it.
     class Partija {
     public:

@@ -14,8 +14,6 @@
 
 namespace {
 
-using Smetnja = CpuLogika::Smetnja;
-
 // A match for the computer to play: a round clock of 61 s and records of what the computer did, each
 // with the run time it happened at.
 class Domacin : public platform::Component, public CpuLogika::Partija {
@@ -258,6 +256,7 @@ TEST_F(CpuLogikaTest, AnExhaustedKindFiresNothingAndALaterTickMayDrawAnother)
 
 TEST_F(CpuLogikaTest, FiveAttacksOfEachKindInAMatchAndThenNoMore)
 {
+    constexpr Smetnja kVrste[] = {Smetnja::Bomba, Smetnja::Led, Smetnja::Zemljotres};
     mec.pogodjenoJa = 1;
     Globals::tipIgre = 2;
     Globals::LevelCPU = 5;
@@ -270,7 +269,7 @@ TEST_F(CpuLogikaTest, FiveAttacksOfEachKindInAMatchAndThenNoMore)
         mec.cpu.CPU_Aktivan = false;  // the previous round's outcome
         Tik();
         NovaRunda();
-        ocekivano.push_back(static_cast<Smetnja>(vrsta));
+        ocekivano.push_back(kVrste[vrsta - 1]);
     }
     EXPECT_EQ(mec.napadi, ocekivano);
     EXPECT_EQ(mec.cpu.CPU_brojBombi + mec.cpu.CPU_brojLed + mec.cpu.CPU_brojZemljotres, 0);

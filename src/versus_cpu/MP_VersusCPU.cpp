@@ -1,0 +1,134 @@
+// The versus-computer opponent of the match core.
+#include "versus_cpu/MP_VersusCPU.h"
+
+#include "core/Globals.h"
+#include "core/ImenaEkrana.h"
+#include "core/Utf8.h"
+#include "core/ZasticeneVrijednosti.h"
+#include "online/Mec.h"
+#include "online/OnlineEkrani.h"
+#include "platform/Engine.h"
+#include "single/PracenjePrsta.h"
+#include "versus_cpu/ZavrsiliSteNivoCPU.h"
+
+#include <cassert>
+#include <string>
+
+namespace {
+
+constexpr const char* kRutina = "CpuLogika";
+
+const std::string& Rijec(int n)
+{
+    return n == 1 ? Globals::rijec1 : n == 2 ? Globals::rijec2
+                                             : Globals::rijec3;
+}
+
+}  // namespace
+
+MP_VersusCPU::MP_VersusCPU(RandomSource& random) : cpu(*this, random) {}
+
+void MP_VersusCPU::Pripremi(int levelCPU, int tipIgre)
+{
+    Globals::LevelCPU = levelCPU;
+    Globals::tipIgre = tipIgre;
+    Globals::igracSuparnikIme = kIme;
+    Globals::igracSuparnikLevel = std::to_string(levelCPU);
+    Globals::igracSuparnikSlika = kSlika;
+}
+
+void MP_VersusCPU::Registruj(platform::Engine& engine)
+{
+    OnlineEkrani::RegistrujKomponente(engine);
+    engine.screens().add(ImenaEkrana::MPVersusCPU, {.layout = Mec::kLayout, .build = {}, .controller = [] {
+                                                        return std::make_unique<Mec>(std::make_unique<MP_VersusCPU>());
+                                                    }});
+}
+
+void MP_VersusCPU::Pocni(Mec& mec)
+{
+    mec_ = &mec;
+    cpu.DodijeliSmetnje(Globals::LevelCPU);
+}
+
+void MP_VersusCPU::NovaRunda()
+{
+    assert(mec_ && "the match core starts its opponent before the first round");
+    if (!mec_->NapraviTablu())
+        return;
+    mec_->UbaciSlovaUMrezu();
+    Pocetak();
+}
+
+void MP_VersusCPU::Pocetak()
+{
+    // One computer per round: a run left from the round before must not act on this one.
+    mec_->stopRoutine(kRutina);
+    mec_->startRoutine(cpu.Rutina(mec_->engine().time()), kRutina);
+    mec_->PocniRundu();
+}
+
+void MP_VersusCPU::MojeVrijemeIsteklo(int)
+{
+    // The computer's clock is the player's: it has found what it has found.
+    mec_->SuparnikuIstekloVrijeme(cpu.CPU_KolikoPogodio);
+}
+
+void MP_VersusCPU::Napad(Smetnja smetnja)
+{
+    switch (smetnja) {
+        case Smetnja::Bomba:
+            cpu.CPU_Smetnja_Bomba = true;
+            break;
+        case Smetnja::Led:
+            cpu.CPU_Smetnja_Led = true;
+            break;
+        case Smetnja::Zemljotres:
+            cpu.CPU_Smetnja_Zemljotres = true;
+            break;
+    }
+}
+
+void MP_VersusCPU::RundaGotova()
+{
+    cpu.CPU_Aktivan = false;
+}
+
+void MP_VersusCPU::Nastavak(int sekundi)
+{
+    if (mec_->igraSpremna)
+        cpu.NakonPauze(sekundi);
+    mec_->vrijemeAktivno = !mec_->vrijemeVecZaustavljeno;
+    // The same words laid out afresh, so a pause cannot be used to study the board; found words stay found.
+    PracenjePrsta::PrikaziTablu(mec_->util.IzmjesajSlova(Globals::rijec1, Globals::rijec2, Globals::rijec3));
+}
+
+Protivnik::Nagrada MP_VersusCPU::NagradaPobjede() const
+{
+    return ZavrsiliSteNivoCPU::Nagrada(Globals::LevelCPU, ZasticeneVrijednosti{}.DecryptInt(Globals::poeni));
+}
+
+int MP_VersusCPU::PogodjenoJa() const
+{
+    return mec_->pogodjenoJa;
+}
+
+float MP_VersusCPU::Vrijeme() const
+{
+    return mec_->vrijeme;
+}
+
+void MP_VersusCPU::CpuPogodioRijec(int rijec)
+{
+    mec_->SuparnikPogodio(rijec, static_cast<int>(utf8::length(Rijec(rijec))));
+}
+
+void MP_VersusCPU::CpuPogodioSve(int poeniVremena)
+{
+    mec_->SuparnikZavrsio(poeniVremena);
+}
+
+void MP_VersusCPU::CpuIspalio(Smetnja smetnja)
+{
+    mec_->PrimiNapad(smetnja);
+}

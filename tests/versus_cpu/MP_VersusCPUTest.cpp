@@ -1,0 +1,341 @@
+// The screen "MP_VersusCPU": the match core against the computer on a stepped engine, the computer's
+// random draws scripted where its timing matters, and the rewards of the result panel.
+#include "online/MecFixture.h"
+
+#include "core/Konst.h"
+#include "core/TestRandom.h"
+#include "platform/Picture.h"
+#include "versus_cpu/MP_VersusCPU.h"
+#include "versus_cpu/ZavrsiliSteNivoCPU.h"
+
+namespace {
+
+class VersusCpu : public MecEkran {
+protected:
+    void SetUp() override
+    {
+        MecEkran::SetUp();
+        d.engine().screens().add(ImenaEkrana::MPVersusCPU, {.layout = Mec::kLayout, .build = {}, .controller = [this] {
+                                                                return std::make_unique<Mec>(std::make_unique<MP_VersusCPU>(*izvor), std::make_unique<ZabiljezeneVeze>(veze));
+                                                            }});
+    }
+
+    void UcitajCpu(int level, int tip)
+    {
+        MP_VersusCPU::Pripremi(level, tip);
+        auto s = d.load(ImenaEkrana::MPVersusCPU);
+        ASSERT_TRUE(s.ok()) << s.error();
+        d.step();
+    }
+    MP_VersusCPU& vs() { return static_cast<MP_VersusCPU&>(m().protivnik()); }
+    CpuLogika& cpu() { return vs().cpu; }
+    static std::string Slova()
+    {
+        std::string s;
+        for (int k = 1; k <= 25; ++k)
+            s += PracenjePrsta::Dugme(k).objText->plainText();
+        return s;
+    }
+
+    // The computer draws from the script where a test fixes its timing, else from a seeded source.
+    SeededRandom seeded{7};
+    ScriptedRandom skripta;
+    RandomSource* izvor = &seeded;
+};
+
+TEST_F(VersusCpu, StartShowsTheComputerAsTheOpponentAndGivesItsAttacksByStrength)
+{
+    const std::pair<int, int> slucajevi[] = {{5, 5}, {4, 3}, {3, 0}, {1, 0}};
+    for (const auto& [level, broj] : slucajevi) {
+        SCOPED_TRACE(level);
+        UcitajCpu(level, 2);
+        EXPECT_EQ(cpu().CPU_brojBombi, broj);
+        EXPECT_EQ(cpu().CPU_brojLed, broj);
+        EXPECT_EQ(cpu().CPU_brojZemljotres, broj);
+        EXPECT_EQ(d.labelText("igrac2ImeTxt"), "CPU");
+        EXPECT_EQ(d.labelText("igrac2LevelTxt"), std::to_string(level));
+        EXPECT_EQ(d.element("igrac2Slika").get<platform::Picture>()->image(), MP_VersusCPU::kSlika);
+        EXPECT_TRUE(d.element("funPanel").active());
+        EXPECT_TRUE(m().vrijemeAktivno);
+        EXPECT_TRUE(cpu().CPU_Aktivan);
+        EXPECT_FALSE(d.element("blokirajEkran").active());
+    }
+    UcitajCpu(5, 1);
+    EXPECT_FALSE(d.element("funPanel").active());
+}
+
+TEST_F(VersusCpu, ComputersThirdWordWithTwentyPointNineLeftWinsItTheRoundAndNoSideMarksTheOthersWords)
+{
+    izvor = &skripta;
+    // Strength 5 in Classic, words in the order 1, 2, 3, a find every 4 s.
+    skripta.then(3).then(3).then(0).then(1).then(3, 3);
+    UcitajCpu(5, 1);
+    Nadji(1);
+    ASSERT_TRUE(Cekaj([&] { return m().pogodjenoSuparnik == 2; }, 10));
+    // The player's find did not take word 1 from the computer; its finds mark nothing for the player.
+    EXPECT_TRUE(d.element("rijec1SupCrta").active());
+    EXPECT_FALSE(Globals::rijec2Pog);
+    // Its third find is due at 12 s of run time.
+    ASSERT_TRUE(Cekaj([&] { return d.engine().time().realTime() > 11.9; }, 5));
+    m().vrijeme = 20.9f;
+    ASSERT_TRUE(Cekaj([&] { return Globals::vrstaPoruke == Mec::IzgubljenRunda; }, 0.5));
+
+    const int rijeci = Duzina(1) + Duzina(2) + Duzina(3);
+    EXPECT_EQ(m().poeniSuparnik, rijeci + 20);
+    EXPECT_EQ(d.labelText("poeniSupTxt"), std::to_string(rijeci + 20));
+    EXPECT_EQ(m().pobjedaSuparnik, 1);
+    EXPECT_EQ(d.labelText("igrac2PobjedeTxt"), "1");
+    EXPECT_EQ(Desifruj(Globals::poeni), Duzina(1));
+    EXPECT_TRUE(Globals::rijec1Pog);
+    EXPECT_FALSE(Globals::rijec2Pog || Globals::rijec3Pog);
+    EXPECT_FALSE(m().vrijemeAktivno);
+    EXPECT_FALSE(cpu().CPU_Aktivan);
+    EXPECT_EQ(skripta.left(), 0u);
+}
+
+TEST_F(VersusCpu, ComputersThirdWordDuringATraceStopsTheClockAndTheReleaseScoresNothing)
+{
+    izvor = &skripta;
+    skripta.then(3).then(3).then(0).then(1).then(3, 3);
+    UcitajCpu(5, 1);
+    ASSERT_TRUE(Cekaj([&] { return m().pogodjenoSuparnik == 2; }, 10));
+    const std::vector<int> put = PutRijeci(3);
+    Nadji(3, [&] { ASSERT_TRUE(Cekaj([&] { return Globals::vrstaPoruke == Mec::IzgubljenRunda; }, 5)); });
+    EXPECT_FALSE(Globals::rijec3Pog);
+    EXPECT_EQ(Desifruj(Globals::poeni), 0);
+    for (int k : put)
+        EXPECT_EQ(PracenjePrsta::Dugme(k).obj->color(), PracenjePrsta::plava) << "tile " << k;
+
+    skripta.then(3).then(3).then(0).then(1);  // the next round's computer
+    d.stepSeconds(3.6);
+    EXPECT_EQ(m().runda, 2);
+    for (int k : put)
+        EXPECT_EQ(PracenjePrsta::Dugme(k).obj->color(), PracenjePrsta::bijela) << "tile " << k;
+}
+
+TEST_F(VersusCpu, TimeOutComparesTheWordsFoundThisRound)
+{
+    struct Slucaj {
+        int moje, racunar;
+        Mec::Ishod ishod;
+        int pobjeda, pobjedaSuparnik;
+    };
+    const Slucaj slucajevi[] = {
+        {2, 2, Mec::NerjesenRezultat, 0, 0},
+        {2, 1, Mec::PobjedaRunda, 1, 0},
+        {0, 2, Mec::IzgubljenRunda, 0, 1},
+    };
+    izvor = &skripta;
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(std::to_string(s.moje) + " against " + std::to_string(s.racunar));
+        Globals::vrstaPoruke = 0;
+        skripta.then(3).then(3).then(0).then(1).then(3, s.racunar);
+        UcitajCpu(5, 1);
+        ASSERT_TRUE(Cekaj([&] { return m().pogodjenoSuparnik == s.racunar; }, 10));
+        for (int n = 1; n <= s.moje; ++n)
+            Nadji(n);
+        const int poeni = Desifruj(Globals::poeni);
+        m().vrijeme = 0.5f;
+        ASSERT_TRUE(Cekaj([&] { return Globals::vrstaPoruke != 0; }, 1));
+        EXPECT_EQ(Globals::vrstaPoruke, s.ishod);
+        EXPECT_EQ(Globals::pobjeda, s.pobjeda);
+        EXPECT_EQ(m().pobjedaSuparnik, s.pobjedaSuparnik);
+        EXPECT_EQ(Desifruj(Globals::poeni), poeni);  // no time bonus at a time-out
+        EXPECT_FALSE(cpu().CPU_Aktivan);
+        skripta.then(3).then(3).then(0).then(1);
+        d.stepSeconds(3.6);
+        EXPECT_EQ(m().runda, 2);
+        EXPECT_EQ(skripta.left(), 0u);
+    }
+}
+
+TEST_F(VersusCpu, PlayersIceFreezesTheComputerAndCostsOneFromTheStock)
+{
+    UcitajCpu(1, 2);
+    d.tap("dugmeLed");
+    EXPECT_EQ(Desifruj(Globals::stanjeLed), 1);
+    EXPECT_EQ(d.labelText("brojLed"), "1");
+    EXPECT_EQ(veze.spremanja, 1);
+    EXPECT_TRUE(d.element("blokirajSmetnje").active());
+    d.stepSeconds(0.5);
+    EXPECT_TRUE(cpu().CPU_Pauza);
+    d.stepSeconds(10.5);
+    EXPECT_FALSE(cpu().CPU_Pauza);
+}
+
+TEST_F(VersusCpu, ComputersAttackShowsItsPanelOnThePlayersBoard)
+{
+    izvor = &skripta;
+    skripta.then(3).then(5).then(0).then(1);
+    UcitajCpu(5, 2);
+    Nadji(1);  // before its next tick: attacks are allowed from now on
+    skripta.real(0.1f).then(2);
+    d.stepSeconds(0.5);
+    EXPECT_TRUE(d.element("smetnjaLed").active());
+    EXPECT_EQ(cpu().CPU_brojLed, 4);
+    EXPECT_FALSE(cpu().mozeIspaljivatiSmetnje);
+    EXPECT_EQ(skripta.left(), 0u);
+}
+
+TEST_F(VersusCpu, ThirtySecondsOfPauseDelayTheComputerAsMuchAndLayTheSameWordsOutAfresh)
+{
+    izvor = &skripta;
+    skripta.then(10).then(0).then(1);  // strength 1: its first find due 11 s after the start
+    UcitajCpu(1, 2);
+    d.stepSeconds(5);
+    const std::string rijec1 = Globals::rijec1, slova = Slova();
+    const float vrijeme = m().vrijeme;
+    d.pause();
+    d.stepSeconds(30);
+    d.resume();
+    EXPECT_TRUE(m().vrijemeAktivno);
+    EXPECT_FLOAT_EQ(m().vrijeme, vrijeme);
+    EXPECT_EQ(Globals::rijec1, rijec1);
+    EXPECT_NE(Slova(), slova);
+
+    d.stepSeconds(5.5);  // 11 s of play
+    EXPECT_EQ(m().pogodjenoSuparnik, 0);
+    skripta.then(10);
+    ASSERT_TRUE(Cekaj([&] { return m().pogodjenoSuparnik == 1; }, 1.5));
+    EXPECT_NEAR(m().vrijeme, 61 - 11, 1.0);
+}
+
+TEST_F(VersusCpu, AStrengthOutsideOneToFiveLeavesTheComputerIdleAndThePlayerWinsAtTheTimeOut)
+{
+    izvor = &skripta;  // empty: an idle computer draws nothing
+    UcitajCpu(0, 2);
+    EXPECT_FALSE(cpu().CPU_Aktivan);
+    Nadji(2);
+    m().vrijeme = 0.5f;
+    ASSERT_TRUE(Cekaj([&] { return Globals::vrstaPoruke != 0; }, 1));
+    EXPECT_EQ(Globals::vrstaPoruke, Mec::PobjedaRunda);
+    EXPECT_EQ(m().pogodjenoSuparnik, 0);
+}
+
+TEST(ZavrsiliSteNivoCPU, CoinsByStrengthAndExperienceDividedByIt)
+{
+    InstalirajKonfiguraciju();
+    struct Slucaj {
+        int level;
+        const char* oznaka;
+        const std::string& (*coins)();
+        int xp;
+    };
+    const Slucaj slucajevi[] = {
+        {1, "+5", &Konst::dodajCoinsCPU1, 20},
+        {2, "+8", &Konst::dodajCoinsCPU2, 27},
+        {3, "+12", &Konst::dodajCoinsCPU3, 41},
+        {4, "+16", &Konst::dodajCoinsCPU4, 83},
+        {5, "+20", &Konst::dodajCoinsCPU5, 83},
+    };
+    const platform::ValueEncryptor& e = platform::ValueEncryptor::build();
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.level);
+        const Protivnik::Nagrada n = ZavrsiliSteNivoCPU::Nagrada(s.level, 83);
+        EXPECT_EQ(n.oznaka, s.oznaka);
+        EXPECT_EQ(n.coins, e.DecryptInt(s.coins()));
+        EXPECT_GT(n.coins, 0);
+        EXPECT_EQ(n.xp, s.xp);
+    }
+    for (int level : {0, 6}) {
+        const Protivnik::Nagrada n = ZavrsiliSteNivoCPU::Nagrada(level, 83);
+        EXPECT_EQ(n.oznaka, "");
+        EXPECT_EQ(n.coins, 0);
+        EXPECT_EQ(n.xp, 0);
+    }
+}
+
+class VersusCpuRezultat : public VersusCpu {
+protected:
+    // Plays the match to a won end with `poeni` match points against an idle-enough computer.
+    void Pobijedi(int level, int poeni)
+    {
+        UcitajCpu(level, 2);
+        Globals::pobjeda = 2;
+        Nadji(1);
+        Nadji(2);
+        Nadji(3);
+        ASSERT_EQ(Globals::vrstaPoruke, Mec::PobjedaKraj);
+        Globals::poeni = platform::ValueEncryptor::build().EncryptInt(poeni);
+        ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 7));
+    }
+};
+
+TEST_F(VersusCpuRezultat, AWonMatchGivesTheStrengthsCoinsAndItsShareOfThePoints)
+{
+    struct Slucaj {
+        int level;
+        const char* oznaka;
+        const std::string& (*coins)();
+        int xp;
+    };
+    for (const Slucaj& s : {Slucaj{1, "+5", &Konst::dodajCoinsCPU1, 20}, Slucaj{5, "+20", &Konst::dodajCoinsCPU5, 83}}) {
+        SCOPED_TRACE(s.level);
+        PostaviIgrace();
+        veze = {};
+        Pobijedi(s.level, 83);
+        EXPECT_EQ(d.labelText("dodatakCoinsTxt"), s.oznaka);
+        EXPECT_EQ(Desifruj(Globals::coins), 100 + Desifruj(s.coins()));
+        EXPECT_EQ(Globals::igracXP, s.xp);
+        EXPECT_EQ(d.labelText("dodatakXPTxt"), "XP +" + std::to_string(s.xp));
+        EXPECT_EQ(d.element("dodatakCoins").position().x, -102);
+        EXPECT_TRUE(d.element("dodatakXP").active());
+        EXPECT_GE(veze.spremanja, 1);
+        EXPECT_TRUE(veze.poeni.empty());  // no score for the backend in this mode
+    }
+}
+
+TEST_F(VersusCpuRezultat, ALostMatchGivesAllThePointsAsExperienceAndNoCoins)
+{
+    UcitajCpu(1, 2);
+    m().pobjedaSuparnik = 2;
+    cpu().CPU_KolikoPogodio = 2;
+    cpu().CpuPogodioRijec();
+    ASSERT_EQ(Globals::vrstaPoruke, Mec::IzgubljenKraj);
+    Globals::poeni = platform::ValueEncryptor::build().EncryptInt(83);
+    ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 7));
+    EXPECT_EQ(Globals::igracXP, 83);
+    EXPECT_EQ(Desifruj(Globals::coins), 100);
+    EXPECT_FALSE(d.element("dodatakCoins").active());
+    EXPECT_EQ(d.element("dodatakXP").position().x, 0);
+}
+
+TEST_F(VersusCpuRezultat, AGuestWinGetsTheCoinsOnACentredBadgeOnly)
+{
+    Globals::ulogovanKaoGost = true;
+    Pobijedi(3, 83);
+    EXPECT_EQ(d.labelText("dodatakCoinsTxt"), "+12");
+    EXPECT_EQ(Desifruj(Globals::coins), 100 + Desifruj(Konst::dodajCoinsCPU3()));
+    EXPECT_EQ(d.element("dodatakCoins").position().x, 0);
+    EXPECT_FALSE(d.element("dodatakXP").active());
+    EXPECT_EQ(Globals::igracXP, 0);
+}
+
+TEST_F(VersusCpuRezultat, AWinReachingTheThresholdShowsTheLevelUpPictureAndAddsTheBonus)
+{
+    Globals::igracXP = 3390;
+    Globals::jezik = "HR";
+    Pobijedi(4, 83);
+    EXPECT_EQ(Globals::igracLevel, 4);
+    EXPECT_TRUE(d.element("osvojenLevel").active());
+    EXPECT_EQ(d.element("osvojenLevel").get<platform::Picture>()->image(), "osvojen_level_HR");
+    EXPECT_EQ(Desifruj(Globals::coins),
+        100 + Desifruj(Konst::dodajCoinsCPU4()) + Desifruj(Konst::osvojenLevelNagrada()));
+}
+
+TEST_F(VersusCpuRezultat, AWinAgainstAStrengthOutsideOneToFiveAddsNothing)
+{
+    const std::string oznaka = "+0";
+    UcitajCpu(0, 2);
+    d.label("dodatakCoinsTxt").setText(oznaka);
+    Globals::pobjeda = 2;
+    Nadji(1);
+    Nadji(2);
+    Nadji(3);
+    ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 7));
+    EXPECT_EQ(d.labelText("dodatakCoinsTxt"), oznaka);
+    EXPECT_EQ(Desifruj(Globals::coins), 100);
+    EXPECT_EQ(Globals::igracXP, 0);
+}
+
+}  // namespace
