@@ -95,28 +95,33 @@ platform::Routine AutoIgrac::IgrajNivo()
     co_await platform::seconds(Izmedju(0.6, 1.2));
     for (Single* single = Ekran(); single && single->vrijemeAktivno && !single->pauzaEkran->active();
          single = Ekran()) {
-        const std::vector<int>* put = !Globals::rijec1Pog ? &Globals::putRijeci1
-            : !Globals::rijec2Pog                         ? &Globals::putRijeci2
-                                                          : &Globals::putRijeci3;
-        std::vector<int> trag = *put;
-        if (Slucaj(vjerovatnocaGreske)) {
-            ++greske_;
-            if (Slucaj(0.5)) {
-                trag = Lutanje(static_cast<int>(Izmedju(3, 6)));
-            } else {
-                for (int k = 1; k <= 25; ++k)
-                    if (Putanja::Susjedi(trag.back(), k) && std::find(trag.begin(), trag.end(), k) == trag.end()) {
-                        trag.push_back(k);
-                        break;
-                    }
-            }
-        }
-        const bool bilo[] = {Globals::rijec1Pog, Globals::rijec2Pog, Globals::rijec3Pog};
-        co_await Prevuci(std::move(trag));
-        if (Globals::rijec1Pog != bilo[0] || Globals::rijec2Pog != bilo[1] || Globals::rijec3Pog != bilo[2])
-            ++pogodjeno_;
+        co_await PokusajRijec();
         co_await platform::seconds(Izmedju(0.3, 0.8));
     }
+}
+
+platform::Routine AutoIgrac::PokusajRijec()
+{
+    const std::vector<int>* put = !Globals::rijec1Pog ? &Globals::putRijeci1
+        : !Globals::rijec2Pog                         ? &Globals::putRijeci2
+                                                      : &Globals::putRijeci3;
+    std::vector<int> trag = *put;
+    if (Slucaj(vjerovatnocaGreske)) {
+        ++greske_;
+        if (Slucaj(0.5)) {
+            trag = Lutanje(static_cast<int>(Izmedju(3, 6)));
+        } else {
+            for (int k = 1; k <= 25; ++k)
+                if (Putanja::Susjedi(trag.back(), k) && std::find(trag.begin(), trag.end(), k) == trag.end()) {
+                    trag.push_back(k);
+                    break;
+                }
+        }
+    }
+    const bool bilo[] = {Globals::rijec1Pog, Globals::rijec2Pog, Globals::rijec3Pog};
+    co_await Prevuci(std::move(trag));
+    if (Globals::rijec1Pog != bilo[0] || Globals::rijec2Pog != bilo[1] || Globals::rijec3Pog != bilo[2])
+        ++pogodjeno_;
 }
 
 platform::Routine AutoIgrac::Igraj()

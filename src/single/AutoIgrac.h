@@ -29,21 +29,29 @@ public:
     int pogodjeno() const { return pogodjeno_; }
     int greske() const { return greske_; }
 
+protected:
+    // The pieces a demo player of another board screen is made of (the board's tiles and the word
+    // flags and paths in Globals are the same on every board screen).
+    // One trace at the first word not found yet, or by chance a mistaken one; counted above.
+    platform::Routine PokusajRijec();
+    platform::Routine Prevuci(std::vector<int> put);
+    // Presses and releases the button `dugme` when it is on screen.
+    platform::Routine Pritisni(const char* dugme);
+    bool Slucaj(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
+    double Izmedju(double a, double b) { return std::uniform_real_distribution<double>(a, b)(random_); }
+
+    std::mt19937_64 random_;
+
 private:
     platform::Routine Igraj();
     platform::Routine IgrajNivo();
     // The single-player controller of the current screen, or nullptr.
     Single* Ekran();
-    platform::Routine Prevuci(std::vector<int> put);
-    platform::Routine Pritisni(const char* dugme);
     // The canvas point of tile k's centre on the current screen.
     platform::Vec2 Centar(int k);
     // A random walk of `duzina` tiles from a random start (not a word, most likely).
     std::vector<int> Lutanje(int duzina);
-    bool Slucaj(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
-    double Izmedju(double a, double b) { return std::uniform_real_distribution<double>(a, b)(random_); }
 
-    std::mt19937_64 random_;
     int pogodjeno_ = 0;
     int greske_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "core/Konst.h"
 #include "core/TestRandom.h"
 #include "platform/Picture.h"
+#include "versus_cpu/AutoIgracCPU.h"
 #include "versus_cpu/MP_VersusCPU.h"
 #include "versus_cpu/ZavrsiliSteNivoCPU.h"
 
@@ -210,6 +211,34 @@ TEST_F(VersusCpu, AStrengthOutsideOneToFiveLeavesTheComputerIdleAndThePlayerWins
     ASSERT_TRUE(Cekaj([&] { return Globals::vrstaPoruke != 0; }, 1));
     EXPECT_EQ(Globals::vrstaPoruke, Mec::PobjedaRunda);
     EXPECT_EQ(m().pogodjenoSuparnik, 0);
+}
+
+TEST_F(VersusCpu, DemoPlayerPlaysAFunMatchAgainstStrength5FromTheMenuBackToTheMenu)
+{
+    izvor = &RandomSource::shared();
+    ASSERT_TRUE(d.load(ImenaEkrana::GlavniMeni).ok());
+    AutoIgracCPU& igrac = AutoIgracCPU::Pokreni(d.engine(), 5, 5);
+    int napadiRacunara = 0, runde = 0;
+    const auto prati = [&] {
+        // Its attacks are given to it as the screen starts.
+        if (d.engine().screenName() != ImenaEkrana::MPVersusCPU || !m().igraSpremna)
+            return;
+        const CpuLogika& c = cpu();
+        napadiRacunara = std::max(napadiRacunara, 15 - c.CPU_brojBombi - c.CPU_brojLed - c.CPU_brojZemljotres);
+        runde = m().runda;
+    };
+    ASSERT_TRUE(Cekaj([&] { prati(); return igrac.mecevi() == 1 && d.engine().screenName() == ImenaEkrana::GlavniMeni; }, 900));
+
+    EXPECT_GE(runde, 3);
+    EXPECT_GT(igrac.napadi(), 0) << "the player attacked";
+    EXPECT_GT(napadiRacunara, 0) << "the computer attacked";
+    EXPECT_EQ(Desifruj(Globals::stanjeBomba) + Desifruj(Globals::stanjeLed) + Desifruj(Globals::stanjeZemljotres),
+        6 - igrac.napadi());
+    // The rewards of the match's end, whichever way it went.
+    const bool pobijedio = Globals::pobjeda == 3;
+    EXPECT_GT(Globals::igracXP, 0);
+    EXPECT_EQ(Desifruj(Globals::coins), pobijedio ? 100 + Desifruj(Konst::dodajCoinsCPU5()) : 100);
+    EXPECT_GE(veze.spremanja, igrac.napadi() + 1);
 }
 
 TEST(ZavrsiliSteNivoCPU, CoinsByStrengthAndExperienceDividedByIt)
