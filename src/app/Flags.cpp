@@ -26,6 +26,8 @@ struct FlagRow {
     const char* help;
     // Stores the value; returns an error text (without the flag's name) on a bad value.
     std::function<std::optional<std::string>(Flags&, std::string_view)> apply;
+    // The value may be left out; it is then only given inline (--flag=VALUE), never as the next argument.
+    bool optionalValue = false;
 };
 
 const std::vector<FlagRow>& table()
@@ -99,11 +101,19 @@ const std::vector<FlagRow>& table()
                 f.backend = std::string(v);
                 return std::nullopt;
             }},
-        {"--autoplay", nullptr, "single player played by the built-in demo player",
-            [](Flags& f, std::string_view) -> std::optional<std::string> {
+        {"--autoplay", "[=single|cpu:N]", "the built-in demo player plays single player, or matches against the computer of strength N (1-5)",
+            [](Flags& f, std::string_view v) -> std::optional<std::string> {
                 f.autoplay = true;
-                return std::nullopt;
-            }},
+                if (v.empty() || v == "single") return std::nullopt;
+                if (v.starts_with("cpu:")) {
+                    auto n = number<int>(v.substr(4));
+                    if (!n || *n < 1 || *n > 5) return "needs a strength from 1 to 5 after cpu:";
+                    f.autoplayCpu = *n;
+                    return std::nullopt;
+                }
+                return "needs single or cpu:N";
+            },
+            true},
         {"--help", nullptr, "show this help",
             [](Flags& f, std::string_view) -> std::optional<std::string> {
                 f.help = true;
@@ -132,7 +142,9 @@ platform::Result<Flags> parseFlags(const std::vector<std::string>& args)
             if (arg == r.name) row = &r;
         if (!row) return Error{"unknown flag " + std::string(args[i]) + " (try --help)"};
         std::string_view value;
-        if (row->value) {
+        if (row->value && row->optionalValue) {
+            value = inlineValue;
+        } else if (row->value) {
             if (hasInline) {
                 value = inlineValue;
             } else if (i + 1 < args.size()) {
@@ -152,7 +164,7 @@ std::string flagsHelp()
 {
     std::string out = "usage: tessarion [flags]\n";
     for (const FlagRow& r : table()) {
-        std::string left = std::string("  ") + r.name + (r.value ? std::string(" ") + r.value : "");
+        std::string left = std::string("  ") + r.name + (r.value ? std::string(r.optionalValue ? "" : " ") + r.value : "");
         if (left.size() < 22) left.resize(22, ' ');
         out += left + " " + r.help + "\n";
     }

@@ -24,7 +24,8 @@ struct Flags {
     std::optional<platform::HubAddress> hub;  // --hub [tls://]HOST:PORT: the message hub instead of the configured one
     std::string backend;                      // --backend URL: the web backend's base address instead of the configured one
     std::string caFile;                       // --ca-file FILE: trusted authorities (PEM) of the hub's TLS and the backend's https
-    bool autoplay = false;                    // --autoplay: the demo player plays single player
+    bool autoplay = false;                    // --autoplay[=MODE]: the demo player plays (single player by default)
+    int autoplayCpu = 0;                      // --autoplay=cpu:N: ... matches against the computer of strength N (1-5)
     bool help = false;                        // --help
 };
 

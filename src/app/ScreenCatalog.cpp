@@ -8,6 +8,8 @@
 #include "online/OnlineEkrani.h"
 #include "single/AutoIgrac.h"
 #include "single/SingleEkrani.h"
+#include "versus_cpu/AutoIgracCPU.h"
+#include "versus_cpu/MP_VersusCPU.h"
 
 namespace app {
 
@@ -17,10 +19,16 @@ void registerScreens(platform::Engine& engine, const Flags& flags)
     screens.add("Welcome", {.layout = "Welcome", .build = nullptr, .controller = [] { return std::make_unique<Welcome>(); }});
     SingleEkrani::RegistrujSingle(engine);
     OnlineEkrani::RegistrujMPClassic(engine);
+    MP_VersusCPU::Registruj(engine);
     // Until the real main menu joins the catalogue, a stand-in with one button back to single player.
     SingleEkrani::RegistrujPrivremeniMeni(engine);
     screens.setFirst(ImenaEkrana::Single);
-    if (flags.autoplay) AutoIgrac::Pokreni(engine, flags.seed.value_or(1));
+    if (flags.autoplayCpu != 0) {
+        // Matches against the computer are started from the main menu.
+        screens.setFirst(ImenaEkrana::GlavniMeni);
+        AutoIgracCPU::Pokreni(engine, flags.seed.value_or(1), flags.autoplayCpu);
+    } else if (flags.autoplay)
+        AutoIgrac::Pokreni(engine, flags.seed.value_or(1));
 }
 
 }  // namespace app

@@ -57,12 +57,33 @@ TEST(FlagsTest, BadFlagsNameThemselves)
         {{"--seed", "-1"}, "--seed -1: needs a whole number"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--hub", "tls://hub"}, "--hub tls://hub: needs HOST:PORT or tls://HOST:PORT with a port from 1 to 65535"},
+        {{"--autoplay=cpu:6"}, "--autoplay cpu:6: needs a strength from 1 to 5 after cpu:"},
+        {{"--autoplay=cpu:"}, "--autoplay cpu:: needs a strength from 1 to 5 after cpu:"},
+        {{"--autoplay=robot"}, "--autoplay robot: needs single or cpu:N"},
     };
     for (const Case& c : cases) {
         auto f = parseFlags(c.args);
         ASSERT_FALSE(f.ok()) << c.message;
         EXPECT_EQ(f.error(), c.message);
     }
+}
+
+TEST(FlagsTest, AutoplayModeIsGivenInlineOrLeftOut)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int cpu;
+    };
+    for (const Case& c : {Case{{"--autoplay", "--headless"}, 0}, Case{{"--autoplay=single"}, 0}, Case{{"--autoplay=cpu:5"}, 5},
+             Case{{"--autoplay=cpu:1"}, 1}}) {
+        auto f = parseFlags(c.args);
+        ASSERT_TRUE(f.ok()) << f.error();
+        EXPECT_TRUE(f->autoplay);
+        EXPECT_EQ(f->autoplayCpu, c.cpu) << c.args[0];
+    }
+    auto f = parseFlags({"--autoplay", "--headless"});
+    ASSERT_TRUE(f.ok());
+    EXPECT_TRUE(f->headless) << "the next argument is not the mode";
 }
 
 TEST(FlagsTest, HelpListsEveryFlag)
