@@ -73,6 +73,10 @@ void NoobHub::izgubiVezu()
     // fresh stream.
     const std::size_t kraj = receiveMsg.rfind(HubPoruke::porukaKraj);
     receiveMsg.erase(kraj == std::string::npos ? 0 : kraj + HubPoruke::porukaKraj.size());
+    // Nothing may be queued on a quiet connection: ask the sending layer to reconnect all the same (an empty
+    // record writes nothing once the connection is back).
+    if (std::weak_ptr<NoobHub> ja = weak_from_this(); !ja.expired())
+        NoobHubSlanje::poruke.push_back(SaljiClass{std::move(ja), std::string(), false, 0});
 }
 
 std::string NoobHub::OznakaVremena(float sekunde)
@@ -116,11 +120,8 @@ void NoobHub::receiveData()
         receiveMsg.clear();
         izgubljena = true;
     }
-    if (izgubljena) {
+    if (izgubljena)
         izgubiVezu();
-        // Nothing may be queued on a quiet connection: ask the sending layer to reconnect all the same.
-        sendData(std::string(), Brza::Ne, SaProvjerom::Ne);
-    }
     for (const std::string& tekst : ishod.potvrdjene)
         std::erase_if(NoobHubSlanje::poslatePoruke, [&](const SaljiClass& zapis) { return zapis.poruka == tekst; });
     for (std::string& potvrda : ishod.zaPotvrdu)

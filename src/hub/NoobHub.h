@@ -81,7 +81,7 @@ public:
     // At most one read of up to 2048 bytes when data is available, then at most 30 frames cut (see
     // RezacOkvira): payloads go to poruke, acknowledgements are queued, "JPr" removes waiting records.
     // End of stream, a broken connection or an overrun of najviseNeobradjenog loses the connection (the
-    // frames already complete stay to be cut) and queues a reconnect request for the sending layer.
+    // frames already complete stay to be cut); any loss queues a reconnect request for the sending layer.
     void receiveData();
     // Flushes the stream and empties receiveMsg and poruke.
     void clearData();
@@ -96,6 +96,7 @@ public:
     static std::string OznakaVremena(float sekunde);
 
 private:
-    // Closes the socket and marks the connection lost; the text of an unfinished frame is dropped.
+    // Closes the socket and marks the connection lost; the text of an unfinished frame is dropped; queues
+    // the sending layer's reconnect request.
     void izgubiVezu();
 };

@@ -81,7 +81,8 @@ TEST(NoobHubSlanje, AfterAFailedWriteRetriesAndWritesLaterRecordsInTheSamePass)
     sending.setNetworkReachable(false);
     client->sendData("Tu|me", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
     sending.step(10);
-    EXPECT_EQ(NoobHubSlanje::poruke.size(), 1u);
+    ASSERT_FALSE(NoobHubSlanje::poruke.empty());
+    EXPECT_EQ(NoobHubSlanje::poruke.front().poruka, "Tu|me") << "the queue waits behind the failed record";
     EXPECT_GE(sending.probes(), 1);
     client->sendData("Pocni|me", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
 
