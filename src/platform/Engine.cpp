@@ -225,6 +225,7 @@ void Engine::frame()
         lastFrameStart_ = frameStart_;
     }
     if (paused_) {
+        HttpClient::pollAll();  // a save sent just before the pause still goes out
         time_.advanceRealTime(dt);
         return;
     }
