@@ -1,8 +1,11 @@
-// hub_load: drives one publish/subscribe server (tessarion-hub or redis-server) over loopback and prints
-// its figures as key=value pairs for bench/hub/run. Modes:
+// hub_load: drives one publish/subscribe server (tessarion-hub, redis-server or nats-server) over loopback
+// and prints its figures as key=value pairs for the scripts in bench/hub. Modes:
 //   fanout  1 publisher, N subscribers, payloads of S bytes: publish and delivered message rates
-//   latency 1 publisher, 1 subscriber, a fixed rate: p50/p99/p99.9 of publish-to-delivery time
-//   idle    C subscribed connections left idle: the server's resident memory per connection
+//   latency 1 publisher, 1 subscriber, a fixed rate: p50/p99/p99.9 of publish-to-delivery time, optionally
+//           while attackers load the server (--attack slow|trickle|pr)
+//   idle    C subscribed connections left idle: the server's settled resident memory per connection
+//   pairs   N searchers spread over the hub nodes of --ports: matchmaking pairs per second
+// --publish-port puts the publisher on another node than the subscribers (a cluster's cross-node path).
 #include "PubSubWire.h"
 
 #include <asio.hpp>
@@ -13,11 +16,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace hubbench;
@@ -36,6 +43,13 @@ struct Options {
     double seconds = 5;
     int connections = 10000;
     int serverPid = 0;
+    unsigned short publishPort = 0;  // 0: the same as --port
+    double minSeconds = 0;           // fanout: send for at least this long
+    std::string attack;              // latency: "", "slow", "trickle" or "pr"
+    int attackers = 0;
+    std::string from = "127.0.0.2";     // the attackers' local address (trickle)
+    std::vector<unsigned short> ports;  // pairs: the nodes
+    int searchers = 1000;
 };
 
 [[noreturn]] void fail(const std::string& why)
@@ -50,7 +64,8 @@ Options parse(int argc, char** argv)
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string key = argv[i], value = argv[i + 1];
         if (key == "--peer")
-            o.peer = value == "redis" ? Peer::Redis : Peer::Hub;
+            o.peer = value == "redis" ? Peer::Redis : value == "nats" ? Peer::Nats
+                                                                      : Peer::Hub;
         else if (key == "--mode")
             o.mode = value;
         else if (key == "--port")
@@ -69,11 +84,31 @@ Options parse(int argc, char** argv)
             o.connections = std::stoi(value);
         else if (key == "--server-pid")
             o.serverPid = std::stoi(value);
+        else if (key == "--publish-port")
+            o.publishPort = static_cast<unsigned short>(std::stoi(value));
+        else if (key == "--min-seconds")
+            o.minSeconds = std::stod(value);
+        else if (key == "--attack")
+            o.attack = value;
+        else if (key == "--attackers")
+            o.attackers = std::stoi(value);
+        else if (key == "--from")
+            o.from = value;
+        else if (key == "--searchers")
+            o.searchers = std::stoi(value);
+        else if (key == "--ports")
+            for (std::size_t start = 0; start < value.size();) {
+                std::size_t end = std::min(value.find(',', start), value.size());
+                o.ports.push_back(static_cast<unsigned short>(std::stoi(value.substr(start, end - start))));
+                start = end + 1;
+            }
         else
             fail("unknown flag " + key);
     }
-    if (o.port == 0)
+    if (o.port == 0 && o.ports.empty())
         fail("--port is required");
+    if (o.publishPort == 0)
+        o.publishPort = o.port;
     return o;
 }
 
@@ -88,6 +123,24 @@ long residentKiB(int pid)
             return kib;
         }
     fail("cannot read the memory of process " + std::to_string(pid));
+}
+
+// CPU seconds the process has used so far (user and system).
+double cpuSeconds(int pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream rest(text.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    // Fields 3.. after the name; utime and stime are fields 14 and 15.
+    for (int i = 3; i <= 15 && rest >> field; ++i)
+        if (i == 14 || i == 15)
+            ticks += std::stod(field);
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 std::int64_t nowNanos()
@@ -171,24 +224,26 @@ private:
 enum class Role { Subscriber,
     Publisher };
 
-std::unique_ptr<Connection> open(asio::io_context& io, const Options& o, const PubSubWire& wire, const std::string& id,
-    Role role = Role::Subscriber)
+std::unique_ptr<Connection> openConnection(asio::io_context& io, const Options& o, const PubSubWire& wire, const std::string& id,
+    Role role = Role::Subscriber, unsigned short port = 0)
 {
     auto c = std::make_unique<Connection>(io, o.peer);
     std::error_code error;
-    c->socket.connect({asio::ip::make_address("127.0.0.1"), o.port}, error);
+    c->socket.connect({asio::ip::make_address("127.0.0.1"), port ? port : o.port}, error);
     if (error)
         fail("connect: " + error.message());
     c->socket.set_option(asio::ip::tcp::no_delay(true));
     bool subscribes = role == Role::Subscriber || o.peer == Peer::Hub;
-    std::string hello = (subscribes ? wire.subscribe(id) : std::string()) + wire.ping();
+    std::string hello = wire.hello() + (subscribes ? wire.subscribe(id) : std::string()) + wire.ping();
     asio::write(c->socket, asio::buffer(hello));
     return c;
 }
 
-// Subscribe confirmations and ping answers a connection must see before it counts as ready.
+// Subscribe confirmations, greetings and ping answers a connection must see before it counts as ready.
 long expectedOthers(Peer peer, Role role = Role::Subscriber)
 {
+    if (peer == Peer::Nats)
+        return 2;  // INFO, PONG
     return peer == Peer::Redis && role == Role::Subscriber ? 2 : 1;
 }
 
@@ -213,17 +268,33 @@ long minDelivered(const std::vector<std::unique_ptr<Connection>>& subs)
     return least;
 }
 
+// Sends the fan-out payload in batches. A publisher closed by the server (a slow consumer of its own echo)
+// is opened again and counted, and the run goes on from what the subscribers actually received.
 struct Publisher {
-    Publisher(const Options& o, const PubSubWire& wire, Connection& c) : wire(wire),
-                                                                         conn(c)
+    Publisher(const Options& o, const PubSubWire& wire, asio::io_context& io) : o(o),
+                                                                                wire(wire),
+                                                                                io(io)
     {
         std::string prefix = wire.payloadPrefix("p");
         std::string payload = prefix;
         payload.resize(std::max<std::size_t>(o.size, prefix.size()), 'x');
         frame = wire.publish(payload);
+        reopen();
     }
-    // Sends `count` messages in batches, keeping at most `window` of them undelivered to the slowest
-    // subscriber (both servers close or throttle consumers that fall too far behind).
+    void reopen()
+    {
+        if (conn) {
+            std::error_code ignored;
+            conn->socket.close(ignored);
+            retired.push_back(std::move(conn));
+        }
+        conn = openConnection(io, o, wire, "p", Role::Publisher, o.publishPort);
+        conn->readLoop();
+    }
+    bool ready() const { return conn->others.load() >= expectedOthers(o.peer, Role::Publisher); }
+    // Sends `count` messages, keeping at most `window` of them undelivered to the slowest subscriber (all
+    // servers close or throttle consumers that fall too far behind). On the hub the publisher's own echo
+    // counts as one more subscriber.
     void send(long count, long window, const std::vector<std::unique_ptr<Connection>>& subs, long& sent)
     {
         constexpr long batch = 32;
@@ -231,23 +302,51 @@ struct Publisher {
         for (long done = 0; done < count;) {
             long n = std::min(batch, count - done);
             auto giveUp = Clock::now() + std::chrono::seconds(30);
-            while (sent + n - minDelivered(subs) > window) {
+            while (sent + n - slowest(subs) > window) {
                 if (Clock::now() > giveUp)
-                    fail("subscribers stopped receiving (" + std::to_string(minDelivered(subs)) + " of " +
+                    fail("subscribers stopped receiving (" + std::to_string(slowest(subs)) + " of " +
                         std::to_string(sent) + ")");
                 std::this_thread::yield();
             }
             buffer.clear();
             for (long i = 0; i < n; ++i)
                 buffer += frame;
-            asio::write(conn.socket, asio::buffer(buffer));
+            std::error_code error;
+            asio::write(conn->socket, asio::buffer(buffer), error);
+            if (error) {
+                ++reopened;
+                reopen();
+                waitFor([&] { return ready(); }, 10, "the reopened publisher");
+                // What the closed connection still held is lost: go on from what arrived.
+                long before = -1;
+                while (before != minDelivered(subs)) {
+                    before = minDelivered(subs);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                }
+                sent = before;
+                echoBase = sent;
+                continue;
+            }
             done += n;
             sent += n;
         }
     }
+    long slowest(const std::vector<std::unique_ptr<Connection>>& subs) const
+    {
+        long least = minDelivered(subs);
+        if (o.peer == Peer::Hub)
+            least = std::min(least, echoBase + conn->delivered.load(std::memory_order_relaxed));
+        return least;
+    }
+
+    const Options& o;
     const PubSubWire& wire;
-    Connection& conn;
+    asio::io_context& io;
     std::string frame;
+    std::unique_ptr<Connection> conn;
+    std::vector<std::unique_ptr<Connection>> retired;  // closed; their read handlers may still be queued
+    long reopened = 0;
+    long echoBase = 0;  // messages sent before the current publisher connection opened
 };
 
 void fanout(const Options& o)
@@ -256,46 +355,189 @@ void fanout(const Options& o)
     Readers readers(std::min(4, std::max(1, o.subscribers / 8 + 1)));
     std::vector<std::unique_ptr<Connection>> subs;
     for (int i = 0; i < o.subscribers; ++i)
-        subs.push_back(open(readers.next(), o, wire, "s" + std::to_string(i)));
-    std::unique_ptr<Connection> pub = open(readers.next(), o, wire, "p", Role::Publisher);
+        subs.push_back(openConnection(readers.next(), o, wire, "s" + std::to_string(i)));
     for (auto& s : subs)
         s->readLoop();
-    pub->readLoop();
+    Publisher publisher(o, wire, readers.next());
     readers.start();
     waitFor([&] {
         for (auto& s : subs)
             if (s->others.load() < expectedOthers(o.peer))
                 return false;
-        return pub->others.load() >= expectedOthers(o.peer, Role::Publisher);
+        return publisher.ready();
     },
         10, "subscriptions");
 
-    Publisher publisher(o, wire, *pub);
     long window = std::clamp<long>(256 * 1024 / (static_cast<long>(publisher.frame.size()) + 16), 64, 4096);
     long sent = 0;
     long warmup = std::max<long>(1000, o.messages / 10);
     publisher.send(warmup, window, subs, sent);
     waitFor([&] { return minDelivered(subs) >= sent; }, 30, "warm-up deliveries");
 
+    // At least --messages, and for at least --min-seconds.
+    long start = sent;
+    long chunk = std::max<long>(1000, o.messages / 10);
     auto t0 = Clock::now();
-    publisher.send(o.messages, window, subs, sent);
+    while (sent - start < o.messages || std::chrono::duration<double>(Clock::now() - t0).count() < o.minSeconds)
+        publisher.send(chunk, window, subs, sent);
     waitFor([&] { return minDelivered(subs) >= sent; }, 60, "deliveries");
     double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
     readers.stop();
+    long messages = sent - start;
 
     std::printf("peer=%s mode=fanout subscribers=%d size=%d messages=%ld seconds=%.4f publish_rate=%.0f "
-                "delivered_rate=%.0f\n",
-        peerName(o.peer), o.subscribers, o.size, o.messages, elapsed, o.messages / elapsed,
-        static_cast<double>(o.messages) * o.subscribers / elapsed);
+                "delivered_rate=%.0f publisher_reopened=%ld\n",
+        peerName(o.peer), o.subscribers, o.size, messages, elapsed, messages / elapsed,
+        static_cast<double>(messages) * o.subscribers / elapsed, publisher.reopened);
 }
+
+// Attackers that load the server while the latency pair measures what an honest player gets.
+class Attack {
+public:
+    Attack(const Options& o) : o_(o),
+                               readers_(2) {}
+    ~Attack() { stop(); }
+
+    void start()
+    {
+        if (o_.attack.empty())
+            return;
+        PubSubWire wire(Peer::Hub);
+        if (o_.attack == "slow") {
+            // Subscribers that never read, on a channel that flooders fill; their output piles up. Each
+            // flooder is held to its work limit by the hub, so there are several.
+            for (int i = 0; i < o_.attackers; ++i)
+                raw("__SUB__ISMPflood|a" + std::to_string(i) + "__ENDSUB__", 4096, "127.0.0.1");
+            for (int i = 0; i < 20; ++i)
+                threads_.emplace_back([this, i] { flood("f" + std::to_string(i)); });
+        } else if (o_.attack == "trickle") {
+            // Connections from one address, each holding a frame open and adding a byte now and then.
+            for (int i = 0; i < o_.attackers; ++i)
+                raw("__J2P__", 0, o_.from.c_str());
+            threads_.emplace_back([this] { trickle(); });
+        } else if (o_.attack == "pr") {
+            for (int i = 0; i < o_.attackers; ++i) {
+                prConns_.push_back(openConnection(readers_.next(), o_, wire, "pr" + std::to_string(i)));
+                std::string channel = "__SUB__Tessarion|pr" + std::to_string(i) + "|EN__ENDSUB__";
+                asio::write(prConns_.back()->socket, asio::buffer(channel));
+                prConns_.back()->readLoop();
+            }
+            readers_.start();
+            for (auto& c : prConns_)
+                threads_.emplace_back([this, &c] { askPlayersOnline(*c); });
+        } else {
+            fail("unknown attack " + o_.attack);
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    void stop()
+    {
+        running_ = false;
+        for (auto& t : threads_)
+            t.join();
+        threads_.clear();
+        readers_.stop();
+    }
+    // Attack connections the server still holds open (trickle: those it neither refused nor closed).
+    long stillOpen() const { return open_.load(); }
+
+private:
+    void raw(const std::string& first, int receiveBuffer, const char* from)
+    {
+        auto socket = std::make_unique<asio::ip::tcp::socket>(io_);
+        std::error_code error;
+        socket->open(asio::ip::tcp::v4(), error);
+        if (receiveBuffer)
+            socket->set_option(asio::socket_base::receive_buffer_size(receiveBuffer), error);
+        socket->bind({asio::ip::make_address(from), 0}, error);
+        socket->connect({asio::ip::make_address("127.0.0.1"), o_.port}, error);
+        if (error)
+            return;
+        asio::write(*socket, asio::buffer(first), error);
+        if (!error) {
+            sockets_.push_back(std::move(socket));
+            ++open_;
+        }
+    }
+    void flood(const std::string& id)
+    {
+        PubSubWire wire(Peer::Hub);
+        asio::io_context io;
+        const std::string subscription = "__SUB__ISMPflood|" + id + "__ENDSUB__";
+        auto conn = openConnection(io, o_, wire, id);
+        asio::write(conn->socket, asio::buffer(subscription));
+        std::string frame = wire.publish("Tu|" + id + "|" + std::string(1024, 'z'));
+        std::string batch;
+        for (int i = 0; i < 64; ++i)
+            batch += frame;
+        std::array<char, 65536> sink{};
+        conn->socket.non_blocking(true);
+        while (running_) {
+            std::error_code error;
+            asio::write(conn->socket, asio::buffer(batch), error);
+            // Its own echo is read and dropped, so only the silent subscribers hold output.
+            while (conn->socket.read_some(asio::buffer(sink), error) > 0) {
+            }
+            if (error && error != asio::error::would_block) {
+                conn = openConnection(io, o_, wire, id);
+                asio::write(conn->socket, asio::buffer(subscription));
+                conn->socket.non_blocking(true);
+            }
+        }
+    }
+    void trickle()
+    {
+        while (running_) {
+            long alive = 0;
+            for (auto& socket : sockets_) {
+                std::error_code error;
+                if (socket->is_open())
+                    asio::write(*socket, asio::buffer("x", 1), error);
+                if (error || !socket->is_open()) {
+                    if (socket->is_open())
+                        socket->close(error);
+                    continue;
+                }
+                ++alive;
+            }
+            open_ = alive;
+            for (int i = 0; i < 20 && running_; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    void askPlayersOnline(Connection& c)
+    {
+        PubSubWire wire(Peer::Hub);
+        std::string batch;
+        for (int i = 0; i < 100; ++i)
+            batch += wire.publish("PR");
+        while (running_) {
+            std::error_code error;
+            asio::write(c.socket, asio::buffer(batch), error);
+            if (error)
+                return;
+        }
+    }
+
+    const Options& o_;
+    asio::io_context io_;
+    Readers readers_;
+    std::vector<std::unique_ptr<asio::ip::tcp::socket>> sockets_;
+    std::vector<std::unique_ptr<Connection>> prConns_;
+    std::vector<std::thread> threads_;
+    std::atomic<bool> running_{true};
+    std::atomic<long> open_{0};
+};
 
 void latency(const Options& o)
 {
+    Attack attack(o);
+    attack.start();
     PubSubWire wire(o.peer);
     Readers readers(1);
     std::vector<std::unique_ptr<Connection>> subs;
-    subs.push_back(open(readers.next(), o, wire, "s0"));
-    std::unique_ptr<Connection> pub = open(readers.next(), o, wire, "p", Role::Publisher);
+    subs.push_back(openConnection(readers.next(), o, wire, "s0"));
+    std::unique_ptr<Connection> pub = openConnection(readers.next(), o, wire, "p", Role::Publisher, o.publishPort);
     std::string prefix = wire.payloadPrefix("p");
     subs[0]->recordLatency = true;
     subs[0]->prefixLength = prefix.size();
@@ -305,6 +547,20 @@ void latency(const Options& o)
     readers.start();
     waitFor([&] { return subs[0]->others.load() >= expectedOthers(o.peer) && pub->others.load() >= expectedOthers(o.peer, Role::Publisher); },
         10, "subscriptions");
+    if (o.publishPort != o.port) {
+        // A cluster joins the subscriber's channel asynchronously: wait until a payload crosses.
+        std::string probe = wire.publish(prefix + std::to_string(nowNanos()) + "|");
+        waitFor([&] {
+            asio::write(pub->socket, asio::buffer(probe));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return subs[0]->delivered.load() > 0;
+        },
+            10, "the cluster path");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    long base = subs[0]->delivered.load();
+    double cpuBefore = o.serverPid ? cpuSeconds(o.serverPid) : 0;
+    auto t0 = Clock::now();
 
     long total = static_cast<long>(o.rate * o.seconds);
     auto interval = std::chrono::nanoseconds(1'000'000'000LL / o.rate);
@@ -315,20 +571,35 @@ void latency(const Options& o)
         std::string payload = prefix + std::to_string(nowNanos()) + "|";
         payload.resize(std::max<std::size_t>(o.size, payload.size()), 'x');
         std::string frame = wire.publish(payload);
-        asio::write(pub->socket, asio::buffer(frame));
+        std::error_code error;
+        asio::write(pub->socket, asio::buffer(frame), error);
+        if (error)
+            break;
     }
-    waitFor([&] { return subs[0]->delivered.load() >= total; }, 10, "deliveries");
+    auto until = Clock::now() + std::chrono::seconds(5);
+    while (subs[0]->delivered.load() - base < total && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
+    double cpu = o.serverPid ? (cpuSeconds(o.serverPid) - cpuBefore) / elapsed * 100 : 0;
+    long rss = o.serverPid ? residentKiB(o.serverPid) : 0;
+    long attackersOpen = attack.stillOpen();
+    attack.stop();
     readers.stop();
 
-    std::vector<std::int64_t> samples = subs[0]->latencies;
+    std::vector<std::int64_t> samples(subs[0]->latencies.begin() + std::min<long>(base, subs[0]->latencies.size()),
+        subs[0]->latencies.end());
+    if (samples.empty())
+        fail("no payload arrived");
     std::sort(samples.begin(), samples.end());
     auto at = [&](double q) {
         std::size_t i = std::min(samples.size() - 1, static_cast<std::size_t>(q * static_cast<double>(samples.size())));
         return static_cast<double>(samples[i]) / 1000.0;
     };
-    std::printf("peer=%s mode=latency rate=%d size=%d samples=%zu p50_us=%.1f p99_us=%.1f p999_us=%.1f max_us=%.1f\n",
-        peerName(o.peer), o.rate, o.size, samples.size(), at(0.5), at(0.99), at(0.999),
-        static_cast<double>(samples.back()) / 1000.0);
+    std::printf("peer=%s mode=latency rate=%d size=%d sent=%ld samples=%zu p50_us=%.1f p99_us=%.1f p999_us=%.1f "
+                "max_us=%.1f server_cpu_pct=%.0f server_rss_kib=%ld attack=%s attackers_open=%ld\n",
+        peerName(o.peer), o.rate, o.size, total, samples.size(), at(0.5), at(0.99), at(0.999),
+        static_cast<double>(samples.back()) / 1000.0, cpu, rss, o.attack.empty() ? "none" : o.attack.c_str(),
+        attackersOpen);
 }
 
 void idle(const Options& o)
@@ -341,7 +612,7 @@ void idle(const Options& o)
     std::vector<std::unique_ptr<Connection>> conns;
     conns.reserve(static_cast<std::size_t>(o.connections));
     for (int i = 0; i < o.connections; ++i) {
-        conns.push_back(open(readers.next(), o, wire, "idle" + std::to_string(i)));
+        conns.push_back(openConnection(readers.next(), o, wire, "idle" + std::to_string(i)));
         conns.back()->readLoop();
     }
     readers.start();
@@ -352,12 +623,69 @@ void idle(const Options& o)
         return true;
     },
         60, "idle subscriptions");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    long after = residentKiB(o.serverPid);
+    // Servers trim start-up buffers some seconds after a burst: sample until three readings a second apart
+    // agree within 1% (or 30 s have passed).
+    auto t0 = Clock::now();
+    std::vector<long> readings;
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        readings.push_back(residentKiB(o.serverPid));
+        std::size_t n = readings.size();
+        bool settled = n >= 3 && std::abs(readings[n - 1] - readings[n - 3]) * 100 <= readings[n - 1];
+        if (settled || Clock::now() - t0 > std::chrono::seconds(30))
+            break;
+    }
+    double settleSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    long after = readings.back();
     readers.stop();
     double perConnection = static_cast<double>(after - before) * 1024.0 / o.connections;
-    std::printf("peer=%s mode=idle connections=%d rss_before_kib=%ld rss_after_kib=%ld bytes_per_connection=%.0f\n",
-        peerName(o.peer), o.connections, before, after, perConnection);
+    std::printf("peer=%s mode=idle connections=%d rss_before_kib=%ld rss_after_kib=%ld first_reading_kib=%ld "
+                "settle_seconds=%.0f bytes_per_connection=%.0f\n",
+        peerName(o.peer), o.connections, before, after, readings.front(), settleSeconds, perConnection);
+}
+
+void pairs(const Options& o)
+{
+    if (o.ports.empty())
+        fail("pairs needs --ports");
+    Readers readers(4);
+    std::vector<std::unique_ptr<Connection>> searchers;
+    for (int i = 0; i < o.searchers; ++i) {
+        auto c = std::make_unique<Connection>(readers.next(), Peer::Hub);
+        std::error_code error;
+        c->socket.connect({asio::ip::make_address("127.0.0.1"), o.ports[i % o.ports.size()]}, error);
+        if (error)
+            fail("connect: " + error.message());
+        std::string id = "s" + std::to_string(i);
+        std::string hello = "__SUB__IS_CMatchEN|" + id + "|10__ENDSUB____J2P__BIEN__J3K__";
+        asio::write(c->socket, asio::buffer(hello));
+        c->readLoop();
+        searchers.push_back(std::move(c));
+    }
+    readers.start();
+    waitFor([&] {
+        for (auto& c : searchers)
+            if (c->others.load() < 1)
+                return false;
+        return true;
+    },
+        30, "subscriptions");
+    auto t0 = Clock::now();
+    for (int i = 0; i < o.searchers; ++i) {
+        std::string request = "__J2P__MO|s" + std::to_string(i) + "|10|30__J3K__";
+        asio::write(searchers[i]->socket, asio::buffer(request));
+    }
+    waitFor([&] { return minDelivered(searchers) >= 1; }, 60, "pairings");
+    double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    long twice = 0;
+    for (auto& c : searchers)
+        twice += c->delivered.load() > 1;
+    readers.stop();
+    std::printf("mode=pairs nodes=%zu searchers=%d seconds=%.4f pairs_per_second=%.0f paired_twice=%ld\n",
+        o.ports.size(), o.searchers, elapsed, o.searchers / 2 / elapsed, twice);
+    if (twice)
+        fail("a searcher was paired twice");
 }
 
 }  // namespace
@@ -376,6 +704,8 @@ int main(int argc, char** argv)
         latency(o);
     else if (o.mode == "idle")
         idle(o);
+    else if (o.mode == "pairs")
+        pairs(o);
     else
         fail("unknown mode " + o.mode);
     return 0;

@@ -1,4 +1,4 @@
-// Hub framing and RESP for the benchmark clients.
+// Hub framing, RESP and the NATS protocol for the benchmark clients.
 #include "PubSubWire.h"
 
 #include <charconv>
@@ -43,13 +43,28 @@ long long number(std::string_view text)
 
 const char* peerName(Peer peer)
 {
-    return peer == Peer::Hub ? "tessarion-hub" : "redis";
+    switch (peer) {
+        case Peer::Hub: return "tessarion-hub";
+        case Peer::Redis: return "redis";
+        case Peer::Nats: return "nats";
+    }
+    return "?";
+}
+
+std::string PubSubWire::hello() const
+{
+    // Without "verbose", NATS confirms nothing but PING; the server's INFO line arrives first.
+    return peer_ == Peer::Nats ? R"(CONNECT {"verbose":false,"pedantic":false})"
+                                 "\r\n"
+                               : "";
 }
 
 std::string PubSubWire::subscribe(std::string_view id) const
 {
     if (peer_ == Peer::Hub)
         return "__SUB__" + std::string(benchChannel) + "|" + std::string(id) + "__ENDSUB__";
+    if (peer_ == Peer::Nats)
+        return "SUB " + std::string(redisChannel) + " 1\r\n";
     return "*2\r\n" + bulk("SUBSCRIBE") + bulk(redisChannel);
 }
 
@@ -57,6 +72,9 @@ std::string PubSubWire::publish(std::string_view payload) const
 {
     if (peer_ == Peer::Hub)
         return std::string(hubStart) + std::string(payload) + std::string(hubEnd);
+    if (peer_ == Peer::Nats)
+        return "PUB " + std::string(redisChannel) + " " + std::to_string(payload.size()) + "\r\n" +
+            std::string(payload) + "\r\n";
     return "*3\r\n" + bulk("PUBLISH") + bulk(redisChannel) + bulk(payload);
 }
 
@@ -64,6 +82,8 @@ std::string PubSubWire::ping() const
 {
     if (peer_ == Peer::Hub)
         return std::string(hubStart) + "BIbench" + std::string(hubEnd);
+    if (peer_ == Peer::Nats)
+        return "PING\r\n";
     // A subscribed RESP2 connection may send PING; the answer is a two-element array.
     return "*1\r\n" + bulk("PING");
 }
@@ -121,6 +141,25 @@ std::size_t MessageCutter::cutRedis(std::string_view data, std::string_view& pay
     if (first != "message")
         other = true;
     return used;
+}
+
+std::size_t MessageCutter::cutNats(std::string_view data, std::string_view& payload, bool& other) const
+{
+    std::size_t end = data.find("\r\n");
+    if (end == std::string_view::npos)
+        return 0;
+    std::string_view head = data.substr(0, end);
+    if (head.substr(0, 4) != "MSG ") {
+        other = true;  // INFO, PONG, +OK, PING
+        return end + 2;
+    }
+    // "MSG <subject> <sid> [reply-to] <bytes>": the size is the last word.
+    std::size_t space = head.rfind(' ');
+    std::size_t length = static_cast<std::size_t>(number(head.substr(space + 1)));
+    if (data.size() < end + 2 + length + 2)
+        return 0;
+    payload = data.substr(end + 2, length);
+    return end + 2 + length + 2;
 }
 
 }  // namespace hubbench

@@ -1,5 +1,5 @@
-// The two publish/subscribe wire protocols the hub benchmark speaks: our hub's text framing and the RESP
-// protocol of the Redis pub/sub peer. Encodes subscribe and publish requests and cuts incoming streams
+// The publish/subscribe wire protocols the hub benchmark speaks: our hub's text framing, the RESP protocol
+// of the Redis pub/sub peer and the text protocol of the NATS peer. Encodes subscribe and publish requests and cuts incoming streams
 // into delivered messages.
 #pragma once
 
@@ -10,7 +10,8 @@
 namespace hubbench {
 
 enum class Peer { Hub,
-    Redis };
+    Redis,
+    Nats };
 
 const char* peerName(Peer peer);
 
@@ -26,6 +27,8 @@ public:
     std::string subscribe(std::string_view id) const;
     // Publishes a payload on the benchmark channel.
     std::string publish(std::string_view payload) const;
+    // What a connection sends first (the NATS greeting; nothing for the others).
+    std::string hello() const;
     // A request the server answers to the asking connection only; confirms that a subscription was taken.
     std::string ping() const;
     // The hub wants the publisher's id as field 1 of every payload; this is the prefix that carries it.
@@ -49,6 +52,7 @@ private:
     // `payload`, anything else leaves it empty and sets `other`.
     std::size_t cutHub(std::string_view data, std::string_view& payload, bool& other) const;
     std::size_t cutRedis(std::string_view data, std::string_view& payload, bool& other) const;
+    std::size_t cutNats(std::string_view data, std::string_view& payload, bool& other) const;
 
     Peer peer_;
     std::string tail_;
@@ -66,7 +70,8 @@ void MessageCutter::feed(std::string_view bytes, OnMessage&& onMessage, OnOther&
         std::string_view payload;
         bool other = false;
         std::size_t used = peer_ == Peer::Hub ? cutHub(data.substr(pos), payload, other)
-                                              : cutRedis(data.substr(pos), payload, other);
+            : peer_ == Peer::Redis            ? cutRedis(data.substr(pos), payload, other)
+                                              : cutNats(data.substr(pos), payload, other);
         if (used == 0)
             break;
         pos += used;

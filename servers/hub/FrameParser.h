@@ -28,8 +28,8 @@ public:
     explicit FrameParser(std::size_t maxBody = defaultMaxBody) : maxBody_(maxBody) {}
 
     // Feeds the next bytes of the stream. Calls onFrame(kind, body) for each complete frame, in order; the
-    // body view is valid only during the call. onFrame returns false to stop (the connection is going away;
-    // the rest is dropped). Returns the error that ended the stream, or None.
+    // body view is valid only during the call. onFrame returns false to stop: the rest is kept, and feeding
+    // empty bytes later goes on from there. Returns the error that ended the stream, or None.
     // Cost: linear in the bytes fed; a frame trickling in byte by byte is not rescanned from its start.
     template <class OnFrame>
     FrameError feed(std::string_view bytes, OnFrame&& onFrame);
@@ -80,7 +80,7 @@ FrameError FrameParser::feed(std::string_view bytes, OnFrame&& onFrame)
         pos += s.consumed;
         scan = 0;
         if (!onFrame(s.kind, s.body))
-            return FrameError::None;
+            break;
     }
     keepTail(data.substr(pos), fromTail, pos);
     scanFrom_ = tail_.empty() ? 0 : scan;

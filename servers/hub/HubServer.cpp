@@ -27,6 +27,7 @@ HubServer::HubServer(asio::io_context& io, Options options)
       acceptor_(io),
       sweepTimer_(io),
       acceptRetry_(io),
+      resumeTimer_(io),
       hub_(Hub::Options{options_.announcedVersion, newRoomName}),
       log_(options_.log)
 {
@@ -79,6 +80,8 @@ void HubServer::stop()
     acceptor_.close(ignored);
     sweepTimer_.cancel();
     acceptRetry_.cancel();
+    resumeTimer_.cancel();
+    paused_.clear();
     if (cluster_)
         cluster_->stop();
     std::vector<std::shared_ptr<Session>> all;
@@ -119,7 +122,7 @@ void HubServer::onAccepted(const std::error_code& error, asio::ip::tcp::socket s
         refuse(socket, "max connections per address reached (" + std::to_string(fromAddress->second) + ")");
     } else {
         ClientId id = nextId_++;
-        auto session = std::make_shared<Session>(*this, std::move(socket), id, options_.maxPendingOutput);
+        auto session = std::make_shared<Session>(*this, std::move(socket), id, options_.session);
         sessions_.emplace(id, session);
         ++perAddress_[address];
         hub_.connect(id, *session);
@@ -142,16 +145,18 @@ void HubServer::refuse(asio::ip::tcp::socket& socket, std::string_view why)
     socket.close(ignored);
 }
 
-void HubServer::onFrame(Session& session, FrameKind kind, std::string_view body)
+std::size_t HubServer::onFrame(Session& session, FrameKind kind, std::string_view body)
 {
+    std::size_t before = deliveries_;
     if (kind == FrameKind::Subscribe) {
         if (hub_.subscribe(session.id(), body))
             session.markSubscribed();
         else
             session.close("empty channel name");
-        return;
+    } else {
+        hub_.publish(session.id(), body);
     }
-    hub_.publish(session.id(), body);
+    return deliveries_ - before;
 }
 
 void HubServer::scheduleFlush(std::shared_ptr<Session> session)
@@ -174,9 +179,40 @@ void HubServer::flushAll()
         session->flush();
 }
 
+void HubServer::pauseReading(std::shared_ptr<Session> session, Session::Clock::time_point until)
+{
+    paused_.emplace_back(until, std::move(session));
+    if (paused_.size() == 1)
+        armResumeTimer();
+}
+
+void HubServer::armResumeTimer()
+{
+    resumeTimer_.expires_after(std::chrono::milliseconds(50));
+    resumeTimer_.async_wait([this](const std::error_code& error) {
+        if (!error && !stopped_)
+            resumeDue();
+    });
+}
+
+void HubServer::resumeDue()
+{
+    Session::Clock::time_point now = Session::Clock::now();
+    std::vector<std::pair<Session::Clock::time_point, std::shared_ptr<Session>>> waiting;
+    std::vector<std::shared_ptr<Session>> due;
+    for (auto& entry : paused_)
+        (entry.first <= now ? due.push_back(std::move(entry.second)) : waiting.push_back(std::move(entry)));
+    paused_.swap(waiting);
+    if (!paused_.empty())
+        armResumeTimer();
+    for (auto& session : due)
+        session->resumeReading();
+}
+
 void HubServer::outputGrew(std::size_t bytes)
 {
     pendingOutput_ += bytes;
+    ++deliveries_;
     if (pendingOutput_ <= options_.outputBudget || trimPosted_)
         return;
     // Trimmed after the current routing step: closing sessions while a channel is being relayed to is safe,

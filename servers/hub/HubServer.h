@@ -36,8 +36,8 @@ public:
         // A frame that has begun must end within this time.
         std::chrono::milliseconds frameTimeout{10'000};
         KeepAlive keepAlive;
-        // Unsent output one connection may hold before it is closed as a slow consumer.
-        std::size_t maxPendingOutput = 1024 * 1024;
+        // Unsent output one connection may hold (slow consumer), frames it may send per second.
+        Session::Limits session;
         // Unsent output all connections together may hold; past it the largest holders are closed first.
         std::size_t outputBudget = 256 * 1024 * 1024;
         ConnectionLog::Options log;
@@ -56,10 +56,13 @@ public:
 
     // --- For sessions ---
     std::span<char> scratch() { return scratch_; }
-    void onFrame(Session& session, FrameKind kind, std::string_view body);
+    // Hands a frame to the routing; returns the payloads it made the hub deliver.
+    std::size_t onFrame(Session& session, FrameKind kind, std::string_view body);
     void scheduleFlush(std::shared_ptr<Session> session);
     // Called once per session from Session::close(); removal from the routing happens in a later handler.
     void forget(ClientId id, std::string_view reason);
+    // Stops reading `session` until `until` (too many frames); one timer serves all paused sessions.
+    void pauseReading(std::shared_ptr<Session> session, Session::Clock::time_point until);
     // A session's unsent output grew or shrank by this many bytes.
     void outputGrew(std::size_t bytes);
     void outputShrank(std::size_t bytes);
@@ -74,12 +77,16 @@ private:
     void flushAll();
     // Closes the sessions holding the most unsent output until the total is well under the budget.
     void trimOutput();
+    void armResumeTimer();
+    void resumeDue();
 
     asio::io_context& io_;
     Options options_;
     asio::ip::tcp::acceptor acceptor_;
     asio::steady_timer sweepTimer_;
     asio::steady_timer acceptRetry_;
+    asio::steady_timer resumeTimer_;
+    std::vector<std::pair<Session::Clock::time_point, std::shared_ptr<Session>>> paused_;
     Hub hub_;
     std::unique_ptr<Cluster> cluster_;
     std::unordered_map<ClientId, std::shared_ptr<Session>> sessions_;
@@ -88,6 +95,7 @@ private:
     std::vector<std::shared_ptr<Session>> toFlush_;
     bool flushPosted_ = false;
     std::size_t pendingOutput_ = 0;
+    std::size_t deliveries_ = 0;  // payloads handed to sessions so far
     bool trimPosted_ = false;
     ConnectionLog log_;
     bool stopped_ = false;

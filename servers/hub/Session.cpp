@@ -3,6 +3,8 @@
 
 #include "HubServer.h"
 
+#include <algorithm>
+
 namespace tessarion::hubserver {
 
 namespace {
@@ -19,11 +21,11 @@ asio::ip::tcp::endpoint remoteEndpoint(const asio::ip::tcp::socket& socket)
 
 }  // namespace
 
-Session::Session(HubServer& server, asio::ip::tcp::socket socket, ClientId id, std::size_t maxPendingOutput)
+Session::Session(HubServer& server, asio::ip::tcp::socket socket, ClientId id, Limits limits)
     : server_(server),
       socket_(std::move(socket)),
       id_(id),
-      maxPendingOutput_(maxPendingOutput)
+      limits_(limits)
 {
     asio::ip::tcp::endpoint remote = remoteEndpoint(socket_);
     address_ = remote.address().to_string();
@@ -69,23 +71,50 @@ void Session::onReadable(const std::error_code& error)
             close("read error");
             return;
         }
-        bool completed = false;
-        FrameError frameError = parser_.feed(std::string_view(scratch.data(), n), [&](FrameKind kind, std::string_view body) {
-            completed = true;
-            server_.onFrame(*this, kind, body);
-            return !closed_;
-        });
-        if (frameError != FrameError::None) {
-            close(describe(frameError));
+        if (!take(std::string_view(scratch.data(), n)))
             return;
-        }
-        if (closed_)
-            return;
-        noteProgress(completed);
         if (n < scratch.size())
             break;
     }
     waitForInput();
+}
+
+bool Session::take(std::string_view bytes)
+{
+    bool completed = false;
+    bool overBudget = false;
+    FrameError frameError = parser_.feed(bytes, [&](FrameKind kind, std::string_view body) {
+        completed = true;
+        workInWindow_ += std::max<std::size_t>(1, server_.onFrame(*this, kind, body));
+        if (closed_)
+            return false;
+        // A flood of frames, or of payloads to a large channel, must not take the loop from everyone else:
+        // the rest waits in the parser.
+        overBudget = workInWindow_ > limits_.maxDeliveriesPerSecond;
+        return !overBudget;
+    });
+    if (frameError != FrameError::None) {
+        close(describe(frameError));
+        return false;
+    }
+    if (closed_)
+        return false;
+    noteProgress(completed);
+    if (overBudget) {
+        server_.pauseReading(shared_from_this(), windowStart_ + std::chrono::seconds(1));
+        return false;
+    }
+    return true;
+}
+
+void Session::resumeReading()
+{
+    if (closed_)
+        return;
+    windowStart_ = Clock::now();
+    workInWindow_ = 0;
+    if (take({}))
+        waitForInput();
 }
 
 void Session::noteProgress(bool completedFrame)
@@ -93,6 +122,10 @@ void Session::noteProgress(bool completedFrame)
     Clock::time_point now = Clock::now();
     if (completedFrame)
         lastFrame_ = now;
+    if (now - windowStart_ >= std::chrono::seconds(1)) {
+        windowStart_ = now;
+        workInWindow_ = 0;
+    }
     // A frame left unfinished began after the last complete one (or is the one still trickling in).
     if (parser_.buffered() == 0)
         frameStarted_.reset();
@@ -104,7 +137,7 @@ void Session::deliver(std::string_view frame)
 {
     if (closed_)
         return;
-    if (writing_.size() + queued_.size() + frame.size() > maxPendingOutput_) {
+    if (writing_.size() + queued_.size() + frame.size() > limits_.maxPendingOutput) {
         close("slow consumer");
         return;
     }

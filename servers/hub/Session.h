@@ -21,11 +21,20 @@ class Session : public std::enable_shared_from_this<Session>, public Receiver {
 public:
     using Clock = std::chrono::steady_clock;
 
-    Session(HubServer& server, asio::ip::tcp::socket socket, ClientId id, std::size_t maxPendingOutput);
+    struct Limits {
+        std::size_t maxPendingOutput = 1024 * 1024;
+        // Work one connection may cause per second: each frame it sends counts one, or as many as the
+        // payloads it makes the hub deliver. Past it its input waits (TCP holds the sender back).
+        long maxDeliveriesPerSecond = 20000;
+    };
+
+    Session(HubServer& server, asio::ip::tcp::socket socket, ClientId id, Limits limits);
 
     // Turns keep-alive on and starts waiting for input. The session keeps itself alive through its pending
     // operations.
     void start(const KeepAlive& keepAlive);
+    // Goes on reading after a pause for too many frames.
+    void resumeReading();
     // Copies a frame into the output. Closes the session as a slow consumer when its unsent output would
     // exceed the cap; never blocks and never delays other sessions.
     void deliver(std::string_view frame) override;
@@ -55,13 +64,18 @@ private:
     void waitForInput();
     void onReadable(const std::error_code& error);
     void onWritten(const std::error_code& error);
+    // Parses bytes (empty: what a pause left in the parser) into the routing. False when the session closed
+    // or paused its reading.
+    bool take(std::string_view bytes);
     // Updates the activity times after a read that did (or did not) complete a frame.
     void noteProgress(bool completedFrame);
 
     HubServer& server_;
     asio::ip::tcp::socket socket_;
     ClientId id_;
-    std::size_t maxPendingOutput_;
+    Limits limits_;
+    Clock::time_point windowStart_ = Clock::now();
+    long workInWindow_ = 0;
     std::string peer_;
     std::string address_;
     FrameParser parser_;

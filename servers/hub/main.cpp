@@ -88,6 +88,11 @@ int main(int argc, char** argv)
     flags.addDouble("output-budget", &outputBudgetMiB,
         "MiB of unsent output all connections may hold together; past it the largest holders are closed", 0.01,
         1024 * 1024);
+    int maxDeliveries = static_cast<int>(options.session.maxDeliveriesPerSecond);
+    flags.addInt("max-deliveries-per-second", &maxDeliveries,
+        "work one connection may cause per second (a frame counts one, or the payloads it makes the hub "
+        "deliver); past it the hub reads no more from it until the second is over",
+        1, 1000000000);
     flags.addInt("keepalive-idle", &keepAliveIdle,
         "seconds of silence before the first keep-alive probe (subscribed connections are never closed for "
         "silence)",
@@ -123,6 +128,7 @@ int main(int argc, char** argv)
     }
     options.idleTimeout = std::chrono::milliseconds(std::llround(idleSeconds * 1000));
     options.frameTimeout = std::chrono::milliseconds(std::llround(frameSeconds * 1000));
+    options.session.maxDeliveriesPerSecond = maxDeliveries;
     options.outputBudget = static_cast<std::size_t>(outputBudgetMiB * 1024 * 1024);
     options.keepAlive.idle = std::chrono::seconds(keepAliveIdle);
     options.keepAlive.interval = std::chrono::seconds(keepAliveInterval);

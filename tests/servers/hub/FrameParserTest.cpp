@@ -102,3 +102,20 @@ TEST(FrameParser, StopsWhenTheReceiverSaysSo)
     });
     EXPECT_EQ(calls, 1);
 }
+
+TEST(FrameParser, StoppingKeepsTheRestForLater)
+{
+    FrameParser parser;
+    std::vector<std::string> bodies;
+    auto takeOne = [&](FrameKind, std::string_view body) {
+        bodies.emplace_back(body);
+        return false;
+    };
+    // From a fresh read and from the kept tail, with a frame cut in two after the stop.
+    EXPECT_EQ(parser.feed("__J2P__a__J3K____J2P__b__J3K____J2P__c_", takeOne), FrameError::None);
+    EXPECT_EQ(bodies, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(parser.feed({}, takeOne), FrameError::None);
+    EXPECT_EQ(parser.feed("_J3K__", takeOne), FrameError::None);
+    EXPECT_EQ(bodies, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(parser.buffered(), 0u);
+}

@@ -255,6 +255,32 @@ TEST(HubServer, OutputBudgetClosesTheLargestHoldersFirstAndOthersAreServed)
     EXPECT_EQ(hub.log().find("slow consumer"), std::string::npos);
 }
 
+TEST(HubServer, AFloodIsReadNoFasterThanItsWorkLimitWithoutLossWhileOthersAreServed)
+{
+    // Each payload to a channel of two costs two deliveries: 100 payloads a second.
+    HubProcess hub({"--max-deliveries-per-second", "200"});
+    HubTestClient flooder(hub.port()), peer(hub.port()), honest(hub.port()), honestPeer(hub.port());
+    ASSERT_TRUE(flooder.subscribe("ISMPf|f"));
+    ASSERT_TRUE(peer.subscribe("ISMPf|p"));
+    ASSERT_TRUE(honest.subscribe("ISMPh|h"));
+    ASSERT_TRUE(honestPeer.subscribe("ISMPh|q"));
+    constexpr int count = 150;
+    std::string burst;
+    for (int i = 0; i < count; ++i)
+        burst += "__J2P__Tu|f|" + std::to_string(i) + "__J3K__";
+    flooder.sendRaw(burst);
+    honest.publish("Tu|h");
+    EXPECT_EQ(honestPeer.next(500ms), "Tu|h") << "another connection is not held up";
+    std::vector<std::string> early = peer.drain(300ms);
+    EXPECT_LE(early.size(), 101u) << "read no faster than the limit";
+    std::vector<std::string> all = early;
+    while (std::optional<std::string> p = peer.next(1500ms))
+        all.push_back(*p);
+    ASSERT_EQ(all.size(), std::size_t(count)) << "nothing is lost";
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(all[i], "Tu|f|" + std::to_string(i));
+}
+
 TEST(HubServer, QuietSubscribersStayAndOnlyCompleteFramesCountAsActivity)
 {
     HubProcess hub({"--idle-timeout", "0.6", "--frame-timeout", "0.9"});
