@@ -205,6 +205,19 @@ TEST_F(BazaNaServeru, ASaveStartedJustBeforeAScreenChangeStillReachesTheBackend)
     ASSERT_TRUE(driver.load("BazaProba").ok());
     proba = driver.engine().root().get<BazaProba>();
     EXPECT_EQ(request(proba->baza.Adrese().getDataNovi("Slon", "lozinka")), "77|2|1|0|5|3|120|0");
+
+    // The same for a save fired as the application goes to the background: no frames run while paused,
+    // the request still goes out.
+    postaviBrojace({78, 2, 1, 0, 5, 3, 125});
+    proba->startRoutine(proba->baza.PosaljiData());
+    driver.pause();
+    const auto pausedDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (klijent.inFlight() > 0) {
+        ASSERT_LT(std::chrono::steady_clock::now(), pausedDeadline) << "a pause held the request back";
+        driver.step();
+    }
+    driver.resume();
+    EXPECT_EQ(request(proba->baza.Adrese().getDataNovi("Slon", "lozinka")), "78|2|1|0|5|3|125|0");
 }
 
 }  // namespace
