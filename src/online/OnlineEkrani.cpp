@@ -4,6 +4,7 @@
 #include "core/ImenaEkrana.h"
 #include "online/Mec.h"
 #include "online/MrezniProtivnik.h"
+#include "online/Multiplayer.h"
 #include "online/ZavrsiliSteNivoMP.h"
 #include "platform/Engine.h"
 #include "single/SingleEkrani.h"
@@ -22,6 +23,9 @@ void RegistrujMPClassic(platform::Engine& engine)
     engine.screens().add(ImenaEkrana::MPClassic, {.layout = Mec::kLayout, .build = {}, .controller = [] {
                                                       return std::make_unique<Mec>(std::make_unique<MrezniProtivnik>());
                                                   }});
+    engine.screens().add(ImenaEkrana::Multiplayer, {.layout = ImenaEkrana::Multiplayer, .build = {}, .controller = [] {
+                                                        return std::make_unique<Multiplayer>();
+                                                    }});
 }
 
 }  // namespace OnlineEkrani

@@ -1,5 +1,5 @@
-// Registers what the online mode brings to an engine: the result panel's component kind and the screen
-// "MP_Classic" (the match core against a player through the hub).
+// Registers what the online mode brings to an engine: the result panel's component kind, the matchmaking
+// screen "Multiplayer" and the screen "MP_Classic" (the match core against a player through the hub).
 #pragma once
 
 namespace platform {
@@ -12,7 +12,7 @@ namespace OnlineEkrani {
 // power-up effects). Safe to call more than once; the versus-computer screen calls it too.
 void RegistrujKomponente(platform::Engine& engine);
 
-// The components above and the screen "MP_Classic".
+// The components above and the screens "Multiplayer" and "MP_Classic".
 void RegistrujMPClassic(platform::Engine& engine);
 
 }  // namespace OnlineEkrani

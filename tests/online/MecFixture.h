@@ -10,6 +10,7 @@
 #include "online/Protivnik.h"
 #include "online/ZavrsiliSteNivoMP.h"
 #include "platform/Audio.h"
+#include "platform/BuildConfiguration.h"
 #include "platform/Random.h"
 #include "platform/ValueEncryptor.h"
 #include "single/SingleEkrani.h"
@@ -92,6 +93,19 @@ inline void PostaviIgrace()
     Globals::zvukEfekti = 1;
     Globals::zvukMuzika = 0;
     Globals::vrstaPoruke = 0;
+    // The advertising layer of an earlier test's engine is gone with it.
+    Globals::bannerMainMenu = Globals::bannerMultiplayer = nullptr;
+}
+
+// The build configuration with the hub at 127.0.0.1:port, as --hub sets it.
+inline void InstalirajHub(unsigned short port)
+{
+    std::string greska;
+    auto konfiguracija = platform::BuildConfiguration::load(
+        std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName, greska);
+    ASSERT_TRUE(konfiguracija) << greska;
+    konfiguracija->overrideHub({"127.0.0.1", port}, platform::ValueEncryptor::build());
+    platform::BuildConfiguration::install(std::move(*konfiguracija));
 }
 
 // The match screen on a stepped engine; `ekran` makes its controller (the scripted opponent by default).

@@ -25,12 +25,7 @@ protected:
         NoobHubSlanje::poruke.clear();
         NoobHubSlanje::poslatePoruke.clear();
         NoobHubSlanje::primljeneUnikatnePoruke.clear();
-        std::string greska;
-        auto konfiguracija = platform::BuildConfiguration::load(
-            std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName, greska);
-        ASSERT_TRUE(konfiguracija) << greska;
-        konfiguracija->overrideHub({"127.0.0.1", hub.port()}, platform::ValueEncryptor::build());
-        platform::BuildConfiguration::install(std::move(*konfiguracija));
+        InstalirajHub(hub.port());
 
         NoobHubSlanje::MozeSlati(d.engine()).provjeraInterneta = [] { return std::string("<html>schema.org/WebPage"); };
         Globals::server2 = std::make_shared<NoobHub>();

@@ -1,0 +1,421 @@
+// The matchmaking screen.
+#include "online/Multiplayer.h"
+
+#include "core/Globals.h"
+#include "core/ImenaEkrana.h"
+#include "core/Konst.h"
+#include "hub/HubPoruke.h"
+#include "hub/NoobHub.h"
+#include "platform/AdTypes.h"
+#include "platform/BannerAd.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/HouseAds.h"
+#include "platform/Label.h"
+#include "platform/LayoutBinder.h"
+#include "platform/Picture.h"
+#include "sound/Zvuk.h"
+
+namespace {
+
+using H = HubPoruke;
+
+const platform::Color zelena{0.32f, 0.81f, 0.4f, 1};
+const platform::Color crvena{1, 0.33f, 0.33f, 1};
+
+std::string Tekst(const char* kljuc)
+{
+    auto it = Globals::prevod.find(kljuc);
+    return it != Globals::prevod.end() ? it->second : std::string{};
+}
+
+std::string Posiljalac()
+{
+    auto it = Globals::pozivZaIgru.find("Posiljalac");
+    return it != Globals::pozivZaIgru.end() ? it->second : std::string{};
+}
+
+bool SlucajniProtivnik() { return Globals::tipIgreMP == 1; }
+
+}  // namespace
+
+void Multiplayer::bind(platform::LayoutBinder& b)
+{
+    b("pozadinaTrazenje", pozadinaTrazenje);
+    b("pozadinaStart", pozadinaStart);
+    b("prijateljOdustao", prijateljOdustao);
+    b("igracPanel", igracPanel);
+    b("igrac1ImeTxt", igrac1ImeTxt);
+    b("igrac1LevelTxt", igrac1LevelTxt);
+    b("igrac1Slika", igrac1Slika);
+    b("igrac2", igrac2);
+    b("igrac2ImeTxt", igrac2ImeTxt);
+    b("igrac2LevelTxt", igrac2LevelTxt);
+    b("igrac2Slika", igrac2Slika);
+    b("vrijemeTxt", vrijemeTxt);
+    b("cekanjeTxt", cekanjeTxt);
+    b("odustaniTxt", odustaniTxt);
+    b("odustaniDugme", odustaniDugme);
+}
+
+int Multiplayer::OdrediTrazeniNivoProtivnika(bool pocniPonovo)
+{
+    brojPokusaja = pocniPonovo ? 1 : std::min(brojPokusaja + 1, 5);
+    static constexpr int rasponi[] = {0, 0, 0, 0, 0, 1, 3, 7, 11, 30};
+    const int i = brojPokusaja + 4;
+    return i >= 0 && i < 10 ? rasponi[i] : 0;
+}
+
+void Multiplayer::start()
+{
+    platform::Engine& e = engine();
+    PostaviBaner();
+    igracPanel->setPosition({igracPanel->position().x, e.screenHeight() < 960 ? -74.0f : -10.0f});
+    odustaniDugme->setAction([this] { TipkaZvuk(); Odustani_Click(); });
+
+    nasaoProtivnika = primioIme = vrijemeAkt = false;
+    brojPokusaja = 0;
+    vrijeme = 6;
+    odustaniTxt->setText(Tekst("MP.Odustani").empty() ? odustaniTxt->text() : Tekst("MP.Odustani"));
+    pozadinaStart->setActive(false);
+    prijateljOdustao->setActive(false);
+    igrac2->setActive(false);
+
+    if (!Globals::server2Povezan) {
+        Globals::server2 = std::make_shared<NoobHub>();
+        Globals::server2Povezan = Globals::server2->setupSocket();
+        Globals::server2->clearData();
+        NoobHub::BrisiPoruke(NoobHub::Poslate::Da, NoobHub::Unikatne::Da);
+        if (Globals::server2Povezan) {
+            if (SlucajniProtivnik()) {
+                Pretplati();
+                Cekanje("MP.Trazim", false);
+                PokreniTrazenje();
+                PosaljiMO(false);
+                timerPokusaj_ = every(10, 10, [this] { PokusajOpet(); });
+            } else {
+                const bool pozivalac = Globals::tipIgreMP == 2;
+                Cekanje(pozivalac ? "MP.CekamPrijatelja" : "MP.CekamPocetak", false);
+                Globals::igracStrana = pozivalac;
+                Globals::igracSuparnikID = Posiljalac();
+                const std::string& ja = Globals::igracID;
+                Globals::server2->subscribe(pozivalac
+                        ? H::KanalPrijatelja(ja, Globals::igracSuparnikID, ja, Globals::igracLevel)
+                        : H::KanalPrijatelja(Globals::igracSuparnikID, ja, ja, Globals::igracLevel));
+                Globals::server2->sendData(H::Spoji({H::Tu, ja}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
+                PokreniKartice();
+            }
+        }
+    }
+
+    igrac1ImeTxt->setPlainText(Globals::igracIme);
+    igrac1LevelTxt->setText(std::to_string(Globals::igracLevel));
+    if (!Globals::igracSlika.empty())
+        igrac1Slika->setImage(Globals::igracSlika);
+    timerServer1_ = every(0.001, 0.2, [this] { ReceiveDataServer1(); });
+}
+
+void Multiplayer::Cekanje(const char* kljuc, bool crveno)
+{
+    const std::string t = Tekst(kljuc);
+    if (!t.empty())
+        cekanjeTxt->setText(t);
+    cekanjeTxt->setColor(crveno ? crvena : zelena);
+}
+
+void Multiplayer::Pretplati()
+{
+    Globals::server2->subscribe(H::KanalPretrage(Globals::tipIgre, Globals::jezik, Globals::igracID, Globals::igracLevel));
+}
+
+void Multiplayer::PosaljiMO(bool pocniPonovo)
+{
+    const int raspon = OdrediTrazeniNivoProtivnika(pocniPonovo);
+    Globals::server2->sendData(H::ZahtjevMO(Globals::igracID, Globals::igracLevel, raspon), NoobHub::Brza::Da,
+        NoobHub::SaProvjerom::Ne);
+}
+
+void Multiplayer::PokreniTrazenje()
+{
+    cancelTimer(timerTrazenje_);
+    timerTrazenje_ = every(0.02, 0.02, [this] { ReceiveData(); });
+}
+
+void Multiplayer::PokreniKartice()
+{
+    cancelTimer(timerKartice_);
+    timerKartice_ = every(0.02, 0.02, [this] { ReceiveDataIgra(); });
+}
+
+void Multiplayer::update()
+{
+    if (!vrijemeAkt)
+        return;
+    vrijeme -= static_cast<float>(engine().time().deltaTime());
+    vrijemeTxt->setText(std::to_string(static_cast<int>(vrijeme)));
+    if (vrijeme <= 0) {
+        vrijemeAkt = false;
+        UcitajIgru();
+    }
+}
+
+void Multiplayer::ReceiveData()
+{
+    if (!Globals::server2Povezan || !Globals::server2)
+        return;
+    NoobHub& hub = *Globals::server2;
+    hub.receiveData();
+    std::vector<std::string> poruke = std::move(hub.poruke);
+    hub.poruke.clear();
+    const std::string& ja = Globals::igracID;
+    for (const std::string& p : poruke) {
+        const std::vector<std::string> f = H::Polja(p);
+        // A pairing counts once, names this player once and another player once.
+        if (f[0] != H::MPo || f.size() < 4 || nasaoProtivnika || f[1] == f[2] || (f[1] != ja && f[2] != ja))
+            continue;
+        Globals::igracStrana = f[1] == ja;
+        Globals::igracSuparnikID = f[1] == ja ? f[2] : f[1];
+        cancelTimer(timerTrazenje_);
+        timerTrazenje_ = 0;
+        nasaoProtivnika = true;
+        hub.subscribe(H::KanalMeca(f[3], ja));
+        PokreniKartice();
+        hub.sendData(H::Spoji({H::Tu, ja}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
+    }
+}
+
+void Multiplayer::ReceiveDataIgra()
+{
+    if (!Globals::server2Povezan || !Globals::server2)
+        return;
+    std::shared_ptr<NoobHub> hub = Globals::server2;
+    std::erase(hub->poruke, std::string(H::obradjena));
+    hub->receiveData();
+    const std::string& ja = Globals::igracID;
+    for (std::size_t i = 0; i < hub->poruke.size(); ++i) {
+        const std::vector<std::string> f = H::Polja(hub->poruke[i]);
+        hub->poruke[i] = H::obradjena;
+        const bool odDrugog = f.size() > 1 && f[1] != ja;
+        if (f[0] == H::Tu) {
+            hub->sendData(H::Spoji({H::Ime, ja, Globals::igracIme, std::to_string(Globals::igracLevel),
+                              std::to_string(Globals::igracSlikaNova)}),
+                NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
+        } else if (f[0] == H::Ime && odDrugog && !primioIme && f.size() > 4) {
+            Globals::igracSuparnikID = f[1];
+            Globals::igracSuparnikIme = f[2];
+            Globals::igracSuparnikLevel = f[3];
+            Globals::igracSuparnikSlikaNova = H::PoljeBroj(f[4], 0).value_or(0);
+            primioIme = true;
+            cancelTimer(timerPokusaj_);
+            timerPokusaj_ = 0;
+            Pocetak();
+        } else if (f[0] == H::Izl && odDrugog) {
+            startRoutine(ProtivnikOdustao(), "ProtivnikOdustao");
+            return;
+        } else if (f[0] == H::PrOd && odDrugog) {
+            startRoutine(PrijateljOdustao(), "PrijateljOdustao");
+            return;
+        }
+        if (Globals::server2 != hub)
+            return;
+    }
+}
+
+void Multiplayer::Pocetak()
+{
+    const std::string& id = Globals::igracSuparnikID;
+    const bool gost = id.size() > 3 && id.starts_with("gst_");
+    std::string slika = gost ? praznaProfilSlika : "avatar_" + std::to_string(Globals::igracSuparnikSlikaNova);
+    // An avatar this build does not have shows as the empty picture too.
+    if (!engine().resources().picture(slika))
+        slika = praznaProfilSlika;
+    Globals::igracSuparnikSlika = slika;
+    igrac2Slika->setImage(slika);
+    igrac2ImeTxt->setPlainText(Globals::igracSuparnikIme);
+    igrac2LevelTxt->setPlainText(Globals::igracSuparnikLevel);
+    igrac2->setActive(true);
+    cekanjeTxt->element().setActive(false);
+    odustaniDugme->element().setPosition({0, -355});
+    pozadinaStart->setActive(true);
+    vrijemeAkt = true;
+}
+
+void Multiplayer::PokusajOpet()
+{
+    cancelTimer(timerTrazenje_);
+    cancelTimer(timerKartice_);
+    timerTrazenje_ = timerKartice_ = 0;
+    nasaoProtivnika = primioIme = false;
+    if (!Globals::server2)
+        return;
+    if (Globals::tipIgre == 1 || Globals::tipIgre == 2)
+        Pretplati();
+    Globals::server2->clearData();
+    NoobHub::BrisiPoruke(NoobHub::Poslate::Da, NoobHub::Unikatne::Da);
+    PokreniTrazenje();
+    PosaljiMO(false);
+}
+
+platform::Routine Multiplayer::ProtivnikOdustao()
+{
+    cancelTimers();
+    timerTrazenje_ = timerKartice_ = timerServer1_ = timerPokusaj_ = 0;
+    nasaoProtivnika = primioIme = vrijemeAkt = false;
+    vrijeme = 6;
+    pozadinaStart->setActive(false);
+    igrac2->setActive(false);
+    cekanjeTxt->element().setActive(true);
+    odustaniDugme->element().setPosition({0, -219});
+    Cekanje("MP.ProtivnikOdustao", true);
+    co_await platform::seconds(2);
+
+    Cekanje("MP.Trazim", false);
+    odustaniDugme->element().setActive(true);
+    if (!Globals::server2)
+        co_return;
+    Globals::server2->clearData();
+    NoobHub::BrisiPoruke(NoobHub::Poslate::Da, NoobHub::Unikatne::Da);
+    if (Globals::tipIgre == 1 || Globals::tipIgre == 2)
+        Pretplati();
+    co_await platform::seconds(0.5);
+
+    PokreniTrazenje();
+    timerPokusaj_ = every(10, 10, [this] { PokusajOpet(); });
+    PosaljiMO(true);
+}
+
+platform::Routine Multiplayer::PrijateljOdustao()
+{
+    UkloniBaner();
+    cancelTimers();
+    timerTrazenje_ = timerKartice_ = timerServer1_ = timerPokusaj_ = 0;
+    vrijemeAkt = false;
+    pozadinaStart->setActive(false);
+    cekanjeTxt->element().setActive(true);
+    odustaniDugme->element().setActive(false);
+    prijateljOdustao->setActive(true);
+    Cekanje("MP.PrijateljOdustao", true);
+    co_await platform::seconds(2);
+    ZatvoriMec();
+    engine().loadScreen(ImenaEkrana::GlavniMeni);
+}
+
+void Multiplayer::ReceiveDataServer1()
+{
+    if (!Globals::serverPovezan || !Globals::server)
+        return;
+    NoobHub& hub = *Globals::server;
+    std::erase(hub.poruke, std::string(H::obradjena));
+    hub.receiveData();
+    const std::string& ja = Globals::igracID;
+    for (std::string& p : hub.poruke) {
+        const std::vector<std::string> f = H::Polja(p);
+        p = H::obradjena;
+        if (f.size() < 3 || f[2] != ja)
+            continue;
+        if (f[0] == H::OdPr && f[1] != ja) {
+            startRoutine(PrijateljOdustao(), "PrijateljOdustao");
+            return;
+        }
+        if (f[0] == H::GmZ && f.size() > 5) {
+            Globals::pozivZaIgru["Aktivan"] = "1";
+            Globals::pozivZaIgru["Ime"] = f[3];
+            Globals::pozivZaIgru["Posiljalac"] = f[1];
+            Globals::pozivZaIgru["TipIgre"] = f[4];
+            Globals::pozivZaIgru["Slika"] = f[5];
+        } else if (f[0] == H::CnGmZ && Posiljalac() == f[1]) {
+            Globals::pozivZaIgru["Aktivan"] = "0";
+        }
+    }
+}
+
+void Multiplayer::NapustiMec()
+{
+    const std::string& ja = Globals::igracID;
+    if (SlucajniProtivnik()) {
+        if (Globals::server2)
+            Globals::server2->sendData(H::Spoji({H::Izl, ja, "0"}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
+    } else {
+        if (Globals::server)
+            Globals::server->sendData(H::Spoji({H::CnGmZ, ja, Posiljalac()}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
+        if (Globals::server2)
+            Globals::server2->sendData(H::Spoji({H::PrOd, ja}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
+    }
+    ZatvoriMec();
+}
+
+void Multiplayer::ZatvoriMec()
+{
+    if (Globals::server2)
+        Globals::server2->closeSocket();
+    Globals::server2Povezan = false;
+    Globals::server2.reset();
+}
+
+void Multiplayer::Odustani_Click()
+{
+    cancelTimers();
+    stopRoutines();
+    UkloniBaner();
+    NapustiMec();
+    engine().loadScreen(ImenaEkrana::GlavniMeni);
+}
+
+void Multiplayer::UcitajIgru()
+{
+    UkloniBaner();
+    engine().loadScreen(ImenaEkrana::MPClassic);
+}
+
+void Multiplayer::TipkaZvuk()
+{
+    Zvuk::Play(efekat::tipka);
+}
+
+void Multiplayer::PostaviBaner()
+{
+    if (Globals::bannerMainMenu) {
+        Globals::bannerMainMenu->destroy();
+        Globals::bannerMainMenu = nullptr;
+    }
+    if (Globals::bannerMultiplayer)
+        return;
+    platform::HouseAds& oglasi = platform::HouseAds::initialize(engine(), Konst::appID());
+    Globals::bannerMultiplayer = &oglasi.createBanner(Konst::oglasBanner_Multiplayer(), {320, 50}, platform::AdPosition::Bottom);
+    Globals::bannerMultiplayer->load(oglasi.defaultRequest());
+    Globals::bannerMultiplayer->show();
+}
+
+void Multiplayer::UkloniBaner()
+{
+    if (Globals::bannerMultiplayer) {
+        Globals::bannerMultiplayer->destroy();
+        Globals::bannerMultiplayer = nullptr;
+    }
+}
+
+void Multiplayer::onPause()
+{
+    cancelTimers();
+    stopRoutines();
+    timerTrazenje_ = timerKartice_ = timerServer1_ = timerPokusaj_ = 0;
+    vrijemeAkt = false;
+    UkloniBaner();
+    NapustiMec();
+    Globals::serverPovezan = false;
+    if (Globals::server) {
+        Globals::server->closeSocket();
+        Globals::server.reset();
+    }
+}
+
+void Multiplayer::onResume()
+{
+    if (!Globals::serverPovezan && Globals::ulogovan) {
+        Globals::server = std::make_shared<NoobHub>();
+        Globals::serverPovezan = Globals::server->setupSocket();
+        if (Globals::serverPovezan)
+            Globals::server->subscribe(H::KanalPrisustva(Globals::igracID, Globals::jezik));
+    }
+    engine().loadScreen(ImenaEkrana::GlavniMeni);
+}

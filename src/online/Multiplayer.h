@@ -1,0 +1,75 @@
+// The controller of the matchmaking screen "Multiplayer": opens the match connection, finds an opponent
+// (a random one of the match type, language and a widening level range, or the invited friend), exchanges
+// the two players' cards, counts down 6 s and loads "MP_Classic".
+#pragma once
+
+#include "platform/Controller.h"
+
+#include <string>
+
+namespace platform {
+class Button;
+class Element;
+class Label;
+class Picture;
+}  // namespace platform
+
+class Multiplayer : public platform::Controller {
+public:
+    void bind(platform::LayoutBinder& bind) override;
+    void start() override;
+    void update() override;
+    void onPause() override;
+    void onResume() override;
+
+    // The level range sent in "MO" for the next attempt: attempt 1 to 5 give 1, 3, 7, 11 and 30; from the
+    // fifth attempt on it stays 30. pocniPonovo starts again at attempt 1.
+    int OdrediTrazeniNivoProtivnika(bool pocniPonovo);
+
+    // Matchmaking poll (random opponent): the hub's pairing "MPo".
+    void ReceiveData();
+    // Card exchange poll: "Tu", "Ime", "Izl", "PrOd".
+    void ReceiveDataIgra();
+    // Presence poll of this screen: a declined invitation ("OdPr"), invitations recorded silently.
+    void ReceiveDataServer1();
+    // A new matchmaking attempt with a wider range (every 10 s until the opponent's card arrives).
+    void PokusajOpet();
+    void Odustani_Click();
+    void UcitajIgru();
+    void TipkaZvuk();
+
+    // --- Screen elements, bound by name from the layout ---
+    platform::Element *pozadinaTrazenje = nullptr, *pozadinaStart = nullptr, *prijateljOdustao = nullptr;
+    platform::Element* igracPanel = nullptr;
+    platform::Label *igrac1ImeTxt = nullptr, *igrac1LevelTxt = nullptr, *igrac2ImeTxt = nullptr,
+                    *igrac2LevelTxt = nullptr;
+    platform::Picture *igrac1Slika = nullptr, *igrac2Slika = nullptr;
+    platform::Element* igrac2 = nullptr;
+    platform::Label *vrijemeTxt = nullptr, *cekanjeTxt = nullptr, *odustaniTxt = nullptr;
+    platform::Button* odustaniDugme = nullptr;
+    // The picture of a guest opponent.
+    std::string praznaProfilSlika = "prazna_profil_slika";
+
+    // --- State ---
+    bool nasaoProtivnika = false;
+    bool primioIme = false;
+    bool vrijemeAkt = false;
+    float vrijeme = 6;
+    int brojPokusaja = 0;
+
+private:
+    void Pocetak();
+    void Pretplati();
+    void PosaljiMO(bool pocniPonovo);
+    void PokreniTrazenje();
+    void PokreniKartice();
+    void Cekanje(const char* kljuc, bool crveno);
+    void UkloniBaner();
+    void PostaviBaner();
+    void NapustiMec();
+    void ZatvoriMec();
+    platform::Routine ProtivnikOdustao();
+    platform::Routine PrijateljOdustao();
+
+    platform::TimerId timerTrazenje_ = 0, timerKartice_ = 0, timerServer1_ = 0, timerPokusaj_ = 0;
+};

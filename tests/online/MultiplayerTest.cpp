@@ -1,0 +1,171 @@
+// The matchmaking screen against a raw loopback peer that plays the hub byte for byte: the widening
+// ranges, the pairing rules, the card exchange, the countdown and the ways out.
+#include "HubClientFixture.h"
+#include "MecFixture.h"
+
+#include "localization/Jezik.h"
+#include "online/Multiplayer.h"
+#include "platform/Picture.h"
+
+#include <regex>
+#include <thread>
+
+namespace {
+
+using hubclienttest::frame;
+using hubclienttest::RawPeer;
+
+class MultiplayerEkran : public MecEkran {
+protected:
+    void SetUp() override
+    {
+        MecEkran::SetUp();
+        InstalirajHub(hub.port());
+        OnlineEkrani::RegistrujMPClassic(d.engine());
+        NoobHubSlanje::MozeSlati(d.engine()).provjeraInterneta = [] { return std::string(); };
+        Globals::tipIgreMP = 1;
+        Globals::pozivZaIgru.clear();
+        auto prevod = d.engine().resources().text("Prevod");
+        ASSERT_TRUE(prevod);
+        Jezik::PostaviJezik(*prevod);
+    }
+    void TearDown() override
+    {
+        Globals::server2.reset();
+        Globals::server2Povezan = false;
+    }
+
+    void UcitajLobi()
+    {
+        auto s = d.load(ImenaEkrana::Multiplayer);
+        ASSERT_TRUE(s.ok()) << s.error();
+        d.step();  // the screen starts (and connects) in its first frame
+        ASSERT_TRUE(hub.accept());
+    }
+    Multiplayer& mp() { return *d.engine().root().getInChildren<Multiplayer>(); }
+
+    // Steps `sekundi` of game time (a millisecond of real time per frame, so that bytes arrive), collecting
+    // what the screen wrote to the peer.
+    std::string Korak(double sekundi)
+    {
+        const int okviri = static_cast<int>(sekundi * 60 + 0.5);
+        for (int i = 0; i < okviri; ++i) {
+            d.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return hub.read(std::chrono::milliseconds(30));
+    }
+
+    static std::vector<std::string> MO(const std::string& bajtovi)
+    {
+        std::vector<std::string> r;
+        static const std::regex mo("__J2P__MO\\|ana1\\|3\\|(\\d+)__J3K__");
+        for (auto it = std::sregex_iterator(bajtovi.begin(), bajtovi.end(), mo); it != std::sregex_iterator(); ++it)
+            r.push_back((*it)[1]);
+        return r;
+    }
+
+    RawPeer hub;
+};
+
+TEST_F(MultiplayerEkran, RangesWidenEveryTenSecondsOfOneSearch)
+{
+    UcitajLobi();
+    std::string bajtovi = Korak(0.1);
+    EXPECT_NE(bajtovi.find("__SUB__IS_FMatchEN|ana1|3__ENDSUB__"), std::string::npos) << bajtovi;
+    std::vector<std::string> rasponi = MO(bajtovi);
+    for (int i = 0; i < 5; ++i)
+        for (const std::string& r : MO(Korak(10)))
+            rasponi.push_back(r);
+    EXPECT_EQ(rasponi, (std::vector<std::string>{"1", "3", "7", "11", "30", "30"}));
+    EXPECT_EQ(d.labelText("cekanjeTxt"), "Looking for an opponent...");
+}
+
+TEST_F(MultiplayerEkran, PairingRulesCardExchangeAndCountdown)
+{
+    UcitajLobi();
+    Korak(0.1);
+    // Named twice, naming two others: both consumed without effect; then the real pairing, then a second.
+    hub.write(frame("MPo|ana1|ana1|r1") + frame("MPo|x|y|r2"));
+    Korak(0.1);
+    EXPECT_FALSE(mp().nasaoProtivnika);
+    hub.write(frame("MPo|gst_77|ana1|r3") + frame("MPo|ana1|zora|r4"));
+    std::string bajtovi = Korak(0.1);
+    EXPECT_TRUE(mp().nasaoProtivnika);
+    EXPECT_FALSE(Globals::igracStrana);
+    EXPECT_EQ(Globals::igracSuparnikID, "gst_77");
+    EXPECT_NE(bajtovi.find("__SUB__ISMPr3|ana1__ENDSUB__"), std::string::npos) << bajtovi;
+    EXPECT_EQ(bajtovi.find("ISMPr4"), std::string::npos);
+    EXPECT_NE(bajtovi.find(frame("Tu|ana1")), std::string::npos);
+
+    // The own "Tu" echo draws the own card, whose echo is ignored.
+    hub.write(frame("Tu|ana1"));
+    bajtovi = Korak(0.1);
+    EXPECT_NE(bajtovi.find(frame("Ime|ana1|Ana|3|0")), std::string::npos) << bajtovi;
+    hub.write(frame("Ime|ana1|Ana|3|0"));
+    Korak(0.1);
+    EXPECT_FALSE(mp().primioIme);
+
+    // A guest's card: the empty picture whatever avatar it names; the countdown starts.
+    hub.write(frame("Ime|gst_77|Gost 77|1|5"));
+    for (int i = 0; i < 100 && !mp().primioIme; ++i)
+        Korak(1.0 / 60);
+    ASSERT_TRUE(mp().primioIme);
+    EXPECT_EQ(d.element("igrac2Slika").get<platform::Picture>()->image(), "prazna_profil_slika");
+    EXPECT_EQ(d.labelText("igrac2ImeTxt"), "Gost 77");
+    EXPECT_TRUE(d.element("pozadinaStart").active());
+    EXPECT_EQ(d.element("odustaniDugme").position().y, -355);
+    d.step();
+    EXPECT_EQ(d.labelText("vrijemeTxt"), "5");
+    // No new attempt once the card is in.
+    EXPECT_TRUE(MO(Korak(6.5)).empty());
+    EXPECT_EQ(d.engine().screenName(), ImenaEkrana::MPClassic);
+}
+
+TEST_F(MultiplayerEkran, OpponentGivingUpStartsTheSearchAgainAtTheFirstRange)
+{
+    UcitajLobi();
+    Korak(10.1);  // second attempt, range 3
+    hub.write(frame("MPo|ana1|boris2|r5"));
+    Korak(0.1);
+    hub.write(frame("Ime|boris2|Boris|4|2"));
+    Korak(0.1);
+    ASSERT_TRUE(mp().vrijemeAkt);
+    EXPECT_TRUE(Globals::igracStrana);
+    hub.write(frame("Izl|boris2|0"));
+    Korak(0.1);
+    EXPECT_FALSE(mp().vrijemeAkt);
+    EXPECT_EQ(d.labelText("cekanjeTxt"), "Your opponent left. Searching again...");
+    EXPECT_EQ(MO(Korak(2.6)), std::vector<std::string>{"1"});
+}
+
+TEST_F(MultiplayerEkran, FriendWhoGivesUpSendsTheInviterBackToTheMenu)
+{
+    Globals::tipIgreMP = 2;
+    Globals::pozivZaIgru["Posiljalac"] = "boris2";
+    UcitajLobi();
+    std::string bajtovi = Korak(0.1);
+    EXPECT_NE(bajtovi.find("__SUB__IS_PMatchana1boris2|ana1|3__ENDSUB__"), std::string::npos) << bajtovi;
+    EXPECT_NE(bajtovi.find(frame("Tu|ana1")), std::string::npos);
+    EXPECT_TRUE(Globals::igracStrana);
+    EXPECT_TRUE(MO(bajtovi).empty());
+    hub.write(frame("PrOd|boris2"));
+    Korak(0.1);
+    EXPECT_TRUE(d.element("prijateljOdustao").active());
+    Korak(2.1);
+    EXPECT_EQ(d.engine().screenName(), ImenaEkrana::GlavniMeni);
+    EXPECT_FALSE(Globals::server2);
+}
+
+TEST_F(MultiplayerEkran, GivingUpTellsTheHubAndLeaves)
+{
+    UcitajLobi();
+    Korak(0.1);
+    d.tap("odustaniDugme");
+    d.step();
+    EXPECT_NE(hub.read().find(frame("Izl|ana1|0")), std::string::npos);
+    EXPECT_EQ(d.engine().screenName(), ImenaEkrana::GlavniMeni);
+    EXPECT_FALSE(Globals::server2Povezan);
+}
+
+}  // namespace
