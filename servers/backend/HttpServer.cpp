@@ -14,12 +14,22 @@ using servers::Log;
 
 namespace {
 
-std::vector<std::unique_ptr<HttpLoop>> makeLoops(int count, const HttpLimits& limits,
-    const HttpServer::Handler& handler, net::thread_pool& workers)
+std::vector<std::unique_ptr<net::thread_pool>> makeLanes(const std::vector<int>& sizes)
 {
-    assert(count >= 1 && "at least one event loop");
+    assert(!sizes.empty() && "at least one lane");
+    std::vector<std::unique_ptr<net::thread_pool>> lanes;
+    for (const int size : sizes) lanes.push_back(std::make_unique<net::thread_pool>(static_cast<std::size_t>(size)));
+    return lanes;
+}
+
+std::vector<std::unique_ptr<HttpLoop>> makeLoops(const HttpServer::Options& options, const HttpServer::Handler& handler,
+    std::vector<std::unique_ptr<net::thread_pool>>& lanes)
+{
+    assert(options.loops >= 1 && "at least one event loop");
     std::vector<std::unique_ptr<HttpLoop>> loops;
-    for (int i = 0; i < count; ++i) loops.push_back(std::make_unique<HttpLoop>(limits, handler, workers));
+    for (int i = 0; i < options.loops; ++i) {
+        loops.push_back(std::make_unique<HttpLoop>(options.limits, handler, options.laneOf, lanes));
+    }
     return loops;
 }
 
@@ -28,8 +38,8 @@ std::vector<std::unique_ptr<HttpLoop>> makeLoops(int count, const HttpLimits& li
 HttpServer::HttpServer(Options options, Handler handler)
     : options_(std::move(options)),
       handler_(std::move(handler)),
-      workers_(std::make_unique<net::thread_pool>(static_cast<std::size_t>(options_.workers))),
-      loops_(makeLoops(options_.loops, options_.limits, handler_, *workers_)),
+      lanes_(makeLanes(options_.lanes)),
+      loops_(makeLoops(options_, handler_, lanes_)),
       acceptor_(loops_.front()->io()),
       acceptRetry_(loops_.front()->io())
 {
@@ -67,7 +77,7 @@ void HttpServer::run()
     for (auto& loop : loops_) loop->join();
     // Handlers still running post their answers to loops that have ended; those answers are dropped
     // with their connections.
-    workers_->join();
+    for (auto& lane : lanes_) lane->join();
 }
 
 void HttpServer::stop()

@@ -38,17 +38,22 @@ struct HttpLimits {
 
 class HttpServer {
 public:
+    // Runs on a worker thread, several at once: target is the request target as sent ("/path?query"),
+    // address the client's IP address.
+    using Handler = std::function<HttpAnswer(std::string_view target, const std::string& address)>;
+    // Requests are answered on lanes, each a pool of worker threads of its own, so that slow work of
+    // one kind (password hashing) cannot hold up the rest. Picks the lane of a request target; called on
+    // an event loop, so it must be quick.
+    using LaneOf = std::function<std::size_t(std::string_view target)>;
+
     struct Options {
         std::string bind = "127.0.0.1";
         int port = 0;  // 0: any free port; see port()
         int loops = 1;
-        int workers = 16;
+        std::vector<int> lanes{16};  // worker threads of each lane
+        LaneOf laneOf;               // nothing: every request on lane 0
         HttpLimits limits;
     };
-
-    // Runs on a worker thread, several at once: target is the request target as sent ("/path?query"),
-    // address the client's IP address.
-    using Handler = std::function<HttpAnswer(std::string_view target, const std::string& address)>;
 
     HttpServer(Options options, Handler handler);
     ~HttpServer();
@@ -69,7 +74,7 @@ private:
 
     Options options_;
     Handler handler_;
-    std::unique_ptr<boost::asio::thread_pool> workers_;
+    std::vector<std::unique_ptr<boost::asio::thread_pool>> lanes_;
     std::vector<std::unique_ptr<HttpLoop>> loops_;
     boost::asio::ip::tcp::acceptor acceptor_;
     boost::asio::steady_timer acceptRetry_;

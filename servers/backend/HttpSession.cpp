@@ -4,6 +4,7 @@
 #include "common/Log.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace tessarion::backend {
 
@@ -26,11 +27,20 @@ std::chrono::milliseconds sweepInterval(std::chrono::milliseconds limit)
 
 }  // namespace
 
-HttpLoop::HttpLoop(const HttpLimits& limits, const HttpServer::Handler& handler, net::thread_pool& workers)
+HttpLoop::HttpLoop(const HttpLimits& limits, const HttpServer::Handler& handler, const HttpServer::LaneOf& laneOf,
+    std::vector<std::unique_ptr<net::thread_pool>>& lanes)
     : limits_(limits),
       handler_(handler),
-      workers_(workers)
+      laneOf_(laneOf),
+      lanes_(lanes)
 {
+}
+
+net::thread_pool& HttpLoop::workersFor(std::string_view target)
+{
+    const std::size_t lane = laneOf_ ? laneOf_(target) : 0;
+    assert(lane < lanes_.size() && "a lane that exists");
+    return *lanes_[lane];
 }
 
 void HttpLoop::start()
@@ -180,7 +190,9 @@ void HttpSession::onHeader()
     const bool keepAlive = request.keep_alive();
     const bool headOnly = method == http::verb::head;
     deadline_ = Clock::time_point::max();
-    net::post(loop_.workers(), [self = shared_from_this(), target = std::string(request.target()), keepAlive, headOnly]() mutable {
+    std::string target(request.target());
+    net::thread_pool& workers = loop_.workersFor(target);
+    net::post(workers, [self = shared_from_this(), target = std::move(target), keepAlive, headOnly]() mutable {
         HttpAnswer answer = self->loop_.handler()(target, self->address_);
         net::post(self->socket_.get_executor(), [self, answer = std::move(answer), keepAlive, headOnly]() mutable {
             self->answer(std::move(answer), keepAlive, headOnly);

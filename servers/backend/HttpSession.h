@@ -20,7 +20,8 @@ class HttpLoop {
 public:
     using Clock = std::chrono::steady_clock;
 
-    HttpLoop(const HttpLimits& limits, const HttpServer::Handler& handler, boost::asio::thread_pool& workers);
+    HttpLoop(const HttpLimits& limits, const HttpServer::Handler& handler, const HttpServer::LaneOf& laneOf,
+        std::vector<std::unique_ptr<boost::asio::thread_pool>>& lanes);
 
     boost::asio::io_context& io() { return io_; }
     // Starts the loop's thread and its deadline sweep.
@@ -36,14 +37,16 @@ public:
     void forget(std::uint64_t id);
     const HttpLimits& limits() const { return limits_; }
     const HttpServer::Handler& handler() const { return handler_; }
-    boost::asio::thread_pool& workers() { return workers_; }
+    // The workers of the lane that answers target.
+    boost::asio::thread_pool& workersFor(std::string_view target);
 
 private:
     void scheduleSweep();
 
     const HttpLimits& limits_;
     const HttpServer::Handler& handler_;
-    boost::asio::thread_pool& workers_;
+    const HttpServer::LaneOf& laneOf_;
+    std::vector<std::unique_ptr<boost::asio::thread_pool>>& lanes_;
     boost::asio::io_context io_{1};
     boost::asio::steady_timer sweepTimer_{io_};
     std::unordered_map<std::uint64_t, std::shared_ptr<HttpSession>> sessions_;

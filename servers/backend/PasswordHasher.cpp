@@ -23,8 +23,7 @@ private:
 
 PasswordHasher::PasswordHasher(HashCost cost)
     : cost_(cost),
-      slots_(std::make_unique<std::counting_semaphore<>>(
-          static_cast<std::ptrdiff_t>(std::max(2u, std::thread::hardware_concurrency() / 2))))
+      slots_(std::make_unique<std::counting_semaphore<>>(concurrentHashes()))
 {
     if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
     assert(cost.operations >= crypto_pwhash_OPSLIMIT_MIN && cost.memoryBytes >= crypto_pwhash_MEMLIMIT_MIN && "argon2id cost below libsodium's minimum");
@@ -48,6 +47,11 @@ bool PasswordHasher::verify(std::string_view encoded, std::string_view secret) c
     const std::string terminated(encoded);
     const Slot slot(*slots_);
     return crypto_pwhash_str_verify(terminated.c_str(), secret.data(), secret.size()) == 0;
+}
+
+int PasswordHasher::concurrentHashes()
+{
+    return static_cast<int>(std::max(2u, std::thread::hardware_concurrency() / 2));
 }
 
 bool PasswordHasher::needsRehash(std::string_view encoded) const

@@ -30,9 +30,12 @@ public:
     // True when encoded was made with another cost or algorithm, so it should be hashed again.
     bool needsRehash(std::string_view encoded) const;
 
+    // How many hashes run at once (half the cores, at least 2); more callers wait for a turn.
+    static int concurrentHashes();
+
 private:
-    // Each hash holds cost_.memoryBytes while it runs; this bounds how many run at once (half the
-    // cores, at least 2), so a burst of logins waits instead of exhausting the memory.
+    // Each hash holds cost_.memoryBytes while it runs; this bounds how many run at once
+    // (concurrentHashes()), so a burst of logins waits instead of exhausting the memory.
     class Slot;
     HashCost cost_;
     std::unique_ptr<std::counting_semaphore<>> slots_;

@@ -1,7 +1,7 @@
 // The Storage of a PostgreSQL database shared by any number of backend nodes.
 //
 // Every request borrows one connection from the pool. Reads are single statements; every write of more
-// than one row runs in one transaction (READ COMMITTED). Writes that depend on two accounts (friends and
+// than one row runs in one transaction (READ COMMITTED): one statement where it can, so one round trip. Writes that depend on two accounts (friends and
 // requests) first lock both account rows, in id order, so that two nodes cannot interleave them.
 #include "PostgresStorage.h"
 
@@ -106,9 +106,8 @@ enum class Sql {
     SetPassword,
     SetAvatar,
     SaveCounters,
-    InsertScore,
-    KeepBest,
-    AddToSums,
+    ScoreKeepingBest,
+    ScoreAddingToSums,
     RankRows,
     RankOwn,
     AreFriends,
@@ -139,17 +138,26 @@ constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> statemen
     "UPDATE accounts SET avatar = $2 WHERE name = $1",
     "UPDATE accounts SET coins = $2, bombs = $3, ice = $4, earthquakes = $5, hints = $6, level = $7, xp = $8 "
     "WHERE name = $1",
-    "INSERT INTO scores (account, board, lang, points, second, at) VALUES ($1, $2, $3, $4, $5, $6)",
-    "INSERT INTO standings AS s (board, lang, period, start, account, points, second) "
-    "VALUES ($1, $2, 0, $3, $7, $8, $9), ($1, $2, 1, $4, $7, $8, $9), ($1, $2, 2, $5, $7, $8, $9), "
-    "($1, $2, 3, $6, $7, $8, $9) "
+    // One statement (one round trip, one transaction) keeps the result and folds it into its day,
+    // week, month and all-time standings; it answers how many results it kept (0: no such account).
+    "WITH account AS (SELECT id FROM accounts WHERE name = $1), "
+    "score AS (INSERT INTO scores (account, board, lang, points, second, at) "
+    "SELECT id, $2::text, $3::text, $8::bigint, $9::bigint, $10::bigint FROM account RETURNING account), "
+    "folded AS (INSERT INTO standings AS s (board, lang, period, start, account, points, second) "
+    "SELECT $2::text, $3::text, p.period, p.start, score.account, $8::bigint, $9::bigint FROM score, "
+    "(VALUES (0, $4::bigint), (1, $5::bigint), (2, $6::bigint), (3, $7::bigint)) AS p(period, start) "
     "ON CONFLICT (board, lang, period, start, account) DO UPDATE SET points = excluded.points, "
-    "second = excluded.second WHERE (excluded.points, excluded.second) > (s.points, s.second)",
-    "INSERT INTO standings AS s (board, lang, period, start, account, points, second) "
-    "VALUES ($1, $2, 0, $3, $7, $8, $9), ($1, $2, 1, $4, $7, $8, $9), ($1, $2, 2, $5, $7, $8, $9), "
-    "($1, $2, 3, $6, $7, $8, $9) "
+    "second = excluded.second WHERE (excluded.points, excluded.second) > (s.points, s.second)) "
+    "SELECT count(*) FROM score",
+    "WITH account AS (SELECT id FROM accounts WHERE name = $1), "
+    "score AS (INSERT INTO scores (account, board, lang, points, second, at) "
+    "SELECT id, $2::text, $3::text, $8::bigint, $9::bigint, $10::bigint FROM account RETURNING account), "
+    "folded AS (INSERT INTO standings AS s (board, lang, period, start, account, points, second) "
+    "SELECT $2::text, $3::text, p.period, p.start, score.account, $8::bigint, $9::bigint FROM score, "
+    "(VALUES (0, $4::bigint), (1, $5::bigint), (2, $6::bigint), (3, $7::bigint)) AS p(period, start) "
     "ON CONFLICT (board, lang, period, start, account) DO UPDATE SET points = s.points + excluded.points, "
-    "second = s.second + excluded.second",
+    "second = s.second + excluded.second) "
+    "SELECT count(*) FROM score",
     "SELECT a.name, s.points, s.second, a.avatar FROM standings s JOIN accounts a ON a.id = s.account "
     "WHERE s.board = $1 AND s.lang = $2 AND s.period = $3 AND s.start = $4 "
     "ORDER BY s.points DESC, s.second DESC, s.account LIMIT $5",
@@ -175,6 +183,17 @@ constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> statemen
 };
 
 const char* boardText(Board board) { return board == Board::Single ? "s" : "m"; }
+
+// The name a statement is prepared under on every connection.
+const std::string& statementName(Sql which)
+{
+    static const auto names = [] {
+        std::array<std::string, statementTexts.size()> all;
+        for (std::size_t i = 0; i < all.size(); ++i) all[i] = std::string("s").append(std::to_string(i));
+        return all;
+    }();
+    return names[static_cast<std::size_t>(which)];
+}
 
 constexpr const char* uniqueViolation = "23505";
 
@@ -214,7 +233,7 @@ public:
     bool prepare()
     {
         for (std::size_t i = 0; i < statementTexts.size(); ++i) {
-            const std::string name = "s" + std::to_string(i);
+            const std::string& name = statementName(static_cast<Sql>(i));
             ResultHandle result(PQprepare(conn_, name.c_str(), statementTexts[i], 0, nullptr), &PQclear);
             if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
                 Log::error(std::string("postgresql: ") + PQresultErrorMessage(result.get()));
@@ -250,8 +269,7 @@ public:
         assert(params.size() <= values.size() && "too many parameters");
         std::size_t count = 0;
         for (const Param& param : params) values[count++] = param.text().c_str();
-        const std::string name = "s" + std::to_string(static_cast<std::size_t>(which));
-        ResultHandle result(PQexecPrepared(conn_, name.c_str(), static_cast<int>(count), values.data(), nullptr, nullptr, 0),
+        ResultHandle result(PQexecPrepared(conn_, statementName(which).c_str(), static_cast<int>(count), values.data(), nullptr, nullptr, 0),
             &PQclear);
         const ExecStatusType status = PQresultStatus(result.get());
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
@@ -577,20 +595,12 @@ Change PostgresStorage::addScore(std::string_view name, Board board, std::string
     std::int64_t second, std::int64_t unixSeconds)
 {
     Lease lease = borrow();
-    Connection& connection = *lease;
-    return inTransaction<Change>(connection, Change::Failed, Change::Done, [&] {
-        const ResultHandle account = connection.run(Sql::AccountId, {name});
-        if (!account) return Change::Failed;
-        if (PQntuples(account.get()) == 0) return Change::NotFound;
-        const std::int64_t id = integer(account.get(), 0, 0);
-        const char* letter = boardText(board);
-        if (!connection.run(Sql::InsertScore, {id, letter, language, points, second, unixSeconds})) return Change::Failed;
-        // One statement folds the result into its day, week, month and all-time standings.
-        const ResultHandle standings = connection.run(board == Board::Single ? Sql::KeepBest : Sql::AddToSums,
-            {letter, language, periodStart(Period::Day, unixSeconds), periodStart(Period::Week, unixSeconds),
-                periodStart(Period::Month, unixSeconds), periodStart(Period::AllTime, unixSeconds), id, points, second});
-        return standings ? Change::Done : Change::Failed;
-    });
+    const ResultHandle kept = lease->run(board == Board::Single ? Sql::ScoreKeepingBest : Sql::ScoreAddingToSums,
+        {name, boardText(board), language, periodStart(Period::Day, unixSeconds), periodStart(Period::Week, unixSeconds),
+            periodStart(Period::Month, unixSeconds), periodStart(Period::AllTime, unixSeconds), points, second,
+            unixSeconds});
+    if (!kept) return Change::Failed;
+    return integer(kept.get(), 0, 0) > 0 ? Change::Done : Change::NotFound;
 }
 
 std::optional<Ranking> PostgresStorage::ranking(Board board, std::string_view language, Period period,

@@ -69,9 +69,13 @@ void raiseDescriptorLimit()
 
 int main(int argc, char** argv)
 {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     HttpServer::Options options;
     options.port = 8390;
-    options.workers = static_cast<int>(std::max(16u, 2 * std::thread::hardware_concurrency()));
+    options.loops = static_cast<int>(std::max(1u, cores / 4));
+    // Workers mostly wait for the database (a commit, a lock): many of them let many writes share a
+    // commit, and cost little while they wait.
+    int workers = static_cast<int>(std::max(32u, 4 * cores));
     double requestSeconds = 10;
     std::string db = "tessarion-backend.sqlite";
     std::string keyFile;
@@ -86,7 +90,7 @@ int main(int argc, char** argv)
     flags.addString("db", &db,
         "SQLite database file (created when missing), or a PostgreSQL connection URI (postgresql://...)");
     flags.addString("key-file", &keyFile, "file holding the request-signing key as text (required)");
-    flags.addInt("threads", &options.workers, "worker threads answering requests (hashing, database)", 1, 1024);
+    flags.addInt("threads", &workers, "worker threads answering requests other than logins and sign-ups", 1, 1024);
     flags.addInt("loops", &options.loops, "event loop threads reading and writing connections", 1, 64);
     flags.addDouble("request-timeout", &requestSeconds,
         "seconds within which a request's line and headers (and a client's taking of an answer) must arrive",
@@ -122,8 +126,19 @@ int main(int argc, char** argv)
     raiseDescriptorLimit();
     // A connection URI may hold a password: it is never logged.
     const std::string dbName = isPostgresUrl(db) ? "PostgreSQL" : db;
-    // One reading connection per worker thread, so a request never waits for a connection.
-    const auto storage = openStorage(db, options.workers, error);
+    // Logins and sign-ups, which wait for password hashes, have lanes of their own: a flood of either
+    // never holds up the other requests, and sign-ups get at most half the hashing, so logins go on
+    // during a sign-up flood.
+    const int hashes = PasswordHasher::concurrentHashes();
+    options.lanes = {workers, hashes, std::max(1, hashes / 2)};
+    options.laneOf = [](std::string_view target) -> std::size_t {
+        const std::string_view path = target.substr(0, target.find('?'));
+        if (path == "/getDataNovi.php") return 1;
+        if (path == "/addNewUser.php") return 2;
+        return 0;
+    };
+    // One database connection per worker thread, so a request never waits for a connection.
+    const auto storage = openStorage(db, workers + hashes + std::max(1, hashes / 2), error);
     if (!storage) {
         Log::error("cannot open the database " + dbName + ": " + error);
         return 1;
