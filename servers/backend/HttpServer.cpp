@@ -28,7 +28,7 @@ std::vector<std::unique_ptr<HttpLoop>> makeLoops(const HttpServer::Options& opti
     assert(options.loops >= 1 && "at least one event loop");
     std::vector<std::unique_ptr<HttpLoop>> loops;
     for (int i = 0; i < options.loops; ++i) {
-        loops.push_back(std::make_unique<HttpLoop>(options.limits, handler, options.laneOf, lanes));
+        loops.push_back(std::make_unique<HttpLoop>(options, handler, lanes));
     }
     return loops;
 }

@@ -53,6 +53,9 @@ public:
         std::vector<int> lanes{16};  // worker threads of each lane
         LaneOf laneOf;               // nothing: every request on lane 0
         HttpLimits limits;
+        // Reverse proxies whose requests carry the client's address as the last entry of
+        // X-Forwarded-For; from any other peer the header is ignored.
+        std::vector<std::string> trustedProxies;
     };
 
     HttpServer(Options options, Handler handler);

@@ -27,18 +27,30 @@ std::chrono::milliseconds sweepInterval(std::chrono::milliseconds limit)
 
 }  // namespace
 
-HttpLoop::HttpLoop(const HttpLimits& limits, const HttpServer::Handler& handler, const HttpServer::LaneOf& laneOf,
+HttpLoop::HttpLoop(const HttpServer::Options& options, const HttpServer::Handler& handler,
     std::vector<std::unique_ptr<net::thread_pool>>& lanes)
-    : limits_(limits),
+    : options_(options),
       handler_(handler),
-      laneOf_(laneOf),
       lanes_(lanes)
 {
 }
 
+std::string HttpLoop::clientAddress(const std::string& peer, std::string_view forwardedFor) const
+{
+    const auto& proxies = options_.trustedProxies;
+    if (forwardedFor.empty() || std::find(proxies.begin(), proxies.end(), peer) == proxies.end()) return peer;
+    // The proxy appends the address it saw, so the last entry is the one it vouches for.
+    std::string_view last = forwardedFor.substr(forwardedFor.find_last_of(',') + 1);
+    while (!last.empty() && last.front() == ' ') last.remove_prefix(1);
+    while (!last.empty() && last.back() == ' ') last.remove_suffix(1);
+    error_code error;
+    const auto address = net::ip::make_address(std::string(last), error);
+    return error ? peer : address.to_string();
+}
+
 net::thread_pool& HttpLoop::workersFor(std::string_view target)
 {
-    const std::size_t lane = laneOf_ ? laneOf_(target) : 0;
+    const std::size_t lane = options_.laneOf ? options_.laneOf(target) : 0;
     assert(lane < lanes_.size() && "a lane that exists");
     return *lanes_[lane];
 }
@@ -85,7 +97,7 @@ void HttpLoop::forget(std::uint64_t id)
 
 void HttpLoop::scheduleSweep()
 {
-    sweepTimer_.expires_after(sweepInterval(limits_.requestTime));
+    sweepTimer_.expires_after(sweepInterval(limits().requestTime));
     sweepTimer_.async_wait([this](const error_code& error) {
         if (error || stopped_) return;
         // One timer for all connections rather than one per connection re-armed on every read. O(connections).
@@ -191,9 +203,11 @@ void HttpSession::onHeader()
     const bool headOnly = method == http::verb::head;
     deadline_ = Clock::time_point::max();
     std::string target(request.target());
+    const auto forwarded = request["X-Forwarded-For"];
+    std::string client = loop_.clientAddress(address_, std::string_view(forwarded.data(), forwarded.size()));
     net::thread_pool& workers = loop_.workersFor(target);
-    net::post(workers, [self = shared_from_this(), target = std::move(target), keepAlive, headOnly]() mutable {
-        HttpAnswer answer = self->loop_.handler()(target, self->address_);
+    net::post(workers, [self = shared_from_this(), target = std::move(target), client = std::move(client), keepAlive, headOnly]() mutable {
+        HttpAnswer answer = self->loop_.handler()(target, client);
         net::post(self->socket_.get_executor(), [self, answer = std::move(answer), keepAlive, headOnly]() mutable {
             self->answer(std::move(answer), keepAlive, headOnly);
         });

@@ -20,7 +20,7 @@ class HttpLoop {
 public:
     using Clock = std::chrono::steady_clock;
 
-    HttpLoop(const HttpLimits& limits, const HttpServer::Handler& handler, const HttpServer::LaneOf& laneOf,
+    HttpLoop(const HttpServer::Options& options, const HttpServer::Handler& handler,
         std::vector<std::unique_ptr<boost::asio::thread_pool>>& lanes);
 
     boost::asio::io_context& io() { return io_; }
@@ -35,7 +35,10 @@ public:
 
     // --- For sessions, on the loop's thread ---
     void forget(std::uint64_t id);
-    const HttpLimits& limits() const { return limits_; }
+    const HttpLimits& limits() const { return options_.limits; }
+    // The client's address: the peer's, or for a trusted proxy the last X-Forwarded-For entry when it
+    // is an address.
+    std::string clientAddress(const std::string& peer, std::string_view forwardedFor) const;
     const HttpServer::Handler& handler() const { return handler_; }
     // The workers of the lane that answers target.
     boost::asio::thread_pool& workersFor(std::string_view target);
@@ -43,9 +46,8 @@ public:
 private:
     void scheduleSweep();
 
-    const HttpLimits& limits_;
+    const HttpServer::Options& options_;
     const HttpServer::Handler& handler_;
-    const HttpServer::LaneOf& laneOf_;
     std::vector<std::unique_ptr<boost::asio::thread_pool>>& lanes_;
     boost::asio::io_context io_{1};
     boost::asio::steady_timer sweepTimer_{io_};

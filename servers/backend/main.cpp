@@ -82,6 +82,7 @@ int main(int argc, char** argv)
     int hashOps = 2;
     int hashMemoryKib = 19 * 1024;
     SignUpRules signUps;
+    std::string trustedProxies;
 
     FlagParser flags("tessarion-backend", "The game's web backend: accounts, counters, scores and friends over "
                                           "HTTP GET, stored in SQLite.");
@@ -101,6 +102,8 @@ int main(int argc, char** argv)
         1000000);
     flags.addInt("sign-ups-per-device", &signUps.perDevice, "accounts made for one device identifier in an hour", 1,
         1000000);
+    flags.addString("trusted-proxy", &trustedProxies,
+        "comma-separated addresses of reverse proxies whose X-Forwarded-For names the client");
     const auto parsed = flags.parse(argc, argv);
     if (parsed.outcome == FlagOutcome::ShowHelp) {
         std::cout << flags.helpText();
@@ -120,6 +123,11 @@ int main(int argc, char** argv)
     if (!key) {
         Log::error(error);
         return 1;
+    }
+    for (std::size_t at = 0; at < trustedProxies.size();) {
+        const std::size_t comma = std::min(trustedProxies.find(',', at), trustedProxies.size());
+        if (comma > at) options.trustedProxies.push_back(trustedProxies.substr(at, comma - at));
+        at = comma + 1;
     }
     options.limits.requestTime = std::chrono::milliseconds(std::llround(requestSeconds * 1000));
 

@@ -161,13 +161,16 @@ protected:
 
     // The loopback address requests come from; the server sees each one as another client.
     std::string from = "127.0.0.1";
+    // An X-Forwarded-For header to send, as a reverse proxy does.
+    std::string forwardedFor;
 
     // The body of a GET, or "<failed>" when no 200 answer came.
     std::string get(const std::string& target) const
     {
-        if (from != "127.0.0.1") {
+        if (from != "127.0.0.1" || !forwardedFor.empty()) {
             RawConnection connection(port(), from);
-            connection.send("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+            const std::string header = forwardedFor.empty() ? "" : "X-Forwarded-For: " + forwardedFor + "\r\n";
+            connection.send("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + header + "\r\n");
             const std::string answer = connection.readUntilClosed();
             const std::size_t bodyAt = answer.find("\r\n\r\n");
             if (answer.rfind("HTTP/1.1 200 ", 0) != 0 || bodyAt == std::string::npos) return "<failed>";
@@ -438,6 +441,26 @@ TEST_P(BackendHttp, SignUpsAreLimitedPerAddressAndPerDevice)
     EXPECT_EQ(create("Cetvrti", "lozinka", "d5"), "OK");
     EXPECT_EQ(login("Treci", "lozinka"), "0|0|0|0|0|1|0|0");
     EXPECT_EQ(login("Cetvrti", "lozinka"), "0|0|0|0|0|1|0|0");
+}
+
+TEST_P(BackendHttp, BehindATrustedProxyTheForwardedAddressIsTheClients)
+{
+    restart({"--sign-ups-per-address", "1", "--trusted-proxy", "127.0.0.9,127.0.0.3"});
+    from = "127.0.0.3";
+    forwardedFor = "10.1.1.1, 192.0.2.7";
+    EXPECT_EQ(create("Prvi", "lozinka", "d1"), "OK");
+    EXPECT_EQ(create("Drugi", "lozinka", "d2"), "Greska") << "192.0.2.7 has had its one";
+    forwardedFor = "192.0.2.7, 192.0.2.8";
+    EXPECT_EQ(create("Drugi", "lozinka", "d2"), "OK");
+    forwardedFor = "not an address";
+    EXPECT_EQ(create("Treci", "lozinka", "d3"), "OK") << "counted for the proxy itself";
+    EXPECT_EQ(create("Cetvrti", "lozinka", "d4"), "Greska");
+    // Anyone else's header is ignored: the peer's address counts.
+    from = "127.0.0.4";
+    forwardedFor = "192.0.2.50";
+    EXPECT_EQ(create("Peti", "lozinka", "d5"), "OK");
+    forwardedFor = "192.0.2.51";
+    EXPECT_EQ(create("Sesti", "lozinka", "d6"), "Greska");
 }
 
 TEST_P(BackendHttp, WrittenDataSurvivesAKilledServer)
