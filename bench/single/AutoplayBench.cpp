@@ -120,11 +120,9 @@ int main(int argc, char** argv)
     }
     platform::Engine& engine = **made;
 
-    std::string greska;
-    auto konfiguracija = platform::BuildConfiguration::load(
-        engine.resources().root() / platform::BuildConfiguration::kFileName, greska);
+    auto konfiguracija = platform::BuildConfiguration::load(engine.resources().root() / platform::BuildConfiguration::kFileName);
     if (!konfiguracija) {
-        std::fprintf(stderr, "%s\n", greska.c_str());
+        std::fprintf(stderr, "%s\n", konfiguracija.error().c_str());
         return 1;
     }
     platform::BuildConfiguration::install(std::move(*konfiguracija));

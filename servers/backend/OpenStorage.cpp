@@ -11,10 +11,10 @@ bool isPostgresUrl(const std::string& db)
     return db.starts_with("postgresql://") || db.starts_with("postgres://");
 }
 
-std::unique_ptr<Storage> openStorage(const std::string& db, int connections, std::string& error)
+base::Result<std::unique_ptr<Storage>> openStorage(const std::string& db, int connections)
 {
-    if (isPostgresUrl(db)) return PostgresStorage::open(db, connections, error);
-    return SqliteStorage::open(db, connections, error);
+    if (isPostgresUrl(db)) return std::unique_ptr<Storage>(TRY(PostgresStorage::open(db, connections)));
+    return std::unique_ptr<Storage>(TRY(SqliteStorage::open(db, connections)));
 }
 
 }  // namespace tessarion::backend

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Storage.h"
+#include "base/Result.h"
 
 #include <memory>
 #include <string>
@@ -12,7 +13,7 @@ namespace tessarion::backend {
 bool isPostgresUrl(const std::string& db);
 
 // Opens (creating and migrating as needed) the store that db names, with connections connections for
-// concurrent use. Returns nothing and sets error when it cannot be opened.
-std::unique_ptr<Storage> openStorage(const std::string& db, int connections, std::string& error);
+// concurrent use. Fails when it cannot be opened.
+base::Result<std::unique_ptr<Storage>> openStorage(const std::string& db, int connections);
 
 }  // namespace tessarion::backend

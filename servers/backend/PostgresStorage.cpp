@@ -215,15 +215,12 @@ private:
 
 class PostgresStorage::Connection {
 public:
-    // Connects and prepares every statement; nothing (error set) when either fails.
-    static std::unique_ptr<Connection> open(const std::string& url, std::string& error)
+    // Connects; the error is libpq's message when that fails.
+    static base::Result<std::unique_ptr<Connection>> open(const std::string& url)
     {
         auto connection = std::unique_ptr<Connection>(new Connection);
         connection->conn_ = PQconnectdb(url.c_str());
-        if (PQstatus(connection->conn_) != CONNECTION_OK) {
-            error = PQerrorMessage(connection->conn_);
-            return nullptr;
-        }
+        if (PQstatus(connection->conn_) != CONNECTION_OK) return base::Error{PQerrorMessage(connection->conn_)};
         return connection;
     }
 
@@ -479,57 +476,36 @@ private:
 
 PostgresStorage::~PostgresStorage() = default;
 
-std::unique_ptr<PostgresStorage> PostgresStorage::open(const std::string& url, int connections, std::string& error)
+base::Result<std::unique_ptr<PostgresStorage>> PostgresStorage::open(const std::string& url, int connections)
 {
     assert(connections >= 1 && "at least one connection");
     auto storage = std::unique_ptr<PostgresStorage>(new PostgresStorage);
     for (int i = 0; i < connections; ++i) {
-        auto connection = Connection::open(url, error);
-        if (!connection) return nullptr;
-        storage->connections_.push_back(std::move(connection));
+        storage->connections_.push_back(TRY(Connection::open(url)));
     }
 
     Connection& first = *storage->connections_.front();
     // Quiet notices ("relation already exists") would otherwise go to stderr unformatted.
-    if (!first.exec("SET client_min_messages = warning")) {
-        error = "cannot configure the connection";
-        return nullptr;
-    }
+    if (!first.exec("SET client_min_messages = warning")) return base::Error{"cannot configure the connection"};
     {
         Transaction transaction(first);
         if (!transaction.begun() || !first.exec(migrationLock) ||
             !first.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)")) {
-            error = "cannot read the schema version";
-            return nullptr;
+            return base::Error{"cannot read the schema version"};
         }
         // The one row of schema_version, or none in a new database.
         const ResultHandle result = first.execute("SELECT version FROM schema_version");
-        if (!result) {
-            error = "cannot read the schema version";
-            return nullptr;
-        }
+        if (!result) return base::Error{"cannot read the schema version"};
         const int version = PQntuples(result.get()) == 0 ? 0 : static_cast<int>(integer(result.get(), 0, 0));
-        if (version < 0 || version > schemaVersion) {
-            error = "the database has schema version " + std::to_string(version) + "; this build knows up to " + std::to_string(schemaVersion);
-            return nullptr;
-        }
+        if (version < 0 || version > schemaVersion) return base::Error{"the database has schema version " + std::to_string(version) + "; this build knows up to " + std::to_string(schemaVersion)};
         for (int step = version; step < schemaVersion; ++step) {
-            if (!first.exec(migrations[static_cast<std::size_t>(step)])) {
-                error = "schema migration to version " + std::to_string(step + 1) + " failed";
-                return nullptr;
-            }
+            if (!first.exec(migrations[static_cast<std::size_t>(step)])) return base::Error{"schema migration to version " + std::to_string(step + 1) + " failed"};
         }
         const std::string bump = "DELETE FROM schema_version; INSERT INTO schema_version VALUES (" + std::to_string(schemaVersion) + ")";
-        if (!first.exec(bump.c_str()) || !transaction.commit()) {
-            error = "cannot store the schema version";
-            return nullptr;
-        }
+        if (!first.exec(bump.c_str()) || !transaction.commit()) return base::Error{"cannot store the schema version"};
     }
     for (auto& connection : storage->connections_) {
-        if (!connection->prepare()) {
-            error = "cannot prepare the statements";
-            return nullptr;
-        }
+        if (!connection->prepare()) return base::Error{"cannot prepare the statements"};
         storage->idle_.push_back(connection.get());
     }
     storage->limits_ = std::make_unique<Limits>(*storage);

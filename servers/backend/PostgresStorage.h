@@ -4,6 +4,7 @@
 #pragma once
 
 #include "LimitStore.h"
+#include "base/Result.h"
 #include "Storage.h"
 
 #include <condition_variable>
@@ -20,9 +21,9 @@ public:
     static constexpr int schemaVersion = 1;
 
     // Connects connections times to url (a libpq connection URI, "postgresql://..."), and migrates the
-    // database to schemaVersion (one node at a time, under an advisory lock). Returns nothing and sets
-    // error when the database cannot be reached or holds a newer schema than this build knows.
-    static std::unique_ptr<PostgresStorage> open(const std::string& url, int connections, std::string& error);
+    // database to schemaVersion (one node at a time, under an advisory lock). Fails when the database
+    // cannot be reached or holds a newer schema than this build knows.
+    static base::Result<std::unique_ptr<PostgresStorage>> open(const std::string& url, int connections);
 
     ~PostgresStorage() override;
 

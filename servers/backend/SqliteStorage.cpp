@@ -171,22 +171,18 @@ const char* boardText(Board board) { return board == Board::Single ? "s" : "m"; 
 
 class SqliteStorage::Connection {
 public:
-    static std::unique_ptr<Connection> open(const std::string& path, std::string& error)
+    static base::Result<std::unique_ptr<Connection>> open(const std::string& path)
     {
         auto connection = std::unique_ptr<Connection>(new Connection);
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-        if (sqlite3_open_v2(path.c_str(), &connection->db_, flags, nullptr) != SQLITE_OK) {
-            error = connection->db_ ? sqlite3_errmsg(connection->db_) : "out of memory";
-            return nullptr;
-        }
+        if (sqlite3_open_v2(path.c_str(), &connection->db_, flags, nullptr) != SQLITE_OK)
+            return base::Error{connection->db_ ? sqlite3_errmsg(connection->db_) : "out of memory"};
         sqlite3_extended_result_codes(connection->db_, 1);
         sqlite3_busy_timeout(connection->db_, busyTimeoutMs);
         // NORMAL: in WAL mode a commit is safe against a crash of the process (the data is in the
         // operating system's hands); only a power loss may drop the last commits.
-        if (!connection->exec("PRAGMA journal_mode = WAL") || !connection->exec("PRAGMA synchronous = NORMAL") || !connection->exec("PRAGMA foreign_keys = ON")) {
-            error = sqlite3_errmsg(connection->db_);
-            return nullptr;
-        }
+        if (!connection->exec("PRAGMA journal_mode = WAL") || !connection->exec("PRAGMA synchronous = NORMAL") || !connection->exec("PRAGMA foreign_keys = ON"))
+            return base::Error{sqlite3_errmsg(connection->db_)};
         return connection;
     }
 
@@ -490,46 +486,31 @@ bool SqliteStorage::runBatch(const std::vector<WriteJob*>& batch)
     return true;
 }
 
-std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, int readers, std::string& error)
+base::Result<std::unique_ptr<SqliteStorage>> SqliteStorage::open(const std::string& path, int readers)
 {
     assert(readers >= 1 && "at least one reading connection");
     auto storage = std::unique_ptr<SqliteStorage>(new SqliteStorage);
-    storage->writer_ = Connection::open(path, error);
-    if (!storage->writer_) return nullptr;
+    storage->writer_ = TRY(Connection::open(path));
 
     Connection& writer = *storage->writer_;
     {
         WriteTransaction transaction(writer);
-        if (!transaction.begun()) {
-            error = sqlite3_errmsg(writer.db());
-            return nullptr;
-        }
+        if (!transaction.begun()) return base::Error{sqlite3_errmsg(writer.db())};
         const int version = writer.userVersion();
-        if (version < 0 || version > schemaVersion) {
-            error = "the database has schema version " + std::to_string(version) + "; this build knows up to " + std::to_string(schemaVersion);
-            return nullptr;
-        }
+        if (version < 0 || version > schemaVersion) return base::Error{"the database has schema version " + std::to_string(version) + "; this build knows up to " + std::to_string(schemaVersion)};
         for (int step = version; step < schemaVersion; ++step) {
             const std::string bump = "PRAGMA user_version = " + std::to_string(step + 1);
-            if (!writer.exec(migrations[static_cast<std::size_t>(step)]) || !writer.exec(bump.c_str())) {
-                error = "schema migration to version " + std::to_string(step + 1) + " failed";
-                return nullptr;
-            }
+            if (!writer.exec(migrations[static_cast<std::size_t>(step)]) || !writer.exec(bump.c_str())) return base::Error{"schema migration to version " + std::to_string(step + 1) + " failed"};
         }
-        if (!transaction.commit()) {
-            error = sqlite3_errmsg(writer.db());
-            return nullptr;
-        }
+        if (!transaction.commit()) return base::Error{sqlite3_errmsg(writer.db())};
     }
 
     for (int i = 0; i < readers; ++i) {
-        auto reader = Connection::open(path, error);
-        if (!reader) return nullptr;
+        std::unique_ptr<Connection> reader = TRY(Connection::open(path));
         storage->idleReaders_.push_back(reader.get());
         storage->readers_.push_back(std::move(reader));
     }
-    storage->checkpointer_ = Connection::open(path, error);
-    if (!storage->checkpointer_) return nullptr;
+    storage->checkpointer_ = TRY(Connection::open(path));
     sqlite3_wal_hook(writer.db(), &SqliteStorage::onCommit, storage.get());
     storage->checkpointThread_ = std::jthread([raw = storage.get()](std::stop_token stop) { raw->checkpointLoop(stop); });
     storage->writerThread_ = std::jthread([raw = storage.get()](std::stop_token stop) { raw->writerLoop(stop); });

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Storage.h"
+#include "base/Result.h"
 
 #include <condition_variable>
 #include <deque>
@@ -23,9 +24,8 @@ public:
 
     // Opens or creates the file, switches it to WAL and migrates it to schemaVersion. readers is the
     // number of connections kept for reading (at least 1); one more, on a thread of its own, serves
-    // every write. Returns nothing and sets error when the file cannot be opened or holds a newer schema
-    // than this build knows.
-    static std::unique_ptr<SqliteStorage> open(const std::string& path, int readers, std::string& error);
+    // every write. Fails when the file cannot be opened or holds a newer schema than this build knows.
+    static base::Result<std::unique_ptr<SqliteStorage>> open(const std::string& path, int readers);
 
     ~SqliteStorage() override;
 

@@ -3,6 +3,7 @@
 #include "HttpServer.h"
 #include "OpenStorage.h"
 
+#include "base/Result.h"
 #include "common/FlagParser.h"
 #include "common/Log.h"
 #include "common/ShutdownSignal.h"
@@ -32,22 +33,16 @@ constexpr std::string_view landingPage =
     "</body></html>\n";
 
 // The key file holds the key as text; one trailing line break is not part of it.
-std::optional<std::string> readKey(const std::string& path, std::string& error)
+base::Result<std::string> readKey(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read the key file " + path;
-        return std::nullopt;
-    }
+    if (!file) return base::Error{"cannot read the key file " + path};
     std::ostringstream text;
     text << file.rdbuf();
     std::string key = text.str();
     if (!key.empty() && key.back() == '\n') key.pop_back();
     if (!key.empty() && key.back() == '\r') key.pop_back();
-    if (key.empty()) {
-        error = "the key file " + path + " is empty";
-        return std::nullopt;
-    }
+    if (key.empty()) return base::Error{"the key file " + path + " is empty"};
     struct stat info {};
     if (stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
         Log::warn("the key file " + path + " can be read by other users; chmod 600 it");
@@ -118,10 +113,9 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    std::string error;
-    const auto key = readKey(keyFile, error);
+    const auto key = readKey(keyFile);
     if (!key) {
-        Log::error(error);
+        Log::error(key.error());
         return 1;
     }
     for (std::size_t at = 0; at < trustedProxies.size();) {
@@ -146,16 +140,16 @@ int main(int argc, char** argv)
         return 0;
     };
     // One database connection per worker thread, so a request never waits for a connection.
-    const auto storage = openStorage(db, workers + hashes + std::max(1, hashes / 2), error);
+    const auto storage = openStorage(db, workers + hashes + std::max(1, hashes / 2));
     if (!storage) {
-        Log::error("cannot open the database " + dbName + ": " + error);
+        Log::error("cannot open the database " + dbName + ": " + storage.error());
         return 1;
     }
     // Nodes that share a database share the counts too, so a lock set through one holds on all.
     MemoryLimitStore localCounts;
-    LimitStore& limitCounts = storage->sharedLimits() ? *storage->sharedLimits() : localCounts;
+    LimitStore& limitCounts = (*storage)->sharedLimits() ? *(*storage)->sharedLimits() : localCounts;
     LoginLimiter limiter(limitCounts, LoginRules{}, signUps);
-    BackendService service(*storage, *key,
+    BackendService service(**storage, *key,
         HashCost{static_cast<unsigned long long>(hashOps), static_cast<std::size_t>(hashMemoryKib) * 1024}, limiter);
 
     const auto handler = [&](std::string_view target, const std::string& address) {

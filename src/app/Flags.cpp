@@ -8,7 +8,7 @@
 namespace app {
 namespace {
 
-using platform::Error;
+using base::Error;
 
 // Parses a whole decimal number, or nothing.
 template <class T>
@@ -125,7 +125,7 @@ const std::vector<FlagRow>& table()
 
 }  // namespace
 
-platform::Result<Flags> parseFlags(const std::vector<std::string>& args)
+base::Result<Flags> parseFlags(const std::vector<std::string>& args)
 {
     Flags flags;
     for (size_t i = 0; i < args.size(); ++i) {

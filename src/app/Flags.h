@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/BuildConfiguration.h"
-#include "platform/Result.h"
+#include "base/Result.h"
 
 namespace app {
 
@@ -30,7 +30,7 @@ struct Flags {
 };
 
 // Parses argv (without the program name). An unknown flag, a missing or bad value gives one line naming it.
-platform::Result<Flags> parseFlags(const std::vector<std::string>& args);
+base::Result<Flags> parseFlags(const std::vector<std::string>& args);
 // The --help text: one line per flag.
 std::string flagsHelp();
 

@@ -55,9 +55,8 @@ int main(int argc, char** argv)
     platform::Engine& engine = **created;
 
     if (flags->seed) platform::Random::shared().seed(*flags->seed);
-    std::string configError;
-    auto configuration = platform::BuildConfiguration::load(*assets / platform::BuildConfiguration::kFileName, configError);
-    if (!configuration) return fail(configError);
+    auto configuration = platform::BuildConfiguration::load(*assets / platform::BuildConfiguration::kFileName);
+    if (!configuration) return fail(configuration.error());
     if (flags->hub) configuration->overrideHub(*flags->hub, platform::ValueEncryptor::build());
     if (!flags->backend.empty()) configuration->overrideBackend(flags->backend, platform::ValueEncryptor::build());
     if (!flags->caFile.empty()) configuration->setPlain("caFile", flags->caFile);
@@ -78,7 +77,7 @@ int main(int argc, char** argv)
     app::connectGameServices(engine);
     app::registerScreens(engine, *flags);
     const std::string first = flags->screen.empty() ? engine.screens().first() : flags->screen;
-    if (platform::Status s = engine.loadScreenNow(first); !s) return fail(s.error());
+    if (base::Status s = engine.loadScreenNow(first); !s) return fail(s.error());
 
     for (std::int64_t frame = 0; !engine.quitting() && (flags->frames == 0 || frame < flags->frames); ++frame) {
         engine.pollEvents();  // window events into the input queue
@@ -89,6 +88,6 @@ int main(int argc, char** argv)
     platform::HttpClient::shared().finishInFlight(std::chrono::seconds(2));
     if (!engine.fatalError().empty()) return fail(engine.fatalError());
     if (!flags->screenshot.empty())
-        if (platform::Status s = engine.saveScreenshot(flags->screenshot); !s) return fail(s.error());
+        if (base::Status s = engine.saveScreenshot(flags->screenshot); !s) return fail(s.error());
     return 0;
 }

@@ -98,7 +98,7 @@ bool Util::UcitajListe(std::string_view tekst)
 bool Util::Ucitavanje(const platform::Resources& resursi)
 {
     const std::string ime = "baza" + Globals::jezik;
-    platform::Result<std::string> tekst = resursi.text(ime);
+    base::Result<std::string> tekst = resursi.text(ime);
     if (!tekst) {
         // Empty lists: IzborRijeci reports and refuses instead of drawing from nothing.
         PrijaviGresku("word list \"" + ime + "\" is missing: " + tekst.error());

@@ -100,7 +100,7 @@ void Jezik::PostaviJezik(std::string_view prevod)
 
 void Jezik::PostaviJezik(const platform::Resources& resursi)
 {
-    const platform::Result<std::string> prevod = resursi.text("Prevod");
+    const base::Result<std::string> prevod = resursi.text("Prevod");
     if (!prevod) {
         std::fprintf(stderr, "tessarion: data error: translations missing: %s\n", prevod.error().c_str());
     }

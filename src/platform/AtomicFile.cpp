@@ -33,34 +33,34 @@ bool writeAll(int fd, std::string_view content)
 
 }  // namespace
 
-std::string AtomicFile::write(const std::filesystem::path& file, std::string_view content)
+base::Status AtomicFile::write(const std::filesystem::path& file, std::string_view content)
 {
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec) return "cannot create " + folder.string() + ": " + ec.message();
+    if (ec) return base::Error{"cannot create " + folder.string() + ": " + ec.message()};
 
     // A unique name per save, so two processes saving the same file never share a temporary.
     std::string tmpl = file.string() + ".tmp-XXXXXX";
     const int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) return describe("cannot create a temporary file beside", file, errno);
+    if (fd < 0) return base::Error{describe("cannot create a temporary file beside", file, errno)};
     const std::filesystem::path tmp = tmpl;
 
     if (!writeAll(fd, content) || ::fsync(fd) != 0) {
         const int error = errno;
         ::close(fd);
         ::unlink(tmp.c_str());
-        return describe("cannot write", tmp, error);
+        return base::Error{describe("cannot write", tmp, error)};
     }
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(tmp.c_str());
-        return describe("cannot close", tmp, error);
+        return base::Error{describe("cannot close", tmp, error)};
     }
     if (::rename(tmp.c_str(), file.c_str()) != 0) {
         const int error = errno;
         ::unlink(tmp.c_str());
-        return describe("cannot replace", file, error);
+        return base::Error{describe("cannot replace", file, error)};
     }
     // The rename itself is only durable once the folder's entry is on disk.
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -68,7 +68,7 @@ std::string AtomicFile::write(const std::filesystem::path& file, std::string_vie
         ::fsync(dirFd);
         ::close(dirFd);
     }
-    return {};
+    return base::Status::success();
 }
 
 std::optional<std::string> AtomicFile::read(const std::filesystem::path& file)

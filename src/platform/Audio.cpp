@@ -14,6 +14,9 @@
 #include "platform/ServiceLog.h"
 
 namespace platform {
+
+using base::Result;
+
 namespace {
 
 constexpr int kPoolChannels = 16;

@@ -48,36 +48,23 @@ std::string missingNames(const char* const (&names)[N], const std::map<std::stri
 
 }  // namespace
 
-std::optional<BuildConfiguration> BuildConfiguration::load(const std::filesystem::path& file, std::string& error,
-    Names required)
+base::Result<BuildConfiguration> BuildConfiguration::load(const std::filesystem::path& file, Names required)
 {
     const std::optional<std::string> text = AtomicFile::read(file);
-    if (!text) {
-        error = file.string() + ": cannot be read";
-        return std::nullopt;
-    }
+    if (!text) return base::Error{file.string() + ": cannot be read"};
     const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = file.string() + ": not a JSON object";
-        return std::nullopt;
-    }
+    if (doc.is_discarded() || !doc.is_object()) return base::Error{file.string() + ": not a JSON object"};
     BuildConfiguration configuration;
-    if (!readMap(doc, "encrypted", configuration.encrypted_) || !readMap(doc, "plain", configuration.plain_)) {
-        error = file.string() + ": needs the objects \"encrypted\" and \"plain\" holding only strings";
-        return std::nullopt;
-    }
+    if (!readMap(doc, "encrypted", configuration.encrypted_) || !readMap(doc, "plain", configuration.plain_)) return base::Error{file.string() + ": needs the objects \"encrypted\" and \"plain\" holding only strings"};
     if (required == Names::Partial) return configuration;
     std::string missing = missingNames(config::kEncryptedNames, configuration.encrypted_);
     const std::string missingPlain = missingNames(config::kPlainNames, configuration.plain_);
     if (!missingPlain.empty()) missing += (missing.empty() ? "" : ", ") + missingPlain;
-    if (!missing.empty()) {
-        error = file.string() + ": missing " + missing;
-        return std::nullopt;
-    }
+    if (!missing.empty()) return base::Error{file.string() + ": missing " + missing};
     return configuration;
 }
 
-std::string BuildConfiguration::save(const std::filesystem::path& file) const
+base::Status BuildConfiguration::save(const std::filesystem::path& file) const
 {
     nlohmann::ordered_json doc;
     doc["encrypted"] = nlohmann::ordered_json::object();

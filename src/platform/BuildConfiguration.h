@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Result.h"
 #include "platform/TcpClient.h"
 
 namespace platform {
@@ -85,12 +86,11 @@ public:
         All,      // every name of config::kEncryptedNames and config::kPlainNames must be present
         Partial,  // names may be missing (the encrypt tool filling a new file)
     };
-    // Reads a configuration file. On failure returns nothing and sets `error` to a message naming the file
-    // (unreadable, not JSON, wrong shape, or a required name missing).
-    static std::optional<BuildConfiguration> load(const std::filesystem::path& file, std::string& error,
-        Names required = Names::All);
-    // Writes the file back (two maps, names sorted); returns an empty text or the failure.
-    std::string save(const std::filesystem::path& file) const;
+    // Reads a configuration file. The error names the file and what is wrong with it (unreadable, not JSON,
+    // wrong shape, or a required name missing).
+    static base::Result<BuildConfiguration> load(const std::filesystem::path& file, Names required = Names::All);
+    // Writes the file back (two maps, names sorted).
+    base::Status save(const std::filesystem::path& file) const;
 
     // The process-wide configuration that game code reads. install() is called once at start-up (by main,
     // after the command-line overrides); shared() asserts that it was.

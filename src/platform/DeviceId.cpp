@@ -42,8 +42,8 @@ std::string DeviceId::get(const std::filesystem::path& dataFolder)
         id += kDigits[b >> 4];
         id += kDigits[b & 0x0f];
     }
-    const std::string error = AtomicFile::write(file, id + "\n");
-    if (!error.empty()) logServiceWarning("device identifier not stored, it lasts for this run only: " + error);
+    if (const base::Status written = AtomicFile::write(file, id + "\n"); !written)
+        logServiceWarning("device identifier not stored, it lasts for this run only: " + written.error());
     return id;
 }
 

@@ -17,6 +17,10 @@
 
 namespace platform {
 
+using base::Error;
+using base::Result;
+using base::Status;
+
 struct Engine::PointerState {
     std::vector<Element*> over;  // the hit element, then its ancestors
     Element* pressed = nullptr;  // where the current press went down
@@ -61,14 +65,10 @@ Engine::~Engine()
 Result<std::unique_ptr<Engine>> Engine::create(EngineOptions options)
 {
     if (options.width <= 0 || options.height <= 0) return Error{"screen size must be positive"};
-    if (options.assets.empty()) {
-        auto located = Resources::locate({}, {});
-        if (!located) return Error{located.error()};
-        options.assets = *located;
-    }
+    if (options.assets.empty()) options.assets = TRY(Resources::locate({}, {}));
     Resources resources(options.assets);
     std::unique_ptr<Engine> engine(new Engine(std::move(options), std::move(resources)));
-    if (Status s = engine->startDisplay(); !s) return Error{s.error()};
+    TRY(engine->startDisplay());
     return engine;
 }
 
@@ -77,9 +77,7 @@ Status Engine::startDisplay()
     if (options_.display == DisplayMode::None) return {};
     const auto target =
         options_.display == DisplayMode::Window ? SdlBackend::Target::Window : SdlBackend::Target::Offscreen;
-    auto backend = SdlBackend::create(target, width_, height_, options_.title, resources_, *fonts_);
-    if (!backend) return Error{backend.error()};
-    backend_ = std::move(*backend);
+    backend_ = TRY(SdlBackend::create(target, width_, height_, options_.title, resources_, *fonts_));
     width_ = backend_->width();
     height_ = backend_->height();
     return {};
@@ -145,8 +143,7 @@ Status Engine::loadScreenNow(std::string_view name)
     if (!def) return Error{"unknown screen \"" + std::string(name) + "\""};
     auto fresh = std::make_unique<Element>(*this, std::string(name), nullptr);
     fresh->setSize({kCanvasWidth, kCanvasHeight});
-    if (!def->layout.empty())
-        if (Status s = buildLayout(*this, *fresh, def->layout); !s) return s;
+    if (!def->layout.empty()) TRY(buildLayout(*this, *fresh, def->layout));
     if (def->build) def->build(*fresh);
     fitToScreen(*fresh);
     if (def->controller) {
@@ -451,15 +448,14 @@ Result<Engine::Image> Engine::capture()
     // Draw the current state again without presenting, so the read-back is what the last frame showed.
     paintScene();
     Image image{width_, height_, std::vector<std::uint8_t>(static_cast<size_t>(width_) * height_ * 4)};
-    if (Status s = backend_->readPixels(image.rgba.data()); !s) return Error{s.error()};
+    TRY(backend_->readPixels(image.rgba.data()));
     return image;
 }
 
 Status Engine::saveScreenshot(const std::filesystem::path& file)
 {
-    auto image = capture();
-    if (!image) return Error{image.error()};
-    return SdlBackend::savePng(image->width, image->height, image->rgba.data(), file);
+    Image image = TRY(capture());
+    return SdlBackend::savePng(image.width, image.height, image.rgba.data(), file);
 }
 
 }  // namespace platform

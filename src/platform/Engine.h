@@ -18,7 +18,7 @@
 #include "platform/Fonts.h"
 #include "platform/Input.h"
 #include "platform/Resources.h"
-#include "platform/Result.h"
+#include "base/Result.h"
 #include "platform/Screens.h"
 #include "platform/Time.h"
 
@@ -55,7 +55,7 @@ public:
     static constexpr float kCanvasHeight = 960;
 
     // Starts SDL (video only when drawing) and SDL_ttf. Fails with one line (no display, no renderer).
-    static Result<std::unique_ptr<Engine>> create(EngineOptions options);
+    static base::Result<std::unique_ptr<Engine>> create(EngineOptions options);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -93,7 +93,7 @@ public:
     // Loads the screen `name` now (between frames only): builds its layout, builder and controller, binds the
     // controller, then destroys the old screen except the surviving objects and wakes the new one. On an
     // error the old screen stays and the message names what is missing.
-    Status loadScreenNow(std::string_view name);
+    base::Status loadScreenNow(std::string_view name);
 
     // Runs one frame: pollEvents(), frame(), present().
     void step();
@@ -138,9 +138,9 @@ public:
         std::vector<std::uint8_t> rgba;
     };
     // The current state drawn as the last frame showed it (not with DisplayMode::None).
-    Result<Image> capture();
+    base::Result<Image> capture();
     // Saves capture() as a PNG.
-    Status saveScreenshot(const std::filesystem::path& file);
+    base::Status saveScreenshot(const std::filesystem::path& file);
 
 private:
     friend class Element;
@@ -148,7 +148,7 @@ private:
     struct PointerState;
 
     explicit Engine(EngineOptions options, Resources resources);
-    Status startDisplay();
+    base::Status startDisplay();
 
     // Component code is running (a phase, a load, a lifecycle call): destroys wait for it to end.
     struct Dispatch {

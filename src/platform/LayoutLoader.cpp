@@ -13,6 +13,10 @@
 #include "platform/Toggle.h"
 
 namespace platform {
+
+using base::Error;
+using base::Status;
+
 namespace {
 
 using nlohmann::json;
@@ -259,9 +263,8 @@ Status buildLayoutFromText(Engine& engine, Element& root, std::string_view text,
 Status buildLayout(Engine& engine, Element& root, std::string_view name)
 {
     const std::string asset = "layouts/" + std::string(name) + ".json";
-    auto text = engine.resources().text(asset);
-    if (!text) return Error{text.error()};
-    return buildLayoutFromText(engine, root, *text, (engine.resources().root() / asset).string());
+    const std::string text = TRY(engine.resources().text(asset));
+    return buildLayoutFromText(engine, root, text, (engine.resources().root() / asset).string());
 }
 
 }  // namespace platform

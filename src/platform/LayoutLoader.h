@@ -11,15 +11,15 @@
 #include <string_view>
 
 #include "platform/Element.h"
-#include "platform/Result.h"
+#include "base/Result.h"
 
 namespace platform {
 
 class Engine;
 
 // Adds the elements of layout `name` under `root`.
-Status buildLayout(Engine& engine, Element& root, std::string_view name);
+base::Status buildLayout(Engine& engine, Element& root, std::string_view name);
 // The same from JSON text; `source` names it in messages.
-Status buildLayoutFromText(Engine& engine, Element& root, std::string_view json, std::string_view source);
+base::Status buildLayoutFromText(Engine& engine, Element& root, std::string_view json, std::string_view source);
 
 }  // namespace platform

@@ -45,12 +45,11 @@ void Preferences::install(std::unique_ptr<Preferences> preferences) { sharedSlot
 
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { load(); }
 
-std::optional<Preferences::Values> Preferences::parse(std::string_view text, std::string& problem)
+base::Result<Preferences::Values> Preferences::parse(std::string_view text)
 {
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded()) {
-        problem = "not JSON";
-        return std::nullopt;
+        return base::Error{"not JSON"};
     }
     // Every member is looked at with its type checked first: a foreign file must not make json throw.
     const auto member = [&doc](const char* name) { return doc.is_object() && doc.contains(name) ? &doc.at(name) : nullptr; };
@@ -58,12 +57,10 @@ std::optional<Preferences::Values> Preferences::parse(std::string_view text, std
     const nlohmann::json* version = member("version");
     const nlohmann::json* stored = member("values");
     if (format == nullptr || *format != kFormat || stored == nullptr || !stored->is_object()) {
-        problem = "not a preferences file";
-        return std::nullopt;
+        return base::Error{"not a preferences file"};
     }
     if (version == nullptr || *version != kVersion) {
-        problem = "unknown version";
-        return std::nullopt;
+        return base::Error{"unknown version"};
     }
     Values values;
     for (const auto& [key, value] : stored->items()) {
@@ -73,8 +70,7 @@ std::optional<Preferences::Values> Preferences::parse(std::string_view text, std
             value.get<std::int64_t>() <= std::numeric_limits<int>::max()) {
             values.emplace(key, static_cast<int>(value.get<std::int64_t>()));
         } else {
-            problem = "value of \"" + key + "\" is neither an int nor a string";
-            return std::nullopt;
+            return base::Error{"value of \"" + key + "\" is neither an int nor a string"};
         }
     }
     return values;
@@ -85,11 +81,12 @@ void Preferences::load()
     const std::optional<std::string> text = AtomicFile::read(file_);
     if (!text) return;  // no file yet: a fresh install
 
-    std::string problem;
-    if (std::optional<Values> loaded = parse(*text, problem)) {
-        values_ = std::move(*loaded);
+    base::Result<Values> loaded = parse(*text);
+    if (loaded) {
+        values_ = std::move(loaded.value());
         return;
     }
+    const std::string& problem = loaded.error();
 
     // Keep the bad file for inspection; the game starts from defaults.
     std::filesystem::path aside = file_;
@@ -137,7 +134,7 @@ void Preferences::deleteKey(std::string_view key)
     if (it != values_.end()) values_.erase(it);
 }
 
-bool Preferences::save()
+base::Status Preferences::save()
 {
     nlohmann::json values = nlohmann::json::object();
     for (const auto& entry : values_) {
@@ -145,10 +142,9 @@ bool Preferences::save()
     }
     const nlohmann::json doc = {{"format", kFormat}, {"version", kVersion}, {"values", std::move(values)}};
     // Invalid UTF-8 in a value is replaced rather than failing the whole save.
-    const std::string error = AtomicFile::write(file_, doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
-    if (error.empty()) return true;
-    logServiceWarning("preferences not saved: " + error);
-    return false;
+    base::Status written = AtomicFile::write(file_, doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    if (!written) logServiceWarning("preferences not saved: " + written.error());
+    return written;
 }
 
 }  // namespace platform

@@ -8,10 +8,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "base/Result.h"
 
 namespace platform {
 
@@ -42,12 +43,12 @@ public:
     // Removes the key; nothing happens when it is absent.
     void deleteKey(std::string_view key);
 
-    // Writes every value to disk atomically. Returns false (and logs one warning) when the file could not
-    // be written; the previous file is then unchanged and the values stay in memory.
-    bool save();
+    // Writes every value to disk atomically. Fails (and logs one warning) when the file could not be
+    // written; the previous file is then unchanged and the values stay in memory.
+    base::Status save();
 
-    // Reads the text of a preferences file; nothing (and `problem` says why) when it is not one.
-    static std::optional<Values> parse(std::string_view text, std::string& problem);
+    // Reads the text of a preferences file; the error says why when it is not one.
+    static base::Result<Values> parse(std::string_view text);
 
     const std::filesystem::path& file() const { return file_; }
     // Where a bad file was moved at load, or empty when the load was clean.

@@ -6,6 +6,10 @@
 #include <sstream>
 
 namespace platform {
+
+using base::Error;
+using base::Result;
+
 namespace fs = std::filesystem;
 
 Result<fs::path> Resources::locate(const fs::path& explicitDir, const fs::path& programPath)
@@ -54,12 +58,11 @@ Result<fs::path> Resources::find(std::string_view name, const std::vector<std::s
 
 Result<std::string> Resources::text(std::string_view name) const
 {
-    auto file = find(name, {".txt", ".json", ".csv"});
-    if (!file) return Error{file.error()};
-    std::ifstream in(*file, std::ios::binary);
+    const std::filesystem::path file = TRY(find(name, {".txt", ".json", ".csv"}));
+    std::ifstream in(file, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
-    if (!in.good() && !in.eof()) return Error{"cannot read asset: " + file->string()};
+    if (!in.good() && !in.eof()) return Error{"cannot read asset: " + file.string()};
     return out.str();
 }
 

@@ -9,6 +9,11 @@
 #include "platform/SdlPainter.h"
 
 namespace platform {
+
+using base::Error;
+using base::Result;
+using base::Status;
+
 namespace {
 
 // A desktop to open a window on: SDL would otherwise try a console video driver, or fail less clearly.

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/Geometry.h"
-#include "platform/Result.h"
+#include "base/Result.h"
 
 namespace platform {
 
@@ -34,7 +34,7 @@ public:
 
     // Starts SDL's video and makes the target of `width` x `height` pixels (a window may get another size
     // from the desktop: see width() and height()). Fails with one line (no display, no renderer).
-    static Result<std::unique_ptr<SdlBackend>> create(Target target, int width, int height, const std::string& title,
+    static base::Result<std::unique_ptr<SdlBackend>> create(Target target, int width, int height, const std::string& title,
         const Resources& resources, Fonts& fonts);
     ~SdlBackend();
     SdlBackend(const SdlBackend&) = delete;
@@ -53,9 +53,9 @@ public:
     // Shows the frame the painter drew (offscreen: nothing to show).
     void present();
     // The target's pixels as RGBA rows, top to bottom, into `rgba` (width() * height() * 4 bytes).
-    Status readPixels(std::uint8_t* rgba);
+    base::Status readPixels(std::uint8_t* rgba);
     // Writes RGBA pixels as a PNG file.
-    static Status savePng(int width, int height, const std::uint8_t* rgba, const std::filesystem::path& file);
+    static base::Status savePng(int width, int height, const std::uint8_t* rgba, const std::filesystem::path& file);
     // Whether the screen may dim and sleep while the game runs.
     void allowScreenSaver(bool allow);
 

@@ -1,7 +1,7 @@
 // Clip file parsing and frame decoding.
 #include "single/VideoClip.h"
-
 #include <cassert>
+
 #include <charconv>
 #include <string>
 
@@ -20,9 +20,9 @@ bool ReadInt(std::string_view& s, int& out)
 
 }  // namespace
 
-platform::Result<VideoClip> VideoClip::parse(std::string_view bytes)
+base::Result<VideoClip> VideoClip::parse(std::string_view bytes)
 {
-    const auto bad = [](std::string why) { return platform::Error{"video clip: " + std::move(why)}; };
+    const auto bad = [](std::string why) { return base::Error{"video clip: " + std::move(why)}; };
     const std::size_t eol = bytes.find('\n');
     if (eol == std::string_view::npos || bytes.substr(0, 6) != "TVID1 ")
         return bad("not a TVID1 file");

@@ -5,7 +5,7 @@
 // one RGBA pixel. tools/pictures/make-pictures writes these files from PNG frames.
 #pragma once
 
-#include "platform/Result.h"
+#include "base/Result.h"
 
 #include <cstdint>
 #include <string_view>
@@ -14,7 +14,7 @@
 class VideoClip {
 public:
     // Parses a clip file's bytes; a malformed file gives an error that says what is wrong, never a crash.
-    static platform::Result<VideoClip> parse(std::string_view bytes);
+    static base::Result<VideoClip> parse(std::string_view bytes);
 
     int width() const { return width_; }
     int height() const { return height_; }

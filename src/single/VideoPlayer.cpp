@@ -18,7 +18,7 @@ void VideoPlayer::prepare()
     if (!clip_ || loadedName_ != clip) {
         clip_.reset();
         auto bytes = engine().resources().text(clip + ".tvid");
-        auto parsed = bytes ? VideoClip::parse(*bytes) : platform::Result<VideoClip>(platform::Error{bytes.error()});
+        auto parsed = bytes ? VideoClip::parse(*bytes) : base::Result<VideoClip>(base::Error{bytes.error()});
         if (!parsed) {
             std::fprintf(stderr, "video \"%s\": %s\n", clip.c_str(), parsed.error().c_str());
             return;

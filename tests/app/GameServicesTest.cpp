@@ -32,10 +32,9 @@ bool queued(const std::string& payload)
 
 TEST(GameServices, StartValuesSendingComponentAndLanguageNotice)
 {
-    std::string error;
     auto configuration = platform::BuildConfiguration::load(
-        std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName, error);
-    ASSERT_TRUE(configuration) << error;
+        std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName);
+    ASSERT_TRUE(configuration) << configuration.error();
     platform::BuildConfiguration::install(std::move(*configuration));
     Globals::stanjeBomba.clear();
     const std::filesystem::path data = std::filesystem::temp_directory_path() / ("tessarion-services-" + std::to_string(::getpid()));

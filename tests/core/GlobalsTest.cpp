@@ -31,10 +31,9 @@ namespace {
 
 void InstallBuildConfiguration()
 {
-    std::string error;
     auto konfiguracija = platform::BuildConfiguration::load(
-        std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName, error);
-    ASSERT_TRUE(konfiguracija) << error;
+        std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName);
+    ASSERT_TRUE(konfiguracija) << konfiguracija.error();
     platform::BuildConfiguration::install(std::move(*konfiguracija));
 }
 

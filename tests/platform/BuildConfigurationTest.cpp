@@ -20,9 +20,8 @@ std::filesystem::path shippedFile()
 
 TEST(BuildConfiguration, ShippedFileDecryptsUnderTheBuildKey)
 {
-    std::string error;
-    const auto configuration = BuildConfiguration::load(shippedFile(), error);
-    ASSERT_TRUE(configuration) << error;
+    const auto configuration = BuildConfiguration::load(shippedFile());
+    ASSERT_TRUE(configuration) << configuration.error();
     const ValueEncryptor& key = ValueEncryptor::build();
     for (const char* name : config::kEncryptedNames) {
         SCOPED_TRACE(name);
@@ -116,28 +115,27 @@ TEST(BuildConfiguration, BadFilesAreReportedWithTheirName)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(file) << c.content;
-        std::string error;
-        EXPECT_FALSE(BuildConfiguration::load(file, error).has_value());
-        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
-        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        const auto loaded = BuildConfiguration::load(file);
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_NE(loaded.error().find(file.string()), std::string::npos) << loaded.error();
+        EXPECT_NE(loaded.error().find(c.mentions), std::string::npos) << loaded.error();
     }
-    std::string error;
-    EXPECT_FALSE(BuildConfiguration::load(dir.path() / "absent.json", error).has_value());
+    EXPECT_FALSE(BuildConfiguration::load(dir.path() / "absent.json").ok());
     // The encrypt tool may open a partial file.
     std::ofstream(file) << R"({"encrypted":{"hubPort":"x"},"plain":{}})";
-    EXPECT_TRUE(BuildConfiguration::load(file, error, BuildConfiguration::Names::Partial).has_value());
+    EXPECT_TRUE(BuildConfiguration::load(file, BuildConfiguration::Names::Partial).ok());
 }
 
 TEST(BuildConfiguration, SaveAndLoadKeepEveryValue)
 {
-    std::string error;
-    auto configuration = BuildConfiguration::load(shippedFile(), error);
-    ASSERT_TRUE(configuration) << error;
+    auto configuration = BuildConfiguration::load(shippedFile());
+    ASSERT_TRUE(configuration) << configuration.error();
     configuration->setPlain("packageId", "org.example.other");
     test::TempFolder dir;
-    ASSERT_EQ(configuration->save(dir.path() / "copy.json"), "");
-    const auto copy = BuildConfiguration::load(dir.path() / "copy.json", error);
-    ASSERT_TRUE(copy) << error;
+    const base::Status saved = configuration->save(dir.path() / "copy.json");
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    const auto copy = BuildConfiguration::load(dir.path() / "copy.json");
+    ASSERT_TRUE(copy) << copy.error();
     EXPECT_EQ(copy->plain("packageId"), "org.example.other");
     for (const char* name : config::kEncryptedNames) EXPECT_EQ(copy->encrypted(name), configuration->encrypted(name));
 }

@@ -28,9 +28,8 @@ TEST(ConfigTool, SetWritesValuesTheGameCanDecrypt)
     ASSERT_EQ(runTool("set " + file + " hubPort 7200"), 0);
     ASSERT_EQ(runTool("set " + file + " hubHost 'hub.example.org'"), 0);
     ASSERT_EQ(runTool("set-plain " + file + " packageId org.example.game"), 0);
-    std::string error;
-    const auto configuration = BuildConfiguration::load(file, error, BuildConfiguration::Names::Partial);
-    ASSERT_TRUE(configuration) << error;
+    const auto configuration = BuildConfiguration::load(file, BuildConfiguration::Names::Partial);
+    ASSERT_TRUE(configuration) << configuration.error();
     const ValueEncryptor& key = ValueEncryptor::build();
     EXPECT_EQ(key.DecryptInt(configuration->encrypted("hubPort")), 7200);
     EXPECT_EQ(key.DecryptString(configuration->encrypted("hubHost")), "hub.example.org");

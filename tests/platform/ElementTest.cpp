@@ -223,13 +223,13 @@ TEST_F(ScreenTest, BindingFindsReferencesAndAMissingOneStopsTheLoadNamingIt)
     EXPECT_EQ(controller->panel, d.engine().find("Panel"));
     EXPECT_EQ(controller->picture, d.engine().find("Face")->get<Picture>());
 
-    const Status broken = d.load("Broken");
+    const base::Status broken = d.load("Broken");
     ASSERT_FALSE(broken.ok());
     EXPECT_NE(broken.error().find("screen \"Broken\""), std::string::npos) << broken.error();
     EXPECT_NE(broken.error().find("element \"Panel/Face\" has no platform::Picture"), std::string::npos)
         << broken.error();
     EXPECT_EQ(d.engine().screenName(), "A") << "the old screen stays";
-    const Status empty = d.load("Empty");
+    const base::Status empty = d.load("Empty");
     ASSERT_FALSE(empty.ok());
     EXPECT_EQ(empty.error(), "screen \"Empty\": no element \"Panel\", no element \"Panel/Face\"");
     EXPECT_NE(d.engine().find("Local"), nullptr);

@@ -21,7 +21,7 @@ struct LayoutTest : ::testing::Test {
     TestDriver d;
     Element& root = d.engine().root();
     void SetUp() override { d.engine().componentTypes().add<Marker>("Marker"); }
-    Status build(const std::string& json) { return buildLayoutFromText(d.engine(), root, json, "test.json"); }
+    base::Status build(const std::string& json) { return buildLayoutFromText(d.engine(), root, json, "test.json"); }
 };
 
 TEST_F(LayoutTest, BuildsElementsWithTheirPartsAndChildren)
@@ -82,7 +82,7 @@ TEST_F(LayoutTest, AWrongLayoutNamesTheFileTheElementAndTheFault)
         {R"({"items": []})", "test.json: needs {\"elements\": [...]}"},
     };
     for (const Case& c : cases) {
-        const Status s = build(c.json);
+        const base::Status s = build(c.json);
         ASSERT_FALSE(s.ok()) << c.json;
         EXPECT_NE(s.error().find(c.message), std::string::npos) << s.error();
     }
@@ -136,7 +136,7 @@ TEST_F(LayoutTest, TheWelcomeLayoutLoadsFromTheAssets)
 {
     ASSERT_TRUE(buildLayout(d.engine(), root, "Welcome").ok());
     EXPECT_NE(d.engine().find("Languages/Serbian"), nullptr);
-    const Status missing = buildLayout(d.engine(), root, "NoSuchLayout");
+    const base::Status missing = buildLayout(d.engine(), root, "NoSuchLayout");
     ASSERT_FALSE(missing.ok());
     EXPECT_NE(missing.error().find("layouts/NoSuchLayout.json"), std::string::npos) << missing.error();
 }

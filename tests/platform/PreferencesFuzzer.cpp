@@ -8,9 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::string problem;
-    const auto values = platform::Preferences::parse(
-        std::string_view(reinterpret_cast<const char*>(data), size), problem);
-    if (!values && problem.empty()) __builtin_trap();  // a rejection always says why
+    const auto values = platform::Preferences::parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!values && values.error().empty()) __builtin_trap();  // a rejection always says why
     return 0;
 }

@@ -62,10 +62,9 @@ inline void InstalirajKonfiguraciju()
 {
     if (platform::BuildConfiguration::installed())
         return;
-    std::string greska;
     auto konfiguracija = platform::BuildConfiguration::load(
-        std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName, greska);
-    ASSERT_TRUE(konfiguracija) << greska;
+        std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName);
+    ASSERT_TRUE(konfiguracija) << konfiguracija.error();
     platform::BuildConfiguration::install(std::move(*konfiguracija));
 }
 

@@ -19,7 +19,7 @@ TestDriver::TestDriver(Options options)
     engine_ = std::move(made.value());
 }
 
-Status TestDriver::load(std::string_view screen) { return engine_->loadScreenNow(screen); }
+base::Status TestDriver::load(std::string_view screen) { return engine_->loadScreenNow(screen); }
 
 void TestDriver::step(int n)
 {

@@ -33,7 +33,7 @@ public:
 
     Engine& engine() { return *engine_; }
     // Loads a screen now (between frames); the error names what is missing.
-    Status load(std::string_view screen);
+    base::Status load(std::string_view screen);
     // Runs `n` frames of 1 / target frame rate each.
     void step(int n = 1);
     // Runs as many frames as `seconds` of real time take (rounded up).
@@ -64,7 +64,7 @@ public:
     void resume() { engine_->resume(); }
 
     // Saves the current frame as PNG (needs DisplayMode::Offscreen).
-    Status screenshot(const std::filesystem::path& file) { return engine_->saveScreenshot(file); }
+    base::Status screenshot(const std::filesystem::path& file) { return engine_->saveScreenshot(file); }
 
 private:
     Vec2 centreOf(std::string_view name);

@@ -48,10 +48,10 @@ bool isInteger(std::string_view text)
 }
 
 // The configuration in `file`, or an empty one when the file does not exist yet.
-std::optional<BuildConfiguration> openForEdit(const std::string& file, std::string& error)
+base::Result<BuildConfiguration> openForEdit(const std::string& file)
 {
     if (!platform::AtomicFile::read(file)) return BuildConfiguration{};
-    return BuildConfiguration::load(file, error, BuildConfiguration::Names::Partial);
+    return BuildConfiguration::load(file, BuildConfiguration::Names::Partial);
 }
 
 enum class Kind { Encrypted,
@@ -66,23 +66,21 @@ int set(const ValueEncryptor& encryptor, const std::string& file, const std::str
     if (encrypted && !BuildConfiguration::holdsText(name) && !isInteger(value)) {
         return fail("\"" + name + "\" holds an integer, not \"" + value + "\"");
     }
-    std::string error;
-    std::optional<BuildConfiguration> configuration = openForEdit(file, error);
-    if (!configuration) return fail(error);
+    base::Result<BuildConfiguration> configuration = openForEdit(file);
+    if (!configuration) return fail(configuration.error());
     if (encrypted) {
         configuration->setEncrypted(name, encryptor.EncryptString(value));
     } else {
         configuration->setPlain(name, value);
     }
-    error = configuration->save(file);
-    return error.empty() ? 0 : fail(error);
+    const base::Status saved = configuration->save(file);
+    return saved ? 0 : fail(saved.error());
 }
 
 int check(const ValueEncryptor& encryptor, const std::string& file)
 {
-    std::string error;
-    const std::optional<BuildConfiguration> configuration = BuildConfiguration::load(file, error);
-    if (!configuration) return fail(error);
+    const base::Result<BuildConfiguration> configuration = BuildConfiguration::load(file);
+    if (!configuration) return fail(configuration.error());
     int bad = 0;
     for (const char* name : platform::config::kEncryptedNames) {
         const std::string& text = configuration->encrypted(name);

@@ -285,9 +285,9 @@ TEST_P(BackendHttp, LeaderboardsOfBothTablesInTheFourPeriods)
     // A result from 40 days ago counts for all time only. It is written before the server starts.
     server.reset();
     {
-        std::string error;
-        auto store = openStorage(db, 1, error);
-        ASSERT_TRUE(store) << error;
+        auto opened = openStorage(db, 1);
+        ASSERT_TRUE(opened) << opened.error();
+        const std::unique_ptr<Storage>& store = *opened;
         const std::int64_t longAgo = BackendService::systemUnixSeconds() - 40 * 86400;
         ASSERT_EQ(store->createAccount("Vuk", "unused", "device-v", longAgo), Creation::Created);
         ASSERT_EQ(store->addScore("Vuk", Board::Single, "nj", 900, 20, longAgo), Change::Done);

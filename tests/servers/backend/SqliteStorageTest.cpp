@@ -19,10 +19,12 @@ constexpr std::int64_t now = 1798036215;
 
 std::unique_ptr<SqliteStorage> openStore(const std::string& path)
 {
-    std::string error;
-    auto store = SqliteStorage::open(path, 2, error);
-    EXPECT_TRUE(store) << error;
-    return store;
+    auto store = SqliteStorage::open(path, 2);
+    if (!store) {
+        ADD_FAILURE() << store.error();
+        return nullptr;
+    }
+    return std::move(*store);
 }
 
 // The rows of a ranking as "name:points:second" for compact comparison.
@@ -70,9 +72,9 @@ TEST_F(SqliteStorageTest, KeepsDataAcrossReopeningAndRefusesANewerSchema)
     ASSERT_EQ(sqlite3_open(dir.file("db.sqlite").c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 99", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
-    std::string error;
-    EXPECT_FALSE(SqliteStorage::open(dir.file("db.sqlite"), 1, error));
-    EXPECT_NE(error.find("99"), std::string::npos) << error;
+    const auto newer = SqliteStorage::open(dir.file("db.sqlite"), 1);
+    ASSERT_FALSE(newer.ok());
+    EXPECT_NE(newer.error().find("99"), std::string::npos) << newer.error();
 }
 
 TEST_F(SqliteStorageTest, AFailedWriteAmongConcurrentOnesUndoesOnlyItself)
