@@ -1,5 +1,6 @@
 // Request signatures: MD5 of the signed text followed by the signing key, as lower-case hex.
 #include "Signature.h"
+#include "base/Verify.h"
 
 #include <openssl/evp.h>
 #include <sodium.h>
@@ -18,8 +19,7 @@ std::string Signature::md5Hex(std::string_view text)
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     const int ok = EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
-    assert(ok == 1 && "MD5 is always available");
-    (void)ok;
+    VERIFY(ok == 1, "MD5 is always available");
     static constexpr char digits[] = "0123456789abcdef";
     std::string hex;
     hex.reserve(length * 2);

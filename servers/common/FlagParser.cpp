@@ -1,7 +1,7 @@
 // Command-line flags for the servers.
 #include "common/FlagParser.h"
+#include "base/Verify.h"
 
-#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -27,26 +27,26 @@ FlagParser::FlagParser(std::string program, std::string summary)
 
 void FlagParser::addString(std::string name, std::string* target, std::string help)
 {
-    assert(target && find(name) == nullptr && "flag target missing or flag defined twice");
+    VERIFY(target && find(name) == nullptr, "flag target missing or flag defined twice");
     flags_.push_back({std::move(name), Kind::String, target, std::move(help), *target});
 }
 
 void FlagParser::addInt(std::string name, int* target, std::string help, int min, int max)
 {
-    assert(target && find(name) == nullptr && "flag target missing or flag defined twice");
+    VERIFY(target && find(name) == nullptr, "flag target missing or flag defined twice");
     flags_.push_back({std::move(name), Kind::Int, target, std::move(help), std::to_string(*target),
         static_cast<double>(min), static_cast<double>(max)});
 }
 
 void FlagParser::addDouble(std::string name, double* target, std::string help, double min, double max)
 {
-    assert(target && find(name) == nullptr && "flag target missing or flag defined twice");
+    VERIFY(target && find(name) == nullptr, "flag target missing or flag defined twice");
     flags_.push_back({std::move(name), Kind::Double, target, std::move(help), formatDouble(*target), min, max});
 }
 
 void FlagParser::addSwitch(std::string name, bool* target, std::string help)
 {
-    assert(target && find(name) == nullptr && "flag target missing or flag defined twice");
+    VERIFY(target && find(name) == nullptr, "flag target missing or flag defined twice");
     flags_.push_back({std::move(name), Kind::Switch, target, std::move(help), *target ? "on" : "off"});
 }
 

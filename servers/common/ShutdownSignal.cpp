@@ -1,5 +1,6 @@
 // Shutdown on SIGINT/SIGTERM through a self-pipe watched by a thread.
 #include "common/ShutdownSignal.h"
+#include "base/Verify.h"
 
 #include <atomic>
 #include <cassert>
@@ -37,8 +38,8 @@ ShutdownSignal::ShutdownSignal(std::function<void(int)> onSignal) : onSignal_(st
 {
     assert(signalWriteFd.load() < 0 && "only one ShutdownSignal may exist at a time");
     int fds[2];
-    [[maybe_unused]] int rc = ::pipe2(fds, O_CLOEXEC);
-    assert(rc == 0 && "pipe2 failed");
+    const int rc = ::pipe2(fds, O_CLOEXEC);
+    VERIFY(rc == 0, "pipe2 failed");
     readFd_ = fds[0];
     // Non-blocking writes: a flood of signals must never block the handler.
     ::fcntl(fds[1], F_SETFL, O_NONBLOCK);

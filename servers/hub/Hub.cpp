@@ -1,9 +1,8 @@
 // Routing of the hub: channels and relaying.
 #include "Hub.h"
 
+#include "base/Verify.h"
 #include "hub/HubPoruke.h"
-
-#include <cassert>
 
 namespace tessarion::hubserver {
 
@@ -20,7 +19,7 @@ void Hub::connect(ClientId client, Receiver& receiver)
 Hub::Client& Hub::client(ClientId id)
 {
     auto found = clients_.find(id);
-    assert(found != clients_.end() && "a client that never connected");
+    VERIFY(found != clients_.end(), "a client that never connected");
     return found->second;
 }
 
@@ -47,7 +46,7 @@ void Hub::leaveChannel(Client& client, ClientId clientId)
     if (isPresence(client))
         presence_.leave(client.id, client.language);
     auto channel = channels_.find(client.channel);
-    assert(channel != channels_.end() && "a subscribed client's channel must exist");
+    VERIFY(channel != channels_.end(), "a subscribed client's channel must exist");
     std::vector<Member>& members = channel->second;
     // Swap-remove: delivery order to each receiver does not depend on the member order.
     Member moved = members.back();

@@ -8,8 +8,7 @@
 #include "core/Util.h"
 #include "platform/Element.h"
 #include "platform/Label.h"
-
-#include <cassert>
+#include "base/Verify.h"
 
 void Igra::Pusti(efekat e) const
 {
@@ -64,11 +63,11 @@ void Igra::IscrtajCrticu(platform::Label& rijecCrta, platform::Label& rijec, con
     rijecCrta.element().setActive(true);
     rijec.setColor({70 / 255.0f, 70 / 255.0f, 70 / 255.0f, 1});
 
-    assert(objekat.parent() && "the badge template sits in the screen");
+    VERIFY(objekat.parent(), "the badge template sits in the screen");
     platform::Element& kopija = objekat.copyTo(*objekat.parent());
     kopija.setActive(false);
     Poeni* poeni = kopija.get<Poeni>();
-    assert(poeni && "the badge template carries a Poeni component");
+    VERIFY(poeni, "the badge template carries a Poeni component");
     poeni->poen = static_cast<int>(utf8::length(orgRijec));
     poeni->canvas = &canvas;
     const platform::Vec2 mjesto = rijec.element().position();

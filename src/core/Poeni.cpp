@@ -3,14 +3,13 @@
 
 #include "platform/Element.h"
 #include "platform/Picture.h"
-
-#include <cassert>
+#include "base/Verify.h"
 
 void Poeni::onEnable()
 {
-    assert(poen >= 4 && poen <= 9 && "a word scores 4 to 9 points");
+    VERIFY(poen >= 4 && poen <= 9, "a word scores 4 to 9 points");
     slika = element().get<platform::Picture>();
-    assert(slika && "the points badge needs a picture on its element");
+    VERIFY(slika, "the points badge needs a picture on its element");
     slika->setImage(poenPlus[poen - 4]);
     if (canvas) {
         element().moveTo(*canvas);

@@ -7,6 +7,7 @@
 #include "platform/BuildConfiguration.h"
 #include "platform/Md5.h"
 #include "platform/Resources.h"
+#include "base/Verify.h"
 
 #include <cassert>
 #include <cstdio>
@@ -128,7 +129,7 @@ bool Util::UbaciRijec(const std::string& rijec)
 {
     rijecPut.clear();
     const std::vector<std::string> slova = utf8::split(rijec);
-    assert(!slova.empty() && "a hidden word has at least one letter");
+    VERIFY(!slova.empty(), "a hidden word has at least one letter");
 
     bool imaPraznih = false;
     for (int r = 1; r <= kVelicina && !imaPraznih; ++r) {

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/ServiceLog.h"
 #include "platform/ValueEncryptor.h"
+#include "base/Verify.h"
 
 #include <algorithm>
 #include <cassert>
@@ -83,7 +84,7 @@ std::string NoobHub::OznakaVremena(float sekunde)
 {
     char tekst[32];
     auto [kraj, ec] = std::to_chars(tekst, tekst + sizeof tekst, sekunde);
-    assert(ec == std::errc{} && "a float always fits in 32 characters");
+    VERIFY(ec == std::errc{}, "a float always fits in 32 characters");
     std::string oznaka(HubPoruke::potvrdaOznaka);
     oznaka.append(tekst, kraj);
     return oznaka;

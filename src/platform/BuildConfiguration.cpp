@@ -9,6 +9,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/ValueEncryptor.h"
+#include "base/Verify.h"
 
 namespace platform {
 namespace {
@@ -81,7 +82,7 @@ void BuildConfiguration::install(BuildConfiguration configuration)
 
 const BuildConfiguration& BuildConfiguration::shared()
 {
-    assert(sharedSlot() && "BuildConfiguration::install() must run at start-up before the configuration is read");
+    VERIFY(sharedSlot(), "BuildConfiguration::install() must run at start-up before the configuration is read");
     return *sharedSlot();
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/Element.h"
 #include "platform/Engine.h"
+#include "base/Verify.h"
 
 namespace platform {
 
@@ -14,13 +15,13 @@ Component::~Component() = default;
 
 Engine& Component::engine() const
 {
-    assert(element_ && "a component is used before it was added to an element");
+    VERIFY(element_, "a component is used before it was added to an element");
     return element_->engine();
 }
 
 std::unique_ptr<Component> Component::clone() const
 {
-    assert(false && "this component cannot be copied; derive it from platform::Copyable<T>");
+    VERIFY(false, "this component cannot be copied; derive it from platform::Copyable<T>");
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "base/Verify.h"
 
 namespace platform {
 
@@ -110,10 +111,10 @@ Element& Element::addChild(std::string name)
 
 std::unique_ptr<Element> Element::detach()
 {
-    assert(parent_ && "a root element cannot be detached");
+    VERIFY(parent_, "a root element cannot be detached");
     auto& siblings = parent_->children_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
-    assert(it != siblings.end() && "element missing from its parent's children");
+    VERIFY(it != siblings.end(), "element missing from its parent's children");
     std::unique_ptr<Element> self = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
@@ -123,7 +124,7 @@ std::unique_ptr<Element> Element::detach()
 void Element::moveTo(Element& newParent)
 {
     for (const Element* e = &newParent; e; e = e->parent_)
-        assert(e != this && "an element cannot move below itself");
+        VERIFY(e != this, "an element cannot move below itself");
     std::unique_ptr<Element> self = detach();
     parent_ = &newParent;
     newParent.children_.push_back(std::move(self));
@@ -228,7 +229,7 @@ void Element::notifyDestroy()
 
 void Element::destroy()
 {
-    assert(parent_ && "a root element cannot be destroyed");
+    VERIFY(parent_, "a root element cannot be destroyed");
     if (destroyed_) return;
     Engine::Dispatch guard(*engine_);
     markDestroyed();
@@ -251,8 +252,8 @@ bool Element::survivesScreenChange() const
 
 Component& Element::attach(std::unique_ptr<Component> component)
 {
-    assert(component && "attach needs a component");
-    assert(!component->element_ && "a component belongs to one element");
+    VERIFY(component, "attach needs a component");
+    VERIFY(!component->element_, "a component belongs to one element");
     component->element_ = this;
     components_.push_back(std::move(component));
     Component& c = *components_.back();

@@ -14,6 +14,7 @@
 #include "platform/PointerHandler.h"
 #include "platform/SdlBackend.h"
 #include "platform/SdlPainter.h"
+#include "base/Verify.h"
 
 namespace platform {
 
@@ -138,7 +139,7 @@ void Engine::loadScreen(std::string name) { pendingScreen_ = std::move(name); }
 
 Status Engine::loadScreenNow(std::string_view name)
 {
-    assert(dispatchDepth_ == 0 && "loadScreenNow runs between frames; use loadScreen from game code");
+    VERIFY(dispatchDepth_ == 0, "loadScreenNow runs between frames; use loadScreen from game code");
     const ScreenDefinition* def = screens_.find(name);
     if (!def) return Error{"unknown screen \"" + std::string(name) + "\""};
     auto fresh = std::make_unique<Element>(*this, std::string(name), nullptr);

@@ -1,13 +1,12 @@
 // The house advertising layer: the host component, its pages and the per-frame work of every ad.
 #include "platform/HouseAds.h"
 
-#include <cassert>
-
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
 #include "platform/Picture.h"
+#include "base/Verify.h"
 
 namespace platform {
 
@@ -37,7 +36,7 @@ HouseAds* HouseAds::find(Engine& engine)
 
 void HouseAds::setPromotions(std::vector<std::string> texts)
 {
-    assert(!texts.empty() && "house ads need at least one promotion text");
+    VERIFY(!texts.empty(), "house ads need at least one promotion text");
     promotions_ = std::move(texts);
     nextPromotion_ = 0;
 }

@@ -2,13 +2,13 @@
 #include "platform/HttpClient.h"
 
 #include <algorithm>
-#include <cassert>
 #include <deque>
 #include <iterator>
 #include <map>
 #include <vector>
 
 #include "platform/CurlRequest.h"
+#include "base/Verify.h"
 
 namespace platform {
 namespace {
@@ -51,7 +51,7 @@ HttpClient::HttpClient(std::chrono::milliseconds timeout) : impl_(std::make_uniq
     impl_->timeout = timeout;
     CurlRequest::initialiseLibrary();
     impl_->multi = curl_multi_init();
-    assert(impl_->multi != nullptr && "curl_multi_init failed (out of memory)");
+    VERIFY(impl_->multi != nullptr, "curl_multi_init failed (out of memory)");
     liveClients().push_back(this);
 }
 
@@ -142,7 +142,7 @@ void HttpClient::poll()
             curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &tag);
             const auto id = static_cast<RequestId>(reinterpret_cast<std::uintptr_t>(tag));
             const auto it = impl_->running.find(id);
-            assert(it != impl_->running.end() && "curl finished a transfer this client does not know");
+            VERIFY(it != impl_->running.end(), "curl finished a transfer this client does not know");
             const CURLcode code = message->data.result;
             impl_->detach(it->second);
             HttpResponse response = it->second.request->finish(code);

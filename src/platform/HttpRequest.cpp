@@ -1,7 +1,6 @@
 // A GET awaited by a routine: a thin AsyncOperation over the HTTP client.
 #include "platform/HttpRequest.h"
-
-#include <cassert>
+#include "base/Verify.h"
 
 namespace platform {
 
@@ -28,7 +27,7 @@ bool HttpRequest::poll()
 
 const HttpResponse& HttpRequest::response() const
 {
-    assert(done() && "HttpRequest::response() before the request finished");
+    VERIFY(done(), "HttpRequest::response() before the request finished");
     return *response_;
 }
 

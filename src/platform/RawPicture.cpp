@@ -2,10 +2,10 @@
 #include "platform/RawPicture.h"
 
 #include <atomic>
-#include <cassert>
 
 #include "platform/Element.h"
 #include "platform/Painter.h"
+#include "base/Verify.h"
 
 namespace platform {
 namespace {
@@ -30,8 +30,7 @@ RawPicture::RawPicture(const RawPicture& other)
 
 void RawPicture::setPixels(int width, int height, std::vector<std::uint8_t> rgba)
 {
-    assert(width >= 0 && height >= 0 && rgba.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4 &&
-        "setPixels needs width * height * 4 bytes");
+    VERIFY(width >= 0 && height >= 0 && rgba.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4, "setPixels needs width * height * 4 bytes");
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/Time.h"
+#include "base/Verify.h"
 
 namespace platform {
 namespace {
@@ -44,7 +45,7 @@ Wait operation(AsyncOperation& op) { return {Wait::Kind::Operation, 0, {}, &op};
 
 Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(Wait w)
 {
-    assert(time && "a routine must be started by a component");
+    VERIFY(time, "a routine must be started by a component");
     // Turn relative amounts into deadlines now, so the wait counts from the moment it began.
     switch (w.kind) {
         case Wait::Kind::Frames: w.amount += static_cast<double>(time->frameCount()); break;

@@ -7,8 +7,8 @@
 #include "platform/Label.h"
 #include "platform/Picture.h"
 #include "platform/Random.h"
+#include "base/Verify.h"
 
-#include <cassert>
 #include <cstdio>
 
 namespace {
@@ -16,7 +16,7 @@ namespace {
 platform::Element* Nadji(platform::Engine& engine, platform::Element* postavljeno, const char* ime)
 {
     platform::Element* e = postavljeno ? postavljeno : engine.find(ime);
-    assert(e && "a power-up panel refers to an element its screen lacks");
+    VERIFY(e, "a power-up panel refers to an element its screen lacks");
     return e;
 }
 
@@ -40,7 +40,7 @@ void Bomba::awake()
             slicice.emplace_back(ime);
         }
     }
-    assert(slicice.size() >= 12 && "the explosion needs 12 frames");
+    VERIFY(slicice.size() >= 12, "the explosion needs 12 frames");
 }
 
 void Bomba::onEnable()
@@ -70,7 +70,7 @@ platform::Routine Bomba::Eksplozija()
     }
     Providnost(*krater, 0);
     auto* eksplozija = bombaAnim->get<platform::Picture>();
-    assert(eksplozija && "the explosion element needs a Picture");
+    VERIFY(eksplozija, "the explosion element needs a Picture");
 
     float a = 0;
     for (int i = 0; i < 12; ++i) {

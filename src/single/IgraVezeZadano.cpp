@@ -9,9 +9,9 @@
 #include "platform/Component.h"
 #include "platform/Element.h"
 #include "platform/HouseAds.h"
+#include "base/Verify.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace {
 // The invitation record's "Aktivan": "1" while an invitation waits for an answer, "0" after it.
@@ -26,7 +26,7 @@ IgraVezeZadano::~IgraVezeZadano() = default;
 
 void IgraVezeZadano::Pocni(const Ekran& ekran)
 {
-    assert(ekran.vlasnik && "the outside calls need the screen that makes them");
+    VERIFY(ekran.vlasnik, "the outside calls need the screen that makes them");
     ekran_ = ekran;
 }
 

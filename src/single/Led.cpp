@@ -5,8 +5,7 @@
 #include "core/Globals.h"
 #include "platform/Engine.h"
 #include "sound/Zvuk.h"
-
-#include <cassert>
+#include "base/Verify.h"
 
 void Led::awake()
 {
@@ -14,7 +13,7 @@ void Led::awake()
         smrznuto = engine().find(kSmrznuto);
     if (!pozicija)
         pozicija = engine().find(kPozicija);
-    assert(smrznuto && pozicija && "the ice needs its template and the board panel");
+    VERIFY(smrznuto && pozicija, "the ice needs its template and the board panel");
 }
 
 void Led::onEnable()

@@ -3,17 +3,15 @@
 
 #include "core/Globals.h"
 #include "platform/Element.h"
+#include "base/Verify.h"
 
-#include <cassert>
 #include <charconv>
 
 void PointerData::awake()
 {
     const std::string& ime = element().name();
     auto [kraj, greska] = std::from_chars(ime.data(), ime.data() + ime.size(), polje_);
-    assert(greska == std::errc{} && kraj == ime.data() + ime.size() && polje_ >= 1 && polje_ <= 25 && "PointerData sits on a tile named 1 ... 25");
-    (void)kraj;
-    (void)greska;
+    VERIFY(greska == std::errc{} && kraj == ime.data() + ime.size() && polje_ >= 1 && polje_ <= 25, "PointerData sits on a tile named 1 ... 25");
 }
 
 void PointerData::onPointerEnter()

@@ -4,8 +4,8 @@
 #include "core/DugmeClass.h"
 #include "core/Globals.h"
 #include "platform/Engine.h"
+#include "base/Verify.h"
 
-#include <cassert>
 #include <cmath>
 
 void Pomoc::awake()
@@ -14,7 +14,7 @@ void Pomoc::awake()
         pomocPrefb = engine().find(kPomocPrefb);
     if (!canvas)
         canvas = &element();
-    assert(pomocPrefb && "the hint needs its segment template");
+    VERIFY(pomocPrefb, "the hint needs its segment template");
 }
 
 void Pomoc::onEnable()

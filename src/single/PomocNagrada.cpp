@@ -4,8 +4,7 @@
 #include "platform/Element.h"
 #include "platform/Label.h"
 #include "platform/Picture.h"
-
-#include <cassert>
+#include "base/Verify.h"
 
 void PomocNagrada::awake()
 {
@@ -13,7 +12,7 @@ void PomocNagrada::awake()
         slika = element().getInChildren<platform::Picture>();
     if (!text)
         text = element().getInChildren<platform::Label>();
-    assert(slika && text && "PomocNagrada needs a Picture and a Label");
+    VERIFY(slika && text, "PomocNagrada needs a Picture and a Label");
 }
 
 void PomocNagrada::onEnable()

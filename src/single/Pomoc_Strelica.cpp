@@ -3,14 +3,13 @@
 
 #include "platform/Element.h"
 #include "platform/Graphic.h"
-
-#include <cassert>
+#include "base/Verify.h"
 
 void Pomoc_Strelica::start()
 {
     if (!objekat)
         objekat = element().get<platform::Graphic>();
-    assert(objekat && "Pomoc_Strelica needs a picture on its element");
+    VERIFY(objekat, "Pomoc_Strelica needs a picture on its element");
     startRoutine(Pojavi(), "Pojavi");
 }
 

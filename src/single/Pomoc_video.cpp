@@ -5,8 +5,7 @@
 #include "platform/Element.h"
 #include "platform/RawPicture.h"
 #include "single/VideoPlayer.h"
-
-#include <cassert>
+#include "base/Verify.h"
 
 void Pomoc_video::awake()
 {
@@ -16,7 +15,7 @@ void Pomoc_video::awake()
     if (!dugme)
         if (platform::Element* e = element().find(kDugme))
             dugme = e->get<platform::Button>();
-    assert(image && "Pomoc_video needs a raw picture to show the video in");
+    VERIFY(image, "Pomoc_video needs a raw picture to show the video in");
     videoPlayer = &element().add<VideoPlayer>();
     videoPlayer->playOnAwake = false;
     videoPlayer->loop = VideoPlayer::Loop::Repeat;

@@ -7,15 +7,15 @@
 #include "platform/Input.h"
 #include "platform/Label.h"
 #include "platform/Picture.h"
+#include "base/Verify.h"
 
-#include <cassert>
 #include <cmath>
 #include <string>
 
 DugmeClass& PracenjePrsta::Dugme(int k)
 {
-    assert(k >= 1 && k <= 25 && "tile numbers run from 1 to 25");
-    assert(Globals::dugme[k].obj && "the tiles are bound by Inicijalizacija first");
+    VERIFY(k >= 1 && k <= 25, "tile numbers run from 1 to 25");
+    VERIFY(Globals::dugme[k].obj, "the tiles are bound by Inicijalizacija first");
     return Globals::dugme[k];
 }
 
@@ -26,15 +26,15 @@ void PracenjePrsta::Inicijalizacija(platform::Element& tabla)
             const int k = (i - 1) * 5 + j;
             const std::string ime = std::to_string(k);
             platform::Element* polje = tabla.child(ime);
-            assert(polje && "the board panel needs tiles named 1 ... 25");
+            VERIFY(polje, "the board panel needs tiles named 1 ... 25");
             platform::Element* tekst = polje->child("Text");
             platform::Element* slika = polje->child("Image");
-            assert(tekst && slika && "each tile needs the children \"Text\" and \"Image\"");
+            VERIFY(tekst && slika, "each tile needs the children \"Text\" and \"Image\"");
             DugmeClass d;
             d.obj = polje->get<platform::Picture>();
             d.objText = tekst->get<platform::Label>();
             d.objImage = slika->get<platform::Picture>();
-            assert(d.obj && d.objText && d.objImage && "a tile is a picture with a letter label and an inner picture");
+            VERIFY(d.obj && d.objText && d.objImage, "a tile is a picture with a letter label and an inner picture");
             d.posX = j;
             d.posY = i;
             d.x = polje->position().x;

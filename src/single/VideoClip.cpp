@@ -1,6 +1,6 @@
 // Clip file parsing and frame decoding.
 #include "single/VideoClip.h"
-#include <cassert>
+#include "base/Verify.h"
 
 #include <charconv>
 #include <string>
@@ -65,7 +65,7 @@ base::Result<VideoClip> VideoClip::parse(std::string_view bytes)
 
 std::vector<std::uint8_t> VideoClip::decode(int i) const
 {
-    assert(i >= 0 && i < frameCount() && "frame index out of range");
+    VERIFY(i >= 0 && i < frameCount(), "frame index out of range");
     std::vector<std::uint8_t> rgba;
     rgba.reserve(static_cast<std::size_t>(width_) * height_ * 4);
     const std::vector<std::uint8_t>& runs = frames_[i];

@@ -4,14 +4,13 @@
 #include "core/Globals.h"
 #include "platform/Element.h"
 #include "platform/Picture.h"
-
-#include <cassert>
+#include "base/Verify.h"
 
 void ZavrsiliSteNivo::awake()
 {
     if (!slika)
         slika = element().get<platform::Picture>();
-    assert(slika && "ZavrsiliSteNivo needs a Picture on its element");
+    VERIFY(slika, "ZavrsiliSteNivo needs a Picture on its element");
 }
 
 void ZavrsiliSteNivo::onEnable()

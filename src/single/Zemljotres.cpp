@@ -6,8 +6,8 @@
 #include "platform/Random.h"
 #include "single/PracenjePrsta.h"
 #include "sound/Zvuk.h"
+#include "base/Verify.h"
 
-#include <cassert>
 #include <string>
 
 void Zemljotres::awake()
@@ -17,10 +17,10 @@ void Zemljotres::awake()
         if (!kocke[k]) {
             if (!tabla)
                 tabla = engine().find(kTabla);
-            assert(tabla && "the earthquake needs the board panel");
+            VERIFY(tabla, "the earthquake needs the board panel");
             kocke[k] = tabla->child(std::to_string(k + 1));
         }
-        assert(kocke[k] && "the earthquake needs the tiles 1 ... 25");
+        VERIFY(kocke[k], "the earthquake needs the tiles 1 ... 25");
         xOrg[k] = kocke[k]->position().x;
         yOrg[k] = kocke[k]->position().y;
     }
