@@ -100,10 +100,9 @@ inline void PostaviIgrace()
 // The build configuration with the hub at 127.0.0.1:port, as --hub sets it.
 inline void InstalirajHub(unsigned short port)
 {
-    std::string greska;
     auto konfiguracija = platform::BuildConfiguration::load(
-        std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName, greska);
-    ASSERT_TRUE(konfiguracija) << greska;
+        std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName);
+    ASSERT_TRUE(konfiguracija) << konfiguracija.error();
     konfiguracija->overrideHub({"127.0.0.1", port}, platform::ValueEncryptor::build());
     platform::BuildConfiguration::install(std::move(*konfiguracija));
 }

@@ -25,9 +25,8 @@ struct Mec1 {
 
     Mec1()
     {
-        std::string greska;
         auto konfiguracija = platform::BuildConfiguration::load(
-            std::filesystem::path(TESSARION_ASSETS_DIR) / platform::BuildConfiguration::kFileName, greska);
+            std::filesystem::path(TESSARION_ASSETS_DIR) / platform::BuildConfiguration::kFileName);
         if (!konfiguracija)
             std::abort();
         platform::BuildConfiguration::install(std::move(*konfiguracija));
