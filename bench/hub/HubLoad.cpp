@@ -1,8 +1,9 @@
 // hub_load: drives one publish/subscribe server (tessarion-hub, redis-server or nats-server) over loopback
 // and prints its figures as key=value pairs for the scripts in bench/hub. Modes:
 //   fanout  1 publisher, N subscribers, payloads of S bytes: publish and delivered message rates
-//   latency 1 publisher, 1 subscriber, a fixed rate: p50/p99/p99.9 of publish-to-delivery time, optionally
-//           while attackers load the server (--attack slow|trickle|pr)
+//   latency 1 publisher, 1 subscriber, a fixed rate: p50/p99/p99.9 of publish-to-delivery time
+//   attack  attackers load the server for --seconds (--attack slow|trickle|pr), from a process of their own
+//           so that their threads do not delay the latency pair's
 //   idle    C subscribed connections left idle: the server's settled resident memory per connection
 //   pairs   N searchers spread over the hub nodes of --ports: matchmaking pairs per second
 // --publish-port puts the publisher on another node than the subscribers (a cluster's cross-node path).
@@ -50,6 +51,7 @@ struct Options {
     std::string from = "127.0.0.2";     // the attackers' local address (trickle)
     std::vector<unsigned short> ports;  // pairs: the nodes
     int searchers = 1000;
+    int players = 0;  // pr attack: presence connections that make the answer long
 };
 
 [[noreturn]] void fail(const std::string& why)
@@ -94,6 +96,8 @@ Options parse(int argc, char** argv)
             o.attackers = std::stoi(value);
         else if (key == "--from")
             o.from = value;
+        else if (key == "--players")
+            o.players = std::stoi(value);
         else if (key == "--searchers")
             o.searchers = std::stoi(value);
         else if (key == "--ports")
@@ -405,10 +409,10 @@ public:
         PubSubWire wire(Peer::Hub);
         if (o_.attack == "slow") {
             // Subscribers that never read, on a channel that flooders fill; their output piles up. Each
-            // flooder is held to its work limit by the hub, so there are several.
+            // flooder is held to its work limit by the hub, so there are a few.
             for (int i = 0; i < o_.attackers; ++i)
                 raw("__SUB__ISMPflood|a" + std::to_string(i) + "__ENDSUB__", 4096, "127.0.0.1");
-            for (int i = 0; i < 20; ++i)
+            for (int i = 0; i < 4; ++i)
                 threads_.emplace_back([this, i] { flood("f" + std::to_string(i)); });
         } else if (o_.attack == "trickle") {
             // Connections from one address, each holding a frame open and adding a byte now and then.
@@ -416,6 +420,9 @@ public:
                 raw("__J2P__", 0, o_.from.c_str());
             threads_.emplace_back([this] { trickle(); });
         } else if (o_.attack == "pr") {
+            // Players online make the answer long: about 10 bytes per id.
+            for (int i = 0; i < o_.players; ++i)
+                raw("__SUB__Tessarion|player" + std::to_string(i) + "|EN__ENDSUB__", 0, "127.0.0.1");
             for (int i = 0; i < o_.attackers; ++i) {
                 prConns_.push_back(openConnection(readers_.next(), o_, wire, "pr" + std::to_string(i)));
                 std::string channel = "__SUB__Tessarion|pr" + std::to_string(i) + "|EN__ENDSUB__";
@@ -529,10 +536,19 @@ private:
     std::atomic<long> open_{0};
 };
 
-void latency(const Options& o)
+// Runs the attack for --seconds, then prints how many attack connections the server still held.
+void attack(const Options& o)
 {
     Attack attack(o);
     attack.start();
+    std::this_thread::sleep_for(std::chrono::duration<double>(o.seconds));
+    long stillOpen = attack.stillOpen();
+    attack.stop();
+    std::printf("mode=attack attack=%s attackers=%d attackers_open=%ld\n", o.attack.c_str(), o.attackers, stillOpen);
+}
+
+void latency(const Options& o)
+{
     PubSubWire wire(o.peer);
     Readers readers(1);
     std::vector<std::unique_ptr<Connection>> subs;
@@ -582,8 +598,6 @@ void latency(const Options& o)
     double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
     double cpu = o.serverPid ? (cpuSeconds(o.serverPid) - cpuBefore) / elapsed * 100 : 0;
     long rss = o.serverPid ? residentKiB(o.serverPid) : 0;
-    long attackersOpen = attack.stillOpen();
-    attack.stop();
     readers.stop();
 
     std::vector<std::int64_t> samples(subs[0]->latencies.begin() + std::min<long>(base, subs[0]->latencies.size()),
@@ -596,10 +610,9 @@ void latency(const Options& o)
         return static_cast<double>(samples[i]) / 1000.0;
     };
     std::printf("peer=%s mode=latency rate=%d size=%d sent=%ld samples=%zu p50_us=%.1f p99_us=%.1f p999_us=%.1f "
-                "max_us=%.1f server_cpu_pct=%.0f server_rss_kib=%ld attack=%s attackers_open=%ld\n",
+                "max_us=%.1f server_cpu_pct=%.0f server_rss_kib=%ld\n",
         peerName(o.peer), o.rate, o.size, total, samples.size(), at(0.5), at(0.99), at(0.999),
-        static_cast<double>(samples.back()) / 1000.0, cpu, rss, o.attack.empty() ? "none" : o.attack.c_str(),
-        attackersOpen);
+        static_cast<double>(samples.back()) / 1000.0, cpu, rss);
 }
 
 void idle(const Options& o)
@@ -623,16 +636,18 @@ void idle(const Options& o)
         return true;
     },
         60, "idle subscriptions");
-    // Servers trim start-up buffers some seconds after a burst: sample until three readings a second apart
-    // agree within 1% (or 30 s have passed).
+    // Servers trim start-up buffers some seconds after a burst (Redis frees idle query buffers after 2 s,
+    // a batch of clients at a time): sample for at least 10 s, until five readings a second apart agree
+    // within 1% (or 60 s have passed).
     auto t0 = Clock::now();
     std::vector<long> readings;
     for (;;) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
         readings.push_back(residentKiB(o.serverPid));
         std::size_t n = readings.size();
-        bool settled = n >= 3 && std::abs(readings[n - 1] - readings[n - 3]) * 100 <= readings[n - 1];
-        if (settled || Clock::now() - t0 > std::chrono::seconds(30))
+        auto [low, high] = std::minmax_element(readings.end() - std::min<std::size_t>(n, 5), readings.end());
+        bool settled = n >= 10 && (*high - *low) * 100 <= *high;
+        if (settled || Clock::now() - t0 > std::chrono::seconds(60))
             break;
     }
     double settleSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -706,6 +721,8 @@ int main(int argc, char** argv)
         idle(o);
     else if (o.mode == "pairs")
         pairs(o);
+    else if (o.mode == "attack")
+        attack(o);
     else
         fail("unknown mode " + o.mode);
     return 0;

@@ -161,8 +161,8 @@ std::size_t HubServer::onFrame(Session& session, FrameKind kind, std::string_vie
 
 void HubServer::scheduleFlush(std::shared_ptr<Session> session)
 {
-    // Frames queued while handling one read go out together: one write of one contiguous buffer per receiver
-    // (see Session: copies into one buffer, not a gathered write of shared frames).
+    // Frames queued while handling one read go out together: one write per receiver, of the few chunks its
+    // frames were copied into (see Session: copies, not a gathered write of many small shared frames).
     toFlush_.push_back(std::move(session));
     if (flushPosted_)
         return;

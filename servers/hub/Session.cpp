@@ -36,6 +36,10 @@ void Session::start(const KeepAlive& keepAlive)
 {
     std::error_code ignored;
     socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
+    // A fixed kernel send buffer instead of one that grows to megabytes: a thousand connections that do not
+    // read would otherwise hold gigabytes of kernel memory and push every connection of the machine into
+    // the kernel's memory pressure. What does not fit waits in the output (bounded, see deliver()).
+    socket_.set_option(asio::socket_base::send_buffer_size(limits_.kernelSendBuffer), ignored);
     applyKeepAlive(socket_, keepAlive);
     socket_.non_blocking(true, ignored);
     waitForInput();
@@ -137,11 +141,19 @@ void Session::deliver(std::string_view frame)
 {
     if (closed_)
         return;
-    if (writing_.size() + queued_.size() + frame.size() > limits_.maxPendingOutput) {
+    if (pending_ + frame.size() > limits_.maxPendingOutput) {
         close("slow consumer");
         return;
     }
-    queued_.append(frame);
+    if (queued_.empty() || queued_.back().size() + frame.size() > chunkSize) {
+        queued_.emplace_back();
+        // Behind a write still in flight the output is backing up: take the whole chunk at once rather than
+        // grow it by copies. A connection that keeps up only holds what it was sent.
+        if (writeInFlight_)
+            queued_.back().reserve(std::max(chunkSize, frame.size()));
+    }
+    queued_.back().append(frame);
+    pending_ += frame.size();
     server_.outputGrew(frame.size());
     if (!writeInFlight_ && !flushQueued_) {
         flushQueued_ = true;
@@ -155,11 +167,13 @@ void Session::flush()
     if (closed_ || writeInFlight_ || queued_.empty())
         return;
     writing_.swap(queued_);
+    buffers_.clear();
+    for (const std::string& chunk : writing_)
+        buffers_.push_back(asio::buffer(chunk));
     writeInFlight_ = true;
-    asio::async_write(socket_, asio::buffer(writing_),
-        [self = shared_from_this()](const std::error_code& error, std::size_t) {
-            self->onWritten(error);
-        });
+    asio::async_write(socket_, buffers_, [self = shared_from_this()](const std::error_code& error, std::size_t) {
+        self->onWritten(error);
+    });
 }
 
 void Session::onWritten(const std::error_code& error)
@@ -171,25 +185,27 @@ void Session::onWritten(const std::error_code& error)
         close("write error");
         return;
     }
-    server_.outputShrank(writing_.size());
+    std::size_t written = 0;
+    for (const std::string& chunk : writing_)
+        written += chunk.size();
+    pending_ -= written;
+    server_.outputShrank(written);
     writing_.clear();
     if (!queued_.empty()) {
         flush();
         return;
     }
-    // The connection went quiet: give back what a burst made the buffers grow to.
-    constexpr std::size_t keepCapacity = 64 * 1024;
-    if (writing_.capacity() > keepCapacity)
-        std::string().swap(writing_);
-    if (queued_.capacity() > keepCapacity)
-        std::string().swap(queued_);
+    // The connection went quiet: give back what a burst made the lists grow to.
+    std::vector<std::string>().swap(writing_);
+    std::vector<std::string>().swap(queued_);
+    std::vector<asio::const_buffer>().swap(buffers_);
 }
 
 void Session::close(std::string_view reason)
 {
     if (closed_)
         return;
-    server_.outputShrank(writing_.size() + queued_.size());
+    server_.outputShrank(pending_);
     closed_ = true;
     std::error_code ignored;
     socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);

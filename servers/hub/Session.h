@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessarion::hubserver {
 
@@ -26,6 +27,8 @@ public:
         // Work one connection may cause per second: each frame it sends counts one, or as many as the
         // payloads it makes the hub deliver. Past it its input waits (TCP holds the sender back).
         long maxDeliveriesPerSecond = 20000;
+        // Bytes the kernel may hold for one connection on the way out (it doubles this for its own use).
+        int kernelSendBuffer = 128 * 1024;
     };
 
     Session(HubServer& server, asio::ip::tcp::socket socket, ClientId id, Limits limits);
@@ -46,7 +49,7 @@ public:
 
     ClientId id() const { return id_; }
     // Bytes queued or being written.
-    std::size_t pendingOutput() const { return closed_ ? 0 : writing_.size() + queued_.size(); }
+    std::size_t pendingOutput() const { return closed_ ? 0 : pending_; }
     bool closed() const { return closed_; }
     // When the last complete frame arrived (or the connection opened). Partial frames do not count, so a
     // trickle of bytes does not keep a connection alive.
@@ -83,10 +86,15 @@ private:
     std::optional<Clock::time_point> frameStarted_;
     bool subscribed_ = false;
 
-    // Output: bytes being written, and bytes queued behind them. Contiguous copies are cheaper than a
-    // gathered write of many small shared frames, and an idle connection holds no buffer at all.
-    std::string writing_;
-    std::string queued_;
+    // Output: chunks being written, and chunks queued behind them. Frames are copied into chunks of at
+    // most chunkSize bytes: copies are cheaper than a gathered write of many small shared frames, and the
+    // chunks bound what growth costs (a backlog is never copied again to grow, which would stall the loop
+    // when a thousand receivers of one channel all grow at once). An idle connection holds no buffer.
+    static constexpr std::size_t chunkSize = 64 * 1024;
+    std::vector<std::string> writing_;
+    std::vector<std::string> queued_;
+    std::vector<asio::const_buffer> buffers_;  // views of writing_ for the write in flight
+    std::size_t pending_ = 0;                  // bytes in writing_ and queued_
     bool writeInFlight_ = false;
     bool flushQueued_ = false;
     bool closed_ = false;

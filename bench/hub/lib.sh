@@ -1,0 +1,71 @@
+# Shared by the hub benchmark scripts (sourced): building, free ports, starting servers, statistics.
+# Every server started here is stopped when the script exits.
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=${BUILD:-$root/build/bench}
+bin=$build/bin
+work=$(mktemp -d)
+started=()
+cleanup() {
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+build_bench() {
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSARION_BENCH=ON -DTESSARION_TESTS=OFF >/dev/null
+  cmake --build "$build" --target tessarion-hub hub_load >/dev/null
+  ulimit -n "$(ulimit -Hn)"
+}
+
+free_port() {
+  local candidate
+  for _ in $(seq 50); do
+    candidate=$((20000 + RANDOM % 20000))
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then echo "$candidate"; return; fi
+  done
+  echo "no free port" >&2; exit 1
+}
+
+wait_port() {
+  for _ in $(seq 200); do (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return; sleep 0.05; done
+  echo "nothing listens on $1" >&2; exit 1
+}
+
+# start_hub NAME FLAGS...: a hub on a free port; sets hub_port and hub_pid.
+start_hub() {
+  local name=$1; shift
+  "$bin/tessarion-hub" --port 0 "$@" 2>"$work/$name.log" &
+  hub_pid=$!; started+=("$hub_pid")
+  for _ in $(seq 200); do grep -q "listening on" "$work/$name.log" && break; sleep 0.05; done
+  hub_port=$(sed -n 's/.*listening on [^ ]*:\([0-9]*\).*/\1/p' "$work/$name.log" | head -n1)
+  [ -n "$hub_port" ] || { cat "$work/$name.log"; echo "hub $name did not start" >&2; exit 1; }
+}
+
+# start_redis [FLAGS...]: sets redis_port and redis_pid.
+start_redis() {
+  redis_port=$(free_port)
+  redis-server --port "$redis_port" --bind 127.0.0.1 --save "" --appendonly no --dir "$work" \
+    --logfile "$work/redis-$redis_port.log" --daemonize no "$@" &
+  redis_pid=$!; started+=("$redis_pid")
+  wait_port "$redis_port"
+}
+
+# start_nats: sets nats_port and nats_pid.
+start_nats() {
+  nats_port=$(free_port)
+  nats-server -a 127.0.0.1 -p "$nats_port" -l "$work/nats-$nats_port.log" &
+  nats_pid=$!; started+=("$nats_pid")
+  wait_port "$nats_port"
+}
+
+stop_pid() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
+
+# field NAME: the value of NAME= in key=value lines on stdin, one per line.
+field() { tr ' ' '\n' | sed -n "s/^$1=//p"; }
+# spread: "median (min-max)" of numbers on stdin.
+spread() { sort -g | awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2;
+  printf "%.0f (%.0f-%.0f)", m, v[1], v[NR] }'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'; }
+load() { timeout 300 "$bin/hub_load" "$@"; }
