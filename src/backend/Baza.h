@@ -19,10 +19,10 @@ public:
     // Requests go through klijent, which must outlive this object (tests pass their own).
     explicit Baza(platform::HttpClient& klijent = platform::HttpClient::shared());
 
-    // Sends the decrypted Globals.poeni to table tabela ('s' or 'm') with pobjeda as the second value
+    // Sends the decrypted Globals.poeni to table tabela with pobjeda as the second value
     // (the level reached, or 1 won / 0 lost), in Globals.jezik. Only for a logged-in registered
     // player; the answer is ignored.
-    platform::Routine PosaljiPoene(char tabela, int pobjeda);
+    platform::Routine PosaljiPoene(Tabela tabela, int pobjeda);
     // Saves the decrypted coins and stocks with igracLevel and igracXP. Same gate as PosaljiPoene; the
     // answer is ignored.
     platform::Routine PosaljiData();

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "backend/Tabela.h"
+
 class ZasticeneVrijednosti;
 
 // The player's counters as one save sends them (plain values, decrypted by the caller).
@@ -37,9 +39,9 @@ public:
     std::string ubaciSliku(std::string_view id, int avatar) const;
     // The player's counters; the signature holds the level before the coins.
     std::string addDataNovi(std::string_view id, const Brojaci& brojaci) const;
-    // A score: tabela 's' (single player) or 'm' (online match); points and pobjeda are each sent
-    // after a "0"; the signature covers the value of P exactly; "&H=" stands before "&Jz=".
-    std::string addPoeni(std::string_view id, char tabela, int poeni, int pobjeda, std::string_view jezik) const;
+    // A score to one table; points and pobjeda are each sent after a "0"; the signature covers the value
+    // of P exactly; "&H=" stands before "&Jz=".
+    std::string addPoeni(std::string_view id, Tabela tabela, int poeni, int pobjeda, std::string_view jezik) const;
     // A leaderboard: kojaTabela 1 or 2 and kojiPeriod 1 to 4 become their letters (other values an
     // empty letter). Unsigned.
     std::string getPoeni(std::string_view id, int kojaTabela, int kojiPeriod, std::string_view jezik) const;

@@ -4,6 +4,8 @@
 // implementation decides how.
 #pragma once
 
+#include "backend/Tabela.h"
+
 namespace platform {
 class Component;
 class Element;
@@ -24,9 +26,9 @@ public:
     // Called once when the screen starts, before any other call.
     virtual void Pocni(const Ekran& ekran) = 0;
 
-    // Sends the result of a finished game: table 's' (single player) or 'm' (match), with the second value
+    // Sends the result of a finished game to a score table, with the second value
     // (the level reached, or 1 won / 0 lost), together with Globals::poeni.
-    virtual void PosaljiPoene(char tabela, int pobjeda) = 0;
+    virtual void PosaljiPoene(Tabela tabela, int pobjeda) = 0;
     // Saves the player's coins, stocks, level and experience to the backend (after a power-up is used or a
     // reward granted).
     virtual void PosaljiData() = 0;

@@ -30,7 +30,7 @@ void IgraVezeZadano::Pocni(const Ekran& ekran)
     ekran_ = ekran;
 }
 
-void IgraVezeZadano::PosaljiPoene(char tabela, int pobjeda)
+void IgraVezeZadano::PosaljiPoene(Tabela tabela, int pobjeda)
 {
     if (!baza_)
         baza_ = std::make_unique<Baza>();

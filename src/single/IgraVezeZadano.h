@@ -20,7 +20,7 @@ public:
     ~IgraVezeZadano() override;
 
     void Pocni(const Ekran& ekran) override;
-    void PosaljiPoene(char tabela, int pobjeda) override;
+    void PosaljiPoene(Tabela tabela, int pobjeda) override;
     void PosaljiData() override;
     void DodajOdigranuPartiju() override;
     void UnistiBanerGlavnogMenija() override;
