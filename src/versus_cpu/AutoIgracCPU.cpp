@@ -11,6 +11,13 @@
 
 #include <vector>
 
+namespace {
+
+// The close button of the full-screen advertisement page.
+constexpr const char* kZatvoriOglas = "HouseAds/Interstitial/Close";
+
+}  // namespace
+
 AutoIgracCPU& AutoIgracCPU::Pokreni(platform::Engine& engine, std::uint64_t seed, int levelCPU)
 {
     platform::Element& e = engine.survivors().addChild("AutoIgracCPU");
@@ -62,6 +69,12 @@ platform::Routine AutoIgracCPU::Igraj()
 {
     for (;;) {
         co_await platform::nextFrame();
+        // A full-screen advertisement covers whatever screen is below until it is closed.
+        if (platform::Element* oglas = engine().find(kZatvoriOglas); oglas && oglas->activeInHierarchy()) {
+            co_await platform::realSeconds(Izmedju(1.0, 2.0));
+            co_await Pritisni(kZatvoriOglas);
+            continue;
+        }
         if (engine().screenName() == ImenaEkrana::GlavniMeni) {
             co_await platform::seconds(1.5);
             // The mode picker is not part of the menu yet: the match is set up as it would set it up.

@@ -1,0 +1,140 @@
+// Fun matches against the computer played by the demo player, headless and drawn offscreen as
+// `tessarion --headless` draws: time per frame on the match screen (wall clock and the thread's CPU
+// time; median, 99th percentile, worst) and how the matches went.
+// Usage: versus_cpu_frame_bench [--frames N] [--size WxH] [--level N] [--seed N]
+#include "core/Globals.h"
+#include "core/ImenaEkrana.h"
+#include "online/Mec.h"
+#include "platform/Audio.h"
+#include "platform/BuildConfiguration.h"
+#include "platform/Engine.h"
+#include "platform/Random.h"
+#include "single/SingleEkrani.h"
+#include "versus_cpu/AutoIgracCPU.h"
+#include "versus_cpu/MP_VersusCPU.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double Percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(p * (v.size() - 1) + 0.5));
+    return v[i];
+}
+
+void Ispisi(const char* ime, const std::vector<double>& ms)
+{
+    std::printf("%s per frame: median %.3f ms, p99 %.3f ms, max %.3f ms\n", ime, Percentile(ms, 0.5),
+        Percentile(ms, 0.99), *std::max_element(ms.begin(), ms.end()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    long frames = 20000;
+    int width = 1080, height = 1920, level = 5;
+    unsigned long long seed = 7;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--frames"))
+            frames = std::atol(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--seed"))
+            seed = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--level"))
+            level = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--size") && std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2)
+            continue;
+        else {
+            std::fprintf(stderr, "usage: %s [--frames N] [--size WxH] [--level N] [--seed N]\n", argv[0]);
+            return 2;
+        }
+    }
+
+    platform::EngineOptions o;
+    o.frameMode = platform::FrameMode::Stepped;
+    o.display = platform::DisplayMode::Offscreen;
+    o.width = width;
+    o.height = height;
+    auto made = platform::Engine::create(o);
+    if (!made) {
+        std::fprintf(stderr, "%s\n", made.error().c_str());
+        return 1;
+    }
+    platform::Engine& engine = **made;
+    std::string greska;
+    auto konfiguracija = platform::BuildConfiguration::load(
+        engine.resources().root() / platform::BuildConfiguration::kFileName, greska);
+    if (!konfiguracija) {
+        std::fprintf(stderr, "%s\n", greska.c_str());
+        return 1;
+    }
+    platform::BuildConfiguration::install(std::move(*konfiguracija));
+    platform::Random::shared().seed(seed);
+    // The start stocks of power-ups, as at start-up.
+    Globals::Pokretanje();
+
+    MP_VersusCPU::Registruj(engine);
+    SingleEkrani::RegistrujPrivremeniMeni(engine);
+    if (auto s = engine.loadScreenNow(ImenaEkrana::GlavniMeni); !s) {
+        std::fprintf(stderr, "%s\n", s.error().c_str());
+        return 1;
+    }
+    AutoIgracCPU& igrac = AutoIgracCPU::Pokreni(engine, seed, level);
+
+    std::vector<double> zid, cpu;
+    zid.reserve(frames);
+    cpu.reserve(frames);
+    int runde = 0, napadiRacunara = 0;
+    for (long f = 0; f < frames; ++f) {
+        const bool mec = engine.screenName() == ImenaEkrana::MPVersusCPU;
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadCpuMs();
+        engine.step();
+        const double c1 = ThreadCpuMs();
+        const auto t1 = std::chrono::steady_clock::now();
+        // The audio keeps a request log for tests; it is not part of a frame's work.
+        platform::Audio::shared().clearEvents();
+        if (mec) {
+            zid.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            cpu.push_back(c1 - c0);
+        }
+        if (Mec* m = engine.root().getInChildren<Mec>(); m && m->igraSpremna) {
+            auto* vs = dynamic_cast<MP_VersusCPU*>(&m->protivnik());
+            if (vs)
+                napadiRacunara = std::max(napadiRacunara, 15 - vs->cpu.CPU_brojBombi - vs->cpu.CPU_brojLed - vs->cpu.CPU_brojZemljotres);
+            runde = std::max(runde, m->runda);
+        }
+        if (!engine.fatalError().empty()) {
+            std::fprintf(stderr, "%s\n", engine.fatalError().c_str());
+            return 1;
+        }
+    }
+    if (zid.empty()) {
+        std::fprintf(stderr, "no frame on the match screen\n");
+        return 1;
+    }
+    std::printf("%ld frames, %zu on the match screen at %dx%d drawn offscreen; strength %d, Fun\n", frames, zid.size(),
+        width, height, level);
+    std::printf("matches finished %d, rounds in the last match %d, attacks by the player %d, by the computer (last match) %d\n",
+        igrac.mecevi(), runde, igrac.napadi(), napadiRacunara);
+    Ispisi("wall", zid);
+    Ispisi("cpu", cpu);
+    return 0;
+}
