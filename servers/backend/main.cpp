@@ -4,11 +4,11 @@
 #include "OpenStorage.h"
 
 #include "base/Result.h"
+#include "common/DescriptorLimit.h"
 #include "common/FlagParser.h"
 #include "common/Log.h"
 #include "common/ShutdownSignal.h"
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -48,16 +48,6 @@ base::Result<std::string> readKey(const std::string& path)
         Log::warn("the key file " + path + " can be read by other users; chmod 600 it");
     }
     return key;
-}
-
-// Thousands of connections, slow ones included, need as many descriptors as the hard limit allows.
-void raiseDescriptorLimit()
-{
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
-        limit.rlim_cur = limit.rlim_max;
-        setrlimit(RLIMIT_NOFILE, &limit);
-    }
 }
 
 }  // namespace
@@ -125,7 +115,7 @@ int main(int argc, char** argv)
     }
     options.limits.requestTime = std::chrono::milliseconds(std::llround(requestSeconds * 1000));
 
-    raiseDescriptorLimit();
+    tessarion::servers::raiseDescriptorLimit();
     // A connection URI may hold a password: it is never logged.
     const std::string dbName = isPostgresUrl(db) ? "PostgreSQL" : db;
     // Logins and sign-ups, which wait for password hashes, have lanes of their own: a flood of either

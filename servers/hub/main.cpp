@@ -1,6 +1,7 @@
 // tessarion-hub: the real-time message hub of the game (channels, presence answers, matchmaking).
 #include "HubServer.h"
 
+#include "common/DescriptorLimit.h"
 #include "common/FlagParser.h"
 #include "common/Log.h"
 #include "common/ShutdownSignal.h"
@@ -10,22 +11,11 @@
 #include <charconv>
 #include <cmath>
 #include <iostream>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace tessarion;
 
 namespace {
-
-// Many thousands of connections need as many descriptors as the hard limit allows.
-void raiseDescriptorLimit()
-{
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
-        limit.rlim_cur = limit.rlim_max;
-        setrlimit(RLIMIT_NOFILE, &limit);
-    }
-}
 
 std::string defaultNodeId()
 {
@@ -133,7 +123,7 @@ int main(int argc, char** argv)
     options.keepAlive.idle = std::chrono::seconds(keepAliveIdle);
     options.keepAlive.interval = std::chrono::seconds(keepAliveInterval);
 
-    raiseDescriptorLimit();
+    servers::raiseDescriptorLimit();
     asio::io_context io(1);
     hubserver::HubServer server(io, options);
     if (std::error_code error = server.start()) {

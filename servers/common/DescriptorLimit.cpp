@@ -1,0 +1,17 @@
+// Raises the process's limit of open files.
+#include "DescriptorLimit.h"
+
+#include <sys/resource.h>
+
+namespace tessarion::servers {
+
+void raiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+}  // namespace tessarion::servers
