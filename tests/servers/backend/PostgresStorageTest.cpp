@@ -33,7 +33,13 @@ TEST_F(PostgresStorageTest, NodesStartingTogetherMigrateOnceAndANewerSchemaIsRef
     std::vector<std::string> errors(stores.size());
     std::vector<std::thread> starting;
     for (std::size_t i = 0; i < stores.size(); ++i) {
-        starting.emplace_back([&, i] { stores[i] = PostgresStorage::open(url, 1, errors[i]); });
+        starting.emplace_back([&, i] {
+            auto opened = PostgresStorage::open(url, 1);
+            if (opened)
+                stores[i] = std::move(*opened);
+            else
+                errors[i] = opened.error();
+        });
     }
     for (std::thread& thread : starting) thread.join();
     for (std::size_t i = 0; i < stores.size(); ++i) ASSERT_TRUE(stores[i]) << errors[i];
@@ -49,17 +55,18 @@ TEST_F(PostgresStorageTest, NodesStartingTogetherMigrateOnceAndANewerSchemaIsRef
     PQclear(PQexec(connection, "UPDATE schema_version SET version = version + 1"));
     PQfinish(connection);
 
-    std::string error;
-    EXPECT_FALSE(PostgresStorage::open(url, 1, error));
-    EXPECT_NE(error.find("schema version " + std::to_string(PostgresStorage::schemaVersion + 1)), std::string::npos)
-        << error;
+    const auto refused = PostgresStorage::open(url, 1);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().find("schema version " + std::to_string(PostgresStorage::schemaVersion + 1)),
+        std::string::npos)
+        << refused.error();
 }
 
 TEST_F(PostgresStorageTest, AnUnreachableDatabaseIsAnErrorNotACrash)
 {
-    std::string error;
-    EXPECT_FALSE(PostgresStorage::open(url + "&dbname=nosuchdatabase", 1, error));
-    EXPECT_NE(error.find("nosuchdatabase"), std::string::npos) << error;
+    const auto refused = PostgresStorage::open(url + "&dbname=nosuchdatabase", 1);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().find("nosuchdatabase"), std::string::npos) << refused.error();
 }
 
 }  // namespace
