@@ -1,10 +1,10 @@
 // The computer opponent: strength table, waits, finds, attacks and reactions.
 #include "versus_cpu/CpuLogika.h"
 
+#include "base/Verify.h"
 #include "core/Globals.h"
 #include "platform/Time.h"
 
-#include <cassert>
 #include <utility>
 
 namespace {
@@ -155,7 +155,7 @@ void CpuLogika::Napad()
 
 void CpuLogika::CpuPogodioRijec()
 {
-    assert(CPU_KolikoPogodio < 3 && "the computer has no fourth word");
+    VERIFY(CPU_KolikoPogodio < 3, "the computer has no fourth word");
     ++CPU_KolikoPogodio;
     partija_.CpuPogodioRijec(rijec[CPU_KolikoPogodio - 1]);
     if (CPU_KolikoPogodio == 3) {

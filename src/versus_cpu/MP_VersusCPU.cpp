@@ -1,6 +1,7 @@
 // The versus-computer opponent of the match core.
 #include "versus_cpu/MP_VersusCPU.h"
 
+#include "base/Verify.h"
 #include "core/Globals.h"
 #include "core/ImenaEkrana.h"
 #include "core/Utf8.h"
@@ -11,7 +12,6 @@
 #include "single/PracenjePrsta.h"
 #include "versus_cpu/ZavrsiliSteNivoCPU.h"
 
-#include <cassert>
 #include <string>
 
 namespace {
@@ -53,7 +53,7 @@ void MP_VersusCPU::Pocni(Mec& mec)
 
 void MP_VersusCPU::NovaRunda()
 {
-    assert(mec_ && "the match core starts its opponent before the first round");
+    VERIFY(mec_ != nullptr, "the match core starts its opponent before the first round");
     if (!mec_->NapraviTablu())
         return;
     mec_->UbaciSlovaUMrezu();
