@@ -390,6 +390,25 @@ TEST_F(UtilTest, CroatianDigraphWordIsFiveTilesAndMatchesByLetters)
     EXPECT_EQ(Util::ProvjeriRezultat("POBJEDNIK"), 1);
 }
 
+// Each of the three words scores once: traced again it gives 0 and leaves every flag as it was.
+TEST_F(UtilTest, EveryWordTracedAgainScoresNothing)
+{
+    SelectLanguage("EN");
+    Globals::rijec1 = "GARDEN";
+    Globals::rijec2 = "PLANET";
+    Globals::rijec3 = "RIVER";
+    bool* const pogodjena[] = {&Globals::rijec1Pog, &Globals::rijec2Pog, &Globals::rijec3Pog};
+    const std::string rijeci[] = {"GARDEN", "PLANET", "RIVER"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(rijeci[i]);
+        Globals::rijec1Pog = Globals::rijec2Pog = Globals::rijec3Pog = false;
+        EXPECT_EQ(Util::ProvjeriRezultat(rijeci[i]), i + 1);
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(*pogodjena[j], j == i);
+        EXPECT_EQ(Util::ProvjeriRezultat(rijeci[i]), 0);  // found before
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(*pogodjena[j], j == i);
+    }
+}
+
 TEST(KopirajListu, ReplacesTheDestination)
 {
     std::vector<int> dest{9, 9, 9, 9};

@@ -106,15 +106,23 @@ TEST_F(Levels, LevelLengthsFollowTheTableUpToLevel23)
     }
 }
 
-TEST_F(Levels, Level8GivesAHintWithItsNoticeAndLevel30FreesTheUsedWords)
+TEST_F(Levels, Level8GivesAHintThatWakesAnEmptyButtonAndLevel30FreesTheUsedWords)
 {
     Ucitaj();
-    const int naPocetku = std::stoi(d.labelText("dugmePomocTxt"));
+    // Every hint spent first, so the level's extra one has to wake the disabled button.
+    auto& dugme = *d.element("dugmePomoc").get<platform::Button>();
+    for (int ostalo = std::stoi(d.labelText("dugmePomocTxt")); ostalo > 0; --ostalo) {
+        d.tap("dugmePomoc");
+        d.element("smetnjaPomoc").setActive(false);
+    }
+    ASSERT_EQ(d.labelText("dugmePomocTxt"), "0");
+    ASSERT_FALSE(dugme.usable());
     s().nivo = 8;
     Prevuci(Globals::putRijeci1);
     Prevuci(Globals::putRijeci2);
     Prevuci(Globals::putRijeci3);
-    EXPECT_EQ(d.labelText("dugmePomocTxt"), std::to_string(naPocetku + 1));
+    EXPECT_EQ(d.labelText("dugmePomocTxt"), "1");
+    EXPECT_TRUE(dugme.usable());
     EXPECT_TRUE(d.element("nagradaPomoc").active());
     EXPECT_TRUE(d.element("svePogodjeno").active());
     // The notice fades in (20 frames), stays 3 s and fades out (20 frames): gone after about 3.7 s.
@@ -225,6 +233,19 @@ TEST_F(Levels, BackKeyAsksAndNoStaysInTheGame)
     EXPECT_EQ(d.engine().screenName(), "Main_Menu");
     EXPECT_TRUE(zapis.poeni.empty());
     EXPECT_EQ(zapis.oglasPrikazi, 0);
+}
+
+TEST_F(Levels, BackKeyDuringTheLevelCountAsksNothing)
+{
+    Ucitaj();
+    Prevuci(Globals::putRijeci1);
+    Prevuci(Globals::putRijeci2);
+    Prevuci(Globals::putRijeci3);
+    ASSERT_TRUE(s().nivoZavrsen);
+    d.stepSeconds(0.5);  // the count-up of the seconds left is running
+    ASSERT_EQ(s().nivo, 1);
+    d.back();
+    EXPECT_FALSE(d.element("izlazakIzIgre").active());
 }
 
 TEST_F(Levels, PauseFreezesTheClockAndRelaysTheSameWords)

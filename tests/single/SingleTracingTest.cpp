@@ -4,6 +4,7 @@
 
 #include "core/DugmeClass.h"
 #include "core/Utf8.h"
+#include "core/Util.h"
 #include "platform/Picture.h"
 
 namespace {
@@ -97,6 +98,27 @@ TEST_F(Tracing, LiftingOnAFoundWordScoresNothing)
     EXPECT_EQ(d.labelText("poeniTxt"), poeni);
     EXPECT_TRUE(s().pracenje.putanja().Prazna());
     EXPECT_EQ(Pusteno("Sound/Pogodjena_Rijec"), 1);
+}
+
+// A Croatian word with LJ, NJ or DŽ scores one point per tile, not per letter shown.
+TEST_F(Tracing, CroatianDigraphWordScoresOnePointPerTile)
+{
+    Globals::jezik = "HR";
+    // The first seed whose first level hides a word with a two-letter tile.
+    int rijec = 0;
+    for (unsigned seme = 1; seme <= 200 && rijec == 0; ++seme) {
+        platform::Random::shared().seed(seme);
+        Ucitaj();
+        const std::string* rijeci[] = {&Globals::rijec1, &Globals::rijec2, &Globals::rijec3};
+        for (int i = 0; i < 3 && rijec == 0; ++i)
+            if (utf8::length(Util::ZamjenaSlova(*rijeci[i])) > utf8::length(*rijeci[i]))
+                rijec = i + 1;
+    }
+    ASSERT_NE(rijec, 0) << "no seed up to 200 gives a Croatian digraph word";
+    const std::vector<int>& put = rijec == 1 ? Globals::putRijeci1 : rijec == 2 ? Globals::putRijeci2
+                                                                                : Globals::putRijeci3;
+    Prevuci(put);
+    EXPECT_EQ(d.labelText("poeniTxt"), std::to_string(put.size()));
 }
 
 TEST_F(Tracing, LiftWhileTheClockStandsLeavesThePathAndTheNextTouchStartsAfresh)

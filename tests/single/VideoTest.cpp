@@ -5,11 +5,14 @@
 
 #include "platform/Button.h"
 #include "platform/RawPicture.h"
+#include "platform/ServicesTestSupport.h"
 #include "support/TestDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -65,6 +68,37 @@ TEST(VideoClip, RejectsMalformedFiles)
              Slucaj{"empty run", prazanNiz}, Slucaj{"short frame", prekratak},
              Slucaj{"huge", "TVID1 100000 4 10 1\n"}})
         EXPECT_FALSE(VideoClip::parse(c.bajtovi).ok()) << c.ime;
+}
+
+// A looping clip of five frames at 10 per second, on 60 frames per second of game time: after its 0.5 s
+// it starts again, so frame 0 and then frame 1 come back (a player that stays on its last frame fails).
+TEST(VideoPlayer, RepeatStartsTheClipAgainAfterItsLastFrame)
+{
+    platform::test::TempFolder assets;
+    std::filesystem::create_directories(assets.path() / "pictures");
+    std::ofstream(assets.path() / "pictures/klip.tvid", std::ios::binary) << Klip(2, 2, 5);
+    platform::TestDriver d({.assets = assets.path()});
+    platform::Element& video = d.engine().root().addChild("video");
+    auto& raw = video.add<platform::RawPicture>();
+    auto& player = video.add<VideoPlayer>();
+    player.clip = "pictures/klip";
+    player.target = &raw;
+    player.play();
+    ASSERT_TRUE(player.isPlaying());
+    const auto crvena = [&raw] { return static_cast<int>(raw.pixels().at(0)); };
+    struct Korak {
+        int okviri;  // frames stepped in all since play()
+        int slika;   // the frame shown then
+    };
+    int korak = 0;
+    for (const Korak k : {Korak{6, 0}, Korak{12, 1}, Korak{29, 4}, Korak{33, 0}, Korak{40, 1}, Korak{64, 0}, Korak{70, 1}}) {
+        SCOPED_TRACE(k.okviri);
+        d.step(k.okviri - korak);
+        korak = k.okviri;
+        EXPECT_EQ(player.frame(), k.slika);
+        EXPECT_EQ(crvena(), k.slika);
+        EXPECT_TRUE(player.isPlaying());
+    }
 }
 
 TEST(PomocVideo, PlaysWhileShownAndRestartsAfterBeingHidden)
