@@ -40,6 +40,7 @@ TEST(NoobHubSlanje, WritesTheQueueWithinAFrameAndKeepsOneWaitingRecordPerText)
 TEST(NoobHubSlanje, ResendsWaitingPayloadsInOrderEveryTwoSecondsOfQuiet)
 {
     SteppedSending sending;
+    sending.engine().time().setTargetFrameRate(8);  // frames of exactly 0.125 s: the 2 s edge falls on a frame
     RawPeer peer;
     std::shared_ptr<NoobHub> client = connectedClient(peer.port());
     ASSERT_TRUE(client && peer.accept());
@@ -51,14 +52,13 @@ TEST(NoobHubSlanje, ResendsWaitingPayloadsInOrderEveryTwoSecondsOfQuiet)
     const std::string both = frame(waiting[0]) + frame(waiting[1]);
     EXPECT_EQ(peer.read(), both);
 
-    sending.step(119);  // 2 s after the write: not yet (the limit is strict)
-    EXPECT_EQ(peer.read(), "");
-    sending.step(2);
-    EXPECT_EQ(peer.read(), both);
-    sending.step(118);
-    EXPECT_EQ(peer.read(), "");
-    sending.step(4);
-    EXPECT_EQ(peer.read(), both);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        sending.step(16);  // exactly 2 s after the last write: not yet (the limit is strict)
+        EXPECT_EQ(peer.read(), "");
+        sending.step();
+        EXPECT_EQ(peer.read(), both);
+    }
 
     // The acknowledgement of the first ends its resends.
     peer.write(frame("JPr|" + waiting[0]));
@@ -66,8 +66,28 @@ TEST(NoobHubSlanje, ResendsWaitingPayloadsInOrderEveryTwoSecondsOfQuiet)
         client->receiveData();
         return NoobHubSlanje::poslatePoruke.size() == 1;
     }));
-    sending.step(125);
+    sending.step(17);
     EXPECT_EQ(peer.read(), frame(waiting[1]));
+}
+
+TEST(NoobHubSlanje, ALaterWaitingWritePushesTheResendOfAllBack)
+{
+    SteppedSending sending;
+    sending.engine().time().setTargetFrameRate(8);
+    RawPeer peer;
+    std::shared_ptr<NoobHub> client = connectedClient(peer.port());
+    ASSERT_TRUE(client && peer.accept());
+    client->sendData("Pog|me|5|1", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Da);
+    sending.step(12);  // written at 0.125 s; now 1.5 s
+    client->sendData("Pog|me|4|2", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Da);
+    sending.step();  // written at 1.625 s
+    std::vector<std::string> waiting = waitingTexts();
+    ASSERT_EQ(waiting.size(), 2u);
+    EXPECT_EQ(peer.read(), frame(waiting[0]) + frame(waiting[1]));
+    sending.step(16);  // 3.625 s: 2 s after the second write, so nothing yet
+    EXPECT_EQ(peer.read(), "");
+    sending.step();
+    EXPECT_EQ(peer.read(), frame(waiting[0]) + frame(waiting[1]));
 }
 
 TEST(NoobHubSlanje, AfterAFailedWriteRetriesAndWritesLaterRecordsInTheSamePass)
@@ -80,10 +100,10 @@ TEST(NoobHubSlanje, AfterAFailedWriteRetriesAndWritesLaterRecordsInTheSamePass)
 
     sending.setNetworkReachable(false);
     client->sendData("Tu|me", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
-    sending.step(10);
+    sending.step(59);  // just under a second: the failed write probes once, then waits a second
     ASSERT_FALSE(NoobHubSlanje::poruke.empty());
     EXPECT_EQ(NoobHubSlanje::poruke.front().poruka, "Tu|me") << "the queue waits behind the failed record";
-    EXPECT_GE(sending.probes(), 1);
+    EXPECT_EQ(sending.probes(), 1);
     client->sendData("Pocni|me", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
 
     // Network back: the next retry reconnects, subscribes again and writes both records in order.
