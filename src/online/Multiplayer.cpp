@@ -14,6 +14,7 @@
 #include "platform/Label.h"
 #include "platform/LayoutBinder.h"
 #include "platform/Picture.h"
+#include "single/PracenjePrsta.h"
 #include "sound/Zvuk.h"
 
 namespace {
@@ -48,7 +49,6 @@ void Multiplayer::bind(platform::LayoutBinder& b)
     b("igrac1ImeTxt", igrac1ImeTxt);
     b("igrac1LevelTxt", igrac1LevelTxt);
     b("igrac1Slika", igrac1Slika);
-    b("igrac2", igrac2);
     b("igrac2ImeTxt", igrac2ImeTxt);
     b("igrac2LevelTxt", igrac2LevelTxt);
     b("igrac2Slika", igrac2Slika);
@@ -71,6 +71,9 @@ void Multiplayer::start()
     platform::Engine& e = engine();
     PostaviBaner();
     igracPanel->setPosition({igracPanel->position().x, e.screenHeight() < 960 ? -74.0f : -10.0f});
+    // Screens taller than 16:9 have a narrower canvas: the cards shrink as the board does.
+    for (platform::Element* dio : {igracPanel, pozadinaTrazenje, pozadinaStart})
+        PracenjePrsta::OdrediVelicinuPolja(*dio, e.screenWidth(), e.screenHeight());
     odustaniDugme->setAction([this] { TipkaZvuk(); Odustani_Click(); });
 
     nasaoProtivnika = primioIme = vrijemeAkt = false;
@@ -79,7 +82,7 @@ void Multiplayer::start()
     odustaniTxt->setText(Tekst("MP.Odustani").empty() ? odustaniTxt->text() : Tekst("MP.Odustani"));
     pozadinaStart->setActive(false);
     prijateljOdustao->setActive(false);
-    igrac2->setActive(false);
+    PrazanProtivnik();
 
     if (!Globals::server2Povezan) {
         Globals::server2 = std::make_shared<NoobHub>();
@@ -113,6 +116,14 @@ void Multiplayer::start()
     if (!Globals::igracSlika.empty())
         igrac1Slika->setImage(Globals::igracSlika);
     timerServer1_ = every(0.001, 0.2, [this] { ReceiveDataServer1(); });
+}
+
+void Multiplayer::PrazanProtivnik()
+{
+    igrac2Slika->setImage(praznaProfilSlika);
+    igrac2ImeTxt->setText("?");
+    igrac2LevelTxt->setText("");
+    vrijemeTxt->setText("");
 }
 
 void Multiplayer::Cekanje(const char* kljuc, bool crveno)
@@ -233,7 +244,6 @@ void Multiplayer::Pocetak()
     igrac2Slika->setImage(slika);
     igrac2ImeTxt->setPlainText(Globals::igracSuparnikIme);
     igrac2LevelTxt->setPlainText(Globals::igracSuparnikLevel);
-    igrac2->setActive(true);
     cekanjeTxt->element().setActive(false);
     odustaniDugme->element().setPosition({0, -355});
     pozadinaStart->setActive(true);
@@ -263,7 +273,7 @@ platform::Routine Multiplayer::ProtivnikOdustao()
     nasaoProtivnika = primioIme = vrijemeAkt = false;
     vrijeme = 6;
     pozadinaStart->setActive(false);
-    igrac2->setActive(false);
+    PrazanProtivnik();
     cekanjeTxt->element().setActive(true);
     odustaniDugme->element().setPosition({0, -219});
     Cekanje("MP.ProtivnikOdustao", true);

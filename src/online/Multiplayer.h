@@ -44,7 +44,6 @@ public:
     platform::Label *igrac1ImeTxt = nullptr, *igrac1LevelTxt = nullptr, *igrac2ImeTxt = nullptr,
                     *igrac2LevelTxt = nullptr;
     platform::Picture *igrac1Slika = nullptr, *igrac2Slika = nullptr;
-    platform::Element* igrac2 = nullptr;
     platform::Label *vrijemeTxt = nullptr, *cekanjeTxt = nullptr, *odustaniTxt = nullptr;
     platform::Button* odustaniDugme = nullptr;
     // The picture of a guest opponent.
@@ -63,6 +62,8 @@ private:
     void PosaljiMO(bool pocniPonovo);
     void PokreniTrazenje();
     void PokreniKartice();
+    // The opponent's card while nobody is found: the empty picture and "?".
+    void PrazanProtivnik();
     void Cekanje(const char* kljuc, bool crveno);
     void UkloniBaner();
     void PostaviBaner();
