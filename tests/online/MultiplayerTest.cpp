@@ -56,6 +56,16 @@ protected:
         return hub.read(std::chrono::milliseconds(30));
     }
 
+    // Steps frame by frame until `uslov` holds, for at most one second of game time; what the screen wrote
+    // meanwhile is returned.
+    std::string Dok(const std::function<bool()>& uslov)
+    {
+        std::string bajtovi;
+        for (int i = 0; i < 60 && !uslov(); ++i)
+            bajtovi += Korak(1.0 / 60);
+        return bajtovi + Korak(1.0 / 60);
+    }
+
     static std::vector<std::string> MO(const std::string& bajtovi)
     {
         std::vector<std::string> r;
@@ -90,7 +100,7 @@ TEST_F(MultiplayerEkran, PairingRulesCardExchangeAndCountdown)
     Korak(0.1);
     EXPECT_FALSE(mp().nasaoProtivnika);
     hub.write(frame("MPo|gst_77|ana1|r3") + frame("MPo|ana1|zora|r4"));
-    std::string bajtovi = Korak(0.1);
+    std::string bajtovi = Dok([&] { return mp().nasaoProtivnika; });
     EXPECT_TRUE(mp().nasaoProtivnika);
     EXPECT_FALSE(Globals::igracStrana);
     EXPECT_EQ(Globals::igracSuparnikID, "gst_77");
@@ -100,7 +110,9 @@ TEST_F(MultiplayerEkran, PairingRulesCardExchangeAndCountdown)
 
     // The own "Tu" echo draws the own card, whose echo is ignored.
     hub.write(frame("Tu|ana1"));
-    bajtovi = Korak(0.1);
+    bajtovi.clear();
+    for (int i = 0; i < 60 && bajtovi.find("Ime|") == std::string::npos; ++i)
+        bajtovi += Korak(1.0 / 60);
     EXPECT_NE(bajtovi.find(frame("Ime|ana1|Ana|3|0")), std::string::npos) << bajtovi;
     hub.write(frame("Ime|ana1|Ana|3|0"));
     Korak(0.1);
@@ -108,7 +120,7 @@ TEST_F(MultiplayerEkran, PairingRulesCardExchangeAndCountdown)
 
     // A guest's card: the empty picture whatever avatar it names; the countdown starts.
     hub.write(frame("Ime|gst_77|Gost 77|1|5"));
-    for (int i = 0; i < 100 && !mp().primioIme; ++i)
+    for (int i = 0; i < 60 && !mp().primioIme; ++i)
         Korak(1.0 / 60);
     ASSERT_TRUE(mp().primioIme);
     EXPECT_EQ(d.element("igrac2Slika").get<platform::Picture>()->image(), "prazna_profil_slika");
@@ -127,13 +139,13 @@ TEST_F(MultiplayerEkran, OpponentGivingUpStartsTheSearchAgainAtTheFirstRange)
     UcitajLobi();
     Korak(10.1);  // second attempt, range 3
     hub.write(frame("MPo|ana1|boris2|r5"));
-    Korak(0.1);
+    Dok([&] { return mp().nasaoProtivnika; });
     hub.write(frame("Ime|boris2|Boris|4|2"));
-    Korak(0.1);
+    Dok([&] { return mp().vrijemeAkt; });
     ASSERT_TRUE(mp().vrijemeAkt);
     EXPECT_TRUE(Globals::igracStrana);
     hub.write(frame("Izl|boris2|0"));
-    Korak(0.1);
+    Dok([&] { return !mp().vrijemeAkt; });
     EXPECT_FALSE(mp().vrijemeAkt);
     EXPECT_EQ(d.labelText("cekanjeTxt"), "Your opponent left. Searching again...");
     EXPECT_EQ(MO(Korak(2.6)), std::vector<std::string>{"1"});
@@ -150,7 +162,7 @@ TEST_F(MultiplayerEkran, FriendWhoGivesUpSendsTheInviterBackToTheMenu)
     EXPECT_TRUE(Globals::igracStrana);
     EXPECT_TRUE(MO(bajtovi).empty());
     hub.write(frame("PrOd|boris2"));
-    Korak(0.1);
+    Dok([&] { return d.element("prijateljOdustao").active(); });
     EXPECT_TRUE(d.element("prijateljOdustao").active());
     Korak(2.1);
     EXPECT_EQ(d.engine().screenName(), ImenaEkrana::GlavniMeni);
