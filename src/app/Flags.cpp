@@ -101,17 +101,22 @@ const std::vector<FlagRow>& table()
                 f.backend = std::string(v);
                 return std::nullopt;
             }},
-        {"--autoplay", "[=single|cpu:N]", "the built-in demo player plays single player, or matches against the computer of strength N (1-5)",
+        {"--autoplay", "[=single|online|online-fun|cpu:N]",
+            "the built-in demo player plays single player, random online matches (Classic or Fun), or matches against the computer of strength N (1-5)",
             [](Flags& f, std::string_view v) -> std::optional<std::string> {
                 f.autoplay = true;
                 if (v.empty() || v == "single") return std::nullopt;
+                if (v == "online" || v == "online-fun") {
+                    f.autoplayOnline = v == "online" ? 1 : 2;
+                    return std::nullopt;
+                }
                 if (v.starts_with("cpu:")) {
                     auto n = number<int>(v.substr(4));
                     if (!n || *n < 1 || *n > 5) return "needs a strength from 1 to 5 after cpu:";
                     f.autoplayCpu = *n;
                     return std::nullopt;
                 }
-                return "needs single or cpu:N";
+                return "needs single, online, online-fun or cpu:N";
             },
             true},
         {"--help", nullptr, "show this help",
@@ -124,6 +129,11 @@ const std::vector<FlagRow>& table()
 }
 
 }  // namespace
+
+bool playsAgainstOthers(const Flags& flags)
+{
+    return flags.autoplayOnline != 0;
+}
 
 base::Result<Flags> parseFlags(const std::vector<std::string>& args)
 {

@@ -26,8 +26,13 @@ struct Flags {
     std::string caFile;                       // --ca-file FILE: trusted authorities (PEM) of the hub's TLS and the backend's https
     bool autoplay = false;                    // --autoplay[=MODE]: the demo player plays (single player by default)
     int autoplayCpu = 0;                      // --autoplay=cpu:N: ... matches against the computer of strength N (1-5)
+    int autoplayOnline = 0;                   // --autoplay=online (1, "Classic") or online-fun (2): random online matches
     bool help = false;                        // --help
 };
+
+// True when the demo player plays against someone else: a headless run then keeps wall-clock pacing, so
+// that its clocks, resends and silence checks agree with the other side's.
+bool playsAgainstOthers(const Flags& flags);
 
 // Parses argv (without the program name). An unknown flag, a missing or bad value gives one line naming it.
 base::Result<Flags> parseFlags(const std::vector<std::string>& args);

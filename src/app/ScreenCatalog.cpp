@@ -2,9 +2,11 @@
 #include "app/ScreenCatalog.h"
 
 #include <memory>
+#include <random>
 
 #include "app/Welcome.h"
 #include "core/ImenaEkrana.h"
+#include "online/AutoIgracOnline.h"
 #include "online/OnlineEkrani.h"
 #include "single/AutoIgrac.h"
 #include "single/SingleEkrani.h"
@@ -23,7 +25,11 @@ void registerScreens(platform::Engine& engine, const Flags& flags)
     // Until the real main menu joins the catalogue, a stand-in with one button back to single player.
     SingleEkrani::RegistrujPrivremeniMeni(engine);
     screens.setFirst(ImenaEkrana::Single);
-    if (flags.autoplayCpu != 0) {
+    if (flags.autoplayOnline != 0) {
+        // Online matches are started from the main menu; two demo players need guests of their own.
+        screens.setFirst(ImenaEkrana::GlavniMeni);
+        AutoIgracOnline::Pokreni(engine, flags.seed.value_or(std::random_device{}()), flags.autoplayOnline);
+    } else if (flags.autoplayCpu != 0) {
         // Matches against the computer are started from the main menu.
         screens.setFirst(ImenaEkrana::GlavniMeni);
         AutoIgracCPU::Pokreni(engine, flags.seed.value_or(1), flags.autoplayCpu);

@@ -45,7 +45,8 @@ int main(int argc, char** argv)
     if (!assets) return fail(assets.error());
     // The display first: without one nothing else (the sound device among them) needs starting.
     platform::EngineOptions options;
-    options.frameMode = flags->headless ? platform::FrameMode::Stepped : platform::FrameMode::RealTime;
+    options.frameMode = flags->headless && !app::playsAgainstOthers(*flags) ? platform::FrameMode::Stepped
+                                                                            : platform::FrameMode::RealTime;
     options.display = flags->headless ? platform::DisplayMode::Offscreen : platform::DisplayMode::Window;
     options.width = flags->width;
     options.height = flags->height;

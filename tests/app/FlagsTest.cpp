@@ -59,7 +59,7 @@ TEST(FlagsTest, BadFlagsNameThemselves)
         {{"--hub", "tls://hub"}, "--hub tls://hub: needs HOST:PORT or tls://HOST:PORT with a port from 1 to 65535"},
         {{"--autoplay=cpu:6"}, "--autoplay cpu:6: needs a strength from 1 to 5 after cpu:"},
         {{"--autoplay=cpu:"}, "--autoplay cpu:: needs a strength from 1 to 5 after cpu:"},
-        {{"--autoplay=robot"}, "--autoplay robot: needs single or cpu:N"},
+        {{"--autoplay=robot"}, "--autoplay robot: needs single, online, online-fun or cpu:N"},
     };
     for (const Case& c : cases) {
         auto f = parseFlags(c.args);
@@ -73,13 +73,17 @@ TEST(FlagsTest, AutoplayModeIsGivenInlineOrLeftOut)
     struct Case {
         std::vector<std::string> args;
         int cpu;
+        int online = 0;
     };
     for (const Case& c : {Case{{"--autoplay", "--headless"}, 0}, Case{{"--autoplay=single"}, 0}, Case{{"--autoplay=cpu:5"}, 5},
-             Case{{"--autoplay=cpu:1"}, 1}}) {
+             Case{{"--autoplay=cpu:1"}, 1}, Case{{"--autoplay=online"}, 0, 1}, Case{{"--autoplay=online-fun"}, 0, 2}}) {
         auto f = parseFlags(c.args);
         ASSERT_TRUE(f.ok()) << f.error();
         EXPECT_TRUE(f->autoplay);
         EXPECT_EQ(f->autoplayCpu, c.cpu) << c.args[0];
+        EXPECT_EQ(f->autoplayOnline, c.online) << c.args[0];
+        // Only a demo player against someone else keeps wall-clock pacing when headless.
+        EXPECT_EQ(playsAgainstOthers(*f), c.online != 0) << c.args[0];
     }
     auto f = parseFlags({"--autoplay", "--headless"});
     ASSERT_TRUE(f.ok());

@@ -1,0 +1,116 @@
+// Demo player of the match screens.
+#include "online/AutoIgracMec.h"
+
+#include "core/Globals.h"
+#include "core/ImenaEkrana.h"
+#include "online/Mec.h"
+#include "platform/Button.h"
+#include "platform/Element.h"
+#include "platform/Engine.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// The close button of the full-screen advertisement page.
+constexpr const char* kZatvoriOglas = "HouseAds/Interstitial/Close";
+
+}  // namespace
+
+void AutoIgracMec::start()
+{
+    startRoutine(Igraj(), "Igraj");
+    startRoutine(PratiNapade(), "PratiNapade");
+}
+
+platform::Routine AutoIgracMec::PratiNapade()
+{
+    for (bool bilo = false;;) {
+        co_await platform::nextFrame();
+        const Mec* mec = Ekran();
+        const bool sada = mec &&
+            (mec->smetnjaBomba->active() || mec->smetnjaLed->active() || mec->smetnjaZemljotres->active());
+        primljeniNapadi_ += sada && !bilo;
+        bilo = sada;
+    }
+}
+
+Mec* AutoIgracMec::Ekran()
+{
+    const std::string& ime = engine().screenName();
+    return ime == ImenaEkrana::MPClassic || ime == ImenaEkrana::MPVersusCPU ? engine().root().getInChildren<Mec>()
+                                                                            : nullptr;
+}
+
+platform::Routine AutoIgracMec::StartMeca()
+{
+    co_await platform::seconds(1);
+}
+
+platform::Routine AutoIgracMec::Napadni(Mec& mec)
+{
+    std::vector<const char*> mogu;
+    const std::pair<platform::Button*, const char*> dugmad[] = {
+        {mec.dugmeBomba, "dugmeBomba"}, {mec.dugmeLed, "dugmeLed"}, {mec.dugmeZemljotres, "dugmeZemljotres"}};
+    for (const auto& [dugme, ime] : dugmad)
+        if (dugme->usable())
+            mogu.push_back(ime);
+    if (mogu.empty())
+        co_return;
+    ++napadi_;
+    co_await Pritisni(mogu[static_cast<std::size_t>(Izmedju(0, static_cast<double>(mogu.size()))) % mogu.size()]);
+}
+
+platform::Routine AutoIgracMec::IgrajRundu()
+{
+    // Look at the board before the first word; the screen is looked up after every wait, since a round
+    // may end (or the screen be left) meanwhile.
+    co_await platform::seconds(Izmedju(0.8, 1.6));
+    for (Mec* mec = Ekran(); mec && mec->vrijemeAktivno && !mec->jaZavrsio; mec = Ekran()) {
+        if (Globals::tipIgre == 2 && mec->funPanel->activeInHierarchy() && !mec->blokirajSmetnje->active() &&
+            Slucaj(vjerovatnocaNapada))
+            co_await Napadni(*mec);
+        co_await PokusajRijec();
+        co_await platform::seconds(Izmedju(0.8, 2.2));
+    }
+}
+
+platform::Routine AutoIgracMec::Igraj()
+{
+    for (;;) {
+        co_await platform::nextFrame();
+        // A full-screen advertisement covers whatever screen is below until it is closed.
+        if (platform::Element* oglas = engine().find(kZatvoriOglas); oglas && oglas->activeInHierarchy()) {
+            co_await platform::realSeconds(Izmedju(1.0, 2.0));
+            co_await Pritisni(kZatvoriOglas);
+            continue;
+        }
+        if (engine().screenName() == ImenaEkrana::GlavniMeni) {
+            if (mecevi_ > 0 && !naMeniju_) {
+                std::printf("autoplay: main menu\n");
+                std::fflush(stdout);
+            }
+            naMeniju_ = true;
+            co_await StartMeca();
+            continue;
+        }
+        naMeniju_ = false;
+        Mec* mec = Ekran();
+        if (!mec)
+            continue;
+        if (platform::Element* kraj = engine().find("svePogodjeno/ButtonKraj"); kraj && kraj->activeInHierarchy()) {
+            co_await platform::seconds(2);
+            ++mecevi_;
+            const bool pobijedio = Globals::vrstaPoruke == Mec::PobjedaKraj;
+            pobjede_ += pobijedio;
+            // One line per match, for whoever runs the demo player as a harness.
+            std::printf("autoplay: match %d %s %d:%d, attacks fired %d received %d\n", mecevi_,
+                pobijedio ? "won" : "lost", Globals::pobjeda, mec->pobjedaSuparnik, napadi_, primljeniNapadi_);
+            std::fflush(stdout);
+            co_await Pritisni("svePogodjeno/ButtonKraj");
+        } else if (mec->vrijemeAktivno && !mec->jaZavrsio) {
+            co_await IgrajRundu();
+        }
+    }
+}

@@ -1,0 +1,45 @@
+// The demo player of the match screens: on whichever match screen is up it plays the running round
+// through real pointer events (words, some of them mistaken, and in "Fun" an attack now and then while
+// it has one), presses the result panel's end button, and on the main menu starts the next match the
+// way its kind of match starts (StartMeca). The end-to-end tests and the match benchmarks use it.
+#pragma once
+
+#include "single/AutoIgrac.h"
+
+class Mec;
+
+class AutoIgracMec : public platform::Copyable<AutoIgracMec, AutoIgrac> {
+public:
+    // Chance, before each word, of firing an attack while the fun panel allows one.
+    double vjerovatnocaNapada = 0.3;
+
+    void start() override;
+
+    // Matches finished through the end button (and of those, won), and attacks fired, since it started.
+    int mecevi() const { return mecevi_; }
+    int pobjede() const { return pobjede_; }
+    int napadi() const { return napadi_; }
+    // Attacks that reached this player's board.
+    int primljeniNapadi() const { return primljeniNapadi_; }
+
+protected:
+    // On the main menu: sets the next match up and leaves for it. The plain demo player only waits.
+    virtual platform::Routine StartMeca();
+
+private:
+    platform::Routine Igraj();
+    platform::Routine IgrajRundu();
+    // Counts the attacks that reach the board (an interference panel coming up).
+    platform::Routine PratiNapade();
+    // Fires one of the attacks the player still has, through its button.
+    platform::Routine Napadni(Mec& mec);
+    // The match controller of the current screen, or nullptr.
+    Mec* Ekran();
+
+    int mecevi_ = 0;
+    int pobjede_ = 0;
+    int napadi_ = 0;
+    int primljeniNapadi_ = 0;
+    // On the main menu since the last match.
+    bool naMeniju_ = false;
+};
