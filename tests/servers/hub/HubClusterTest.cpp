@@ -47,6 +47,18 @@ void waitUntilJoined(HubProcess& a, HubProcess& b)
     ASSERT_TRUE(b.waitForLog("joined the cluster", 5s)) << b.log();
 }
 
+// Subscriptions reach Redis asynchronously: publishes `payload` from `sender` until `receiver` (on another
+// node) gets it, for up to 5 s. True when it crossed.
+bool crosses(HubTestClient& sender, const std::string& payload, HubTestClient& receiver)
+{
+    for (int i = 0; i < 50; ++i) {
+        sender.publish(payload);
+        if (receiver.next(100ms) == payload)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 TEST(HubCluster, DeliversAcrossNodesOnceEachInPublisherOrderWithTheEcho)
@@ -59,12 +71,7 @@ TEST(HubCluster, DeliversAcrossNodesOnceEachInPublisherOrderWithTheEcho)
     ASSERT_TRUE(onA.subscribe("ISMProom|alice"));
     ASSERT_TRUE(onB.subscribe("ISMProom|bob"));
     ASSERT_TRUE(otherChannel.subscribe("ISMPelse|carol"));
-    // The subscription reaches Redis asynchronously: wait until a payload crosses.
-    for (int i = 0; i < 50; ++i) {
-        onA.publish("Tu|alice");
-        if (onB.next(100ms) == "Tu|alice")
-            break;
-    }
+    ASSERT_TRUE(crosses(onA, "Tu|alice", onB));
     onA.drain(100ms);
     onB.drain(100ms);
 
@@ -182,12 +189,7 @@ TEST(HubCluster, SecondSubscriptionReplacesTheFirstAcrossNodes)
     ASSERT_TRUE(oldPeer.subscribe("ISMPold|o"));
     ASSERT_TRUE(newPeer.subscribe("ISMPnew|n"));
     ASSERT_TRUE(mover.subscribe("ISMPnew|m"));
-    std::optional<std::string> crossed;
-    for (int i = 0; i < 50 && crossed != "Tu|n"; ++i) {
-        newPeer.publish("Tu|n");
-        crossed = mover.next(100ms);
-    }
-    EXPECT_EQ(crossed, "Tu|n") << "the new channel reaches the mover from the other node";
+    EXPECT_TRUE(crosses(newPeer, "Tu|n", mover)) << "the new channel reaches the mover from the other node";
     mover.drain(100ms);
     oldPeer.publish("Tu|o");
     EXPECT_EQ(oldPeer.next(), "Tu|o");
@@ -220,10 +222,5 @@ TEST(HubCluster, RedisOutageKeepsLocalDeliveryAndTheClusterHeals)
     ASSERT_TRUE(a->waitForLog("redis answers again", 5s)) << a->log();
     ASSERT_TRUE(b->waitForLog("redis answers again", 5s)) << b->log();
     EXPECT_EQ(countsBecome(asker, "BI|3|2|3"), "BI|3|2|3") << "the counts heal";
-    std::optional<std::string> crossed;
-    for (int i = 0; i < 50 && crossed != "DP|b1|a1"; ++i) {
-        onB.publish("DP|b1|a1");
-        crossed = a1.next(100ms);
-    }
-    EXPECT_EQ(crossed, "DP|b1|a1") << "delivery across nodes heals";
+    EXPECT_TRUE(crosses(onB, "DP|b1|a1", a1)) << "delivery across nodes heals";
 }
