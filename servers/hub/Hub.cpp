@@ -48,6 +48,8 @@ void Hub::leaveChannel(Client& client, ClientId clientId)
     auto channel = channels_.find(client.channel);
     VERIFY(channel != channels_.end(), "a subscribed client's channel must exist");
     std::vector<Member>& members = channel->second;
+    VERIFY(client.slot < members.size() && members[client.slot].id == clientId,
+        "a subscribed client's slot must hold it in its channel");
     // Swap-remove: delivery order to each receiver does not depend on the member order.
     Member moved = members.back();
     members[client.slot] = moved;

@@ -1,9 +1,9 @@
 // Requests to the hub: "OV", "BI" + language, "PR", "MO".
 #include "HubAnswers.h"
 
+#include "base/Verify.h"
 #include "hub/HubPoruke.h"
 
-#include <cassert>
 #include <charconv>
 #include <vector>
 
@@ -40,7 +40,7 @@ HubAnswers::HubAnswers(Options options, const Presence& presence, Send send)
       presence_(presence),
       send_(std::move(send))
 {
-    assert(options_.newRoom && "the hub needs a room generator");
+    VERIFY(static_cast<bool>(options_.newRoom), "the hub needs a room generator");
 }
 
 std::optional<PublishResult> HubAnswers::handle(const Asker& asker, std::string_view payload)
