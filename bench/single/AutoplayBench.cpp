@@ -12,6 +12,7 @@
 #include "platform/Random.h"
 #include "single/AutoIgrac.h"
 #include "single/Single.h"
+#include "shell/ShellEkrani.h"
 #include "single/SingleEkrani.h"
 
 #include <sys/resource.h>
@@ -129,7 +130,7 @@ int main(int argc, char** argv)
     platform::Random::shared().seed(seed);
 
     SingleEkrani::RegistrujSingle(engine);
-    SingleEkrani::RegistrujPrivremeniMeni(engine);
+    ShellEkrani::RegistrujGlavniMeni(engine);
     if (auto s = engine.loadScreenNow(ImenaEkrana::Single); !s) {
         std::fprintf(stderr, "%s\n", s.error().c_str());
         return 1;

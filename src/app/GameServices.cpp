@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Globals.h"
+#include "core/KljuceviPrefs.h"
 #include "hub/NoobHub.h"
 #include "hub/NoobHubSlanje.h"
 #include "localization/Jezik.h"
@@ -14,8 +15,10 @@ namespace app {
 void connectGameServices(platform::Engine& engine)
 {
     Globals::Pokretanje();
-    // The stored language ("jezik") until the main menu's picker is there to choose one.
-    Globals::jezik = platform::Preferences::shared().getString("jezik", "EN");
+    // The stored language, for a screen started directly; without one the language stays unset, so the
+    // main menu sees a first run (and a board screen started directly falls back to English).
+    if (const platform::Preferences& prefs = platform::Preferences::shared(); prefs.hasKey(KljuceviPrefs::jezik))
+        Globals::jezik = prefs.getString(KljuceviPrefs::jezik, "");
     NoobHubSlanje::MozeSlati(engine);
     // Queued like every presence request; Jezik only calls it while the presence connection is up.
     Jezik::posaljiNaServer = [](const std::string& payload) {

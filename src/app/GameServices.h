@@ -6,7 +6,7 @@
 
 namespace app {
 
-// Copies the start values, applies the stored language, creates the surviving hub sending component and
+// Copies the start values, takes the stored language (if any), creates the surviving hub sending component and
 // lets a language change tell the hub. Call once, after the build configuration and the data folder are
 // set up and before the first screen loads.
 void connectGameServices(platform::Engine& engine);

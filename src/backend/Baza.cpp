@@ -1,6 +1,7 @@
 // The shared backend request class of the screens.
 #include "backend/Baza.h"
 
+#include "backend/BazaOdgovori.h"
 #include "core/Globals.h"
 
 #include <charconv>
@@ -46,9 +47,9 @@ platform::Routine Baza::SkiniZahtjeve(bool mainMenu)
 
 void Baza::PrimiZahtjeve(std::string_view odgovor)
 {
-    if (odgovor == "Greska") return;
+    if (odgovor == BazaOdgovori::Greska) return;
     Globals::zahtjevi.clear();
-    if (odgovor == "NEMA") return;
+    if (odgovor == BazaOdgovori::NEMA) return;
     // Every piece before the last "|" is one entry; the text after it (normally empty) is not.
     std::size_t pocetak = 0;
     for (std::size_t kraj = odgovor.find('|'); kraj != std::string_view::npos; kraj = odgovor.find('|', pocetak)) {

@@ -1,6 +1,7 @@
 // One backend request in flight, for a routine to wait on: `co_await *zahtjev;` then read the answer.
 #pragma once
 
+#include "backend/BazaOdgovori.h"
 #include "platform/AsyncOperation.h"
 #include "platform/HttpClient.h"
 #include "platform/HttpRequest.h"
@@ -24,7 +25,7 @@ public:
     // The body as it came; empty after a failure or before the answer.
     std::string tijelo() const { return gotov() && !neuspjeh() ? zahtjev_->response().body : std::string(); }
     // The body, or "Greska" after a failure, for senders that treat both alike.
-    std::string odgovor() const { return neuspjeh() ? std::string("Greska") : tijelo(); }
+    std::string odgovor() const { return neuspjeh() ? std::string(BazaOdgovori::Greska) : tijelo(); }
 
 private:
     std::unique_ptr<platform::HttpRequest> zahtjev_;

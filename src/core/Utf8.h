@@ -21,4 +21,8 @@ std::vector<std::string> split(std::string_view text);
 // The first count characters of text (all of it when it is shorter), as a view into text.
 std::string_view prefix(std::string_view text, std::size_t count);
 
+// text with every capital letter of our five alphabets and the keyboards' extra letters (Latin with
+// Latin-1 and Latin Extended-A, Cyrillic) in its small form; anything else is kept.
+std::string lower(std::string_view text);
+
 }  // namespace utf8

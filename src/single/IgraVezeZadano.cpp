@@ -6,6 +6,7 @@
 #include "core/Konst.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
+#include "hub/Prisustvo.h"
 #include "platform/Component.h"
 #include "platform/Element.h"
 #include "platform/HouseAds.h"
@@ -122,19 +123,6 @@ void IgraVezeZadano::OdrzavajVezu()
         Globals::server->sendData(std::string(HubPoruke::OV), NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
 }
 
-bool IgraVezeZadano::PonovoPovezi()
-{
-    Globals::server = std::make_shared<NoobHub>();
-    if (!Globals::server->setupSocket())
-        return false;
-    Globals::server->subscribe(HubPoruke::KanalPrisustva(Globals::igracID, Globals::jezik));
-    return true;
-}
+bool IgraVezeZadano::PonovoPovezi() { return Prisustvo::Otvori(); }
 
-void IgraVezeZadano::ZatvoriVezu()
-{
-    if (Globals::server) {
-        Globals::server->closeSocket();
-        Globals::server.reset();
-    }
-}
+void IgraVezeZadano::ZatvoriVezu() { Prisustvo::Zatvori(); }

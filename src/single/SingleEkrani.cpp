@@ -3,9 +3,7 @@
 
 #include "core/ImenaEkrana.h"
 #include "core/Poeni.h"
-#include "platform/Button.h"
 #include "platform/Engine.h"
-#include "platform/LayoutBinder.h"
 #include "single/Bomba.h"
 #include "single/Led.h"
 #include "single/PointerData.h"
@@ -16,23 +14,6 @@
 #include "single/Single.h"
 #include "single/ZavrsiliSteNivo.h"
 #include "single/Zemljotres.h"
-
-namespace {
-
-// The stand-in main menu: its one button starts a single-player game.
-class PrivremeniMeni : public platform::Controller {
-public:
-    void bind(platform::LayoutBinder& b) override { b("jedanIgrac", jedanIgrac); }
-    void start() override
-    {
-        jedanIgrac->setAction([this] { engine().loadScreen(ImenaEkrana::Single); });
-    }
-
-private:
-    platform::Button* jedanIgrac = nullptr;
-};
-
-}  // namespace
 
 namespace SingleEkrani {
 
@@ -55,13 +36,6 @@ void RegistrujSingle(platform::Engine& engine)
 {
     RegistrujKomponente(engine);
     engine.screens().add(ImenaEkrana::Single, {.layout = ImenaEkrana::Single, .build = {}, .controller = [] { return std::make_unique<Single>(); }});
-}
-
-void RegistrujPrivremeniMeni(platform::Engine& engine)
-{
-    if (engine.screens().has(ImenaEkrana::GlavniMeni))
-        return;
-    engine.screens().add(ImenaEkrana::GlavniMeni, {.layout = ImenaEkrana::GlavniMeni, .build = {}, .controller = [] { return std::make_unique<PrivremeniMeni>(); }});
 }
 
 }  // namespace SingleEkrani

@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "core/Globals.h"
+#include "core/KljuceviPrefs.h"
 #include "platform/Element.h"
 #include "platform/Preferences.h"
 
@@ -165,9 +166,9 @@ void Zvuk::MuzikaPlay()
 void Zvuk::UcitajPrekidace(const platform::Preferences& prefs)
 {
     // The effects switch is only trusted when the music switch was stored with it.
-    if (prefs.hasKey("zvukMuzika")) {
-        Globals::zvukMuzika = prefs.getInt("zvukMuzika", 1);
-        Globals::zvukEfekti = prefs.getInt("zvukEfekti", 1);
+    if (prefs.hasKey(KljuceviPrefs::zvukMuzika)) {
+        Globals::zvukMuzika = prefs.getInt(KljuceviPrefs::zvukMuzika, 1);
+        Globals::zvukEfekti = prefs.getInt(KljuceviPrefs::zvukEfekti, 1);
     } else {
         Globals::zvukMuzika = 1;
         Globals::zvukEfekti = 1;

@@ -67,4 +67,18 @@ TEST(GameServices, StartValuesSendingComponentAndLanguageNotice)
     std::filesystem::remove_all(data);
 }
 
+// Regression: start-up used to set "EN" when no language was stored, so the menu never saw a first run.
+TEST(GameServices, NoStoredLanguageLeavesTheLanguageUnset)
+{
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("tessarion-services-nolang-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(data);
+    platform::DataFolder::use(data);
+    platform::Preferences::install(std::make_unique<platform::Preferences>(data / platform::Preferences::kFileName));
+    Globals::jezik.clear();
+    platform::TestDriver d;
+    app::connectGameServices(d.engine());
+    EXPECT_EQ(Globals::jezik, "");
+    std::filesystem::remove_all(data);
+}
+
 }  // namespace

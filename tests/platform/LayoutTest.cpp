@@ -132,10 +132,15 @@ TEST(LayoutAnchors, ElementsKeepTheirDistanceToTheEdgesTheyName)
     }
 }
 
-TEST_F(LayoutTest, TheWelcomeLayoutLoadsFromTheAssets)
+TEST_F(LayoutTest, TheMainMenuLayoutLoadsFromTheAssets)
 {
-    ASSERT_TRUE(buildLayout(d.engine(), root, "Welcome").ok());
-    EXPECT_NE(d.engine().find("Languages/Serbian"), nullptr);
+    // The menu's own component kinds belong to the game; stand-ins let the layout load here.
+    for (const char* kind : {"Zvuk", "AvatariHolder", "PorukaDijalog", "OcjenaPrefs", "IzborJezika", "Tast", "Tastatura", "Pomoc_video",
+             "Logovanje", "Logovanje_Kreiraj", "Logovanje_Avatar", "Statistika", "ObavijestUpdate"})
+        d.engine().componentTypes().add<Marker>(kind);
+    const base::Status menu = buildLayout(d.engine(), root, "Main_Menu");
+    ASSERT_TRUE(menu.ok()) << menu.error();
+    EXPECT_NE(d.engine().find("biranjeJezika/btnSR"), nullptr);
     const base::Status missing = buildLayout(d.engine(), root, "NoSuchLayout");
     ASSERT_FALSE(missing.ok());
     EXPECT_NE(missing.error().find("layouts/NoSuchLayout.json"), std::string::npos) << missing.error();

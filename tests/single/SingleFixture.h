@@ -85,7 +85,7 @@ protected:
         Globals::zvukEfekti = 1;
         Globals::zvukMuzika = 0;
         SingleEkrani::RegistrujSingle(d.engine());
-        SingleEkrani::RegistrujPrivremeniMeni(d.engine());
+        d.engine().screens().add(ImenaEkrana::GlavniMeni, {});  // where the game-over button leads
         d.engine().screens().add(ImenaEkrana::Single,
             {.layout = ImenaEkrana::Single, .build = {}, .controller = [this] {
                  return std::make_unique<Single>(std::make_unique<ZabiljezeneVeze>(zapis));

@@ -1,0 +1,20 @@
+// The keys of the persistent preferences, spelled once: every screen and service that stores or reads a
+// preference uses these.
+#pragma once
+
+namespace KljuceviPrefs {
+
+inline constexpr const char* jezik = "jezik";
+inline constexpr const char* zvukMuzika = "zvukMuzika";
+inline constexpr const char* zvukEfekti = "zvukEfekti";
+inline constexpr const char* vrijemeOglas = "vrijemeOglas";
+inline constexpr const char* odgledanPrvi = "odgledanPrvi";
+inline constexpr const char* odgledanDrugi = "odgledanDrugi";
+inline constexpr const char* automatskoLogovanje = "automatskoLogovanje";
+inline constexpr const char* IgracIme = "IgracIme";
+inline constexpr const char* IgracSifra = "IgracSifra";
+inline constexpr const char* ocjena_ocjenio = "ocjena_ocjenio";
+inline constexpr const char* ocjena_brojIgara = "ocjena_brojIgara";
+inline constexpr const char* GostIme = "GostIme";
+
+}  // namespace KljuceviPrefs

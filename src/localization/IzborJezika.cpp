@@ -1,0 +1,53 @@
+// The language picker.
+#include "localization/IzborJezika.h"
+
+#include "core/Globals.h"
+#include "core/KljuceviPrefs.h"
+#include "localization/Jezik.h"
+#include "platform/BannerAd.h"
+#include "platform/Button.h"
+#include "platform/Element.h"
+#include "platform/Engine.h"
+#include "platform/Preferences.h"
+
+#include <stdexcept>
+#include <string>
+
+void IzborJezika::start()
+{
+    const struct {
+        const char* dugme;
+        void (IzborJezika::*klik)();
+    } dugmad[] = {{"btnEN", &IzborJezika::EngleskiClick}, {"btnNJ", &IzborJezika::NjemackiClick},
+        {"btnFR", &IzborJezika::FrancuskiClick}, {"btnSR", &IzborJezika::SrpskiClick},
+        {"btnHR", &IzborJezika::HrvatskiClick}};
+    for (const auto& d : dugmad) {
+        platform::Element* e = element().find(d.dugme);
+        platform::Button* b = e ? e->get<platform::Button>() : nullptr;
+        if (!b) throw std::runtime_error("language picker \"" + element().name() + "\" lacks the button " + d.dugme);
+        b->setAction([this, klik = d.klik] { (this->*klik)(); });
+    }
+}
+
+void IzborJezika::onEnable()
+{
+    if (Globals::bannerMainMenu) Globals::bannerMainMenu->hide();
+}
+
+void IzborJezika::EngleskiClick() { Izaberi("EN"); }
+void IzborJezika::NjemackiClick() { Izaberi("NJ"); }
+void IzborJezika::FrancuskiClick() { Izaberi("FR"); }
+void IzborJezika::SrpskiClick() { Izaberi("SR"); }
+void IzborJezika::HrvatskiClick() { Izaberi("HR"); }
+
+void IzborJezika::Izaberi(std::string_view kod)
+{
+    Globals::jezik = std::string(kod);
+    platform::Preferences& prefs = platform::Preferences::shared();
+    prefs.setString(KljuceviPrefs::jezik, Globals::jezik);
+    prefs.save();
+    Jezik::PostaviJezik(engine().resources());
+    element().setActive(false);
+    if (Globals::bannerMainMenu) Globals::bannerMainMenu->show();
+    if (zatvoren) zatvoren();
+}

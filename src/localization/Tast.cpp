@@ -1,0 +1,105 @@
+// The field keyboard.
+#include "localization/Tast.h"
+
+#include "core/Globals.h"
+#include "core/Utf8.h"
+#include "platform/BannerAd.h"
+#include "platform/Button.h"
+#include "platform/Element.h"
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/RichText.h"
+
+#include <stdexcept>
+
+void Tast::Pripremi()
+{
+    if (pripremljena_) return;
+    std::string greska;
+    if (!raspored.Pronadji(element(), [this](const std::string& slovo) { TipkaSlovoClick(slovo); }, greska))
+        throw std::runtime_error("field keyboard \"" + element().name() + "\" lacks " + greska);
+    if (auto* b = element().find("dodatnaSlova")->get<platform::Button>()) b->setAction([this] { DodatnaSlovaClick(); });
+    if (auto* e = element().find("brisanje"); e && e->get<platform::Button>())
+        e->get<platform::Button>()->setAction([this] { Brisanje_Click(); });
+    if (auto* e = element().find("zatvori"); e && e->get<platform::Button>())
+        e->get<platform::Button>()->setAction([this] { Zatvori(); });
+    pripremljena_ = true;
+}
+
+void Tast::update()
+{
+    if (engine().input().backPressed()) Zatvori();
+}
+
+void Tast::Tastatura(platform::Label* unos, std::string pocetniTekst, int vrsta, int maxSlova, bool skrivena, bool veliko)
+{
+    if (Globals::bannerMainMenu) Globals::bannerMainMenu->hide();
+    element().setActive(true);
+    Pripremi();
+    unosTxt = unos;
+    tekst = std::move(pocetniTekst);
+    vrstaUnosa = vrsta;
+    maxBrojSlova = maxSlova;
+    skrivenaSlova = skrivena;
+    velSlovo = veliko;
+    raspored.francuskaTastatura = true;
+    PodesiTastaturuNaJezik();
+}
+
+void Tast::PodesiTastaturuNaJezik() { raspored.PodesiTastaturuNaJezik(Globals::jezik); }
+
+void Tast::DodatnaSlovaClick() { raspored.DodatnaSlovaClick(Globals::jezik); }
+
+void Tast::TipkaSlovoClick(const std::string& slovo)
+{
+    const std::string znak = velSlovo && tekst.empty() ? slovo : utf8::lower(slovo);
+    if (utf8::length(tekst) < static_cast<std::size_t>(maxBrojSlova)) {
+        tekst += znak;
+        IspisiText(unosTxt, tekst);
+    }
+    AzurirajVarijable(tekst);
+}
+
+void Tast::Brisanje_Click()
+{
+    if (!tekst.empty()) tekst.resize(tekst.size() - utf8::split(tekst).back().size());
+    IspisiText(unosTxt, tekst);
+    AzurirajVarijable(tekst);
+}
+
+void Tast::Zatvori()
+{
+    element().setActive(false);
+    if (Globals::bannerMainMenu) Globals::bannerMainMenu->show();
+}
+
+void Tast::IspisiText(platform::Label* label, const std::string& t) const
+{
+    if (!label) return;
+    if (skrivenaSlova && Globals::sakrijSifru)
+        label->setText(std::string(utf8::length(t), '*'));
+    else
+        label->setText(platform::escapeRichText(t));
+}
+
+void Tast::AzurirajVarijable(const std::string& t)
+{
+    switch (vrstaUnosa) {
+    case ImeIgraca:
+        Globals::igracIme = t;
+        Globals::igracID = t;
+        break;
+    case SifraIgraca: Globals::igracSifra = t; break;
+    case NoviKorisnik:
+        if (kreiraj) kreiraj->korisnik = t;
+        break;
+    case NovaSifra1:
+        if (kreiraj) kreiraj->sifra1 = t;
+        break;
+    case NovaSifra2:
+        if (kreiraj) kreiraj->sifra2 = t;
+        break;
+    case ImePrijatelja: Globals::txtTrazimPrijatelja = t; break;
+    default: break;
+    }
+}

@@ -1,0 +1,110 @@
+// The guest-name keyboard.
+#include "localization/Tastatura.h"
+
+#include "core/Globals.h"
+#include "core/KljuceviPrefs.h"
+#include "core/Utf8.h"
+#include "platform/BannerAd.h"
+#include "platform/Button.h"
+#include "platform/Element.h"
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/Preferences.h"
+#include "platform/RichText.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace {
+// Letters of a guest name at most.
+constexpr std::size_t najviseSlova = 12;
+}  // namespace
+
+void Tastatura::Pripremi()
+{
+    if (pripremljena_) return;
+    std::string greska;
+    bool ok = raspored.Pronadji(element(), [this](const std::string& slovo) { TipkaSlovoClick(slovo); }, greska);
+    platform::Element* unos = element().find("unosTxt");
+    unosTxt = unos ? unos->get<platform::Label>() : nullptr;
+    const struct {
+        const char* ime;
+        std::function<void()> akcija;
+    } dugmad[] = {{"dodatnaSlova", [this] { DodatnaSlovaClick(); }}, {"brisanje", [this] { Brisanje_Click(); }},
+        {"ok", [this] { OK_Click(); }}};
+    for (const auto& d : dugmad) {
+        platform::Element* e = element().find(d.ime);
+        if (e && e->get<platform::Button>())
+            e->get<platform::Button>()->setAction(d.akcija);
+        else
+            greska += std::string(greska.empty() ? "" : ", ") + d.ime, ok = false;
+    }
+    if (!unosTxt || !ok)
+        throw std::runtime_error("guest keyboard \"" + element().name() + "\" lacks " + (unosTxt ? greska : greska + " unosTxt"));
+    pripremljena_ = true;
+}
+
+void Tastatura::onEnable()
+{
+    Pripremi();
+    if (Globals::bannerMainMenu) Globals::bannerMainMenu->hide();
+    ime_.clear();
+    UcitajPrefs();
+    unosTxt->setText(platform::escapeRichText(ime_));
+    raspored.francuskaTastatura = true;
+    PodesiTastaturuNaJezik();
+}
+
+void Tastatura::PodesiTastaturuNaJezik() { raspored.PodesiTastaturuNaJezik(Globals::jezik); }
+
+void Tastatura::DodatnaSlovaClick() { raspored.DodatnaSlovaClick(Globals::jezik); }
+
+void Tastatura::TipkaSlovoClick(const std::string& slovo)
+{
+    if (utf8::length(ime_) >= najviseSlova) return;
+    ime_ += ime_.empty() ? slovo : utf8::lower(slovo);
+    unosTxt->setText(platform::escapeRichText(ime_));
+}
+
+void Tastatura::Brisanje_Click()
+{
+    if (!ime_.empty()) ime_.resize(ime_.size() - utf8::split(ime_).back().size());
+    unosTxt->setText(platform::escapeRichText(ime_));
+}
+
+std::string Tastatura::GostID(std::string_view ime, float sekunde)
+{
+    char broj[32];
+    const auto kraj = std::to_chars(broj, broj + sizeof broj, sekunde).ptr;
+    std::string id = "gst_" + std::string(ime) + std::string(broj, kraj);
+    // Cut by characters, so a name with letters of two bytes never leaves half a letter.
+    return std::string(utf8::prefix(id, najduziID));
+}
+
+void Tastatura::OK_Click()
+{
+    if (ime_.empty()) ime_ = zadanoIme;
+    const std::string cisto = provjeriIme ? provjeriIme(ime_) : ime_;
+    Globals::igracIme = cisto;
+    Globals::igracID = GostID(cisto, static_cast<float>(engine().time().realTime()));
+    SnimiPrefs();
+    if (loginGost) loginGost();
+    if (Globals::bannerMainMenu) Globals::bannerMainMenu->show();
+    element().setActive(false);
+}
+
+void Tastatura::UcitajPrefs()
+{
+    platform::Preferences& prefs = platform::Preferences::shared();
+    if (prefs.hasKey(KljuceviPrefs::GostIme)) {
+        const std::string ime = prefs.getString(KljuceviPrefs::GostIme, "");
+        ime_ = provjeriIme ? provjeriIme(ime) : ime;
+    }
+}
+
+void Tastatura::SnimiPrefs()
+{
+    platform::Preferences& prefs = platform::Preferences::shared();
+    prefs.setString(KljuceviPrefs::GostIme, ime_);
+    prefs.save();
+}

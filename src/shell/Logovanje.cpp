@@ -1,0 +1,129 @@
+// The login page.
+#include "shell/Logovanje.h"
+
+#include "core/Globals.h"
+#include "localization/Tast.h"
+#include "platform/Button.h"
+#include "platform/Element.h"
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/LayoutBinder.h"
+#include "platform/Toggle.h"
+#include "shell/Main_Menu.h"
+
+#include <stdexcept>
+
+namespace {
+std::string Prevod(const char* kljuc) { return Main_Menu::Prevod(kljuc); }
+}  // namespace
+
+void Logovanje::awake()
+{
+    platform::Engine& e = engine();
+    platform::LayoutBinder b(element(), element().name());
+    b("osnovniEkran", osnovniEkran);
+    korisnik_.Vezi(b, "btnKorisnik", "korisnikTxt", "korisnikPodlogaTxt");
+    sifra_.Vezi(b, "btnSifra", "sifraTxt", "sifraPodlogaTxt");
+    b("btnUloguj", btnUloguj);
+    b("btnKreiraj", btnKreiraj);
+    b("btnIzadji", btnIzadji);
+    b("autoLogButt", autoLogButt);
+    b("prikSifruButt", prikSifruButt);
+    b("sakrijSifruTxt", sakrijSifruTxt);
+    b("automatskoLogovanjeTxt", automatskoLogovanjeTxt);
+    b("btnUlogujTxt", btnUlogujTxt);
+    b("btnKreirajTxt", btnKreirajTxt);
+    b("btnIzadjiTxt", btnIzadjiTxt);
+    if (b.failed()) throw std::runtime_error(b.message());
+    objLogovanje = e.find("logovanje");
+    objKreiraj = e.find("objKreiraj");
+    tastatura = e.find("tast");
+    if (!objLogovanje || !objKreiraj || !tastatura || !tastatura->get<Tast>())
+        throw std::runtime_error("login page: the screen needs \"logovanje\", \"objKreiraj\" and the keyboard \"tast\"");
+    Tast_ = tastatura->get<Tast>();
+    korisnik_.dugme->setAction([this] { KorisnikClick(); });
+    sifra_.dugme->setAction([this] { SifraClick(); });
+    btnUloguj->setAction([this] { UlogujSe(); });
+    btnKreiraj->setAction([this] { KreirajNovi(); });
+    btnIzadji->setAction([this] {
+        Tast_->Zatvori();
+        objLogovanje->setActive(false);
+    });
+    prikSifruButt->addListener([this](bool) { SakrijSifruClick(); });
+    autoLogButt->addListener([this](bool) { AutomatskoLogovanjeClick(); });
+}
+
+void Logovanje::onEnable()
+{
+    MainMenu = engine().root().get<Main_Menu>();
+    osnovniEkran->setActive(true);
+    PoljeUnosa::Primarno(*btnUloguj, *btnUlogujTxt, false);
+    UcitajPrefs();
+    provjera_ = every(0.2, 0.1, [this] { ProvjeraBtnUloguj(); });
+    sakrijSifruTxt->setText(Prevod("Log.Osnovni.SakrijSifru"));
+    automatskoLogovanjeTxt->setText(Prevod("Log.Osnovni.Automatsko"));
+    btnUlogujTxt->setText(Prevod("Log.Osnovni.UlogujSe"));
+    btnKreirajTxt->setText(Prevod("Log.Osnovni.Kreiraj"));
+    btnIzadjiTxt->setText(Prevod("Sve.Izadji"));
+    korisnik_.podloga->setText(Prevod("Log.Osnovni.KorisnikPodloga"));
+    sifra_.podloga->setText(Prevod("Log.Osnovni.SifraPodloga"));
+    PoljeUnosa::Osvjezi(polja_, tastatura->active());
+}
+
+void Logovanje::UcitajPrefs()
+{
+    Tast_->skrivenaSlova = false;
+    Tast_->IspisiText(korisnik_.tekst, Globals::igracIme);
+    Globals::sakrijSifru = true;
+    prikSifruButt->setOn(true);
+    autoLogButt->setOn(Globals::automatskoLogovanje);
+    SakrijSifruClick();
+}
+
+void Logovanje::SakrijSifruClick()
+{
+    Globals::sakrijSifru = prikSifruButt->isOn();
+    const bool skrivena = Tast_->skrivenaSlova;
+    Tast_->skrivenaSlova = true;
+    Tast_->IspisiText(sifra_.tekst, Globals::igracSifra);
+    Tast_->skrivenaSlova = skrivena;
+}
+
+void Logovanje::AutomatskoLogovanjeClick() { Globals::automatskoLogovanje = autoLogButt->isOn(); }
+
+void Logovanje::ProvjeraBtnUloguj()
+{
+    const bool ispravno = korisnik_.Duzina() >= 3 && sifra_.Duzina() >= 3;
+    PoljeUnosa::Primarno(*btnUloguj, *btnUlogujTxt, ispravno);
+    btnKreirajTxt->setColor(ispravno ? PoljeUnosa::blijedoZuta : PoljeUnosa::zuta);
+    PoljeUnosa::Osvjezi(polja_, tastatura->active());
+}
+
+void Logovanje::KorisnikClick()
+{
+    Tast_->Tastatura(korisnik_.tekst, Globals::igracIme, Tast::ImeIgraca, 12, false, true);
+    PoljeUnosa::Oznaci(polja_, korisnik_);
+}
+
+void Logovanje::SifraClick()
+{
+    Tast_->Tastatura(sifra_.tekst, Globals::igracSifra, Tast::SifraIgraca, 12, true, false);
+    PoljeUnosa::Oznaci(polja_, sifra_);
+}
+
+void Logovanje::UlogujSe()
+{
+    cancelTimer(provjera_);
+    osnovniEkran->setActive(false);
+    Tast_->Zatvori();
+    objLogovanje->setActive(false);
+    if (MainMenu) MainMenu->PovezivanjeNaServere();
+}
+
+void Logovanje::KreirajNovi()
+{
+    cancelTimer(provjera_);
+    Tast_->Zatvori();
+    element().setActive(false);
+    objKreiraj->setActive(true);
+}

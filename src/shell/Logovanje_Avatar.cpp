@@ -1,0 +1,79 @@
+// The avatar page.
+#include "shell/Logovanje_Avatar.h"
+
+#include "backend/BazaOdgovori.h"
+#include "core/Globals.h"
+#include "platform/Button.h"
+#include "platform/Element.h"
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/LayoutBinder.h"
+#include "platform/Picture.h"
+#include "shell/AvatariHolder.h"
+#include "shell/Main_Menu.h"
+
+#include <stdexcept>
+
+void Logovanje_Avatar::awake()
+{
+    platform::LayoutBinder b(element(), element().name());
+    b("slike", slike);
+    b("parent", parent);
+    b("porukaIzaberiSliku", porukaIzaberiSliku);
+    if (b.failed()) throw std::runtime_error(b.message());
+    objLogovanje = engine().find("logovanje");
+    objOsnovni = engine().find("objOsnovni");
+    if (!objLogovanje || !objOsnovni) throw std::runtime_error("avatar page: the screen needs \"logovanje\" and \"objOsnovni\"");
+    slike->setActive(false);
+}
+
+void Logovanje_Avatar::start()
+{
+    Main = engine().root().get<Main_Menu>();
+    AvatariHolder_ = AvatariHolder::instance ? AvatariHolder::instance : engine().findComponent<AvatariHolder>(AvatariHolder::imeObjekta);
+    if (!AvatariHolder_) return;
+    for (int broj = 1; broj < static_cast<int>(AvatariHolder_->AvatariSlike.size()); ++broj)
+        KreirajAvatara(broj, AvatariHolder_->AvatariSlike[broj]);
+}
+
+void Logovanje_Avatar::onEnable() { porukaIzaberiSliku->setText(Main_Menu::Prevod("Logovanje.Avatari.Text")); }
+
+void Logovanje_Avatar::KreirajAvatara(int broj, const std::string& slika)
+{
+    platform::Element& kopija = slike->copyTo(*parent);
+    kopija.setName("avatar" + std::to_string(broj));
+    const int mjesto = napravljeno_++;
+    const int redova = (static_cast<int>(AvatariHolder_->AvatariSlike.size()) - 2) / uRedu + 1;
+    kopija.setPosition({(mjesto % uRedu - (uRedu - 1) / 2.0f) * razmak, ((redova - 1) / 2.0f - mjesto / uRedu) * razmak});
+    if (platform::Element* slikaEl = kopija.find("Image"))
+        if (auto* p = slikaEl->get<platform::Picture>()) p->setImage(slika);
+    if (auto* dugme = kopija.get<platform::Button>()) dugme->setAction([this, broj] { AvatarClick(broj); });
+    kopija.setActive(true);
+}
+
+void Logovanje_Avatar::AvatarClick(int broj)
+{
+    if (Main) Main->startRoutine(UbaciSlikuUBazu(broj), "UbaciSlikuUBazu");
+}
+
+void Logovanje_Avatar::Zatvori()
+{
+    objLogovanje->setActive(false);
+    objOsnovni->setActive(true);
+    element().setActive(false);
+}
+
+platform::Routine Logovanje_Avatar::UbaciSlikuUBazu(int broj)
+{
+    const auto zahtjev = Main->baza.posalji(Main->baza.Adrese().ubaciSliku(Globals::igracID, broj));
+    co_await *zahtjev;
+    const std::string odgovor = zahtjev->odgovor();
+    if (odgovor == BazaOdgovori::Greska) {
+        Main->PrikaziPoruku(greskaBaze);
+        Zatvori();
+    } else if (odgovor == BazaOdgovori::OK) {
+        Zatvori();
+        Globals::igracSlikaNova = broj;
+        Main->PovezivanjeNaServere();
+    }
+}

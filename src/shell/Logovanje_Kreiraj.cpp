@@ -1,0 +1,135 @@
+// The account-creation page.
+#include "shell/Logovanje_Kreiraj.h"
+
+#include "backend/BazaOdgovori.h"
+#include "core/Globals.h"
+#include "core/Utf8.h"
+#include "platform/Button.h"
+#include "platform/DeviceId.h"
+#include "platform/Element.h"
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/LayoutBinder.h"
+#include "shell/Main_Menu.h"
+
+#include <stdexcept>
+
+void Logovanje_Kreiraj::awake()
+{
+    platform::Engine& e = engine();
+    platform::LayoutBinder b(element(), element().name());
+    korisnik_.Vezi(b, "btnKorisnik", "korisnikTxt", "korisnikPodlogaTxt");
+    sifra1_.Vezi(b, "btnSifra1", "sifra1Txt", "sifra1PodlogaTxt");
+    sifra2_.Vezi(b, "btnSifra2", "sifra2Txt", "sifra2PodlogaTxt");
+    b("btnKreiraj", btnKreiraj);
+    b("btnIzadji", btnIzadji);
+    b("btnKreirajTxt", btnKreirajTxt);
+    b("btnIzadjiTxt", btnIzadjiTxt);
+    b("porukaTxt", porukaTxt);
+    b("poruka2Txt", poruka2Txt);
+    if (b.failed()) throw std::runtime_error(b.message());
+    objOsnovni = e.find("objOsnovni");
+    objAvatar = e.find("objAvatar");
+    tastatura = e.find("tast");
+    if (!objOsnovni || !objAvatar || !tastatura || !tastatura->get<Tast>())
+        throw std::runtime_error("creation page: the screen needs \"objOsnovni\", \"objAvatar\" and the keyboard \"tast\"");
+    Tast_ = tastatura->get<Tast>();
+    korisnik_.dugme->setAction([this] { KorisnikClick(); });
+    sifra1_.dugme->setAction([this] { Sifra1Click(); });
+    sifra2_.dugme->setAction([this] { Sifra2Click(); });
+    btnKreiraj->setAction([this] { KreirajNalog(); });
+    btnIzadji->setAction([this] { Nazad(); });
+}
+
+void Logovanje_Kreiraj::onEnable()
+{
+    MainMenu = engine().root().get<Main_Menu>();
+    Tast_->kreiraj = &unos;
+    PoljeUnosa::Primarno(*btnKreiraj, *btnKreirajTxt, false);
+    provjera_ = every(0.2, 0.2, [this] { ProvjeraBtnKreiraj(); });
+    btnKreirajTxt->setText(Main_Menu::Prevod("Log.Kreiraj.Kreiraj"));
+    btnIzadjiTxt->setText(Main_Menu::Prevod("Sve.Izadji"));
+    korisnik_.podloga->setText(Main_Menu::Prevod("Log.Osnovni.KorisnikPodloga"));
+    sifra1_.podloga->setText(Main_Menu::Prevod("Log.Osnovni.SifraPodloga"));
+    sifra2_.podloga->setText(Main_Menu::Prevod("Log.Kreiraj.SifraPodloga2"));
+    porukaTxt->setText(Main_Menu::Prevod("Log.Kreiraj.Poruka"));
+    poruka2Txt->setText(Main_Menu::Prevod("Log.Kreiraj.Poruka2"));
+    PoljeUnosa::Osvjezi(polja_, tastatura->active());
+}
+
+void Logovanje_Kreiraj::ProvjeraBtnKreiraj()
+{
+    const bool ispravno = !unos.korisnik.empty() && !unos.sifra1.empty() && utf8::length(unos.korisnik) >= 3 &&
+        utf8::length(unos.sifra1) >= 3 && unos.sifra1 == unos.sifra2;
+    PoljeUnosa::Primarno(*btnKreiraj, *btnKreirajTxt, ispravno);
+    PoljeUnosa::Osvjezi(polja_, tastatura->active());
+}
+
+void Logovanje_Kreiraj::KorisnikClick()
+{
+    Tast_->Tastatura(korisnik_.tekst, unos.korisnik, Tast::NoviKorisnik, 12, false, true);
+    PoljeUnosa::Oznaci(polja_, korisnik_);
+}
+
+void Logovanje_Kreiraj::Sifra1Click()
+{
+    Tast_->Tastatura(sifra1_.tekst, unos.sifra1, Tast::NovaSifra1, 12, true, false);
+    PoljeUnosa::Oznaci(polja_, sifra1_);
+}
+
+void Logovanje_Kreiraj::Sifra2Click()
+{
+    Tast_->Tastatura(sifra2_.tekst, unos.sifra2, Tast::NovaSifra2, 12, true, false);
+    PoljeUnosa::Oznaci(polja_, sifra2_);
+}
+
+void Logovanje_Kreiraj::Nazad()
+{
+    cancelTimer(provjera_);
+    Tast_->Zatvori();
+    element().setActive(false);
+    objOsnovni->setActive(true);
+}
+
+void Logovanje_Kreiraj::KreirajNalog()
+{
+    if (MainMenu) MainMenu->startRoutine(ProvjeriDeviceID(), "ProvjeriDeviceID");
+}
+
+void Logovanje_Kreiraj::Poruka(const char* kljuc)
+{
+    if (MainMenu) MainMenu->PrikaziPoruku(Main_Menu::Prevod(kljuc));
+}
+
+platform::Routine Logovanje_Kreiraj::ProvjeriDeviceID()
+{
+    const auto zahtjev = MainMenu->baza.posalji(MainMenu->baza.Adrese().provjeraDeviceID(platform::DeviceId::get()));
+    co_await *zahtjev;
+    const std::string odgovor = zahtjev->odgovor();
+    if (odgovor == BazaOdgovori::Greska)
+        Poruka("MP.Greska.Greska");
+    else if (odgovor == BazaOdgovori::IMA)
+        Poruka("Log.Kreiraj.NapravljenNalog");
+    else if (odgovor == BazaOdgovori::NEMA)
+        MainMenu->startRoutine(KreirajNoviNalog(), "KreirajNoviNalog");
+}
+
+platform::Routine Logovanje_Kreiraj::KreirajNoviNalog()
+{
+    const auto zahtjev = MainMenu->baza.posalji(MainMenu->baza.Adrese().addNewUser(unos.korisnik, unos.sifra1, platform::DeviceId::get()));
+    co_await *zahtjev;
+    const std::string odgovor = zahtjev->odgovor();
+    if (odgovor == BazaOdgovori::Greska) {
+        Poruka("MP.Greska.Greska");
+    } else if (odgovor == BazaOdgovori::ZAUZETO) {
+        Poruka("Log.FB.ZauzetoIme");
+    } else if (odgovor == BazaOdgovori::OK) {
+        Globals::igracIme = unos.korisnik;
+        Globals::igracID = unos.korisnik;
+        Globals::igracSifra = unos.sifra1;
+        cancelTimer(provjera_);
+        Tast_->Zatvori();
+        element().setActive(false);
+        objAvatar->setActive(true);
+    }
+}

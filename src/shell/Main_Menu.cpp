@@ -1,0 +1,373 @@
+// The main menu: binding, start-up, captions, layout fit and the way to the modes.
+#include "shell/Main_Menu.h"
+
+#include "core/Globals.h"
+#include "core/Iskustvo.h"
+#include "core/ImenaEkrana.h"
+#include "core/KljuceviPrefs.h"
+#include "core/Konst.h"
+#include "hub/HubPoruke.h"
+#include "hub/NoobHub.h"
+#include "hub/Prisustvo.h"
+#include "localization/IzborJezika.h"
+#include "localization/Jezik.h"
+#include "localization/Tastatura.h"
+#include "platform/BannerAd.h"
+#include "platform/Button.h"
+#include "platform/Element.h"
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/LayoutBinder.h"
+#include "platform/Picture.h"
+#include "platform/Preferences.h"
+#include "platform/Toggle.h"
+#include "shell/AvatariHolder.h"
+#include "shell/OcjenaPrefs.h"
+#include "shell/PorukaDijalog.h"
+#include "single/PracenjePrsta.h"
+#include "sound/Zvuk.h"
+
+#include <cmath>
+
+namespace {
+
+// Caption labels and their translation keys ("loginTxt" is composed of two keys and set apart).
+constexpr std::pair<const char*, const char*> kNatpisi[] = {
+    {"prviIgracTxt", "Main.1Igrac"},
+    {"drugiIgracTxt", "Main.2Igraca"},
+    {"loginGostTxt", "Main.LoginGost"},
+    {"logoutTxt", "Main.LogoutFB"},
+    {"izlazakTxt", "Main.IzlazakIzIgre"},
+    {"izlazakDaTxt", "Sve.Da"},
+    {"updateText1But", "Sve.Da"},
+    {"izlazakNeTxt", "Sve.Ne"},
+    {"updateText2But", "Sve.Ne"},
+    {"mpClassicTxt", "MP.Classic"},
+    {"mpClassic2Txt", "MP.Classic"},
+    {"cpuClassic", "MP.Classic"},
+    {"mpFunTxt", "MP.Fun"},
+    {"mpFun2Txt", "MP.Fun"},
+    {"cpuFun", "MP.Fun"},
+    {"mpPrijateljTxt", "MP.Prijatelj"},
+    {"mpIzadjiTxt", "Sve.Izadji"},
+    {"mpIzadji2Txt", "Sve.Izadji"},
+    {"statIzadjiTxt", "Sve.Izadji"},
+    {"kupiIzadjiTxt", "Sve.Izadji"},
+    {"tabIzlazTxt", "Sve.Izadji"},
+    {"cpuIzadji", "Sve.Izadji"},
+    {"statLevelTxt", "Stat.Level"},
+    {"statXPTxt", "Stat.XPPoeni"},
+    {"kupiResetTxt", "Kupi.Reset"},
+    {"kupiKupiTxt", "Kupi.Kupi"},
+    {"tabSingleTxt", "Tabela.Single"},
+    {"tabMultiTxt", "Tabela.Multi"},
+    {"tabMojNajboljiTxt", "Tabela.MojRezultat"},
+    {"tabPoeniTxt", "Tabela.Poeni"},
+    {"tabDnevniTxt", "Tabela.Dnevni"},
+    {"tabSedmicniTxt", "Tabela.Sedmicni"},
+    {"tabMjesecniTxt", "Tabela.Mjesecni"},
+    {"tabUkupnoTxt", "Tabela.Ukupno"},
+    {"tabPorukaBazaTxt", "Tabela.PorukaBaza"},
+    {"pozivZaIgruText", "PozivZaIgru.Text"},
+    {"pozivZaIgruPrihvatiTxt", "PozivZaIgru.Prihvati"},
+    {"pozivZaIgruOdbijTxt", "PozivZaIgru.Odbij"},
+    {"updateText1", "Update.Text1"},
+    {"updateText2", "Update.Text2"},
+    {"ocijeniText", "Ocijeni.Text"},
+    {"ocijeniSada", "Ocijeni.Sada"},
+    {"ocijeniKasnije", "Ocijeni.Kasnije"},
+    {"ocijeniNeprikazuj", "Ocijeni.Neprikazuj"},
+    {"RewardedOglasTxt", "Main.OglasText"},
+    {"nemaPrijateljaTxt", "Main.NemaPrijatelja"},
+    {"nemaPrijatelja2Txt", "Main.NemaPrijatelja2"},
+    {"cpuProtiv", "MP.Kompjutera"},
+    {"cpuPocni", "MP.Start"},
+    {"cpuNivo", "MP.CpuLevel"},
+    {"pozvizaPrijateljstvoTxt", "Main.PozivZaPrijateljstvo"},
+};
+
+// Zastave by the flag index of Jezik (EN, NJ, FR, SR, HR).
+constexpr const char* kZastave[] = {"zastava_EN", "zastava_NJ", "zastava_FR", "zastava_SR", "zastava_HR"};
+
+}  // namespace
+
+Main_Menu::Main_Menu() = default;
+Main_Menu::~Main_Menu() = default;
+
+void Main_Menu::bind(platform::LayoutBinder& b)
+{
+    b("multiplayerMeni", multiplayerMeni);
+    b("biranjeJezika", biranjeJezika);
+    b("izlazakIzIgre", izlazakIzIgre);
+    b("statistikaMeni", statistikaMeni);
+    b("kupiMeni", kupiMeni);
+    b("pozivZaIgru", pozivZaIgru);
+    b("tastatura", tastatura);
+    b("tast", tast);
+    b("update", update_);
+    b("ocijeniIgru", ocijeniIgru);
+    b("tabela", tabela);
+    b("pomocPocetak", pomocPocetak);
+    b("pomocIgraci", pomocIgraci);
+    b("porukaDijalog", porukaDijalog);
+    b("RewardedOglas", RewardedOglas);
+    b("RewardedOglasNagrada", RewardedOglasNagrada);
+    b("poljeitipkeCanvas", poljeitipkeCanvas);
+    b("tastaturaCanvas", tastaturaCanvas);
+    b("logovanje", logovanje);
+    b("pozivZaPrijateljstvo", pozivZaPrijateljstvo);
+    b("loginBtn", loginBtn);
+    b("loginGostBtn", loginGostBtn);
+    b("logoutBtn", logoutBtn);
+    b("igrac1Btn", igrac1Btn);
+    b("igraca2Btn", igraca2Btn);
+    b("tabelaBtn", tabelaBtn);
+    b("slikaBtn", slikaBtn);
+    b("slikaBtn", slikaBtnSlika);
+    b("kupiBtn", kupiBtn);
+    b("jezikBtn", jezikBtn);
+    b("jezikBtn", zastava);
+    b("pozivZaIgruBtn", pozivZaIgruBtn);
+    b("shareButton", shareButton);
+    b("btnShare", btnShare);
+    b("zvukMuzikaBtn", zvukMuzikaBtn);
+    b("zvukEfektiBtn", zvukEfektiBtn);
+    b("coinsTxt", coinsTxt);
+    b("coinsOkvir", coinsOkvir);
+    b("imeTxt", imeTxt);
+    b("levelTxt", levelTxt);
+    b("onlineTxt", onlineTxt);
+    b("loginTxt", loginTxt);
+    b("porukaDijalog/text", porukaDijalogTxt);
+    natpisi_.clear();
+    for (const auto& [ime, kljuc] : kNatpisi) {
+        platform::Label* label = nullptr;
+        b(ime, label);
+        natpisi_.emplace_back(label, kljuc);
+    }
+}
+
+float Main_Menu::FaktorVelicine(int sirina, int visina) { return PracenjePrsta::FaktorVisine(sirina, visina); }
+
+void Main_Menu::OdrediVelicinuPolja()
+{
+    PracenjePrsta::OdrediVelicinuPolja(*poljeitipkeCanvas, engine().screenWidth(), engine().screenHeight());
+    PracenjePrsta::OdrediVelicinuPolja(*tastaturaCanvas, engine().screenWidth(), engine().screenHeight());
+}
+
+void Main_Menu::start()
+{
+    platform::Engine& e = engine();
+    if (Globals::bannerMultiplayer) {
+        Globals::bannerMultiplayer->destroy();
+        Globals::bannerMultiplayer = nullptr;
+    }
+    OdrediVelicinuPolja();
+    Ocjena = ocijeniIgru->get<OcjenaPrefs>();
+    avatari_ = AvatariHolder::instance ? AvatariHolder::instance : e.findComponent<AvatariHolder>(AvatariHolder::imeObjekta);
+    e.time().setTimeScale(1);
+    e.setNeverSleep(true);
+    PoveziDugmad();
+    if (Globals::prvoStartovanje) PrvoStartovanje();
+
+    MuzikaPrefs::StanjeDugmica(*zvukMuzikaBtn, *zvukEfektiBtn);
+    Zvuk::MuzikaPlay();
+    Zvuk::Stop(efekat::sve);
+    if (Globals::server2) {
+        Globals::server2->closeSocket();
+        Globals::server2Povezan = false;
+        Globals::server2.reset();
+    }
+    ProvjeraJezika();
+    PostaviJezik();
+    AzurirajDugmice();
+    if (Globals::automatskoLogovanje) PovezivanjeNaServere();
+    startOK_ = true;
+    PokreniCekanje();
+    if (auto it = Globals::pozivZaIgru.find("Aktivan"); it != Globals::pozivZaIgru.end() && it->second == "1") {
+        Globals::tipIgre = std::atoi(Globals::pozivZaIgru["TipIgre"].c_str());
+        Globals::tipIgreMP = 3;
+        pozivZaIgru->setActive(true);
+    }
+    if (OcjenaPrefs::VrijemeZaPoruku()) ocijeniIgru->setActive(true);
+    if (!Globals::zahtjevi.empty() && !Globals::ulogovanKaoGost) pozivZaPrijateljstvo->setActive(true);
+}
+
+void Main_Menu::PrvoStartovanje()
+{
+    Globals::prvoStartovanje = false;
+    engine().time().setTargetFrameRate(60);
+    OcjenaPrefs::Check();
+    muzikaPrefs.UcitajPrefs();
+    Globals::vrijemeZahtjev = -7200;
+}
+
+void Main_Menu::ProvjeraJezika()
+{
+    platform::Preferences& prefs = platform::Preferences::shared();
+    if (prefs.hasKey(KljuceviPrefs::jezik)) {
+        Globals::jezik = prefs.getString(KljuceviPrefs::jezik, "");
+        Jezik::PostaviJezik(engine().resources());
+        if (!Globals::odgledanPrviVideo) pomocPocetak->setActive(true);
+    } else {
+        biranjeJezika->setActive(true);
+    }
+}
+
+void Main_Menu::PoveziDugmad()
+{
+    Jezik::postaviZastavu = [this](int indeks) {
+        if (indeks >= 0 && indeks < static_cast<int>(std::size(kZastave))) zastava->setImage(kZastave[indeks]);
+    };
+    if (auto* izbor = biranjeJezika->get<IzborJezika>()) izbor->zatvoren = [this] { PostaviJezik(); };
+    if (auto* gost = tastatura->get<Tastatura>()) {
+        gost->provjeriIme = [](std::string_view ime) { return ProvjeriIme(ime); };
+        gost->loginGost = [this] { LoginGostClick(); };
+    }
+    baza.pozivZaPrijateljstvo = [this] { pozivZaPrijateljstvo->setActive(true); };
+
+    const auto klik = [this](platform::Button* dugme, std::function<void()> akcija) {
+        dugme->setAction([this, akcija = std::move(akcija)] {
+            TipkaZvuk();
+            akcija();
+        });
+    };
+    klik(igrac1Btn, [this] { Button_1Igrac_Click(); });
+    klik(igraca2Btn, [this] { Button_2Igraca_Click(); });
+    klik(loginGostBtn, [this] { tastatura->setActive(true); });
+    klik(loginBtn, [this] { PrikaziPrijavu(); });
+    klik(logoutBtn, [this] { LogoutClick(); });
+    klik(jezikBtn, [this] { biranjeJezika->setActive(true); });
+    klik(slikaBtn, [this] { statistikaMeni->setActive(true); });
+    klik(tabelaBtn, [this] { tabela->setActive(true); });
+    klik(kupiBtn, [this] { kupiMeni->setActive(true); });
+    const std::pair<const char*, std::function<void()>> ostala[] = {
+        {"izlazakDa", [this] { IzlazakIzIgre_ButtonDA(); }},
+        {"izlazakNe", [this] { izlazakIzIgre->setActive(false); }},
+        {"updateNe", [this] { update_->setActive(false); }},
+        {"pomocPocetak/dugme", [this] { OdgledanVideoClick(1); }},
+        {"pomocIgraci/dugme", [this] { OdgledanVideoClick(2); }},
+        {"mpIzadji", [this] { multiplayerMeni->setActive(false); }},
+        {"statIzadji", [this] { statistikaMeni->setActive(false); }},
+        {"kupiIzadji", [this] { kupiMeni->setActive(false); }},
+        {"tabIzlaz", [this] { tabela->setActive(false); }},
+    };
+    for (const auto& [ime, akcija] : ostala)
+        if (auto* dugme = engine().findComponent<platform::Button>(ime)) klik(dugme, akcija);
+    zvukMuzikaBtn->clearListeners();
+    zvukEfektiBtn->clearListeners();
+    zvukMuzikaBtn->addListener([this](bool) { ZvukBtnClick("muzika"); });
+    zvukEfektiBtn->addListener([this](bool) { ZvukBtnClick("efekti"); });
+}
+
+void Main_Menu::PrikaziPrijavu()
+{
+    logovanje->setActive(true);
+}
+
+void Main_Menu::update()
+{
+    if (engine().input().backPressed() && !PanelOtvoren()) izlazakIzIgre->setActive(true);
+}
+
+bool Main_Menu::PanelOtvoren() const
+{
+    for (const platform::Element* panel : {tastatura, tast, biranjeJezika, logovanje, izlazakIzIgre})
+        if (panel->active()) return true;
+    return false;
+}
+
+void Main_Menu::PostaviJezik()
+{
+    for (const auto& [label, kljuc] : natpisi_)
+        if (auto it = Globals::prevod.find(kljuc); it != Globals::prevod.end()) label->setText(it->second);
+    if (!Globals::prevod.empty()) loginTxt->setText(Prevod("Main.LoginFB") + " /\n" + Prevod("Main.LoginFB2"));
+    if (!Globals::odgledanPrviVideo) pomocPocetak->setActive(true);
+    const std::string& j = Globals::jezik;
+    const int slika = j == "EN" ? 0 : j == "NJ" ? 1 : j == "SR" ? 2 : j == "HR" ? 3 : -1;
+    if (slika >= 0) btnShare->setImage(btnShareSlika[slika]);
+    if (const int indeks = Jezik::IndeksZastave(j); indeks >= 0) zastava->setImage(kZastave[indeks]);
+}
+
+void Main_Menu::Button_1Igrac_Click()
+{
+    if (Globals::bannerMainMenu) {
+        Globals::bannerMainMenu->destroy();
+        Globals::bannerMainMenu = nullptr;
+    }
+    engine().loadScreen(ImenaEkrana::Single);
+}
+
+void Main_Menu::Button_2Igraca_Click()
+{
+    Globals::server2Povezan = false;
+    if (Globals::verzijaServera > Konst::verzijaIgre)
+        update_->setActive(true);
+    else
+        multiplayerMeni->setActive(true);
+    if (!Globals::odgledanDrugiVideo) pomocIgraci->setActive(true);
+}
+
+void Main_Menu::IzlazakIzIgre_ButtonDA() { engine().quit(); }
+
+void Main_Menu::ZvukBtnClick(std::string_view dugme)
+{
+    if (dugme == "muzika")
+        Globals::zvukMuzika = zvukMuzikaBtn->isOn() ? 1 : 0;
+    else
+        Globals::zvukEfekti = zvukEfektiBtn->isOn() ? 1 : 0;
+    muzikaPrefs.SnimiPrefs();
+    Zvuk::MuzikaPlay();
+}
+
+void Main_Menu::TipkaZvuk() { Zvuk::Play(efekat::tipka); }
+
+void Main_Menu::OdgledanVideoClick(int a)
+{
+    muzikaPrefs.SnimiOdgledanVideo(a);
+    (a == 1 ? pomocPocetak : pomocIgraci)->setActive(false);
+}
+
+void Main_Menu::PrikaziPoruku(const std::string& tekst)
+{
+    if (auto* dijalog = porukaDijalog->get<PorukaDijalog>())
+        dijalog->Prikazi(tekst);
+}
+
+std::string Main_Menu::Prevod(const char* kljuc)
+{
+    auto it = Globals::prevod.find(kljuc);
+    return it == Globals::prevod.end() ? std::string() : it->second;
+}
+
+void Main_Menu::OdrediXP() { Iskustvo::OdrediXP(); }
+
+std::string Main_Menu::ProvjeriIme(std::string_view ime)
+{
+    std::string s;
+    s.reserve(ime.size());
+    for (char c : ime) {
+        if (c == '?' || c == '&' || c == '-' || c == ' ')
+            s += '_';
+        else if (c != '#' && c != '|')
+            s += c;
+    }
+    // Removing one marker may join the pieces of another, so repeat until none is left.
+    for (bool nasao = true; nasao;) {
+        nasao = false;
+        for (std::string_view oznaka : {HubPoruke::porukaPocetak, HubPoruke::porukaKraj, HubPoruke::pretplataPocetak, HubPoruke::pretplataKraj}) {
+            for (std::size_t i = s.find(oznaka); i != std::string::npos; i = s.find(oznaka)) {
+                s.erase(i, oznaka.size());
+                nasao = true;
+            }
+        }
+    }
+    return s;
+}
+
+void Main_Menu::NaPoruku(std::string kod, ObradaPoruke obrada) { obrade_[std::move(kod)] = std::move(obrada); }
+
+void Main_Menu::onDestroy()
+{
+    Jezik::postaviZastavu = nullptr;
+}

@@ -1,0 +1,150 @@
+// The controller of the screen "Main_Menu", the first screen of a run: start-up, the language check, the
+// login (account or guest) against the backend and the hub, the presence connection while the menu is
+// open, the menu state for the login, and the way to the modes.
+#pragma once
+
+#include "backend/Baza.h"
+#include "core/Util.h"
+#include "core/ZasticeneVrijednosti.h"
+#include "platform/Controller.h"
+#include "platform/Routine.h"
+#include "shell/MuzikaPrefs.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform {
+class Button;
+class Element;
+class Label;
+class Picture;
+class Toggle;
+}  // namespace platform
+class AvatariHolder;
+class OcjenaPrefs;
+
+class Main_Menu : public platform::Controller {
+public:
+    // A hub payload split on "|"; field 0 is the code.
+    using Polja = std::vector<std::string>;
+    using ObradaPoruke = std::function<void(const Polja&)>;
+
+    // Pictures of the share button for "EN", "NJ", "SR", "HR" (French keeps the layout's).
+    static constexpr std::array<const char*, 4> btnShareSlika{"share_EN", "share_NJ", "share_SR", "share_HR"};
+    // The guest's profile picture.
+    static constexpr const char* praznaProfilSlikaGost = "avatar_gost";
+    // Colour of the online label while offline.
+    static constexpr float sivaOffline = 50.0f / 255.0f;
+
+    Main_Menu();
+    ~Main_Menu() override;
+
+    void bind(platform::LayoutBinder& bind) override;
+    void start() override;
+    void update() override;
+    void onPause() override;
+    void onResume() override;
+    void onDestroy() override;
+
+    // --- Operations ---
+    void Button_1Igrac_Click();
+    void Button_2Igraca_Click();
+    void ZahtjevZaBrojIgraca();
+    // The presence poll: "BI" and "PR" here, further codes through NaPoruku.
+    void ReceiveData();
+    void IzlazakIzIgre_ButtonDA();
+    // The account login with Globals.igracIme and igracSifra (or, when logged in, only the new picture).
+    void PovezivanjeNaServere();
+    void LoginGostClick();
+    void LogoutClick();
+    void AzurirajDugmice();
+    // Every caption from the translation table, the first-start tutorial, the share picture.
+    void PostaviJezik();
+    void OdrediXP();
+    void ZvukBtnClick(std::string_view dugme);
+    void TipkaZvuk();
+    // Marks tutorial a (1 first start, 2 two players) watched and hides its panel.
+    void OdgledanVideoClick(int a);
+    // Shows the one-button message dialog with a text.
+    void PrikaziPoruku(const std::string& tekst);
+
+    // Cleans a player name so that it holds no "|", "#" or hub framing marker: "?", "&", "-" and blanks
+    // become "_", "#" and "|" go, and the markers are removed until none is left.
+    static std::string ProvjeriIme(std::string_view ime);
+    // The eight integers of a login answer "coins|bombs|ice|earthquakes|hints|level|xp|avatar", or
+    // nothing when the body is anything else (other field counts, letters, blanks).
+    static std::optional<std::array<int, 8>> CitajPodatke(std::string_view tijelo);
+    // The layout fit of tall screens: 1 up to 16:9, smaller on taller screens.
+    static float FaktorVelicine(int sirina, int visina);
+
+    // The translation of `kljuc` in Globals.prevod, or empty.
+    static std::string Prevod(const char* kljuc);
+
+    // Lets a later panel handle a presence code (for example "GmZ") in ReceiveData; entries addressed to
+    // anyone are passed, the handler checks the recipient.
+    void NaPoruku(std::string kod, ObradaPoruke obrada);
+
+    // The flags of the controller.
+    bool startOK() const { return startOK_; }
+    bool cekajPovezivanjeAktivno() const { return cekajPovezivanjeAktivno_; }
+
+    // The backend requests of the menu.
+    Baza baza;
+    Util util;
+    MuzikaPrefs muzikaPrefs;
+    // EncryptInt, DecryptInt, DecryptString of the protected values.
+    ZasticeneVrijednosti sifra;
+
+private:
+    void PrvoStartovanje();
+    void ProvjeraJezika();
+    void OdrediVelicinuPolja();
+    platform::Routine UlogujSe();
+    platform::Routine CekajPovezivanje();
+    void PokreniCekanje();
+    // Opens the presence connection of a login; false when it cannot be opened.
+    bool OtvoriPrisustvo();
+    void PokreniTajmere();
+    void ZaustaviTajmere();
+    void PrimiBI(const Polja& polja);
+    void PrimiPR(const Polja& polja);
+    void PrikaziPrijavu();
+    void OmoguciPrijavu(bool da);
+    void PostaviSliku(const std::string& slika);
+    // True while a panel that takes the back key itself is open.
+    bool PanelOtvoren() const;
+    void PoveziDugmad();
+
+    bool startOK_ = false;
+    bool cekajPovezivanjeAktivno_ = false;
+    platform::TimerId tajmerPrijem_ = 0;
+    platform::TimerId tajmerBrojIgraca_ = 0;
+    std::map<std::string, ObradaPoruke, std::less<>> obrade_;
+
+    OcjenaPrefs* Ocjena = nullptr;
+    AvatariHolder* avatari_ = nullptr;
+
+    // --- Layout references ---
+    platform::Element *multiplayerMeni = nullptr, *biranjeJezika = nullptr, *izlazakIzIgre = nullptr,
+                      *statistikaMeni = nullptr, *kupiMeni = nullptr, *pozivZaIgru = nullptr, *tastatura = nullptr,
+                      *update_ = nullptr, *ocijeniIgru = nullptr, *tabela = nullptr, *pomocPocetak = nullptr,
+                      *pomocIgraci = nullptr, *porukaDijalog = nullptr, *RewardedOglas = nullptr,
+                      *RewardedOglasNagrada = nullptr, *poljeitipkeCanvas = nullptr, *tastaturaCanvas = nullptr,
+                      *logovanje = nullptr, *pozivZaPrijateljstvo = nullptr, *tast = nullptr,
+                      *coinsOkvir = nullptr;
+    platform::Button *loginBtn = nullptr, *loginGostBtn = nullptr, *logoutBtn = nullptr, *igrac1Btn = nullptr,
+                     *igraca2Btn = nullptr, *tabelaBtn = nullptr, *slikaBtn = nullptr, *kupiBtn = nullptr,
+                     *jezikBtn = nullptr, *pozivZaIgruBtn = nullptr, *shareButton = nullptr;
+    platform::Toggle *zvukMuzikaBtn = nullptr, *zvukEfektiBtn = nullptr;
+    platform::Label *coinsTxt = nullptr, *imeTxt = nullptr, *levelTxt = nullptr, *onlineTxt = nullptr,
+                    *loginTxt = nullptr, *porukaDijalogTxt = nullptr;
+    platform::Picture *slikaBtnSlika = nullptr, *zastava = nullptr, *btnShare = nullptr;
+    // The caption labels and their translation keys.
+    std::vector<std::pair<platform::Label*, const char*>> natpisi_;
+};

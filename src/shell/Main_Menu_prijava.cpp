@@ -1,0 +1,282 @@
+// The main menu's login: account and guest login, the wait for both servers, logout, the menu state, the
+// presence connection and its poll, pause and resume.
+#include "shell/Main_Menu.h"
+
+#include "backend/BazaOdgovori.h"
+#include "core/Globals.h"
+#include "core/KljuceviPrefs.h"
+#include "core/Konst.h"
+#include "hub/HubPoruke.h"
+#include "hub/NoobHub.h"
+#include "hub/Prisustvo.h"
+#include "platform/BannerAd.h"
+#include "platform/Button.h"
+#include "platform/Color.h"
+#include "platform/Element.h"
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/Picture.h"
+#include "platform/Preferences.h"
+#include "platform/RichText.h"
+#include "platform/ValueEncryptor.h"
+#include "shell/AvatariHolder.h"
+#include "shell/Dugmad.h"
+
+#include <charconv>
+
+namespace {
+// Seconds between two downloads of the friend requests.
+constexpr float razmakZahtjeva = 7200;
+}  // namespace
+
+std::optional<std::array<int, 8>> Main_Menu::CitajPodatke(std::string_view tijelo)
+{
+    std::array<int, 8> brojevi{};
+    std::size_t pocetak = 0;
+    for (std::size_t i = 0; i < brojevi.size(); ++i) {
+        const std::size_t kraj = i + 1 < brojevi.size() ? tijelo.find('|', pocetak) : tijelo.size();
+        if (kraj == std::string_view::npos) return std::nullopt;
+        const char* prvi = tijelo.data() + pocetak;
+        const char* zadnji = tijelo.data() + kraj;
+        const auto [stao, greska] = std::from_chars(prvi, zadnji, brojevi[i]);
+        if (greska != std::errc() || stao != zadnji || prvi == zadnji) return std::nullopt;
+        pocetak = kraj + 1;
+    }
+    return brojevi;
+}
+
+void Main_Menu::PostaviSliku(const std::string& slika)
+{
+    if (slika.empty()) return;
+    Globals::igracSlika = slika;
+    slikaBtnSlika->setImage(slika);
+}
+
+void Main_Menu::OmoguciPrijavu(bool da)
+{
+    Dugmad::Omoguci(*loginBtn, da);
+    Dugmad::Omoguci(*loginGostBtn, da);
+}
+
+void Main_Menu::PokreniCekanje()
+{
+    if (!cekajPovezivanjeAktivno_) startRoutine(CekajPovezivanje(), "CekajPovezivanje");
+}
+
+void Main_Menu::PovezivanjeNaServere()
+{
+    if (Globals::ulogovan) {
+        // Back from a game, or a new avatar: only the picture changes.
+        if (avatari_) PostaviSliku(avatari_->Slika(Globals::igracSlikaNova));
+        return;
+    }
+    OmoguciPrijavu(false);
+    PokreniCekanje();
+    startRoutine(UlogujSe(), "UlogujSe");
+}
+
+bool Main_Menu::OtvoriPrisustvo()
+{
+    if (!Prisustvo::Otvori()) return false;
+    Globals::serverPovezan = true;
+    Globals::povezanSever = true;
+    return true;
+}
+
+platform::Routine Main_Menu::UlogujSe()
+{
+    const auto zahtjev = baza.posalji(baza.Adrese().getDataNovi(Globals::igracIme, Globals::igracSifra));
+    co_await *zahtjev;
+    const std::string tijelo = zahtjev->odgovor();
+    const auto podaci = CitajPodatke(tijelo);
+    if (!podaci) {
+        Globals::ulogovanBaza = false;
+        OmoguciPrijavu(true);
+        PrikaziPoruku(Prevod(tijelo == BazaOdgovori::NEMA ? "Log.Osnovni.NemaKorisnika" : "MP.Greska.Greska"));
+        co_return;
+    }
+    const auto& p = *podaci;
+    Globals::coins = sifra.EncryptInt(p[0]);
+    Globals::stanjeBomba = sifra.EncryptInt(p[1]);
+    Globals::stanjeLed = sifra.EncryptInt(p[2]);
+    Globals::stanjeZemljotres = sifra.EncryptInt(p[3]);
+    Globals::stanjePomoc = sifra.EncryptInt(p[4]);
+    Globals::igracLevel = p[5];
+    Globals::igracXP = p[6];
+    Globals::igracSlikaNova = p[7];
+    OdrediXP();
+    if (avatari_) PostaviSliku(avatari_->Slika(Globals::igracSlikaNova));
+    Globals::ulogovanBaza = true;
+    if (!Globals::serverPovezan && !OtvoriPrisustvo()) {
+        OmoguciPrijavu(true);
+        LogoutClick();
+        PrikaziPoruku(Prevod("MP.Greska.Greska"));
+    }
+    if (Globals::automatskoLogovanje) {
+        platform::Preferences& prefs = platform::Preferences::shared();
+        prefs.setString(KljuceviPrefs::IgracIme, Globals::igracIme);
+        prefs.setString(KljuceviPrefs::IgracSifra, platform::ValueEncryptor::build().EncryptString(Globals::igracSifra));
+        prefs.setInt(KljuceviPrefs::automatskoLogovanje, 1);
+        prefs.save();
+    }
+}
+
+platform::Routine Main_Menu::CekajPovezivanje()
+{
+    cekajPovezivanjeAktivno_ = true;
+    while (!(Globals::povezanSever && Globals::ulogovanBaza))
+        co_await platform::seconds(0.1);
+    coinsTxt->setText(std::to_string(sifra.DecryptInt(Globals::coins)));
+    imeTxt->setText(platform::escapeRichText(Globals::igracIme));
+    levelTxt->setText(std::to_string(Globals::igracLevel));
+    PostaviSliku(Globals::igracSlika);
+    Globals::ulogovan = true;
+    if (Globals::serverPovezan) PokreniTajmere();
+    const float sada = static_cast<float>(engine().time().realTime());
+    if (!Globals::ulogovanKaoGost && sada - Globals::vrijemeZahtjev > razmakZahtjeva) {
+        Globals::vrijemeZahtjev = sada;
+        startRoutine(baza.SkiniZahtjeve(true), "SkiniZahtjeve");
+    }
+    AzurirajDugmice();
+    cekajPovezivanjeAktivno_ = false;
+}
+
+void Main_Menu::LoginGostClick()
+{
+    PokreniCekanje();
+    OmoguciPrijavu(false);
+    PostaviSliku(praznaProfilSlikaGost);
+    Globals::ulogovanBaza = true;
+    if (!Globals::serverPovezan && !OtvoriPrisustvo()) {
+        OmoguciPrijavu(true);
+        LogoutClick();
+        PrikaziPoruku(Prevod("MP.Greska.Greska"));
+        return;
+    }
+    Globals::igracLevel = 1;
+    Globals::igracXP = 0;
+    Globals::igracXPSledeciNivo = 0;
+    Globals::coins = Konst::gostBrojCoins();
+    Globals::stanjeBomba = Konst::gostBrojBombi();
+    Globals::stanjeLed = Konst::gostBrojLed();
+    Globals::stanjeZemljotres = Konst::gostBrojZemljotres();
+    Globals::stanjePomoc = Konst::gostBrojPomoc();
+    Globals::ulogovanKaoGost = true;
+}
+
+void Main_Menu::LogoutClick()
+{
+    Globals::ulogovanBaza = Globals::povezanSever = Globals::ulogovan = Globals::ulogovanKaoGost = false;
+    Globals::igracIme.clear();
+    Globals::igracSifra.clear();
+    Globals::automatskoLogovanje = false;
+    Globals::zahtjevi.clear();
+    Prisustvo::Zatvori();
+    RewardedOglas->setActive(false);
+    AzurirajDugmice();
+    platform::Preferences& prefs = platform::Preferences::shared();
+    prefs.deleteKey(KljuceviPrefs::IgracIme);
+    prefs.deleteKey(KljuceviPrefs::IgracSifra);
+    prefs.setInt(KljuceviPrefs::automatskoLogovanje, 0);
+    prefs.save();
+    pozivZaPrijateljstvo->setActive(false);
+}
+
+void Main_Menu::AzurirajDugmice()
+{
+    const bool da = Globals::ulogovan;
+    OmoguciPrijavu(!da);
+    for (platform::Button* dugme : {igraca2Btn, tabelaBtn, slikaBtn, kupiBtn, logoutBtn})
+        Dugmad::Omoguci(*dugme, da);
+    slikaBtn->element().setActive(da);
+    coinsOkvir->setActive(da);
+    shareButton->element().setActive(da);
+    pozivZaIgruBtn->element().setActive(da && !Globals::ulogovanKaoGost);
+    if (da) return;
+    ZaustaviTajmere();
+    Prisustvo::Zatvori();
+    onlineTxt->setText("OFFLINE");
+    onlineTxt->setColor({sivaOffline, sivaOffline, sivaOffline, 1});
+}
+
+void Main_Menu::PokreniTajmere()
+{
+    ZaustaviTajmere();
+    tajmerPrijem_ = every(0.001, 0.05, [this] { ReceiveData(); });
+    tajmerBrojIgraca_ = every(0.001, 20, [this] { ZahtjevZaBrojIgraca(); });
+}
+
+void Main_Menu::ZaustaviTajmere()
+{
+    cancelTimer(tajmerPrijem_);
+    cancelTimer(tajmerBrojIgraca_);
+    tajmerPrijem_ = tajmerBrojIgraca_ = 0;
+}
+
+void Main_Menu::ZahtjevZaBrojIgraca()
+{
+    if (Globals::server) Globals::server->sendData(HubPoruke::ZahtjevBI(Globals::jezik), NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
+}
+
+void Main_Menu::ReceiveData()
+{
+    if (!Globals::serverPovezan || !Globals::server) return;
+    NoobHub& hub = *Globals::server;
+    std::erase_if(hub.poruke, [](const std::string& p) { return p == HubPoruke::obradjena; });
+    hub.receiveData();
+    // Handlers may queue or show things but never touch the list; index loop all the same.
+    for (std::size_t i = 0; i < hub.poruke.size(); ++i) {
+        const Polja polja = HubPoruke::Polja(hub.poruke[i]);
+        const std::string& kod = polja[0];
+        if (kod == HubPoruke::BI)
+            PrimiBI(polja);
+        else if (kod == HubPoruke::PR)
+            PrimiPR(polja);
+        else if (auto it = obrade_.find(kod); it != obrade_.end())
+            it->second(polja);
+        if (i < hub.poruke.size()) hub.poruke[i] = HubPoruke::obradjena;
+    }
+}
+
+void Main_Menu::PrimiBI(const Polja& polja)
+{
+    if (polja.size() < 4) return;
+    onlineTxt->setColor({1, 1, 1, 1});
+    onlineTxt->setText("<color=yellow>Online: " + platform::escapeRichText(polja[3]) + " / </color><color=orange>" +
+        platform::escapeRichText(polja[1]) + "</color>");
+    int verzija = 0;
+    const std::string& v = polja[2];
+    if (const auto [kraj, greska] = std::from_chars(v.data(), v.data() + v.size(), verzija); greska == std::errc() && kraj == v.data() + v.size())
+        Globals::verzijaServera = verzija;
+}
+
+void Main_Menu::PrimiPR(const Polja& polja)
+{
+    Globals::prijateljiOnline.clear();
+    if (polja.size() < 2) return;
+    std::string_view lista = polja[1];
+    for (std::size_t pocetak = 0;;) {
+        const std::size_t kraj = lista.find(HubPoruke::razdvajacIds, pocetak);
+        Globals::prijateljiOnline.emplace_back(lista.substr(pocetak, kraj == std::string_view::npos ? lista.npos : kraj - pocetak));
+        if (kraj == std::string_view::npos) break;
+        pocetak = kraj + 1;
+    }
+    if (auto it = obrade_.find(HubPoruke::PR); it != obrade_.end()) it->second(polja);
+}
+
+void Main_Menu::onPause()
+{
+    ZaustaviTajmere();
+    Prisustvo::Zatvori();
+    if (Globals::bannerMainMenu) Globals::bannerMainMenu->hide();
+}
+
+void Main_Menu::onResume()
+{
+    tabela->setActive(false);
+    if (!Globals::serverPovezan && startOK_ && Globals::ulogovan && Prisustvo::Otvori()) {
+        Globals::serverPovezan = true;
+        PokreniTajmere();
+    }
+    if (Globals::bannerMainMenu) Globals::bannerMainMenu->show();
+}

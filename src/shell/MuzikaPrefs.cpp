@@ -1,0 +1,94 @@
+// The preferences catalogue at work: defaults, loading and the writes of the shell.
+#include "shell/MuzikaPrefs.h"
+
+#include "core/Globals.h"
+#include "core/KljuceviPrefs.h"
+#include "platform/Preferences.h"
+#include "platform/Toggle.h"
+#include "platform/ValueEncryptor.h"
+#include "shell/Main_Menu.h"
+
+#include <charconv>
+
+namespace K = KljuceviPrefs;
+
+platform::Preferences& MuzikaPrefs::Prefs() { return platform::Preferences::shared(); }
+
+std::int64_t MuzikaPrefs::Broj64(std::string_view tekst)
+{
+    std::int64_t broj = 0;
+    const auto [kraj, greska] = std::from_chars(tekst.data(), tekst.data() + tekst.size(), broj);
+    return greska == std::errc() && kraj == tekst.data() + tekst.size() ? broj : 0;
+}
+
+void MuzikaPrefs::UcitajPrefs()
+{
+    platform::Preferences& p = Prefs();
+    if (p.hasKey(K::zvukMuzika)) {
+        Globals::zvukMuzika = p.getInt(K::zvukMuzika, 1);
+        Globals::zvukEfekti = p.getInt(K::zvukEfekti, 1);
+    } else {
+        Globals::zvukMuzika = Globals::zvukEfekti = 1;
+        p.setInt(K::zvukMuzika, 1);
+        p.setInt(K::zvukEfekti, 1);
+        p.save();
+    }
+    if (p.hasKey(K::vrijemeOglas)) {
+        Globals::vrijemeIzmedjuOglasa = Broj64(p.getString(K::vrijemeOglas, "0"));
+    } else {
+        p.setString(K::vrijemeOglas, "0");
+        p.save();
+    }
+    if (p.hasKey(K::odgledanPrvi)) {
+        Globals::odgledanPrviVideo = p.getInt(K::odgledanPrvi, 0) == 1;
+        Globals::odgledanDrugiVideo = p.getInt(K::odgledanDrugi, 0) == 1;
+    } else {
+        p.setInt(K::odgledanPrvi, 0);
+        p.setInt(K::odgledanDrugi, 0);
+        p.save();
+    }
+    Globals::automatskoLogovanje = p.getInt(K::automatskoLogovanje, 0) == 1;
+    if (!Globals::automatskoLogovanje) return;
+    Globals::igracIme = p.hasKey(K::IgracIme) ? Main_Menu::ProvjeriIme(p.getString(K::IgracIme, "")) : std::string();
+    Globals::igracID = Globals::igracIme;
+    Globals::igracSifra.clear();
+    if (p.hasKey(K::IgracSifra)) {
+        const std::string sifrovano = p.getString(K::IgracSifra, "");
+        // A damaged value decrypts to "" (the login then answers for a wrong password).
+        Globals::igracSifra = DecryptString ? DecryptString(sifrovano) : platform::ValueEncryptor::build().DecryptString(sifrovano);
+    }
+}
+
+void MuzikaPrefs::SnimiPrefs()
+{
+    platform::Preferences& p = Prefs();
+    p.setInt(K::zvukMuzika, Globals::zvukMuzika == 1 ? 1 : 0);
+    p.setInt(K::zvukEfekti, Globals::zvukEfekti == 1 ? 1 : 0);
+    p.save();
+}
+
+void MuzikaPrefs::StanjeDugmica(platform::Toggle& muzikaBtn, platform::Toggle& efektiBtn)
+{
+    muzikaBtn.setOn(Globals::zvukMuzika == 1);
+    efektiBtn.setOn(Globals::zvukEfekti == 1);
+}
+
+void MuzikaPrefs::SnimiTimePrefs()
+{
+    Prefs().setString(K::vrijemeOglas, std::to_string(Globals::vrijemeIzmedjuOglasa));
+    Prefs().save();
+}
+
+void MuzikaPrefs::SnimiOdgledanVideo(int a)
+{
+    if (a == 1) {
+        Globals::odgledanPrviVideo = true;
+        Prefs().setInt(K::odgledanPrvi, 1);
+    } else if (a == 2) {
+        Globals::odgledanDrugiVideo = true;
+        Prefs().setInt(K::odgledanDrugi, 1);
+    } else {
+        return;
+    }
+    Prefs().save();
+}

@@ -1,0 +1,148 @@
+// The main-menu test fixture.
+#include "MeniFixture.h"
+
+#include "core/Utf8.h"
+#include "hub/NoobHub.h"
+#include "shell/AvatariHolder.h"
+#include "sound/Zvuk.h"
+
+#include <cstdlib>
+#include <thread>
+#include <unistd.h>
+
+namespace meni {
+
+void ResetujGlobals()
+{
+    Globals::prvoStartovanje = true;
+    Globals::jezik.clear();
+    Globals::prevod.clear();
+    Globals::alfabet.clear();
+    if (Globals::server) Globals::server->closeSocket();
+    Globals::server.reset();
+    Globals::server2.reset();
+    Globals::serverPovezan = Globals::server2Povezan = Globals::povezanSever = false;
+    Globals::ulogovanBaza = Globals::ulogovan = Globals::ulogovanKaoGost = Globals::automatskoLogovanje = false;
+    Globals::sakrijSifru = false;
+    Globals::verzijaServera = 0;
+    Globals::vrijemeZahtjev = 0;
+    Globals::igracID.clear();
+    Globals::igracIme.clear();
+    Globals::igracSifra.clear();
+    Globals::igracSlika.clear();
+    Globals::igracSlikaNova = 0;
+    Globals::igracLevel = Globals::igracXP = Globals::igracXPSledeciNivo = 0;
+    Globals::coins.clear();
+    Globals::stanjeBomba.clear();
+    Globals::stanjeLed.clear();
+    Globals::stanjeZemljotres.clear();
+    Globals::stanjePomoc.clear();
+    Globals::prijateljiOnline.clear();
+    Globals::pozivZaIgru.clear();
+    Globals::zahtjevi.clear();
+    Globals::txtTrazimPrijatelja.clear();
+    Globals::brojOdigranihPartija = 0;
+    Globals::zvukMuzika = Globals::zvukEfekti = 0;
+    Globals::odgledanPrviVideo = Globals::odgledanDrugiVideo = false;
+    Globals::vrijemeIzmedjuOglasa = 0;
+    Globals::bannerMainMenu = Globals::bannerMultiplayer = nullptr;
+    NoobHubSlanje::poruke.clear();
+    NoobHubSlanje::poslatePoruke.clear();
+    NoobHubSlanje::primljeneUnikatnePoruke.clear();
+}
+
+void InstalirajKonfiguraciju(std::optional<unsigned short> hubPort)
+{
+    std::string greska;
+    auto konfiguracija = platform::BuildConfiguration::load(
+        std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName, greska);
+    ASSERT_TRUE(konfiguracija) << greska;
+    if (hubPort) konfiguracija->overrideHub({"127.0.0.1", *hubPort}, platform::ValueEncryptor::build());
+    platform::BuildConfiguration::install(std::move(*konfiguracija));
+    Globals::Pokretanje();
+}
+
+void KoristiBackend(int port, const std::string& kljuc)
+{
+    const platform::ValueEncryptor& e = platform::ValueEncryptor::build();
+    Globals::bazaAdresaNOVA = e.EncryptString("http://127.0.0.1:" + std::to_string(port) + "/");
+    Globals::bazaKljuc = e.EncryptString(kljuc);
+}
+
+MeniEkran::MeniEkran(platform::TestDriver::Options o) : d(o) {}
+
+MeniEkran::~MeniEkran()
+{
+    ResetujGlobals();
+    std::error_code ec;
+    std::filesystem::remove_all(podaci, ec);
+}
+
+void MeniEkran::SetUp()
+{
+    static int broj = 0;
+    podaci = std::filesystem::temp_directory_path() /
+        ("tessarion-meni-" + std::to_string(::getpid()) + "-" + std::to_string(++broj));
+    std::filesystem::remove_all(podaci);
+    std::filesystem::create_directories(podaci);
+    platform::DataFolder::use(podaci);
+    platform::Preferences::install(std::make_unique<platform::Preferences>(podaci / platform::Preferences::kFileName));
+    ResetujGlobals();
+    InstalirajKonfiguraciju();
+    ShellEkrani::RegistrujGlavniMeni(d.engine());
+    SingleEkrani::RegistrujSingle(d.engine());
+    NoobHubSlanje::MozeSlati(d.engine()).provjeraInterneta = [] { return std::string(NoobHubSlanje::oznakaInterneta); };
+}
+
+void MeniEkran::Ucitaj()
+{
+    const platform::Status s = d.load(ImenaEkrana::GlavniMeni);
+    ASSERT_TRUE(s.ok()) << s.error();
+    d.step();
+}
+
+void MeniEkran::NovoPokretanje()
+{
+    ResetujGlobals();
+    platform::Preferences::install(std::make_unique<platform::Preferences>(podaci / platform::Preferences::kFileName));
+    Ucitaj();
+}
+
+Main_Menu& MeniEkran::m()
+{
+    Main_Menu* meni = d.engine().root().get<Main_Menu>();
+    if (!meni) throw std::runtime_error("the main menu is not loaded");
+    return *meni;
+}
+
+bool MeniEkran::Cekaj(const std::function<bool()>& uslov, std::chrono::milliseconds rok)
+{
+    const auto kraj = std::chrono::steady_clock::now() + rok;
+    while (!uslov()) {
+        if (std::chrono::steady_clock::now() > kraj) return false;
+        d.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+void MeniEkran::Tipka(std::string_view panel, std::string_view slovo)
+{
+    for (int i = 0; i < 30; ++i) {
+        const std::string ime = std::string(panel) + "/tipke/" + std::to_string(i);
+        platform::Element& tipka = d.element(ime);
+        if (tipka.activeInHierarchy() && d.labelText(ime + "/Text") == slovo) {
+            d.tap(ime);
+            return;
+        }
+    }
+    throw std::runtime_error("no key \"" + std::string(slovo) + "\" on " + std::string(panel));
+}
+
+void MeniEkran::Kucaj(std::string_view panel, std::string_view rijec)
+{
+    for (const std::string& slovo : utf8::split(rijec))
+        Tipka(panel, slovo);
+}
+
+}  // namespace meni

@@ -1,0 +1,109 @@
+// Start-up of the main menu: the first run opens the language picker, a stored language skips it, the
+// first-start tutorial shows until it is marked watched, the layout fit of tall screens, name cleaning.
+#include "MeniFixture.h"
+
+#include "core/KljuceviPrefs.h"
+#include "localization/Jezik.h"
+#include "platform/Picture.h"
+
+namespace meni {
+namespace {
+
+using Pocetak = MeniEkran;
+
+TEST_F(Pocetak, FirstRunOpensThePickerAndCroatianFillsEveryCaption)
+{
+    Ucitaj();
+    EXPECT_TRUE(aktivan("biranjeJezika"));
+    EXPECT_EQ(Globals::jezik, "") << "no language is made up before the player chooses";
+    EXPECT_TRUE(m().startOK()) << "start-up goes on behind the picker";
+    EXPECT_TRUE(aktivan("pomocPocetak"));
+
+    d.tap("btnHR");
+    EXPECT_FALSE(aktivan("biranjeJezika"));
+    EXPECT_EQ(prefs().getString(KljuceviPrefs::jezik), "HR");
+    EXPECT_EQ(Globals::alfabet.size(), 30u);
+    EXPECT_EQ(d.element("jezikBtn").get<platform::Picture>()->image(), "zastava_HR");
+    EXPECT_EQ(d.element("btnShare").get<platform::Picture>()->image(), "share_HR");
+    const std::pair<const char*, const char*> natpisi[] = {
+        {"prviIgracTxt", "Main.1Igrac"}, {"drugiIgracTxt", "Main.2Igraca"}, {"loginGostTxt", "Main.LoginGost"},
+        {"izlazakTxt", "Main.IzlazakIzIgre"}, {"updateText1But", "Sve.Da"}, {"cpuIzadji", "Sve.Izadji"},
+        {"tabUkupnoTxt", "Tabela.Ukupno"}, {"ocijeniNeprikazuj", "Ocijeni.Neprikazuj"}, {"cpuNivo", "MP.CpuLevel"},
+        {"pozvizaPrijateljstvoTxt", "Main.PozivZaPrijateljstvo"}};
+    for (const auto& [label, kljuc] : natpisi)
+        EXPECT_EQ(d.labelText(label), Globals::prevod.at(kljuc)) << label;
+    EXPECT_EQ(d.labelText("loginTxt"), Globals::prevod.at("Main.LoginFB") + " /\n" + Globals::prevod.at("Main.LoginFB2"));
+    EXPECT_NE(d.labelText("prviIgracTxt"), "1 player");
+
+    NovoPokretanje();
+    EXPECT_FALSE(aktivan("biranjeJezika")) << "the second run goes straight to the menu";
+    EXPECT_EQ(Globals::jezik, "HR");
+    EXPECT_EQ(d.labelText("drugiIgracTxt"), Globals::prevod.at("Main.2Igraca"));
+}
+
+TEST_F(Pocetak, TheFirstStartTutorialShowsOnEveryLoadUntilWatched)
+{
+    prefs().setString(KljuceviPrefs::jezik, "EN");
+    Ucitaj();
+    EXPECT_TRUE(aktivan("pomocPocetak"));
+    d.load(ImenaEkrana::Single);
+    Ucitaj();
+    EXPECT_TRUE(aktivan("pomocPocetak")) << "again on the next load of the menu";
+    d.tap("pomocPocetak/dugme");
+    EXPECT_FALSE(aktivan("pomocPocetak"));
+    EXPECT_EQ(prefs().getInt(KljuceviPrefs::odgledanPrvi), 1);
+    NovoPokretanje();
+    EXPECT_FALSE(aktivan("pomocPocetak"));
+}
+
+TEST_F(Pocetak, TallScreensScaleTheTwoRoots)
+{
+    const struct {
+        int w, h;
+        float faktor;
+    } slucajevi[] = {{1080, 1920, 1.0f}, {1080, 2160, 0.89f}, {720, 1280, 1.0f}};
+    for (const auto& s : slucajevi) {
+        platform::TestDriver ekran({.width = s.w, .height = s.h});
+        ShellEkrani::RegistrujGlavniMeni(ekran.engine());
+        ResetujGlobals();
+        ASSERT_TRUE(ekran.load(ImenaEkrana::GlavniMeni).ok());
+        ekran.step();
+        for (const char* korijen : {"poljeitipkeCanvas", "tastaturaCanvas"})
+            EXPECT_FLOAT_EQ(ekran.element(korijen).scale().x, s.faktor) << s.w << "x" << s.h << " " << korijen;
+    }
+}
+
+TEST(ProvjeriIme, CleansEverythingThatCouldBreakAQueryOrAHubMessage)
+{
+    const std::pair<const char*, const char*> slucajevi[] = {
+        {"Ana Marija", "Ana_Marija"},
+        {"ko?", "ko_"},
+        {"a&b", "a_b"},
+        {"x-y", "x_y"},
+        {"#1#", "1"},
+        {"a|b", "ab"},
+        {"ja__J2P__ti", "jati"},
+        {"__J3K__x", "x"},
+        {"__SUB__Slon__ENDSUB__", "Slon"},
+        {"__J2P____J3K____SUB____ENDSUB__", ""},
+        {"__SU__SUB__B__", ""},
+        {"__J2#P__", ""},
+        {"Đurđa", "Đurđa"},
+    };
+    for (const auto& [ime, ocekivano] : slucajevi)
+        EXPECT_EQ(Main_Menu::ProvjeriIme(ime), ocekivano) << ime;
+}
+
+TEST(CitajPodatke, OnlyEightWholeNumbersAreALogin)
+{
+    const auto podaci = Main_Menu::CitajPodatke("12|1|0|3|2|4|350|7");
+    ASSERT_TRUE(podaci);
+    EXPECT_EQ(*podaci, (std::array<int, 8>{12, 1, 0, 3, 2, 4, 350, 7}));
+    for (const char* los : {"", "NEMA", "Greska", "12|1|0|3|2|4|350", "12|1|0|3|2|4|350|7|9", "12|1|0|3|2|4|350|x",
+             "12|1|0|3|2|4|350|", "12||0|3|2|4|350|7", " 12|1|0|3|2|4|350|7", "12|1|0|3|2|4|350|7\n",
+             "99999999999|1|0|3|2|4|350|7"})
+        EXPECT_FALSE(Main_Menu::CitajPodatke(los)) << los;
+}
+
+}  // namespace
+}  // namespace meni

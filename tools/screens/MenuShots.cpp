@@ -1,0 +1,122 @@
+// Screenshots of the main menu's states at several screen sizes in all five languages, for looking at:
+//   build/test/tools/screens/menu_screenshots OUTPUT_DIR [WxH ...]
+// Every state is reached as a player reaches it (taps on the elements), with the servers' answers set
+// into Globals where a state needs a login.
+#include "MeniFixture.h"
+
+#include "core/Konst.h"
+#include "platform/Toggle.h"
+#include "platform/ValueEncryptor.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Snimac : meni::MeniEkran {
+    Snimac(int w, int h, std::filesystem::path izlaz, std::string jezik)
+        : MeniEkran({.display = platform::DisplayMode::Offscreen, .width = w, .height = h}),
+          izlaz_(std::move(izlaz)), jezik_(std::move(jezik)), oznaka_(std::to_string(w) + "x" + std::to_string(h))
+    {
+    }
+    void TestBody() override {}
+
+    void Snimi(const std::string& stanje)
+    {
+        d.step(2);
+        const auto file = izlaz_ / (stanje + "_" + jezik_ + "_" + oznaka_ + ".png");
+        if (auto s = d.screenshot(file); !s) std::fprintf(stderr, "%s\n", s.error().c_str());
+    }
+
+    void Sve()
+    {
+        SetUp();
+        Ucitaj();
+        Snimi("01_jezici");
+        d.tap(std::string("btn") + jezik_);
+        d.tap("pomocPocetak/dugme");
+        Snimi("02_meni");
+        d.tap("loginGostBtn");
+        Kucaj("tastatura", jezik_ == "SR" ? "ЉУБА" : jezik_ == "NJ" ? "GRÜß" : "SLON");
+        Snimi("03_gost_tastatura");
+        d.tap("tastatura/brisanje");
+        d.element("tastatura").setActive(false);
+        d.tap("loginBtn");
+        d.tap("objOsnovni/btnKorisnik");
+        const bool cirilica = jezik_ == "SR";
+        Kucaj("tast", cirilica ? "МАРКO" : "MARKO");
+        d.tap("objOsnovni/btnSifra");
+        Kucaj("tast", cirilica ? "АБЦ" : "ABC");
+        d.step(20);
+        Snimi("04_prijava");
+        if (jezik_ == "FR") {
+            d.tap("tast/dodatnaSlova");
+            Snimi("04b_francuska_slova");
+        }
+        d.tap("tast/zatvori");
+        d.tap("objOsnovni/btnKreiraj");
+        d.step(20);
+        Snimi("05_kreiraj");
+        d.element("objKreiraj").setActive(false);
+        d.element("objAvatar").setActive(true);
+        Snimi("06_avatar");
+        d.element("logovanje").setActive(false);
+        // A registered player at level 4 with 350 XP, as the backend's login answer sets it.
+        const platform::ValueEncryptor& e = platform::ValueEncryptor::build();
+        Globals::igracIme = Globals::igracID = "Marko";
+        Globals::coins = e.EncryptInt(1250);
+        Globals::stanjeBomba = e.EncryptInt(3);
+        Globals::stanjeLed = e.EncryptInt(0);
+        Globals::stanjeZemljotres = e.EncryptInt(2);
+        Globals::stanjePomoc = e.EncryptInt(5);
+        Globals::igracLevel = 4;
+        Globals::igracXP = 3500;
+        Globals::igracXPSledeciNivo = 7600;
+        Globals::igracSlika = "avatar_7";
+        Globals::ulogovanBaza = Globals::povezanSever = true;
+        d.stepSeconds(0.3);
+        Snimi("07_meni_ulogovan");
+        d.tap("slikaBtn");
+        Snimi("08_statistika");
+        d.tap("statIzadji");
+        d.element("ocijeniIgru").setActive(true);
+        Snimi("09_ocjena");
+        d.element("ocijeniIgru").setActive(false);
+        d.element("update").setActive(true);
+        Snimi("10_update");
+        d.element("update").setActive(false);
+        d.back();
+        Snimi("11_izlazak");
+        d.tap("izlazakNe");
+        m().PrikaziPoruku(Globals::prevod.at("Log.FB.ZauzetoIme"));
+        Snimi("12_poruka");
+    }
+
+    std::filesystem::path izlaz_;
+    std::string jezik_;
+    std::string oznaka_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: menu_screenshots OUTPUT_DIR [WxH ...]\n");
+        return 2;
+    }
+    const std::filesystem::path izlaz = argv[1];
+    std::filesystem::create_directories(izlaz);
+    std::vector<std::pair<int, int>> velicine;
+    for (int i = 2; i < argc; ++i) {
+        int w = 0, h = 0;
+        if (std::sscanf(argv[i], "%dx%d", &w, &h) == 2) velicine.emplace_back(w, h);
+    }
+    if (velicine.empty()) velicine = {{1080, 1920}, {1080, 2160}, {720, 1280}};
+    for (const auto& [w, h] : velicine)
+        for (const char* jezik : {"EN", "NJ", "FR", "SR", "HR"}) {
+            Snimac s(w, h, izlaz, jezik);
+            s.Sve();
+        }
+    return 0;
+}
