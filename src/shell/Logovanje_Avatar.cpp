@@ -25,10 +25,7 @@ void Logovanje_Avatar::awake()
     objOsnovni = engine().find("objOsnovni");
     if (!objLogovanje || !objOsnovni) throw std::runtime_error("avatar page: the screen needs \"logovanje\" and \"objOsnovni\"");
     slike->setActive(false);
-}
-
-void Logovanje_Avatar::start()
-{
+    // Once per page object, when it is first shown.
     Main = engine().root().get<Main_Menu>();
     AvatariHolder_ = AvatariHolder::instance ? AvatariHolder::instance : engine().findComponent<AvatariHolder>(AvatariHolder::imeObjekta);
     if (!AvatariHolder_) return;

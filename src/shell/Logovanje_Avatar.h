@@ -25,7 +25,6 @@ public:
     static constexpr float razmak = 90;
 
     void awake() override;
-    void start() override;
     void onEnable() override;
 
     void KreirajAvatara(int broj, const std::string& slika);

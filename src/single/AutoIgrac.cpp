@@ -124,19 +124,39 @@ platform::Routine AutoIgrac::PokusajRijec()
         ++pogodjeno_;
 }
 
+bool AutoIgrac::Vidljivo(const char* ime)
+{
+    platform::Element* e = engine().find(ime);
+    return e && e->activeInHierarchy();
+}
+
+platform::Routine AutoIgrac::IgrajMeni()
+{
+    co_await platform::seconds(1.5);
+    // The first run's language picker and tutorial, then one player; a menu without that button (a
+    // stand-in in tests) is left for single player directly.
+    for (const char* dugme : {"btnEN", "pomocPocetak/dugme"}) {
+        if (engine().screenName() != ImenaEkrana::GlavniMeni) co_return;
+        if (Vidljivo(dugme)) {
+            co_await Pritisni(dugme);
+            co_await platform::seconds(0.8);
+        }
+    }
+    if (engine().screenName() != ImenaEkrana::GlavniMeni) co_return;
+    if (Vidljivo(dugmeJedanIgrac))
+        co_await Pritisni(dugmeJedanIgrac);
+    else
+        engine().loadScreen(ImenaEkrana::Single);
+    co_await platform::nextFrame();
+}
+
 platform::Routine AutoIgrac::Igraj()
 {
     for (;;) {
         co_await platform::nextFrame();
         platform::Engine& e = engine();
         if (e.screenName() == ImenaEkrana::GlavniMeni) {
-            co_await platform::seconds(1.5);
-            if (engine().screenName() == ImenaEkrana::GlavniMeni) {
-                if (engine().find("jedanIgrac"))
-                    co_await Pritisni("jedanIgrac");
-                else
-                    engine().loadScreen(ImenaEkrana::Single);
-            }
+            co_await IgrajMeni();
             continue;
         }
         Single* single = Ekran();

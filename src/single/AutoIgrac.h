@@ -29,6 +29,9 @@ public:
     int pogodjeno() const { return pogodjeno_; }
     int greske() const { return greske_; }
 
+    // The main menu's one-player button.
+    static constexpr const char* dugmeJedanIgrac = "igrac1Btn";
+
 protected:
     // The pieces a demo player of another board screen is made of (the board's tiles and the word
     // flags and paths in Globals are the same on every board screen).
@@ -44,6 +47,9 @@ protected:
 
 private:
     platform::Routine Igraj();
+    // On the main menu: through the first run's panels to one player.
+    platform::Routine IgrajMeni();
+    bool Vidljivo(const char* ime);
     platform::Routine IgrajNivo();
     // The single-player controller of the current screen, or nullptr.
     Single* Ekran();

@@ -51,13 +51,13 @@ void ResetujGlobals()
     NoobHubSlanje::primljeneUnikatnePoruke.clear();
 }
 
-void InstalirajKonfiguraciju(std::optional<unsigned short> hubPort)
+void InstalirajKonfiguraciju(unsigned short hubPort)
 {
     std::string greska;
     auto konfiguracija = platform::BuildConfiguration::load(
         std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName, greska);
     ASSERT_TRUE(konfiguracija) << greska;
-    if (hubPort) konfiguracija->overrideHub({"127.0.0.1", *hubPort}, platform::ValueEncryptor::build());
+    konfiguracija->overrideHub({"127.0.0.1", hubPort}, platform::ValueEncryptor::build());
     platform::BuildConfiguration::install(std::move(*konfiguracija));
     Globals::Pokretanje();
 }
@@ -89,9 +89,31 @@ void MeniEkran::SetUp()
     platform::Preferences::install(std::make_unique<platform::Preferences>(podaci / platform::Preferences::kFileName));
     ResetujGlobals();
     InstalirajKonfiguraciju();
+    // Nothing listens on port 1 either: no test reaches a backend someone runs on the configured address.
+    KoristiBackend(1, "k");
     ShellEkrani::RegistrujGlavniMeni(d.engine());
     SingleEkrani::RegistrujSingle(d.engine());
     NoobHubSlanje::MozeSlati(d.engine()).provjeraInterneta = [] { return std::string(NoobHubSlanje::oznakaInterneta); };
+}
+
+void MeniEkran::NoviPodaci()
+{
+    static int broj = 0;
+    podaci = std::filesystem::temp_directory_path() /
+        ("tessarion-meni-novi-" + std::to_string(::getpid()) + "-" + std::to_string(++broj));
+    std::filesystem::remove_all(podaci);
+    std::filesystem::create_directories(podaci);
+    platform::DataFolder::use(podaci);
+    const platform::Preferences stari = platform::Preferences::shared();
+    platform::Preferences::install(std::make_unique<platform::Preferences>(podaci / platform::Preferences::kFileName));
+    for (const char* kljuc : {"jezik", "odgledanPrvi"})
+        if (stari.hasKey(kljuc)) {
+            if (std::string s = stari.getString(kljuc, ""); !s.empty())
+                prefs().setString(kljuc, s);
+            else
+                prefs().setInt(kljuc, stari.getInt(kljuc, 0));
+        }
+    prefs().save();
 }
 
 void MeniEkran::Ucitaj()

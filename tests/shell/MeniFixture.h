@@ -30,8 +30,9 @@ namespace meni {
 // Every field of Globals that the menu reads or writes, back to its start value.
 void ResetujGlobals();
 
-// The build configuration from the assets, with the hub at 127.0.0.1:hubPort when given, installed.
-void InstalirajKonfiguraciju(std::optional<unsigned short> hubPort = std::nullopt);
+// The build configuration from the assets with the hub at 127.0.0.1:hubPort, installed. The default port 1
+// refuses at once: no test reaches a hub someone runs on the configured address.
+void InstalirajKonfiguraciju(unsigned short hubPort = 1);
 
 // The backend at http://127.0.0.1:port/ with the signing key, as the menu's requests read them.
 void KoristiBackend(int port, const std::string& kljuc);
@@ -43,7 +44,7 @@ protected:
 
     void SetUp() override;
 
-    // A fresh data folder for the next "run" (keeps the preferences file when `zadrzi`).
+    // A fresh data folder, as on another device, keeping only the language and the watched tutorial.
     void NoviPodaci();
     // Loads the menu (the start-up sequence runs in the first frame) and steps one more frame.
     void Ucitaj();

@@ -1,0 +1,296 @@
+// Logging in from the main menu: as a guest through the guest keyboard, with an account made in the login
+// window, and remembered across runs, against the real hub and backend; the login answers and failures
+// against a loopback stand-in.
+#include "MeniFixture.h"
+#include "Serveri.h"
+
+#include "core/KljuceviPrefs.h"
+#include "core/Konst.h"
+#include "platform/Button.h"
+#include "platform/Picture.h"
+#include "hub/Prisustvo.h"
+#include "platform/Toggle.h"
+#include "platform/ValueEncryptor.h"
+#include "shell/PorukaDijalog.h"
+
+namespace meni {
+namespace {
+
+// "PR" asked of the hub by a connection of the test's own: the ids of the players online.
+std::string IgraciNaHubu(unsigned short port)
+{
+    hubtest::HubTestClient klijent(port);
+    klijent.publish("PR");
+    auto odgovor = klijent.next();
+    return odgovor.value_or("");
+}
+
+class Prijava : public MeniEkran {
+protected:
+    void SetUp() override
+    {
+        MeniEkran::SetUp();
+        InstalirajKonfiguraciju(serveri.hub->port());
+        KoristiBackend(serveri.backend->port(), serveri.kljuc);
+        prefs().setString(KljuceviPrefs::jezik, "EN");
+        prefs().setInt(KljuceviPrefs::odgledanPrvi, 1);
+    }
+    // A new run of the program against the same servers.
+    void Ponovo()
+    {
+        ResetujGlobals();
+        InstalirajKonfiguraciju(serveri.hub->port());
+        KoristiBackend(serveri.backend->port(), serveri.kljuc);
+        platform::Preferences::install(std::make_unique<platform::Preferences>(podaci / platform::Preferences::kFileName));
+        Ucitaj();
+    }
+    bool Usable(const char* dugme) { return d.element(dugme).get<platform::Button>()->usable(); }
+    std::string Poruka() { return d.element("porukaDijalog").get<PorukaDijalog>()->Tekst(); }
+
+    // Makes an account in the login window and picks avatar `avatar`; leaves the flow where the answers put it.
+    void NapraviNalog(std::string_view ime, std::string_view sifra)
+    {
+        d.tap("loginBtn");
+        d.tap("objOsnovni/btnKreiraj");
+        d.tap("objKreiraj/btnKorisnik");
+        Kucaj("tast", ime);
+        d.tap("objKreiraj/btnSifra1");
+        Kucaj("tast", sifra);
+        d.tap("objKreiraj/btnSifra2");
+        Kucaj("tast", sifra);
+        ASSERT_TRUE(Cekaj([&] { return Usable("objKreiraj/btnKreiraj"); })) << "valid input enables create";
+        d.tap("objKreiraj/btnKreiraj");
+    }
+
+    PraviServeri serveri;
+};
+
+TEST_F(Prijava, GuestTypesANameAndIsOnlineOnTheHub)
+{
+    Ucitaj();
+    EXPECT_TRUE(Usable("loginGostBtn"));
+    EXPECT_FALSE(Usable("igraca2Btn")) << "two players needs a login";
+    EXPECT_EQ(d.labelText("onlineTxt"), "OFFLINE");
+    d.tap("loginGostBtn");
+    Kucaj("tastatura", "SLON");
+    EXPECT_EQ(d.labelText("tastatura/unosTxt"), "Slon");
+    d.tap("tastatura/ok");
+    ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; }));
+    EXPECT_TRUE(Globals::ulogovanKaoGost);
+    EXPECT_EQ(Globals::igracIme, "Slon");
+    EXPECT_EQ(Globals::igracID.rfind("gst_Slon", 0), 0u) << Globals::igracID;
+    EXPECT_EQ(d.labelText("imeTxt"), "Slon");
+    EXPECT_EQ(d.labelText("levelTxt"), "1");
+    EXPECT_EQ(d.labelText("coinsTxt"), std::to_string(m().sifra.DecryptInt(Konst::gostBrojCoins())));
+    EXPECT_EQ(d.element("slikaBtn").get<platform::Picture>()->image(), Main_Menu::praznaProfilSlikaGost);
+    EXPECT_FALSE(Usable("loginGostBtn"));
+    EXPECT_FALSE(Usable("loginBtn"));
+    for (const char* dugme : {"igraca2Btn", "tabelaBtn", "slikaBtn", "kupiBtn", "logoutBtn"})
+        EXPECT_TRUE(Usable(dugme)) << dugme;
+    EXPECT_FALSE(aktivan("pozivZaIgruBtn")) << "a guest invites nobody";
+    EXPECT_TRUE(aktivan("shareButton"));
+    EXPECT_NE(IgraciNaHubu(serveri.hub->port()).find(Globals::igracID + "#"), std::string::npos) << "subscribed to presence";
+    ASSERT_TRUE(Cekaj([&] { return d.labelText("onlineTxt").starts_with("Online: 1 / 1"); })) << d.labelText("onlineTxt");
+    EXPECT_EQ(Globals::verzijaServera, 2);
+
+    d.tap("logoutBtn");
+    EXPECT_FALSE(Globals::ulogovan);
+    EXPECT_EQ(Globals::server, nullptr);
+    EXPECT_EQ(d.labelText("onlineTxt"), "OFFLINE");
+    EXPECT_TRUE(Usable("loginGostBtn"));
+}
+
+TEST_F(Prijava, NewAccountChoosesAnAvatarAndIsLoggedIn)
+{
+    Ucitaj();
+    NapraviNalog("SLON", "ABC");
+    ASSERT_TRUE(Cekaj([&] { return aktivan("objAvatar"); })) << Poruka();
+    EXPECT_EQ(Globals::igracIme, "Slon");
+    EXPECT_EQ(Globals::igracSifra, "abc");
+    EXPECT_TRUE(aktivan("objAvatar/parent/avatar20"));
+    EXPECT_EQ(d.engine().find("objAvatar/parent/avatar0"), nullptr) << "the default picture is never offered";
+    d.tap("objAvatar/parent/avatar7");
+    ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; })) << Poruka();
+    EXPECT_FALSE(aktivan("logovanje"));
+    EXPECT_FALSE(Globals::ulogovanKaoGost);
+    EXPECT_EQ(Globals::igracSlikaNova, 7);
+    EXPECT_EQ(d.element("slikaBtn").get<platform::Picture>()->image(), "avatar_7");
+    EXPECT_EQ(d.labelText("imeTxt"), "Slon");
+    EXPECT_EQ(d.labelText("levelTxt"), std::to_string(Globals::igracLevel));
+    EXPECT_EQ(d.labelText("coinsTxt"), std::to_string(m().sifra.DecryptInt(Globals::coins)));
+    EXPECT_TRUE(aktivan("pozivZaIgruBtn"));
+    EXPECT_NE(IgraciNaHubu(serveri.hub->port()).find("Slon#"), std::string::npos);
+
+    // The same device again: the backend remembers it made an account.
+    d.tap("logoutBtn");
+    NapraviNalog("VUK", "ABC");
+    ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); }));
+    EXPECT_EQ(Poruka(), Globals::prevod.at("Log.Kreiraj.NapravljenNalog"));
+    EXPECT_TRUE(aktivan("objKreiraj")) << "nothing was created";
+}
+
+TEST_F(Prijava, ATakenNameIsRefused)
+{
+    Ucitaj();
+    NapraviNalog("SLON", "ABC");
+    ASSERT_TRUE(Cekaj([&] { return aktivan("objAvatar"); }));
+    // Another device (its own data folder) asks for the same name.
+    NoviPodaci();
+    Ponovo();
+    NapraviNalog("SLON", "XYZ");
+    ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); }));
+    EXPECT_EQ(Poruka(), Globals::prevod.at("Log.FB.ZauzetoIme"));
+    EXPECT_TRUE(aktivan("objKreiraj"));
+}
+
+TEST_F(Prijava, ARememberedLoginComesBackByItselfWithTheCipheredPassword)
+{
+    Ucitaj();
+    NapraviNalog("SLON", "ABC");
+    ASSERT_TRUE(Cekaj([&] { return aktivan("objAvatar"); }));
+    d.tap("objAvatar/parent/avatar3");
+    ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; }));
+    d.tap("logoutBtn");
+    // Log in from the login page with "log in automatically" on.
+    Globals::igracIme = Globals::igracID = "Slon";
+    Globals::igracSifra = "abc";
+    d.tap("loginBtn");
+    if (!d.element("objOsnovni/autoLogButtRed/autoLogButt").get<platform::Toggle>()->isOn()) d.tap("objOsnovni/autoLogButtRed/autoLogButt");
+    EXPECT_TRUE(Globals::automatskoLogovanje);
+    ASSERT_TRUE(Cekaj([&] { return Usable("objOsnovni/btnUloguj"); }));
+    d.tap("objOsnovni/btnUloguj");
+    ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; })) << Poruka();
+    const std::string sifrovano = prefs().getString(KljuceviPrefs::IgracSifra);
+    EXPECT_NE(sifrovano.find_first_not_of(" "), std::string::npos);
+    EXPECT_EQ(sifrovano.find("abc"), std::string::npos) << "stored as ciphertext";
+    EXPECT_EQ(platform::ValueEncryptor::build().DecryptString(sifrovano), "abc");
+    EXPECT_EQ(prefs().getString(KljuceviPrefs::IgracIme), "Slon");
+
+    Ponovo();
+    ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; })) << "the next run logs in by itself";
+    EXPECT_EQ(d.labelText("imeTxt"), "Slon");
+    EXPECT_EQ(d.element("slikaBtn").get<platform::Picture>()->image(), "avatar_3");
+
+    // A damaged stored password gives an empty one: the backend refuses it, nothing breaks.
+    prefs().setString(KljuceviPrefs::IgracSifra, "ne-sifrovano");
+    prefs().save();
+    Prisustvo::Zatvori();
+    Ponovo();
+    EXPECT_EQ(Globals::igracSifra, "");
+    ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); }));
+    EXPECT_EQ(Poruka(), Globals::prevod.at("Log.Osnovni.NemaKorisnika"));
+    EXPECT_FALSE(Globals::ulogovan);
+    EXPECT_TRUE(Usable("loginBtn"));
+}
+
+class LaznaPrijava : public MeniEkran {
+protected:
+    void SetUp() override
+    {
+        MeniEkran::SetUp();
+        InstalirajKonfiguraciju(hub.port());
+        KoristiBackend(lazni.port(), "k");
+        prefs().setString(KljuceviPrefs::jezik, "EN");
+        prefs().setInt(KljuceviPrefs::odgledanPrvi, 1);
+        Ucitaj();
+        Globals::igracIme = Globals::igracID = "Slon";
+        Globals::igracSifra = "abc";
+    }
+    bool Usable(const char* dugme) { return d.element(dugme).get<platform::Button>()->usable(); }
+    std::string Poruka() { return d.element("porukaDijalog").get<PorukaDijalog>()->Tekst(); }
+
+    hubtest::HubProcess hub;
+    LazniBackend lazni;
+};
+
+TEST_F(LaznaPrijava, TheLoginAnswerFillsTheProfile)
+{
+    lazni.Odgovor("12|1|0|3|2|4|350|7");
+    lazni.Zadrzi(true);
+    m().PovezivanjeNaServere();
+    EXPECT_FALSE(Usable("loginBtn"));
+    EXPECT_FALSE(Usable("loginGostBtn"));
+    // The answer is held back: frames go on while the request waits.
+    d.step(30);
+    EXPECT_FALSE(Globals::ulogovanBaza);
+    EXPECT_TRUE(m().cekajPovezivanjeAktivno());
+    lazni.Zadrzi(false);
+    ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; }));
+    EXPECT_EQ(lazni.zadnji().rfind("/getDataNovi.php?ID=Slon&Sif=", 0), 0u) << lazni.zadnji();
+    const ZasticeneVrijednosti& s = m().sifra;
+    EXPECT_EQ(s.DecryptInt(Globals::coins), 12);
+    EXPECT_EQ(s.DecryptInt(Globals::stanjeBomba), 1);
+    EXPECT_EQ(s.DecryptInt(Globals::stanjeLed), 0);
+    EXPECT_EQ(s.DecryptInt(Globals::stanjeZemljotres), 3);
+    EXPECT_EQ(s.DecryptInt(Globals::stanjePomoc), 2);
+    EXPECT_EQ(Globals::igracLevel, 4);
+    EXPECT_EQ(Globals::igracXP, 350);
+    EXPECT_EQ(Globals::igracXPSledeciNivo, 7600);
+    EXPECT_EQ(Globals::igracSlikaNova, 7);
+    EXPECT_EQ(d.labelText("coinsTxt"), "12");
+
+    // Back from a game: no second login request.
+    const int zahtjevi = lazni.zahtjevi();
+    ASSERT_TRUE(d.load(ImenaEkrana::Single).ok());
+    d.step(5);
+    Ucitaj();
+    d.stepSeconds(1);
+    EXPECT_TRUE(Globals::ulogovan);
+    EXPECT_EQ(lazni.zahtjevi(), zahtjevi);
+    EXPECT_EQ(d.labelText("coinsTxt"), "12");
+    EXPECT_EQ(d.element("slikaBtn").get<platform::Picture>()->image(), "avatar_7");
+}
+
+TEST_F(LaznaPrijava, EveryFailedAnswerLeavesAWorkingOfflineMenu)
+{
+    const std::pair<const char*, const char*> slucajevi[] = {
+        {"NEMA", "Log.Osnovni.NemaKorisnika"},
+        {"Greska", "MP.Greska.Greska"},
+        {"12|1|0|3|2|4|350|7|9", "MP.Greska.Greska"},
+        {"12|1|0|3|2|4|350|x", "MP.Greska.Greska"},
+        {"<b>OK</b>", "MP.Greska.Greska"},
+    };
+    for (const auto& [odgovor, kljuc] : slucajevi) {
+        lazni.Odgovor(odgovor);
+        d.element("porukaDijalog").setActive(false);
+        m().PovezivanjeNaServere();
+        ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); })) << odgovor;
+        EXPECT_EQ(Poruka(), Globals::prevod.at(kljuc)) << odgovor;
+        EXPECT_FALSE(Globals::ulogovanBaza) << odgovor;
+        EXPECT_TRUE(Usable("loginBtn")) << odgovor;
+        EXPECT_TRUE(Usable("loginGostBtn")) << odgovor;
+        EXPECT_EQ(d.labelText("onlineTxt"), "OFFLINE");
+    }
+    // A backend that does not answer at all.
+    KoristiBackend(1, "k");
+    d.element("porukaDijalog").setActive(false);
+    m().PovezivanjeNaServere();
+    ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); }));
+    EXPECT_EQ(Poruka(), Globals::prevod.at("MP.Greska.Greska"));
+    EXPECT_TRUE(Usable("loginBtn"));
+}
+
+TEST_F(LaznaPrijava, AHubThatCannotBeReachedEndsTheLogin)
+{
+    lazni.Odgovor("12|1|0|3|2|4|350|7");
+    prefs().setString(KljuceviPrefs::IgracIme, "Slon");
+    prefs().setInt(KljuceviPrefs::automatskoLogovanje, 1);
+    prefs().save();
+    Globals::automatskoLogovanje = true;
+    hub.stop();
+    m().PovezivanjeNaServere();
+    ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); }));
+    EXPECT_EQ(Poruka(), Globals::prevod.at("MP.Greska.Greska"));
+    EXPECT_FALSE(Globals::ulogovanBaza);
+    EXPECT_FALSE(Globals::ulogovan);
+    EXPECT_FALSE(Globals::automatskoLogovanje);
+    EXPECT_FALSE(prefs().hasKey(KljuceviPrefs::IgracIme)) << "stored credentials are deleted";
+    EXPECT_FALSE(prefs().hasKey(KljuceviPrefs::IgracSifra));
+    EXPECT_EQ(prefs().getInt(KljuceviPrefs::automatskoLogovanje, -1), 0);
+    EXPECT_TRUE(Usable("loginBtn"));
+    d.stepSeconds(0.5);
+    EXPECT_FALSE(Globals::ulogovan) << "the wait for the login finds no login";
+}
+
+}  // namespace
+}  // namespace meni

@@ -1,0 +1,57 @@
+// Servers of the login tests.
+#include "Serveri.h"
+
+#include <fstream>
+
+namespace meni {
+
+PraviServeri::PraviServeri()
+{
+    const std::string keyFile = dir.file("key");
+    std::ofstream(keyFile) << kljuc;
+    backend = std::make_unique<tessarion::backend::test::BackendProcess>(dir.file("db.sqlite"), keyFile);
+    hub = std::make_unique<hubtest::HubProcess>();
+}
+
+LazniBackend::LazniBackend()
+{
+    server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+        std::unique_lock lock(mutex_);
+        ++zahtjevi_;
+        zadnji_ = req.target;
+        pusti_.wait(lock, [this] { return !zadrzi_; });
+        res.set_content(odgovor_, "text/plain");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    nit_ = std::thread([this] { server_.listen_after_bind(); });
+}
+
+LazniBackend::~LazniBackend()
+{
+    Zadrzi(false);
+    server_.stop();
+    nit_.join();
+}
+
+void LazniBackend::Odgovor(std::string tijelo)
+{
+    std::lock_guard lock(mutex_);
+    odgovor_ = std::move(tijelo);
+}
+
+void LazniBackend::Zadrzi(bool da)
+{
+    {
+        std::lock_guard lock(mutex_);
+        zadrzi_ = da;
+    }
+    pusti_.notify_all();
+}
+
+std::string LazniBackend::zadnji()
+{
+    std::lock_guard lock(mutex_);
+    return zadnji_;
+}
+
+}  // namespace meni

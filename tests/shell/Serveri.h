@@ -1,0 +1,53 @@
+// Servers for the menu's login tests: the real hub and backend on loopback ports of the test, and a loopback
+// stand-in backend that answers one chosen body (and can hold its answer back).
+#pragma once
+
+#include "HubTestSupport.h"
+#include "servers/backend/BackendProcess.h"
+#include "servers/backend/TempDir.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace meni {
+
+// The real tessarion-hub and tessarion-backend, each on a free loopback port, the backend on a fresh SQLite file.
+struct PraviServeri {
+    PraviServeri();
+    const std::string kljuc = "kljuc-za-meni";
+    tessarion::backend::test::TempDir dir;
+    std::unique_ptr<hubtest::HubProcess> hub;
+    std::unique_ptr<tessarion::backend::test::BackendProcess> backend;
+};
+
+// Answers every GET with `odgovor`; while `zadrzi` is set the answer waits until it is cleared.
+class LazniBackend {
+public:
+    LazniBackend();
+    ~LazniBackend();
+    int port() const { return port_; }
+    void Odgovor(std::string tijelo);
+    void Zadrzi(bool da);
+    int zahtjevi() const { return zahtjevi_; }
+    // The last request's path and query.
+    std::string zadnji();
+
+private:
+    httplib::Server server_;
+    std::thread nit_;
+    std::mutex mutex_;
+    std::condition_variable pusti_;
+    std::string odgovor_ = "Greska";
+    std::string zadnji_;
+    bool zadrzi_ = false;
+    std::atomic<int> zahtjevi_{0};
+    int port_ = 0;
+};
+
+}  // namespace meni
