@@ -56,10 +56,10 @@ char32_t decode(std::string_view text, std::size_t pos, std::size_t size)
 {
     const auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(text[pos + i])); };
     switch (size) {
-    case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-    case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-    case 4: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
-    default: return b(0);
+        case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+        case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+        case 4: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+        default: return b(0);
     }
 }
 
@@ -85,14 +85,14 @@ void encode(char32_t c, std::string& out)
 char32_t lowerCodePoint(char32_t c)
 {
     if (c >= U'A' && c <= U'Z') return c + 0x20;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;      // À … Þ (not ×)
-    if (c == 0x178) return 0xFF;                                   // Ÿ
-    if (c >= 0x100 && c <= 0x137 && c % 2 == 0) return c + 1;      // Ā … Ķ in pairs
-    if (c >= 0x139 && c <= 0x148 && c % 2 == 1) return c + 1;      // Ĺ … Ň
-    if (c >= 0x14A && c <= 0x177 && c % 2 == 0) return c + 1;      // Ŋ … Ŷ (Œ, Š among them)
-    if (c >= 0x179 && c <= 0x17E && c % 2 == 1) return c + 1;      // Ź … Ž
-    if (c >= 0x410 && c <= 0x42F) return c + 0x20;                 // А … Я
-    if (c >= 0x400 && c <= 0x40F) return c + 0x50;                 // Ѐ … Џ (Ђ, Ј, Љ, Њ, Ћ, Џ)
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;  // À … Þ (not ×)
+    if (c == 0x178) return 0xFF;                               // Ÿ
+    if (c >= 0x100 && c <= 0x137 && c % 2 == 0) return c + 1;  // Ā … Ķ in pairs
+    if (c >= 0x139 && c <= 0x148 && c % 2 == 1) return c + 1;  // Ĺ … Ň
+    if (c >= 0x14A && c <= 0x177 && c % 2 == 0) return c + 1;  // Ŋ … Ŷ (Œ, Š among them)
+    if (c >= 0x179 && c <= 0x17E && c % 2 == 1) return c + 1;  // Ź … Ž
+    if (c >= 0x410 && c <= 0x42F) return c + 0x20;             // А … Я
+    if (c >= 0x400 && c <= 0x40F) return c + 0x50;             // Ѐ … Џ (Ђ, Ј, Љ, Њ, Ћ, Џ)
     return c;
 }
 

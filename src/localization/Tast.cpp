@@ -8,7 +8,6 @@
 #include "platform/Element.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
-#include "platform/RichText.h"
 
 #include <stdexcept>
 
@@ -16,7 +15,8 @@ void Tast::Pripremi()
 {
     if (pripremljena_) return;
     std::string greska;
-    if (!raspored.Pronadji(element(), [this](const std::string& slovo) { TipkaSlovoClick(slovo); }, greska))
+    if (!raspored.Pronadji(
+            element(), [this](const std::string& slovo) { TipkaSlovoClick(slovo); }, greska))
         throw std::runtime_error("field keyboard \"" + element().name() + "\" lacks " + greska);
     if (auto* b = element().find("dodatnaSlova")->get<platform::Button>()) b->setAction([this] { DodatnaSlovaClick(); });
     if (auto* e = element().find("brisanje"); e && e->get<platform::Button>())
@@ -79,27 +79,27 @@ void Tast::IspisiText(platform::Label* label, const std::string& t) const
     if (skrivenaSlova && Globals::sakrijSifru)
         label->setText(std::string(utf8::length(t), '*'));
     else
-        label->setText(platform::escapeRichText(t));
+        label->setPlainText(t);
 }
 
 void Tast::AzurirajVarijable(const std::string& t)
 {
     switch (vrstaUnosa) {
-    case ImeIgraca:
-        Globals::igracIme = t;
-        Globals::igracID = t;
-        break;
-    case SifraIgraca: Globals::igracSifra = t; break;
-    case NoviKorisnik:
-        if (kreiraj) kreiraj->korisnik = t;
-        break;
-    case NovaSifra1:
-        if (kreiraj) kreiraj->sifra1 = t;
-        break;
-    case NovaSifra2:
-        if (kreiraj) kreiraj->sifra2 = t;
-        break;
-    case ImePrijatelja: Globals::txtTrazimPrijatelja = t; break;
-    default: break;
+        case ImeIgraca:
+            Globals::igracIme = t;
+            Globals::igracID = t;
+            break;
+        case SifraIgraca: Globals::igracSifra = t; break;
+        case NoviKorisnik:
+            if (kreiraj) kreiraj->korisnik = t;
+            break;
+        case NovaSifra1:
+            if (kreiraj) kreiraj->sifra1 = t;
+            break;
+        case NovaSifra2:
+            if (kreiraj) kreiraj->sifra2 = t;
+            break;
+        case ImePrijatelja: Globals::txtTrazimPrijatelja = t; break;
+        default: break;
     }
 }

@@ -10,7 +10,6 @@
 #include "platform/Engine.h"
 #include "platform/Label.h"
 #include "platform/Preferences.h"
-#include "platform/RichText.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -24,7 +23,8 @@ void Tastatura::Pripremi()
 {
     if (pripremljena_) return;
     std::string greska;
-    bool ok = raspored.Pronadji(element(), [this](const std::string& slovo) { TipkaSlovoClick(slovo); }, greska);
+    bool ok = raspored.Pronadji(
+        element(), [this](const std::string& slovo) { TipkaSlovoClick(slovo); }, greska);
     platform::Element* unos = element().find("unosTxt");
     unosTxt = unos ? unos->get<platform::Label>() : nullptr;
     const struct {
@@ -50,7 +50,7 @@ void Tastatura::onEnable()
     if (Globals::bannerMainMenu) Globals::bannerMainMenu->hide();
     ime_.clear();
     UcitajPrefs();
-    unosTxt->setText(platform::escapeRichText(ime_));
+    unosTxt->setPlainText(ime_);
     raspored.francuskaTastatura = true;
     PodesiTastaturuNaJezik();
 }
@@ -63,13 +63,13 @@ void Tastatura::TipkaSlovoClick(const std::string& slovo)
 {
     if (utf8::length(ime_) >= najviseSlova) return;
     ime_ += ime_.empty() ? slovo : utf8::lower(slovo);
-    unosTxt->setText(platform::escapeRichText(ime_));
+    unosTxt->setPlainText(ime_);
 }
 
 void Tastatura::Brisanje_Click()
 {
     if (!ime_.empty()) ime_.resize(ime_.size() - utf8::split(ime_).back().size());
-    unosTxt->setText(platform::escapeRichText(ime_));
+    unosTxt->setPlainText(ime_);
 }
 
 std::string Tastatura::GostID(std::string_view ime, float sekunde)

@@ -139,18 +139,3 @@ std::string stripRichText(std::string_view markup)
 }
 
 }  // namespace platform
-
-namespace platform {
-
-std::string escapeRichText(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        out += c;
-        if (c == '<') out += "\u200B";
-    }
-    return out;
-}
-
-}  // namespace platform

@@ -26,8 +26,5 @@ struct TextRun {
 std::vector<TextRun> parseRichText(std::string_view markup);
 // The text without its markup.
 std::string stripRichText(std::string_view markup);
-// Text from outside (a player's name) made to show as it is: a zero-width space after every "<" keeps any
-// part of it from reading as a tag.
-std::string escapeRichText(std::string_view text);
 
 }  // namespace platform

@@ -284,7 +284,10 @@ void Main_Menu::PostaviJezik()
     if (!Globals::prevod.empty()) loginTxt->setText(Prevod("Main.LoginFB") + " /\n" + Prevod("Main.LoginFB2"));
     if (!Globals::odgledanPrviVideo) pomocPocetak->setActive(true);
     const std::string& j = Globals::jezik;
-    const int slika = j == "EN" ? 0 : j == "NJ" ? 1 : j == "SR" ? 2 : j == "HR" ? 3 : -1;
+    const int slika = j == "EN" ? 0 : j == "NJ" ? 1
+        : j == "SR"                             ? 2
+        : j == "HR"                             ? 3
+                                                : -1;
     if (slika >= 0) btnShare->setImage(btnShareSlika[slika]);
     if (const int indeks = Jezik::IndeksZastave(j); indeks >= 0) zastava->setImage(kZastave[indeks]);
 }

@@ -17,7 +17,6 @@
 #include "platform/Label.h"
 #include "platform/Picture.h"
 #include "platform/Preferences.h"
-#include "platform/RichText.h"
 #include "platform/ValueEncryptor.h"
 #include "shell/AvatariHolder.h"
 #include "shell/Dugmad.h"
@@ -127,7 +126,7 @@ platform::Routine Main_Menu::CekajPovezivanje()
     while (!(Globals::povezanSever && Globals::ulogovanBaza))
         co_await platform::seconds(0.1);
     coinsTxt->setText(std::to_string(sifra.DecryptInt(Globals::coins)));
-    imeTxt->setText(platform::escapeRichText(Globals::igracIme));
+    imeTxt->setPlainText(Globals::igracIme);
     levelTxt->setText(std::to_string(Globals::igracLevel));
     PostaviSliku(Globals::igracSlika);
     Globals::ulogovan = true;
@@ -238,16 +237,28 @@ void Main_Menu::ReceiveData()
     }
 }
 
+namespace {
+// A whole decimal number, or nothing.
+std::optional<int> Broj(const std::string& tekst)
+{
+    int broj = 0;
+    const auto [kraj, greska] = std::from_chars(tekst.data(), tekst.data() + tekst.size(), broj);
+    if (greska != std::errc() || kraj != tekst.data() + tekst.size() || tekst.empty()) return std::nullopt;
+    return broj;
+}
+}  // namespace
+
 void Main_Menu::PrimiBI(const Polja& polja)
 {
     if (polja.size() < 4) return;
-    onlineTxt->setColor({1, 1, 1, 1});
-    onlineTxt->setText("<color=yellow>Online: " + platform::escapeRichText(polja[3]) + " / </color><color=orange>" +
-        platform::escapeRichText(polja[1]) + "</color>");
-    int verzija = 0;
-    const std::string& v = polja[2];
-    if (const auto [kraj, greska] = std::from_chars(v.data(), v.data() + v.size(), verzija); greska == std::errc() && kraj == v.data() + v.size())
-        Globals::verzijaServera = verzija;
+    // The counts go into markup, so only numbers are shown.
+    const auto naHubu = Broj(polja[1]), uJeziku = Broj(polja[3]);
+    if (naHubu && uJeziku) {
+        onlineTxt->setColor({1, 1, 1, 1});
+        onlineTxt->setText("<color=yellow>Online: " + std::to_string(*uJeziku) + " / </color><color=orange>" +
+            std::to_string(*naHubu) + "</color>");
+    }
+    if (const auto verzija = Broj(polja[2])) Globals::verzijaServera = *verzija;
 }
 
 void Main_Menu::PrimiPR(const Polja& polja)

@@ -4,7 +4,6 @@
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Label.h"
-#include "platform/RichText.h"
 
 #include <stdexcept>
 
@@ -22,7 +21,7 @@ void PorukaDijalog::Prikazi(const std::string& poruka)
 {
     // Showing wakes the dialog the first time, which finds its label.
     element().setActive(true);
-    if (text_) text_->setText(platform::escapeRichText(poruka));
+    if (text_) text_->setPlainText(poruka);
 }
 
 void PorukaDijalog::DugmeClick() { element().setActive(false); }

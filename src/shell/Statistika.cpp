@@ -9,7 +9,6 @@
 #include "platform/Label.h"
 #include "platform/LayoutBinder.h"
 #include "platform/Picture.h"
-#include "platform/RichText.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -50,7 +49,7 @@ void Statistika::onEnable()
     ledTxt->setText(std::to_string(sifra.DecryptInt(Globals::stanjeLed)));
     zemljotresTxt->setText(std::to_string(sifra.DecryptInt(Globals::stanjeZemljotres)));
     pomocTxt->setText(std::to_string(sifra.DecryptInt(Globals::stanjePomoc)));
-    igracTxt->setText(platform::escapeRichText(Globals::igracIme));
+    igracTxt->setPlainText(Globals::igracIme);
     if (!Globals::igracSlika.empty()) igracSlika->setImage(Globals::igracSlika);
 }
 

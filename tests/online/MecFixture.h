@@ -118,7 +118,7 @@ protected:
         platform::Random::shared().seed(4321);
         PostaviIgrace();
         OnlineEkrani::RegistrujKomponente(d.engine());
-        SingleEkrani::RegistrujPrivremeniMeni(d.engine());
+        d.engine().screens().add(ImenaEkrana::GlavniMeni, {});  // where the match's end leads
         d.engine().screens().add(ImenaEkrana::MPClassic, {.layout = Mec::kLayout, .build = {}, .controller = [this] {
                                                               return std::make_unique<Mec>(NapraviProtivnika(), std::make_unique<ZabiljezeneVeze>(veze));
                                                           }});

@@ -19,6 +19,7 @@ LazniBackend::LazniBackend()
         std::unique_lock lock(mutex_);
         ++zahtjevi_;
         zadnji_ = req.target;
+        svi_.push_back(req.target);
         pusti_.wait(lock, [this] { return !zadrzi_; });
         res.set_content(odgovor_, "text/plain");
     });
@@ -46,6 +47,15 @@ void LazniBackend::Zadrzi(bool da)
         zadrzi_ = da;
     }
     pusti_.notify_all();
+}
+
+int LazniBackend::zahtjevi(std::string_view skripta)
+{
+    std::lock_guard lock(mutex_);
+    int n = 0;
+    for (const std::string& t : svi_)
+        n += t.starts_with(skripta);
+    return n;
 }
 
 std::string LazniBackend::zadnji()

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace meni {
 
@@ -35,6 +36,8 @@ public:
     void Odgovor(std::string tijelo);
     void Zadrzi(bool da);
     int zahtjevi() const { return zahtjevi_; }
+    // Requests so far whose path starts with `skripta` (for example "/getDataNovi.php").
+    int zahtjevi(std::string_view skripta);
     // The last request's path and query.
     std::string zadnji();
 
@@ -45,6 +48,7 @@ private:
     std::condition_variable pusti_;
     std::string odgovor_ = "Greska";
     std::string zadnji_;
+    std::vector<std::string> svi_;
     bool zadrzi_ = false;
     std::atomic<int> zahtjevi_{0};
     int port_ = 0;

@@ -16,7 +16,9 @@ namespace {
 struct Snimac : meni::MeniEkran {
     Snimac(int w, int h, std::filesystem::path izlaz, std::string jezik)
         : MeniEkran({.display = platform::DisplayMode::Offscreen, .width = w, .height = h}),
-          izlaz_(std::move(izlaz)), jezik_(std::move(jezik)), oznaka_(std::to_string(w) + "x" + std::to_string(h))
+          izlaz_(std::move(izlaz)),
+          jezik_(std::move(jezik)),
+          oznaka_(std::to_string(w) + "x" + std::to_string(h))
     {
     }
     void TestBody() override {}
@@ -37,7 +39,8 @@ struct Snimac : meni::MeniEkran {
         d.tap("pomocPocetak/dugme");
         Snimi("02_meni");
         d.tap("loginGostBtn");
-        Kucaj("tastatura", jezik_ == "SR" ? "ЉУБА" : jezik_ == "NJ" ? "GRÜß" : "SLON");
+        Kucaj("tastatura", jezik_ == "SR" ? "ЉУБА" : jezik_ == "NJ" ? "GRÜß"
+                                                                    : "SLON");
         Snimi("03_gost_tastatura");
         d.tap("tastatura/brisanje");
         d.element("tastatura").setActive(false);
