@@ -31,7 +31,7 @@ struct Mec1 {
             std::abort();
         platform::BuildConfiguration::install(std::move(*konfiguracija));
         OnlineEkrani::RegistrujMPClassic(d.engine());
-        SingleEkrani::RegistrujPrivremeniMeni(d.engine());
+        d.engine().screens().add(ImenaEkrana::GlavniMeni, {});  // where the match's end leads
         const platform::ValueEncryptor& e = platform::ValueEncryptor::build();
         Globals::jezik = "EN";
         Globals::igracID = "ana1";
