@@ -53,10 +53,9 @@ void ResetujGlobals()
 
 void InstalirajKonfiguraciju(unsigned short hubPort)
 {
-    std::string greska;
     auto konfiguracija = platform::BuildConfiguration::load(
-        std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName, greska);
-    ASSERT_TRUE(konfiguracija) << greska;
+        std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName);
+    ASSERT_TRUE(konfiguracija) << konfiguracija.error();
     konfiguracija->overrideHub({"127.0.0.1", hubPort}, platform::ValueEncryptor::build());
     platform::BuildConfiguration::install(std::move(*konfiguracija));
     Globals::Pokretanje();
@@ -118,7 +117,7 @@ void MeniEkran::NoviPodaci()
 
 void MeniEkran::Ucitaj()
 {
-    const platform::Status s = d.load(ImenaEkrana::GlavniMeni);
+    const base::Status s = d.load(ImenaEkrana::GlavniMeni);
     ASSERT_TRUE(s.ok()) << s.error();
     d.step();
 }
