@@ -1,7 +1,11 @@
 // Single player played by the demo player, headless, frame by frame: CPU time per frame (median, 99th
 // percentile, worst) and memory (peak, and resident size at the start of each level, which should stay
-// flat). Usage: single_autoplay_bench [--frames N] [--draw WxH] [--seed N] [--clear-audio-log 1]
+// flat). Usage: single_autoplay_bench [--frames N] [--draw WxH] [--window WxH] [--renderer auto|sdl|painter]
+//                                     [--seed N] [--clear-audio-log 1]
 //   --draw WxH draws every frame offscreen at that size (what --headless does); without it nothing is drawn.
+//   --window WxH plays in a window at 60 frames a second, drawn as --renderer says (SDL_RENDER_DRIVER picks
+//   SDL's renderer); CPU per frame is then the whole process's (renderer threads too) from one frame's
+//   start to the next, and the frame rate held is printed.
 //   --clear-audio-log 1 empties the platform audio's request log (kept for tests) after every frame, to
 //   tell its growth apart from the game's.
 #include "core/ImenaEkrana.h"
@@ -55,10 +59,10 @@ void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
-double ThreadCpuMs()
+double CpuMs(clockid_t clock)
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
@@ -92,6 +96,8 @@ int main(int argc, char** argv)
     long frames = 10000;
     int width = 540, height = 960;
     bool draw = false;
+    bool window = false;
+    auto renderer = platform::WindowRenderer::Automatic;
     bool clearAudioLog = false;
     unsigned long long seed = 7;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -103,15 +109,29 @@ int main(int argc, char** argv)
             clearAudioLog = std::atoi(argv[i + 1]) != 0;
         else if (!std::strcmp(argv[i], "--draw") && std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2)
             draw = true;
+        else if (!std::strcmp(argv[i], "--window") && std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2)
+            window = true;
+        else if (!std::strcmp(argv[i], "--renderer") && !std::strcmp(argv[i + 1], "sdl"))
+            renderer = platform::WindowRenderer::Sdl;
+        else if (!std::strcmp(argv[i], "--renderer") && !std::strcmp(argv[i + 1], "painter"))
+            renderer = platform::WindowRenderer::Painter;
+        else if (!std::strcmp(argv[i], "--renderer") && !std::strcmp(argv[i + 1], "auto"))
+            renderer = platform::WindowRenderer::Automatic;
         else {
-            std::fprintf(stderr, "usage: %s [--frames N] [--draw WxH] [--seed N] [--clear-audio-log 1]\n", argv[0]);
+            std::fprintf(stderr,
+                "usage: %s [--frames N] [--draw WxH] [--window WxH] [--renderer auto|sdl|painter] [--seed N] "
+                "[--clear-audio-log 1]\n",
+                argv[0]);
             return 2;
         }
     }
 
     platform::EngineOptions o;
-    o.frameMode = platform::FrameMode::Stepped;
-    o.display = draw ? platform::DisplayMode::Offscreen : platform::DisplayMode::None;
+    o.frameMode = window ? platform::FrameMode::RealTime : platform::FrameMode::Stepped;
+    o.display = window ? platform::DisplayMode::Window
+        : draw         ? platform::DisplayMode::Offscreen
+                       : platform::DisplayMode::None;
+    o.renderer = renderer;
     o.width = width;
     o.height = height;
     auto made = platform::Engine::create(o);
@@ -139,12 +159,26 @@ int main(int argc, char** argv)
 
     std::vector<double> ms;
     ms.reserve(frames);
+    // In a window: process CPU and wall time from each frame's start to the next one's.
+    const clockid_t cpuClock = window ? CLOCK_PROCESS_CPUTIME_ID : CLOCK_THREAD_CPUTIME_ID;
+    std::vector<double> intervals;
+    intervals.reserve(frames);
+    double wallStart = CpuMs(CLOCK_MONOTONIC);
+    double wallLast = wallStart;
     std::vector<std::tuple<int, long, long long>> nivoi;  // level, RSS at its start, live heap bytes
     int nivo = 0, igre = 1;
     for (long f = 0; f < frames; ++f) {
-        const double t0 = ThreadCpuMs();
+        const double t0 = CpuMs(cpuClock);
         engine.step();
-        ms.push_back(ThreadCpuMs() - t0);
+        if (window) {
+            // The time slept to the next frame belongs to this frame: renderer threads may work meanwhile.
+            ms.push_back(CpuMs(cpuClock) - t0);
+            const double now = CpuMs(CLOCK_MONOTONIC);
+            intervals.push_back(now - wallLast);
+            wallLast = now;
+        } else {
+            ms.push_back(CpuMs(cpuClock) - t0);
+        }
         if (clearAudioLog)
             platform::Audio::shared().clearEvents();
         Single* single = engine.root().getInChildren<Single>();
@@ -159,9 +193,18 @@ int main(int argc, char** argv)
         }
     }
 
-    std::printf("frames %zu (%s), games %d, words found %d, deliberate mistakes %d\n", ms.size(),
-        draw ? (std::to_string(width) + "x" + std::to_string(height) + " drawn offscreen").c_str() : "not drawn",
-        igre, igrac.pogodjeno(), igrac.greske());
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const std::string how = window ? size + " in a window drawn by " + engine.rendererName()
+        : draw                     ? size + " drawn offscreen"
+                                   : "not drawn";
+    std::printf("frames %zu (%s), games %d, words found %d, deliberate mistakes %d\n", ms.size(), how.c_str(), igre,
+        igrac.pogodjeno(), igrac.greske());
+    if (window) {
+        const double seconds = (wallLast - wallStart) / 1000;
+        const long late = std::count_if(intervals.begin(), intervals.end(), [](double v) { return v > 1000.0 / 60 * 1.5; });
+        std::printf("frame rate %.1f per second; frames later than 25 ms: %ld; frame interval p99 %.2f ms\n",
+            static_cast<double>(intervals.size()) / seconds, late, Percentile(intervals, 0.99));
+    }
     std::printf("cpu per frame: median %.4f ms, p99 %.4f ms, max %.4f ms\n", Percentile(ms, 0.5), Percentile(ms, 0.99),
         *std::max_element(ms.begin(), ms.end()));
     std::printf("peak memory %ld KiB; at level starts, resident KiB / live C++ heap bytes:\n", PeakKb());

@@ -78,7 +78,7 @@ Status Engine::startDisplay()
     if (options_.display == DisplayMode::None) return {};
     const auto target =
         options_.display == DisplayMode::Window ? SdlBackend::Target::Window : SdlBackend::Target::Offscreen;
-    backend_ = TRY(SdlBackend::create(target, width_, height_, options_.title, resources_, *fonts_));
+    backend_ = TRY(SdlBackend::create(target, width_, height_, options_.title, options_.renderer, resources_, *fonts_));
     width_ = backend_->width();
     height_ = backend_->height();
     return {};
@@ -216,11 +216,12 @@ void Engine::pollEvents()
 
 void Engine::frame()
 {
+    if (quitting_) return;
     double dt = 1.0 / time_.targetFrameRate();
-    frameStart_ = Clock::secondsSinceStart();
     if (options_.frameMode == FrameMode::RealTime) {
-        if (lastFrameStart_ >= 0) dt = frameStart_ - lastFrameStart_;
-        lastFrameStart_ = frameStart_;
+        const double start = Clock::secondsSinceStart();
+        if (lastFrameStart_ >= 0) dt = start - lastFrameStart_;
+        lastFrameStart_ = start;
     }
     if (paused_) {
         HttpClient::pollAll();  // a save sent just before the pause still goes out
@@ -235,9 +236,13 @@ void Engine::present()
     if (backend_ && !paused_) backend_->present();
     if (options_.frameMode != FrameMode::RealTime) return;
     // Paused: nothing to draw, so the loop only looks for the resume now and then.
-    const double budget = paused_ ? 0.05 : 1.0 / time_.targetFrameRate();
-    const double left = budget - (Clock::secondsSinceStart() - frameStart_);
-    if (left > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    const double period = paused_ ? 0.05 : 1.0 / time_.targetFrameRate();
+    const double now = Clock::secondsSinceStart();
+    // Frames are due at fixed steps, so what each sleep oversleeps does not add up; a loop more than a frame
+    // behind starts its steps afresh.
+    frameDue_ += period;
+    if (frameDue_ < now - period) frameDue_ = now;
+    if (frameDue_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(frameDue_ - now));
 }
 
 void Engine::runFrame(double realSeconds)
@@ -307,6 +312,11 @@ void Engine::setNeverSleep(bool neverSleep)
 {
     neverSleep_ = neverSleep;
     if (backend_) backend_->allowScreenSaver(!neverSleep);
+}
+
+std::string Engine::rendererName() const
+{
+    return backend_ ? backend_->rendererName() : "none";
 }
 
 // ---- coordinates ----

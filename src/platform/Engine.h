@@ -36,6 +36,13 @@ enum class DisplayMode { Window,
     Offscreen,
     None };
 
+// How a window is drawn. Automatic: SDL's renderer when it is accelerated (a graphics card), otherwise our
+// painter into the window's own pixels (what the offscreen picture gets), which costs a fraction of SDL's
+// renderers on the processor. Sdl: SDL's renderer as SDL_RENDER_DRIVER picks it. Painter: ours always.
+enum class WindowRenderer { Automatic,
+    Sdl,
+    Painter };
+
 struct EngineOptions {
     FrameMode frameMode = FrameMode::Stepped;
     DisplayMode display = DisplayMode::None;
@@ -43,6 +50,7 @@ struct EngineOptions {
     int height = 960;
     std::filesystem::path assets;  // the assets folder (see Resources::locate)
     std::string title = "Tessarion";
+    WindowRenderer renderer = WindowRenderer::Automatic;
 };
 
 class Engine {
@@ -120,6 +128,8 @@ public:
     void setNeverSleep(bool neverSleep);
     bool neverSleep() const { return neverSleep_; }
 
+    // What draws the frames: "offscreen", "painter" (ours, in a window) or SDL's renderer's name; "none".
+    std::string rendererName() const;
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
     // Screen pixels per canvas unit: screen height / 960.
@@ -192,8 +202,8 @@ private:
     bool quitting_ = false;
     bool paused_ = false;
     bool neverSleep_ = false;
-    double frameStart_ = 0;       // Clock seconds at the start of this frame
     double lastFrameStart_ = -1;  // real time: the previous frame's start, -1 after a resume
+    double frameDue_ = 0;         // real time: when the next frame is due (Clock seconds)
 };
 
 }  // namespace platform

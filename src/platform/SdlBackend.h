@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Engine.h"
 #include "platform/Geometry.h"
 #include "base/Result.h"
 
@@ -34,8 +35,8 @@ public:
 
     // Starts SDL's video and makes the target of `width` x `height` pixels (a window may get another size
     // from the desktop: see width() and height()). Fails with one line (no display, no renderer).
-    static base::Result<std::unique_ptr<SdlBackend>> create(Target target, int width, int height, const std::string& title,
-        const Resources& resources, Fonts& fonts);
+    static base::Result<std::unique_ptr<SdlBackend>> create(Target target, int width, int height,
+        const std::string& title, WindowRenderer renderer, const Resources& resources, Fonts& fonts);
     ~SdlBackend();
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -44,7 +45,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     SdlPainter& painter() { return *painter_; }
-    // The renderer that draws the window ("software", "opengl", ...), or "offscreen".
+    // What draws the window: SDL's renderer by its name ("opengl", "software", ...), or "painter"; offscreen:
+    // "offscreen".
     std::string rendererName() const;
 
     // Moves every pending window event into `input` (pointer positions mapped by `toCanvas`) and reports
@@ -60,10 +62,16 @@ public:
     void allowScreenSaver(bool allow);
 
 private:
-    SdlBackend() = default;
+    SdlBackend(const Resources& resources, Fonts& fonts) : resources_(resources),
+                                                           fonts_(fonts) {}
+    // Our painter on the window's pixels (again after a resize, which replaces them).
+    base::Status paintWindowSurface();
 
+    const Resources& resources_;
+    Fonts& fonts_;
     SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr;  // the offscreen target
+    SDL_Surface* windowSurface_ = nullptr;  // painter in a window: the window's pixels (the window owns them)
+    SDL_Surface* surface_ = nullptr;        // what the painter draws into when it is not the window's pixels
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlPainter> painter_;
     bool videoStarted_ = false;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -44,8 +45,8 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, SDL_Surface* target, const Resour
 SdlPainter::~SdlPainter()
 {
     for (auto& [name, p] : pictures_) {
+        if (p.surface && !target_) SDL_FreeSurface(p.surface);  // offscreen it is the texture's own
         if (p.texture) destroyTexture(p.texture);
-        if (p.surface) SDL_FreeSurface(p.surface);
     }
     for (auto* cache : {&texts_, &scaled_})
         for (auto& [key, c] : *cache) destroyTexture(c.texture);
@@ -103,6 +104,8 @@ const SdlPainter::Source& SdlPainter::picture(std::string_view name)
         }
         if (source.surface) source.texture = makeTexture(source.surface);
         if (!source.texture) std::fprintf(stderr, "cannot load picture %s: %s\n", path->c_str(), IMG_GetError());
+        // Drawn by our blits, the texture's pixels are the one copy kept (scaled copies are made from them).
+        if (target_ && source.texture) SDL_FreeSurface(std::exchange(source.surface, pixels_[source.texture].surface));
     } else {
         std::fprintf(stderr, "%s\n", path.error().c_str());
     }
@@ -360,17 +363,34 @@ void SdlPainter::drawText(const Affine& world, Vec2 topLeft, std::string_view te
 
 SDL_Texture* SdlPainter::makeTexture(SDL_Surface* surface)
 {
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (!texture) return nullptr;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    if (target_) {
-        SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (!pixels) {
-            SDL_DestroyTexture(texture);
-            return nullptr;
-        }
-        pixels_[texture] = {pixels, AlphaRuns(static_cast<const std::uint32_t*>(pixels->pixels), pixels->w, pixels->h, pixels->pitch)};
+    if (!target_) {
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        return texture;
     }
+    // Our blits read a texture's pixels and SDL's software renderer draws its triangles from them: one copy
+    // serves both, since a streaming texture of that renderer keeps its pixels where the lock shows them for
+    // as long as it lives (locking only points into them).
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!texture || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        if (texture) SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    const int converted = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+        surface->pitch, SDL_PIXELFORMAT_ARGB8888, pixels, pitch);
+    SDL_UnlockTexture(texture);
+    SDL_Surface* view =
+        converted == 0 ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, surface->w, surface->h, 32, pitch, SDL_PIXELFORMAT_ARGB8888)
+                       : nullptr;
+    if (!view) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    pixels_[texture] = {view, AlphaRuns(static_cast<const std::uint32_t*>(pixels), view->w, view->h, view->pitch)};
     return texture;
 }
 
