@@ -7,7 +7,10 @@
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
+#include "platform/Label.h"
 
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -21,18 +24,33 @@ constexpr const char* kZatvoriOglas = "HouseAds/Interstitial/Close";
 void AutoIgracMec::start()
 {
     startRoutine(Igraj(), "Igraj");
-    startRoutine(PratiNapade(), "PratiNapade");
+    startRoutine(Prati(), "Prati");
 }
 
-platform::Routine AutoIgracMec::PratiNapade()
+platform::Routine AutoIgracMec::Prati()
 {
-    for (bool bilo = false;;) {
+    bool bilo = false;
+    std::array<bool, 6> crte{};
+    for (;;) {
         co_await platform::nextFrame();
         const Mec* mec = Ekran();
         const bool sada = mec &&
             (mec->smetnjaBomba->active() || mec->smetnjaLed->active() || mec->smetnjaZemljotres->active());
         primljeniNapadi_ += sada && !bilo;
         bilo = sada;
+        // The frame in which a word is struck through, own or the opponent's, on the wall clock (ms), so
+        // that two processes' lines give the time from one side's find to the other's strike.
+        for (int i = 0; i < 6; ++i) {
+            const bool crta = mec && (i < 3 ? mec->rijecCrta[i] : mec->rijecSupCrta[i - 3])->element().active();
+            if (crta && !crte[i]) {
+                const double ms = std::chrono::duration<double, std::milli>(
+                    std::chrono::system_clock::now().time_since_epoch())
+                                      .count();
+                std::printf("autoplay: round %d %s %d at %.3f\n", mec->runda, i < 3 ? "found" : "opponent struck",
+                    i % 3 + 1, ms);
+            }
+            crte[i] = crta;
+        }
     }
 }
 

@@ -29,8 +29,9 @@ protected:
 private:
     platform::Routine Igraj();
     platform::Routine IgrajRundu();
-    // Counts the attacks that reach the board (an interference panel coming up).
-    platform::Routine PratiNapade();
+    // Every frame: counts the attacks that reach the board (an interference panel coming up) and reports
+    // each word struck through, own or the opponent's.
+    platform::Routine Prati();
     // Fires one of the attacks the player still has, through its button.
     platform::Routine Napadni(Mec& mec);
     // The match controller of the current screen, or nullptr.

@@ -1,0 +1,218 @@
+// Online matches between two demo players through a real tessarion-hub on loopback: this process plays
+// "MP_Classic" drawn offscreen at 1080 x 1920, paced to 60 frames a second as a phone would be, against a
+// second `tessarion --headless --autoplay=online` process. Prints the time from a find on one side to the
+// strike-through of that word on the other (both directions; median, p99, worst) and the time per frame on
+// the match screen (wall clock and the thread's CPU time; median, p99, worst).
+// Usage: online_match_bench [--seconds N] [--size WxH]   (TESSARION_BIN names the folder of the programs)
+#include "core/Globals.h"
+#include "core/ImenaEkrana.h"
+#include "online/AutoIgracOnline.h"
+#include "online/Mec.h"
+#include "online/OnlineEkrani.h"
+#include "platform/Audio.h"
+#include "platform/BuildConfiguration.h"
+#include "platform/Engine.h"
+#include "platform/ValueEncryptor.h"
+#include "single/SingleEkrani.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double Percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(p * (v.size() - 1) + 0.5));
+    return v[i];
+}
+
+void Ispisi(const char* ime, const std::vector<double>& ms)
+{
+    if (ms.empty()) {
+        std::printf("%s: no samples\n", ime);
+        return;
+    }
+    std::printf("%s: %zu samples, median %.3f ms, p99 %.3f ms, max %.3f ms\n", ime, ms.size(), Percentile(ms, 0.5),
+        Percentile(ms, 0.99), *std::max_element(ms.begin(), ms.end()));
+}
+
+pid_t Pokreni(const std::vector<std::string>& args, const std::string& izlaz)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = open(izlaz.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 1);
+        dup2(fd, 2);
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+std::string Procitaj(const std::string& datoteka)
+{
+    std::ifstream in(datoteka);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// (round, word) -> wall-clock ms of a find, or of the opponent's strike, from demo player lines.
+using Dogadjaji = std::map<std::pair<int, int>, double>;
+void Citaj(const std::string& tekst, Dogadjaji& nadjeno, Dogadjaji& precrtano)
+{
+    static const std::regex linija("autoplay: round (\\d+) (found|opponent struck) (\\d) at ([0-9.]+)");
+    for (auto it = std::sregex_iterator(tekst.begin(), tekst.end(), linija); it != std::sregex_iterator(); ++it) {
+        const auto kljuc = std::make_pair(std::stoi((*it)[1]), std::stoi((*it)[3]));
+        (((*it)[2] == "found") ? nadjeno : precrtano).emplace(kljuc, std::stod((*it)[4]));
+    }
+}
+
+void Razlike(const Dogadjaji& nadjeno, const Dogadjaji& precrtano, std::vector<double>& ms)
+{
+    for (const auto& [kljuc, t] : nadjeno)
+        if (auto p = precrtano.find(kljuc); p != precrtano.end())
+            ms.push_back(p->second - t);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int sekundi = 240, width = 1080, height = 1920;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--seconds"))
+            sekundi = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--size") && std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2)
+            continue;
+        else {
+            std::fprintf(stderr, "usage: %s [--seconds N] [--size WxH]\n", argv[0]);
+            return 2;
+        }
+    }
+    const char* bin = std::getenv("TESSARION_BIN");
+    if (!bin) {
+        std::fprintf(stderr, "TESSARION_BIN must name the folder of tessarion and tessarion-hub\n");
+        return 2;
+    }
+    const std::string tmp = "/tmp/online_match_bench_" + std::to_string(getpid());
+    const int port = 20000 + getpid() % 20000;
+    const pid_t hub = Pokreni({std::string(bin) + "/tessarion-hub", "--port", std::to_string(port)}, tmp + "_hub.txt");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    platform::EngineOptions o;
+    o.frameMode = platform::FrameMode::Stepped;
+    o.display = platform::DisplayMode::Offscreen;
+    o.width = width;
+    o.height = height;
+    auto made = platform::Engine::create(o);
+    if (!made) {
+        std::fprintf(stderr, "%s\n", made.error().c_str());
+        return 1;
+    }
+    platform::Engine& engine = **made;
+    auto konfiguracija =
+        platform::BuildConfiguration::load(engine.resources().root() / platform::BuildConfiguration::kFileName);
+    if (!konfiguracija) {
+        std::fprintf(stderr, "%s\n", konfiguracija.error().c_str());
+        return 1;
+    }
+    konfiguracija->overrideHub({"127.0.0.1", static_cast<unsigned short>(port)}, platform::ValueEncryptor::build());
+    platform::BuildConfiguration::install(std::move(*konfiguracija));
+    Globals::Pokretanje();
+    OnlineEkrani::RegistrujMPClassic(engine);
+    SingleEkrani::RegistrujPrivremeniMeni(engine);
+    if (auto s = engine.loadScreenNow(ImenaEkrana::GlavniMeni); !s) {
+        std::fprintf(stderr, "%s\n", s.error().c_str());
+        return 1;
+    }
+    const pid_t peer = Pokreni({std::string(bin) + "/tessarion", "--headless", "--assets", engine.resources().root().string(),
+                                   "--autoplay=online", "--seed", "202", "--hub", "127.0.0.1:" + std::to_string(port),
+                                   "--data-dir", tmp + "_peer"},
+        tmp + "_peer.txt");
+    AutoIgracOnline::Pokreni(engine, 101, 1);
+
+    // This process's demo player lines go to a file while the matches run.
+    std::fflush(stdout);
+    const int konzola = dup(1);
+    const int fd = open((tmp + "_own.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 1);
+
+    std::vector<double> zid, cpu;
+    const auto korak = std::chrono::microseconds(1000000 / 60);
+    auto sljedeci = std::chrono::steady_clock::now();
+    const auto kraj = sljedeci + std::chrono::seconds(sekundi);
+    while (std::chrono::steady_clock::now() < kraj) {
+        const bool mec = engine.screenName() == ImenaEkrana::MPClassic;
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadCpuMs();
+        engine.step();
+        const double c1 = ThreadCpuMs();
+        const auto t1 = std::chrono::steady_clock::now();
+        platform::Audio::shared().clearEvents();
+        if (mec) {
+            zid.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            cpu.push_back(c1 - c0);
+        }
+        // Paced like a phone's display: the next frame starts 1/60 s after this one did.
+        sljedeci += korak;
+        std::this_thread::sleep_until(sljedeci);
+    }
+    std::fflush(stdout);
+    dup2(konzola, 1);
+    kill(peer, SIGTERM);
+    kill(hub, SIGTERM);
+    waitpid(peer, nullptr, 0);
+    waitpid(hub, nullptr, 0);
+
+    const std::string ja = Procitaj(tmp + "_own.txt"), on = Procitaj(tmp + "_peer.txt");
+    Dogadjaji mojeNadjeno, mojePrecrtano, njegovoNadjeno, njegovoPrecrtano;
+    Citaj(ja, mojeNadjeno, mojePrecrtano);
+    Citaj(on, njegovoNadjeno, njegovoPrecrtano);
+    std::vector<double> doPoteza;
+    Razlike(mojeNadjeno, njegovoPrecrtano, doPoteza);
+    Razlike(njegovoNadjeno, mojePrecrtano, doPoteza);
+    const auto mecevi = [](const std::string& t) {
+        std::size_t n = 0;
+        for (std::size_t p = t.find("autoplay: match "); p != std::string::npos; p = t.find("autoplay: match ", p + 1))
+            ++n;
+        return n;
+    };
+    std::printf("%d s of online Classic play at %dx%d (this side drawn offscreen), matches finished: %zu here, %zu by the peer\n",
+        sekundi, width, height, mecevi(ja), mecevi(on));
+    Ispisi("find to strike-through on the other side", doPoteza);
+    Ispisi("frame wall time on the match screen", zid);
+    Ispisi("frame cpu time on the match screen", cpu);
+    for (const char* d : {"_own.txt", "_peer.txt", "_hub.txt"})
+        std::remove((tmp + d).c_str());
+    std::system(("rm -rf '" + tmp + "_peer'").c_str());
+    return 0;
+}
