@@ -14,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/ValueEncryptor.h"
 #include "single/SingleEkrani.h"
+#include "support/FrameTimes.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -35,30 +36,6 @@
 #include <vector>
 
 namespace {
-
-double ThreadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-double Percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(p * (v.size() - 1) + 0.5));
-    return v[i];
-}
-
-void Ispisi(const char* ime, const std::vector<double>& ms)
-{
-    if (ms.empty()) {
-        std::printf("%s: no samples\n", ime);
-        return;
-    }
-    std::printf("%s: %zu samples, median %.3f ms, p99 %.3f ms, max %.3f ms\n", ime, ms.size(), Percentile(ms, 0.5),
-        Percentile(ms, 0.99), *std::max_element(ms.begin(), ms.end()));
-}
 
 pid_t Pokreni(const std::vector<std::string>& args, const std::string& izlaz)
 {
@@ -173,9 +150,9 @@ int main(int argc, char** argv)
     while (std::chrono::steady_clock::now() < kraj) {
         const bool mec = engine.screenName() == ImenaEkrana::MPClassic;
         const auto t0 = std::chrono::steady_clock::now();
-        const double c0 = ThreadCpuMs();
+        const double c0 = bench::ThreadCpuMs();
         engine.step();
-        const double c1 = ThreadCpuMs();
+        const double c1 = bench::ThreadCpuMs();
         const auto t1 = std::chrono::steady_clock::now();
         platform::Audio::shared().clearEvents();
         if (mec) {
@@ -208,9 +185,9 @@ int main(int argc, char** argv)
     };
     std::printf("%d s of online Classic play at %dx%d (this side drawn offscreen), matches finished: %zu here, %zu by the peer\n",
         sekundi, width, height, mecevi(ja), mecevi(on));
-    Ispisi("find to strike-through on the other side", doPoteza);
-    Ispisi("frame wall time on the match screen", zid);
-    Ispisi("frame cpu time on the match screen", cpu);
+    bench::PrintTimes("find to strike-through on the other side", doPoteza);
+    bench::PrintTimes("frame wall time on the match screen", zid);
+    bench::PrintTimes("frame cpu time on the match screen", cpu);
     for (const char* d : {"_own.txt", "_peer.txt", "_hub.txt"})
         std::remove((tmp + d).c_str());
     std::system(("rm -rf '" + tmp + "_peer'").c_str());

@@ -11,6 +11,7 @@
 #include "platform/Random.h"
 #include "single/SingleEkrani.h"
 #include "versus_cpu/AutoIgracCPU.h"
+#include "support/FrameTimes.h"
 #include "versus_cpu/MP_VersusCPU.h"
 
 #include <time.h>
@@ -22,30 +23,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-namespace {
-
-double ThreadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-double Percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(p * (v.size() - 1) + 0.5));
-    return v[i];
-}
-
-void Ispisi(const char* ime, const std::vector<double>& ms)
-{
-    std::printf("%s per frame: median %.3f ms, p99 %.3f ms, max %.3f ms\n", ime, Percentile(ms, 0.5),
-        Percentile(ms, 0.99), *std::max_element(ms.begin(), ms.end()));
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -78,11 +55,10 @@ int main(int argc, char** argv)
         return 1;
     }
     platform::Engine& engine = **made;
-    std::string greska;
-    auto konfiguracija = platform::BuildConfiguration::load(
-        engine.resources().root() / platform::BuildConfiguration::kFileName, greska);
+    auto konfiguracija =
+        platform::BuildConfiguration::load(engine.resources().root() / platform::BuildConfiguration::kFileName);
     if (!konfiguracija) {
-        std::fprintf(stderr, "%s\n", greska.c_str());
+        std::fprintf(stderr, "%s\n", konfiguracija.error().c_str());
         return 1;
     }
     platform::BuildConfiguration::install(std::move(*konfiguracija));
@@ -105,9 +81,9 @@ int main(int argc, char** argv)
     for (long f = 0; f < frames; ++f) {
         const bool mec = engine.screenName() == ImenaEkrana::MPVersusCPU;
         const auto t0 = std::chrono::steady_clock::now();
-        const double c0 = ThreadCpuMs();
+        const double c0 = bench::ThreadCpuMs();
         engine.step();
-        const double c1 = ThreadCpuMs();
+        const double c1 = bench::ThreadCpuMs();
         const auto t1 = std::chrono::steady_clock::now();
         // The audio keeps a request log for tests; it is not part of a frame's work.
         platform::Audio::shared().clearEvents();
@@ -134,7 +110,7 @@ int main(int argc, char** argv)
         width, height, level);
     std::printf("matches finished %d, rounds in the last match %d, attacks by the player %d, by the computer (last match) %d\n",
         igrac.mecevi(), runde, igrac.napadi(), napadiRacunara);
-    Ispisi("wall", zid);
-    Ispisi("cpu", cpu);
+    bench::PrintTimes("wall per frame", zid);
+    bench::PrintTimes("cpu per frame", cpu);
     return 0;
 }
