@@ -72,6 +72,15 @@ void PracenjePrsta::ObojiPolja() const
         Dugme(k).obj->setColor(plava);
 }
 
+void PracenjePrsta::Prekini()
+{
+    pocetak_ = false;
+    trenutnoPolje_ = 0;
+    putanja_.Ocisti();
+    ObojiPolja();
+    PostaviPodrucje(Podrucje::CijeloPolje);
+}
+
 PracenjePrsta::Dogadjaj PracenjePrsta::Korak(const platform::Input& input, Podizanje podizanje)
 {
     Dogadjaj dogadjaj = Dogadjaj::Nista;

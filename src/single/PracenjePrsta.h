@@ -47,6 +47,9 @@ public:
     std::string Rijec() const;
     const Putanja& putanja() const { return putanja_; }
     void OcistiPut() { putanja_.Ocisti(); }
+    // Ends whatever trace is under way without scoring it: no path, every tile white, whole tiles catch
+    // the pointer (a new board starts with nothing of the last one's trace).
+    void Prekini();
     bool pocetak() const { return pocetak_; }
 
     // A new board: no tile is destroyed any more.

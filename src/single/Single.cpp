@@ -124,6 +124,7 @@ void Single::start()
     igraZavrsena = false;
     nivoZavrsen = false;
     Globals::rijec1Pog = Globals::rijec2Pog = Globals::rijec3Pog = false;
+    PrikaziPomoc();
     nivoTxt->setText(std::to_string(nivo));
     poeniTxt->setText("0");
     vrijemeTxt->setText(std::to_string(static_cast<int>(vrijeme)));
@@ -141,7 +142,12 @@ void Single::Inicijalizacija()
 
 void Single::PrikaziPomoc()
 {
-    dugmePomocTxt->setText(std::to_string(sifra.DecryptInt(pomocKolicina)));
+    const int ostalo = sifra.DecryptInt(pomocKolicina);
+    dugmePomocTxt->setText(std::to_string(ostalo));
+    // A hint needs one left and a word left to show; a button that cannot give one looks it.
+    const bool moze = ostalo > 0 && !(Globals::rijec1Pog && Globals::rijec2Pog && Globals::rijec3Pog);
+    dugmePomoc->setUsable(moze);
+    dugmePomoc->element().setAlpha(moze ? 1.0f : kPomocUgasena);
 }
 
 void Single::PostaviJezik()
@@ -237,10 +243,10 @@ void Single::ObracunajPoene()
         if (nivo % 30 == 0)
             Globals::vecIzabraneRijeci.clear();
         if (nivo % 8 == 0) {
-            dugmePomocTxt->setText(std::to_string(sifra.Promijeni(pomocKolicina, 1)));
-            dugmePomoc->setUsable(true);
+            sifra.Promijeni(pomocKolicina, 1);
             nagradaPomoc->setActive(true);
         }
+        PrikaziPomoc();
     }
 }
 
@@ -272,6 +278,10 @@ void Single::SledeciKrug()
     vrijeme = vrijemePocetno + 1;
 
     pracenje.NovaRunda();
+    // Nothing of the finished board stays on the new one: neither the hint's path nor a trace begun during
+    // the count.
+    smetnjaPomoc->setActive(false);
+    pracenje.Prekini();
     Tabla tabla;
     if (!NapraviTablu(tabla))
         return;
@@ -280,6 +290,7 @@ void Single::SledeciKrug()
     nagradaPomoc->setActive(false);
     svePogodjeno->setActive(false);
     vrijemeAktivno = true;
+    PrikaziPomoc();
 }
 
 bool Single::NapraviTablu(Tabla& tabla)
@@ -295,13 +306,12 @@ bool Single::NapraviTablu(Tabla& tabla)
 
 void Single::dugmePomocClick()
 {
-    if (smetnjaPomoc->active())
+    // Every word found (the level's count is running): there is nothing to show, so nothing is spent.
+    if (smetnjaPomoc->active() || (Globals::rijec1Pog && Globals::rijec2Pog && Globals::rijec3Pog))
         return;
     Zvuk::Play(efekat::pomoc);
-    const int ostalo = sifra.Promijeni(pomocKolicina, -1);
-    if (ostalo <= 0)
-        dugmePomoc->setUsable(false);
-    dugmePomocTxt->setText(std::to_string(ostalo));
+    sifra.Promijeni(pomocKolicina, -1);
+    PrikaziPomoc();
     smetnjaPomoc->setActive(true);
 }
 

@@ -93,6 +93,8 @@ public:
     Igra igra;
 
 private:
+    // Group alpha of the hint button while it cannot give a hint.
+    static constexpr float kPomocUgasena = 0.4f;
     void Inicijalizacija();
     void PostaviJezik();
     void PrikaziTablu(const Tabla& tabla);

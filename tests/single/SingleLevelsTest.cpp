@@ -122,7 +122,7 @@ TEST_F(Levels, Level8GivesAHintThatWakesAnEmptyButtonAndLevel30FreesTheUsedWords
     Prevuci(Globals::putRijeci2);
     Prevuci(Globals::putRijeci3);
     EXPECT_EQ(d.labelText("dugmePomocTxt"), "1");
-    EXPECT_TRUE(dugme.usable());
+    EXPECT_FALSE(dugme.usable()) << "every word is found: nothing to show until the next level";
     EXPECT_TRUE(d.element("nagradaPomoc").active());
     EXPECT_TRUE(d.element("svePogodjeno").active());
     // The notice fades in (20 frames), stays 3 s and fades out (20 frames): gone after about 3.7 s.
@@ -133,6 +133,7 @@ TEST_F(Levels, Level8GivesAHintThatWakesAnEmptyButtonAndLevel30FreesTheUsedWords
     EXPECT_NEAR(slika->color().a, 0.0f, 1e-4);
     ASSERT_TRUE(Cekaj([&] { return s().nivo == 9; }, 10));
     EXPECT_FALSE(d.element("nagradaPomoc").active());
+    EXPECT_TRUE(dugme.usable());
 
     // Level 9 gives nothing; level 30 clears the used words once it is complete.
     EXPECT_FALSE(Globals::vecIzabraneRijeci.empty());
@@ -168,6 +169,40 @@ TEST_F(Levels, HintsRunOutAndTheLastOneDisablesTheButton)
     d.tap("dugmePomoc");
     EXPECT_FALSE(d.element("smetnjaPomoc").active());
     EXPECT_EQ(Pusteno("Sound/Pomoc"), naPocetku);
+}
+
+TEST_F(Levels, BetweenLevelsNoHintIsSpentAndNothingOfTheFinishedBoardStays)
+{
+    Ucitaj();
+    auto& dugme = d.element("dugmePomoc");
+    const std::string hintovi = d.labelText("dugmePomocTxt");
+    EXPECT_FLOAT_EQ(dugme.alpha(), 1.0f);
+    Prevuci(Globals::putRijeci1);
+    Prevuci(Globals::putRijeci2);
+    Prevuci(Globals::putRijeci3);
+    ASSERT_TRUE(s().nivoZavrsen);
+    // During the count: the button gives nothing and shows it.
+    EXPECT_FALSE(dugme.get<platform::Button>()->usable());
+    EXPECT_LT(dugme.alpha(), 0.5f);
+    dugme.get<platform::Button>()->click();
+    EXPECT_EQ(d.labelText("dugmePomocTxt"), hintovi);
+    EXPECT_FALSE(d.element("smetnjaPomoc").active());
+    EXPECT_EQ(Pusteno("Sound/Pomoc"), 0);
+    // A trace begun during the count (lifting does not end it then) turns tiles blue.
+    d.press(Polje(1));
+    d.dragTo(Polje(2));
+    d.release();
+    auto boja = [&](int k) { return d.element(Polje(k)).get<platform::Picture>()->color(); };
+    ASSERT_EQ(boja(1), PracenjePrsta::plava);
+    ASSERT_TRUE(Cekaj([&] { return s().nivo == 2 && s().vrijemeAktivno; }, 20));
+    for (int k = 1; k <= 25; ++k)
+        EXPECT_EQ(boja(k), PracenjePrsta::bijela) << "tile " << k;
+    EXPECT_TRUE(s().pracenje.putanja().put().empty());
+    EXPECT_TRUE(dugme.get<platform::Button>()->usable());
+    EXPECT_FLOAT_EQ(dugme.alpha(), 1.0f);
+    // The new board traces from scratch.
+    Prevuci(Globals::putRijeci1);
+    EXPECT_TRUE(Globals::rijec1Pog);
 }
 
 struct Prijava {
