@@ -235,7 +235,17 @@ void SdlPainter::fillGeometry(const Affine& world, Rect rect, float radius, Colo
         vertices_.push_back({{p.x + shift.x, p.y + shift.y}, col, {u, v}});
     };
     const float r = std::min({radius, rect.size.x * 0.5f, rect.size.y * 0.5f});
-    if (r <= 0) {
+    if (r <= 0 && target_ && texture) {
+        // SDL's software renderer copies two triangles that make a screen-aligned rectangle as an upright
+        // picture, whatever their texture coordinates say: a picture turned a quarter would come out
+        // stretched. Four triangles around the centre are drawn as triangles.
+        vertex(rect.center());
+        vertex(rect.min);
+        vertex({rect.max().x, rect.min.y});
+        vertex(rect.max());
+        vertex({rect.min.x, rect.max().y});
+        indices_ = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1};
+    } else if (r <= 0) {
         vertex(rect.min);
         vertex({rect.max().x, rect.min.y});
         vertex(rect.max());

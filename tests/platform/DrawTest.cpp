@@ -232,5 +232,61 @@ TEST_F(DrawTest, TheCanvasScalesToTheScreen)
     EXPECT_FALSE(lit(792, 760));
 }
 
+// A picture turned a quarter (a vertical stroke of a traced path or a hint) covers what the unturned one
+// covers with width and height exchanged, as crisp: the same pixels turned, not a wider smear.
+TEST_F(DrawTest, APictureTurnedAQuarterCoversItsTurnedRectangle)
+{
+    TestDriver big{{.display = DisplayMode::Offscreen, .width = 1080, .height = 1920}};
+    Element& back = big.engine().root().addChild("Back");
+    back.setSize({540, 960});
+    back.add<Picture>(Color{0, 0, 0, 1});
+    auto line = [&](const char* name, Vec2 at, float degrees) {
+        Element& e = big.engine().root().addChild(name);
+        e.setPivot({0, 0.5f});
+        e.setPosition(at);
+        e.setSize({98, 30});
+        e.setRotation(degrees);
+        e.add<Picture>(Color{1, 1, 1, 1}, "linija");
+    };
+    line("Across", {-200, 200}, 0);
+    line("Up", {100, 100}, 90);
+    line("Down", {200, 300}, -90);
+    struct Box {
+        int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+        long sum = 0;
+    };
+    for (int frame = 1; frame <= 3; ++frame) {
+        big.step();
+        auto shot = big.engine().capture();
+        ASSERT_TRUE(shot.ok());
+        // The lit pixels inside a screen region: their bounding box and total brightness.
+        auto lit = [&](int rx0, int ry0, int rx1, int ry1) {
+            Box b;
+            for (int y = ry0; y < ry1; ++y)
+                for (int x = rx0; x < rx1; ++x) {
+                    const int v = shot->rgba[(static_cast<size_t>(y) * 1080 + x) * 4 + 1];
+                    if (v < 24) continue;
+                    b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
+                    b.sum += v;
+                }
+            return b;
+        };
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        // Canvas (x, y) is pixel (540 + 2x, 960 - 2y): each line's rectangle is 196 x 60 pixels.
+        const Box across = lit(100, 500, 400, 620);
+        const Box up = lit(700, 500, 820, 800);
+        const Box down = lit(900, 300, 1020, 700);
+        const int length = across.x1 - across.x0 + 1, thickness = across.y1 - across.y0 + 1;
+        EXPECT_NEAR(length, 196, 2);
+        EXPECT_GT(thickness, 20) << "the picture's glow, inside its 60 pixels";
+        EXPECT_LE(thickness, 60);
+        for (const Box& turned : {up, down}) {
+            EXPECT_NEAR(turned.x1 - turned.x0 + 1, thickness, 2);
+            EXPECT_NEAR(turned.y1 - turned.y0 + 1, length, 2);
+            EXPECT_NEAR(static_cast<double>(turned.sum) / across.sum, 1.0, 0.03);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace platform
