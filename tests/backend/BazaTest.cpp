@@ -177,6 +177,13 @@ TEST_F(BazaNaServeru, FriendRequestsAreDownloadedAndKeptAfterAFailure)
     EXPECT_EQ(obavjestenja, 0) << "only the main menu's call shows the notice";
     run(proba->baza.SkiniZahtjeve(true));
     EXPECT_EQ(obavjestenja, 1);
+    // A guest gets the requests but never the notice.
+    Globals::ulogovanKaoGost = true;
+    Globals::zahtjevi.clear();
+    run(proba->baza.SkiniZahtjeve(true));
+    Globals::ulogovanKaoGost = false;
+    EXPECT_EQ(Globals::zahtjevi.size(), 2u);
+    EXPECT_EQ(obavjestenja, 1);
 
     // The backend is gone: the request fails and the requests stay as they were.
     server->stop(SIGKILL);

@@ -7,6 +7,8 @@
 
 #include <deque>
 #include <random>
+#include <stdexcept>
+#include <string>
 
 class SeededRandom final : public RandomSource {
 public:
@@ -18,11 +20,16 @@ private:
     std::mt19937 gen_;
 };
 
-// Hands out the queued values in order. A value outside the requested range, a draw of the other kind
-// (an integer where a real is queued or the reverse) or a draw after the queue ran out fails the test,
-// so a script also pins the order of the draws; the code under test then gets the range's low end.
+// Hands out the queued values in order. A value outside the requested range or a draw of the other kind
+// (an integer where a real is queued or the reverse) fails the test, so a script also pins the order of
+// the draws; the code under test then gets the range's low end. A draw after the queue ran out throws
+// ScriptEnded, which ends the test at once: a retry loop that keeps drawing would otherwise never end.
 class ScriptedRandom final : public RandomSource {
 public:
+    struct ScriptEnded : std::logic_error {
+        using std::logic_error::logic_error;
+    };
+
     ScriptedRandom& then(int value, int times = 1)
     {
         for (int i = 0; i < times; ++i) {
@@ -79,10 +86,8 @@ private:
     Draw next(bool real, const char* kind)
     {
         ++draws_;
-        if (values_.empty()) {
-            ADD_FAILURE() << "draw " << draws_ << " (" << kind << ") after the script ended";
-            return {};
-        }
+        if (values_.empty())
+            throw ScriptEnded("draw " + std::to_string(draws_) + " (" + kind + ") after the script ended");
         const Queued q = values_.front();
         values_.pop_front();
         if (q.real != real) {
