@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -43,11 +45,17 @@ TEST(Clock, LocalNowMatchesTheSystemsLocalTime)
     EXPECT_LT(ticks, toTicks(b) + Clock::kTicksPerSecond);
 }
 
-TEST(Clock, SecondsSinceStartNeverGoBack)
+TEST(Clock, SecondsSinceStartAdvanceWithRealTime)
 {
+    const auto before = std::chrono::steady_clock::now();
     const double first = Clock::secondsSinceStart();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const double second = Clock::secondsSinceStart();
+    const auto after = std::chrono::steady_clock::now();
     EXPECT_GE(first, 0.0);
-    EXPECT_GE(Clock::secondsSinceStart(), first);
+    // At least the 20 ms slept, and never more than passed around the two readings.
+    EXPECT_GE(second - first, 0.019);
+    EXPECT_LE(second - first, std::chrono::duration<double>(after - before).count());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -110,46 +111,54 @@ TEST(Preferences, SaveOverAFolderReportsFailureAndKeepsTheValues)
     EXPECT_EQ(prefs.getInt("a"), 1);
 }
 
-// A child process saves generation after generation and is killed at some moment inside that loop;
-// whatever it was doing, the file must load cleanly and hold one complete generation.
-TEST(Preferences, ProcessKilledDuringSavesLeavesOldOrNewFile)
+// A save of the next generation of values is killed (the file size limit, SIGXFSZ) after a given number
+// of bytes of the new file: at its start, in its middle, one byte before its end. Every time the file must
+// load cleanly and hold the previous generation whole; a save that writes the file in place fails each
+// row. When the limit lets the whole new file through, the save completes and the new generation is there.
+TEST(Preferences, ProcessKilledDuringASaveLeavesTheOldOrTheNewGeneration)
 {
     constexpr int kKeys = 8;
-    const std::string filler(256 * 1024, 'x');  // large enough that a kill often lands inside a write
-    for (int round = 0; round < 6; ++round) {
-        SCOPED_TRACE(round);
+    const std::string filler(256 * 1024, 'x');
+    const auto fill = [&](Preferences& prefs, int generation) {
+        prefs.setString("filler", filler);
+        for (int k = 0; k < kKeys; ++k) prefs.setInt("gen" + std::to_string(k), generation);
+    };
+    // The size of a file of generation 1, from a save of the same values elsewhere.
+    test::TempFolder sizing;
+    Preferences probe(sizing.path() / Preferences::kFileName);
+    fill(probe, 1);
+    ASSERT_TRUE(probe.save());
+    const auto size = static_cast<rlim_t>(std::filesystem::file_size(probe.file()));
+
+    for (const rlim_t cut : {rlim_t{1}, size / 2, size - 1, size}) {
+        SCOPED_TRACE(cut);
         test::TempFolder dir;
         const auto file = dir.path() / Preferences::kFileName;
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
+        {
+            Preferences first(file);
+            fill(first, 0);
+            ASSERT_TRUE(first.save());
+        }
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             Preferences prefs(file);
-            prefs.setString("filler", filler);
-            for (int generation = 0;; ++generation) {
-                for (int k = 0; k < kKeys; ++k) prefs.setInt("gen" + std::to_string(k), generation);
-                prefs.save();
-                if (generation == 0) (void)!::write(ready[1], "r", 1);  // one whole file exists now
-            }
+            fill(prefs, 1);
+            const rlimit limit{cut, cut};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::_exit(prefs.save() ? 0 : 1);
         }
-        ::close(ready[1]);
-        char byte = 0;
-        const bool started = ::read(ready[0], &byte, 1) == 1;
-        ::close(ready[0]);
-        if (started) ::usleep(300 * round);
-        // Killed on every path, so a failing test never leaves the saving loop running.
-        ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
-        ASSERT_TRUE(started) << "the child never finished its first save";
-        ASSERT_TRUE(WIFSIGNALED(status));
+        const bool whole = cut >= size;
+        if (whole)
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save did not complete";
+        else
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not cut off";
 
         Preferences after(file);
         ASSERT_TRUE(after.movedAside().empty()) << "the save left a broken file";
-        const int generation = after.getInt("gen0", -1);
-        EXPECT_GE(generation, 0);
-        for (int k = 1; k < kKeys; ++k) EXPECT_EQ(after.getInt("gen" + std::to_string(k), -1), generation);
+        for (int k = 0; k < kKeys; ++k) EXPECT_EQ(after.getInt("gen" + std::to_string(k), -1), whole ? 1 : 0);
         EXPECT_EQ(after.getString("filler"), filler);
     }
 }
