@@ -9,6 +9,8 @@
 #include "hub/NoobHubSlanje.h"
 #include "localization/Jezik.h"
 #include "platform/Preferences.h"
+#include "shell/OcjenaPrefs.h"
+#include "single/IgraVezeZadano.h"
 
 namespace app {
 
@@ -24,6 +26,8 @@ void connectGameServices(platform::Engine& engine)
     Jezik::posaljiNaServer = [](const std::string& payload) {
         if (Globals::server) Globals::server->sendData(payload, NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
     };
+    // Every finished game of a board screen counts for the rating prompt.
+    IgraVezeZadano::brojiPartiju = &OcjenaPrefs::Dodaj;
 }
 
 }  // namespace app

@@ -1,5 +1,5 @@
-// Start-up wiring between subsystems that do not know each other: the hub's sending component and the
-// language switch's notice to the hub.
+// Start-up wiring between subsystems that do not know each other: the hub's sending component, the
+// language switch's notice to the hub, and the board screens' count of finished games for the rating prompt.
 #pragma once
 
 #include "platform/Engine.h"

@@ -45,7 +45,10 @@ void IgraVezeZadano::PosaljiData()
     ekran_.vlasnik->startRoutine(baza_->PosaljiData(), "PosaljiData");
 }
 
-void IgraVezeZadano::DodajOdigranuPartiju() {}
+void IgraVezeZadano::DodajOdigranuPartiju()
+{
+    if (brojiPartiju) brojiPartiju();
+}
 
 void IgraVezeZadano::UnistiBanerMultiplayera()
 {

@@ -1,11 +1,12 @@
 // The board screens' outside calls as wired in this build: the score upload through Baza, the presence
 // connection through NoobHub (poll, keep-alive, reconnect), the full-screen advertisement and the main
-// menu's banner through the house advertising layer. The rating counter has no part in the build yet:
-// counting a game does nothing.
+// menu's banner through the house advertising layer; a finished game counts for the rating prompt through
+// brojiPartiju, which start-up sets.
 #pragma once
 
 #include "single/IgraVeze.h"
 
+#include <functional>
 #include <memory>
 
 class Baza;
@@ -22,7 +23,10 @@ public:
     void Pocni(const Ekran& ekran) override;
     void PosaljiPoene(Tabela tabela, int pobjeda) override;
     void PosaljiData() override;
+    // Calls brojiPartiju (nothing while it is unset).
     void DodajOdigranuPartiju() override;
+    // The rating prompt's game counter (the app shell's OcjenaPrefs::Dodaj), set by start-up.
+    static inline std::function<void()> brojiPartiju;
     void UnistiBanerGlavnogMenija() override;
     void UnistiBanerMultiplayera() override;
     void UcitajOglas() override;

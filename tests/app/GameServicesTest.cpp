@@ -20,6 +20,7 @@
 #include "platform/BuildConfiguration.h"
 #include "platform/DataFolder.h"
 #include "platform/Preferences.h"
+#include "single/IgraVezeZadano.h"
 #include "support/TestDriver.h"
 
 namespace {
@@ -47,6 +48,9 @@ TEST(GameServices, StartValuesSendingComponentAndLanguageNotice)
     EXPECT_GE(ZasticeneVrijednosti{}.DecryptInt(Globals::stanjeBomba), 1) << "start stock of bombs";
     EXPECT_FALSE(Globals::bazaKljuc.empty());
     EXPECT_EQ(Globals::jezik, "NJ") << "the stored language";
+    const int odigrano = platform::Preferences::shared().getInt("ocjena_brojIgara", 0);
+    IgraVezeZadano{}.DodajOdigranuPartiju();
+    EXPECT_EQ(platform::Preferences::shared().getInt("ocjena_brojIgara", 0), odigrano + 1) << "a finished game counts for the rating prompt";
     NoobHubSlanje& sending = NoobHubSlanje::MozeSlati(d.engine());
     EXPECT_EQ(&sending, &NoobHubSlanje::MozeSlati(d.engine())) << "one surviving instance";
 

@@ -185,6 +185,50 @@ TEST_F(Prijava, ARememberedLoginComesBackByItselfWithTheCipheredPassword)
     EXPECT_TRUE(Usable("loginBtn"));
 }
 
+// A guest on a hub that announces a newer version (3) and one of this version (2).
+TEST(Verzija, ANewerHubVersionShowsTheUpdateNoticeInsteadOfTheModePicker)
+{
+    for (const auto& [verzija, obavijest] : {std::pair{"3", true}, std::pair{"2", false}}) {
+        struct Gost : MeniEkran {
+            void TestBody() override {}
+        } g;
+        hubtest::HubProcess hub({"--version", verzija});
+        g.SetUp();
+        InstalirajKonfiguraciju(hub.port());
+        g.prefs().setString(KljuceviPrefs::jezik, "EN");
+        g.prefs().setInt(KljuceviPrefs::odgledanPrvi, 1);
+        g.prefs().setInt(KljuceviPrefs::odgledanDrugi, 1);
+        g.Ucitaj();
+        g.d.tap("loginGostBtn");
+        g.d.tap("tastatura/ok");
+        ASSERT_TRUE(g.Cekaj([] { return Globals::verzijaServera != 0; })) << "the BI answer";
+        EXPECT_EQ(Globals::verzijaServera, std::stoi(verzija));
+        g.d.tap("igraca2Btn");
+        EXPECT_EQ(g.aktivan("update"), obavijest) << verzija;
+        EXPECT_EQ(g.aktivan("multiplayerMeni"), !obavijest) << verzija;
+    }
+}
+
+TEST_F(Prijava, PauseClosesThePresenceConnectionAndResumeResubscribes)
+{
+    Ucitaj();
+    d.tap("loginGostBtn");
+    Kucaj("tastatura", "VUK");
+    d.tap("tastatura/ok");
+    ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; }));
+    d.pause();
+    EXPECT_EQ(Globals::server, nullptr);
+    EXPECT_FALSE(Globals::serverPovezan);
+    const std::string id = Globals::igracID;
+    ASSERT_TRUE(Cekaj([&] { return IgraciNaHubu(serveri.hub->port()).find(id + "#") == std::string::npos; })) << "gone from the hub";
+    d.resume();
+    EXPECT_TRUE(Globals::serverPovezan);
+    ASSERT_NE(Globals::server, nullptr);
+    EXPECT_NE(IgraciNaHubu(serveri.hub->port()).find(id + "#"), std::string::npos) << "subscribed again";
+    Globals::verzijaServera = 0;
+    ASSERT_TRUE(Cekaj([] { return Globals::verzijaServera != 0; })) << "the polls run again";
+}
+
 class LaznaPrijava : public MeniEkran {
 protected:
     void SetUp() override

@@ -38,7 +38,7 @@ void InstalirajKonfiguraciju(unsigned short hubPort = 1);
 void KoristiBackend(int port, const std::string& kljuc);
 
 class MeniEkran : public ::testing::Test {
-protected:
+public:
     explicit MeniEkran(platform::TestDriver::Options o = {});
     ~MeniEkran() override;
 
