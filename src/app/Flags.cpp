@@ -119,6 +119,11 @@ const std::vector<FlagRow>& table()
                 return "needs single, online, online-fun or cpu:N";
             },
             true},
+        {"--local-servers", nullptr, "start a local hub and backend on the configured loopback addresses when none listens (./play)",
+            [](Flags& f, std::string_view) -> std::optional<std::string> {
+                f.localServers = true;
+                return std::nullopt;
+            }},
         {"--help", nullptr, "show this help",
             [](Flags& f, std::string_view) -> std::optional<std::string> {
                 f.help = true;

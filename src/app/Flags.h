@@ -27,6 +27,7 @@ struct Flags {
     bool autoplay = false;                    // --autoplay[=MODE]: the demo player plays (single player by default)
     int autoplayCpu = 0;                      // --autoplay=cpu:N: ... matches against the computer of strength N (1-5)
     int autoplayOnline = 0;                   // --autoplay=online (1, "Classic") or online-fun (2): random online matches
+    bool localServers = false;                // --local-servers: start a local hub and backend where none listens
     bool help = false;                        // --help
 };
 

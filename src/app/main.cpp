@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Flags.h"
 #include "app/GameServices.h"
+#include "app/LocalServers.h"
 #include "app/ScreenCatalog.h"
 #include "platform/Audio.h"
 #include "platform/BuildConfiguration.h"
@@ -71,6 +73,19 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(flags->dataDir, ec);
     if (ec) return fail("cannot create the data folder " + flags->dataDir + ": " + ec.message());
     platform::DataFolder::use(flags->dataDir);
+    // Stopped when main returns, after the last frame.
+    std::unique_ptr<app::LocalServers> localServers;
+    if (flags->localServers) {
+        std::error_code self;
+        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", self);
+        auto started = app::LocalServers::ensure(self ? std::filesystem::path(argv[0]).parent_path() : program.parent_path(),
+            flags->dataDir);
+        // Single player needs no server: a failure is told and the game goes on.
+        if (!started)
+            std::fprintf(stderr, "tessarion: %s\n", started.error().c_str());
+        else
+            localServers = std::move(*started);
+    }
     // The stored sound switches (both on when never stored) and the music, before the first screen.
     Zvuk::UcitajPrekidace(platform::Preferences::shared());
     Zvuk::MuzikaPlay();

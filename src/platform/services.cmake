@@ -37,6 +37,7 @@ list(APPEND PLATFORM_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Audio.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BlockingHttpClient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BuildConfiguration.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChildProcess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Clock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CurlRequest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataFolder.cpp
