@@ -3,8 +3,10 @@
 
 #include "core/ImenaEkrana.h"
 #include "core/Globals.h"
+#include "core/Utf8.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
+#include "platform/Label.h"
 #include "single/Putanja.h"
 #include "single/Single.h"
 
@@ -130,11 +132,29 @@ bool AutoIgrac::Vidljivo(const char* ime)
     return e && e->activeInHierarchy();
 }
 
-platform::Routine AutoIgrac::IgrajMeni()
+platform::Routine AutoIgrac::Kucaj(std::string panel, std::string rijec)
+{
+    for (std::size_t pos = 0; pos < rijec.size();) {
+        const std::size_t n = utf8::charSize(rijec, pos);
+        const std::string slovo = rijec.substr(pos, n);
+        pos += n;
+        for (int i = 0; i < 30; ++i) {
+            const std::string tipka = panel + "/tipke/" + std::to_string(i);
+            platform::Element* natpis = engine().find(tipka + "/Text");
+            platform::Label* label = natpis ? natpis->get<platform::Label>() : nullptr;
+            if (label && label->text() == slovo && Vidljivo(tipka.c_str())) {
+                co_await Pritisni(tipka.c_str());
+                co_await platform::seconds(Izmedju(0.15, 0.35));
+                break;
+            }
+        }
+    }
+}
+
+platform::Routine AutoIgrac::ProdjiMeni(std::string ime)
 {
     co_await platform::seconds(1.5);
-    // The first run's language picker and tutorial, then one player; a menu without that button (a
-    // stand-in in tests) is left for single player directly.
+    // The first run's language picker and tutorial.
     for (const char* dugme : {"btnEN", "pomocPocetak/dugme"}) {
         if (engine().screenName() != ImenaEkrana::GlavniMeni) co_return;
         if (Vidljivo(dugme)) {
@@ -142,7 +162,30 @@ platform::Routine AutoIgrac::IgrajMeni()
             co_await platform::seconds(0.8);
         }
     }
+    if (Globals::ulogovan || !Vidljivo("loginGostBtn")) co_return;
+    co_await Pritisni("loginGostBtn");
+    co_await platform::seconds(0.6);
+    // An earlier guest name is offered again: delete it first.
+    for (int i = 0; i < 12 && Vidljivo("tastatura/brisanje"); ++i)
+        co_await Pritisni("tastatura/brisanje");
+    co_await Kucaj("tastatura", std::move(ime));
+    co_await platform::seconds(0.4);
+    co_await Pritisni("tastatura/ok");
+    // Logged in, or the menu says why not (no hub): then on without a login.
+    for (int i = 0; i < 100 && !Globals::ulogovan && !Vidljivo("porukaDijalog"); ++i)
+        co_await platform::realSeconds(0.1);
+    if (Vidljivo("porukaDijalog")) {
+        co_await platform::seconds(1);
+        co_await Pritisni("porukaDijalog/dugme");
+    }
+}
+
+platform::Routine AutoIgrac::IgrajMeni()
+{
+    co_await ProdjiMeni(imeGosta);
     if (engine().screenName() != ImenaEkrana::GlavniMeni) co_return;
+    co_await platform::seconds(Izmedju(0.8, 1.5));
+    // A menu without the one-player button (a stand-in in tests) is left for single player directly.
     if (Vidljivo(dugmeJedanIgrac))
         co_await Pritisni(dugmeJedanIgrac);
     else

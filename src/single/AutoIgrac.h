@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 class Single;
@@ -31,6 +32,8 @@ public:
 
     // The main menu's one-player button.
     static constexpr const char* dugmeJedanIgrac = "igrac1Btn";
+    // The name it types for a guest login (capitals, as the keys show them).
+    std::string imeGosta = "ROBO";
 
 protected:
     // The pieces a demo player of another board screen is made of (the board's tiles and the word
@@ -43,13 +46,21 @@ protected:
     bool Slucaj(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
     double Izmedju(double a, double b) { return std::uniform_real_distribution<double>(a, b)(random_); }
 
+    // On the main menu: through the first run's language picker (English) and tutorial, then, when nobody
+    // is logged in, a guest login with `ime` typed on the guest keyboard; a failed login's message is
+    // closed and the player goes on without one. Ends on the menu.
+    platform::Routine ProdjiMeni(std::string ime);
+    // Presses the keys of keyboard panel `panel` that show the letters of `rijec`.
+    platform::Routine Kucaj(std::string panel, std::string rijec);
+    // The element is on screen.
+    bool Vidljivo(const char* ime);
+
     std::mt19937_64 random_;
 
 private:
     platform::Routine Igraj();
-    // On the main menu: through the first run's panels to one player.
+    // On the main menu: ProdjiMeni, then one player.
     platform::Routine IgrajMeni();
-    bool Vidljivo(const char* ime);
     platform::Routine IgrajNivo();
     // The single-player controller of the current screen, or nullptr.
     Single* Ekran();

@@ -2,6 +2,8 @@
 // one-line errors for bad flags, a missing display and missing assets.
 #include <gtest/gtest.h>
 
+#include <asio.hpp>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -132,6 +134,38 @@ TEST(ProgramTest, AWindowUnderXvfbShowsWhatHeadlessShows)
     }
     EXPECT_LT(total / (blocks * 3.0), 1.0) << "mean block difference per channel";
     EXPECT_LE(worstBlock, 24) << "largest block difference";
+    fs::remove_all(dir);
+}
+
+// As ./play runs it on a machine where nothing listens: the game brings up a hub and a backend, the demo
+// player picks English, logs in as a guest by typing on the keyboard and plays; the servers stop with it.
+TEST(ProgramTest, LocalServersComeUpAndTheDemoPlayerLogsInAsAGuest)
+{
+    const fs::path dir = scratch("local");
+    const auto freePort = [] {
+        asio::io_context io;
+        asio::ip::tcp::acceptor a(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+        return a.local_endpoint().port();
+    };
+    const int hub = freePort(), backend = freePort();
+    const Outcome r = runProgram("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"",
+        "--local-servers --headless --autoplay --frames 420 --hub 127.0.0.1:" + std::to_string(hub) + " --backend http://127.0.0.1:" +
+            std::to_string(backend) + "/",
+        dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto read = [](const fs::path& f) {
+        std::ifstream in(f);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    const std::string hubLog = read(dir / "data" / "servers" / "hub.log");
+    EXPECT_NE(hubLog.find("listening on 127.0.0.1:" + std::to_string(hub)), std::string::npos) << hubLog;
+    EXPECT_NE(hubLog.find("shutting down (1 clients)"), std::string::npos) << "the guest's presence connection: " << hubLog;
+    EXPECT_TRUE(fs::exists(dir / "data" / "servers" / "tessarion.db"));
+    const std::string prefs = read(dir / "data" / "preferences.json");
+    EXPECT_NE(prefs.find("\"GostIme\": \"Robo\""), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("\"jezik\": \"EN\""), std::string::npos) << prefs;
     fs::remove_all(dir);
 }
 
