@@ -13,7 +13,7 @@
 #include "platform/BuildConfiguration.h"
 #include "platform/Engine.h"
 #include "platform/ValueEncryptor.h"
-#include "single/SingleEkrani.h"
+#include "shell/ShellEkrani.h"
 #include "support/FrameTimes.h"
 
 #include <fcntl.h>
@@ -125,8 +125,8 @@ int main(int argc, char** argv)
     konfiguracija->overrideHub({"127.0.0.1", static_cast<unsigned short>(port)}, platform::ValueEncryptor::build());
     platform::BuildConfiguration::install(std::move(*konfiguracija));
     Globals::Pokretanje();
+    ShellEkrani::RegistrujGlavniMeni(engine);
     OnlineEkrani::RegistrujMPClassic(engine);
-    SingleEkrani::RegistrujPrivremeniMeni(engine);
     if (auto s = engine.loadScreenNow(ImenaEkrana::GlavniMeni); !s) {
         std::fprintf(stderr, "%s\n", s.error().c_str());
         return 1;

@@ -3,7 +3,6 @@
 
 #include "core/Globals.h"
 #include "core/ImenaEkrana.h"
-#include "core/Konst.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
 
@@ -12,38 +11,28 @@ AutoIgracOnline& AutoIgracOnline::Pokreni(platform::Engine& engine, std::uint64_
     platform::Element& e = engine.survivors().addChild("AutoIgracOnline");
     AutoIgracOnline& a = e.add<AutoIgracOnline>();
     a.random_.seed(seed);
-    a.seed_ = seed;
     a.tipIgre_ = tipIgre;
+    // Two demo players on one hub need names of their own: two letters from the seed.
+    a.imeGosta += static_cast<char>('A' + seed % 26);
+    a.imeGosta += static_cast<char>('A' + seed / 26 % 26);
     return a;
-}
-
-void AutoIgracOnline::PrijaviGosta(std::uint64_t seed)
-{
-    if (Globals::ulogovan)
-        return;
-    const std::string broj = std::to_string(seed % 1000000);
-    Globals::igracID = "gst_" + broj;
-    Globals::igracIme = "Guest " + broj;
-    Globals::igracLevel = 1;
-    Globals::ulogovan = true;
-    Globals::ulogovanKaoGost = true;
-    // A guest starts with the guest stocks of the build configuration (ciphertext, copied as it is).
-    Globals::coins = Konst::gostBrojCoins();
-    Globals::stanjeBomba = Konst::gostBrojBombi();
-    Globals::stanjeLed = Konst::gostBrojLed();
-    Globals::stanjeZemljotres = Konst::gostBrojZemljotres();
-    Globals::stanjePomoc = Konst::gostBrojPomoc();
-    if (Globals::jezik.empty())
-        Globals::jezik = "EN";
 }
 
 platform::Routine AutoIgracOnline::StartMeca()
 {
-    co_await platform::seconds(Izmedju(1.0, 2.0));
+    co_await ProdjiMeni(imeGosta);
+    if (engine().screenName() != ImenaEkrana::GlavniMeni || !Globals::ulogovan)
+        co_return;
+    co_await platform::seconds(Izmedju(0.8, 1.5));
+    co_await Pritisni("igraca2Btn");
+    co_await platform::seconds(0.8);
+    if (Vidljivo("pomocIgraci/dugme")) {
+        co_await Pritisni("pomocIgraci/dugme");
+        co_await platform::seconds(0.5);
+    }
     if (engine().screenName() != ImenaEkrana::GlavniMeni)
         co_return;
-    // The main menu's online entry is not part of the menu yet: the search is set up as it would set it up.
-    PrijaviGosta(seed_);
+    // The two-player menu has no mode buttons yet: the search is set up as its Classic or Fun button would.
     Globals::tipIgre = tipIgre_;
     Globals::tipIgreMP = 1;
     engine().loadScreen(ImenaEkrana::Multiplayer);

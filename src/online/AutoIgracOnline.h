@@ -1,5 +1,6 @@
-// The demo player of online matches (`--autoplay=online`, `--autoplay=online-fun`): from the main menu it
-// looks for a random opponent of its language ("Classic" or "Fun"), plays the match and starts again.
+// The demo player of online matches (`--autoplay=online`, `--autoplay=online-fun`): on the main menu of a
+// fresh install it picks English, logs in as a guest on the keyboard, opens the two-player menu and looks
+// for a random opponent of its language ("Classic" or "Fun"), plays the match and starts again.
 #pragma once
 
 #include "online/AutoIgracMec.h"
@@ -8,17 +9,14 @@
 
 class AutoIgracOnline : public platform::Copyable<AutoIgracOnline, AutoIgracMec> {
 public:
-    // Puts the demo player on a new surviving element of `engine`; `seed` makes its choices repeatable
-    // and names its guest.
+    // Puts the demo player on a new surviving element of `engine`; `seed` makes its choices repeatable.
     static AutoIgracOnline& Pokreni(platform::Engine& engine, std::uint64_t seed, int tipIgre);
 
-    // Sets a guest player up the way a guest login does, when nobody is logged in yet.
-    static void PrijaviGosta(std::uint64_t seed);
-
 protected:
+    // Through the first run's panels and the guest login (AutoIgrac::ProdjiMeni), then the two-player menu
+    // to the search.
     platform::Routine StartMeca() override;
 
 private:
     int tipIgre_ = 1;
-    std::uint64_t seed_ = 1;
 };
