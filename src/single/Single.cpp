@@ -41,6 +41,9 @@ void Single::bind(platform::LayoutBinder& b)
     b("rijec2Txt", rijec2Txt);
     b("rijec3Txt", rijec3Txt);
     b("rijec1Crta", rijec1Crta);
+    b("rijec1Podloga", rijec1Podloga);
+    b("rijec2Podloga", rijec2Podloga);
+    b("rijec3Podloga", rijec3Podloga);
     b("rijec2Crta", rijec2Crta);
     b("rijec3Crta", rijec3Crta);
     b("vrijemeTxt", vrijemeTxt);
@@ -226,6 +229,13 @@ void Single::ObracunajPoene()
         platform::Label* txt = n == 1 ? rijec1Txt : n == 2 ? rijec2Txt
                                                            : rijec3Txt;
         igra.IscrtajCrticu(*crta, *txt, org, *animiraniPoeni, *canvas, Igra::Strana::Igrac);
+        // The strike label's dashes set its length; it is drawn as one solid line exactly as long as the word.
+        const float sirina = txt->preferredWidth();
+        crta->element().setSize({sirina, kCrtaDebljina});
+        platform::Element* podloga = n == 1 ? rijec1Podloga : n == 2 ? rijec2Podloga
+                                                                     : rijec3Podloga;
+        podloga->setSize({sirina + 2 * kPodlogaRub, podloga->size().y});
+        podloga->setActive(true);
         smetnjaPomoc->setActive(false);
     }
     poeniTxt->setText(std::to_string(sifra.DecryptInt(Globals::poeni)));
@@ -267,6 +277,8 @@ void Single::SledeciKrug()
     nivoZavrsen = false;
     for (platform::Label* l : {rijec1Txt, rijec2Txt, rijec3Txt})
         l->setColor(bojaSlovaPlava);
+    for (platform::Element* e : {rijec1Podloga, rijec2Podloga, rijec3Podloga})
+        e->setActive(false);
     for (platform::Label* l : {rijec1Crta, rijec2Crta, rijec3Crta}) {
         l->setText("");
         l->element().setActive(false);

@@ -53,6 +53,8 @@ public:
     // --- Screen elements, bound by name from the layout ---
     platform::Label *rijec1Txt = nullptr, *rijec2Txt = nullptr, *rijec3Txt = nullptr;
     platform::Label *rijec1Crta = nullptr, *rijec2Crta = nullptr, *rijec3Crta = nullptr;
+    // Light plates shown behind found words, so that their grey reads on the dark word panel.
+    platform::Element *rijec1Podloga = nullptr, *rijec2Podloga = nullptr, *rijec3Podloga = nullptr;
     platform::Label *vrijemeTxt = nullptr, *poeniTxt = nullptr, *nivoTxt = nullptr;
     platform::Label *nivoTextTxt = nullptr, *poeniTextTxt = nullptr;
     platform::Element* svePogodjeno = nullptr;
@@ -95,6 +97,9 @@ public:
 private:
     // Group alpha of the hint button while it cannot give a hint.
     static constexpr float kPomocUgasena = 0.4f;
+    // The strike line's thickness, and how far a found word's plate reaches past it on each side.
+    static constexpr float kCrtaDebljina = 4;
+    static constexpr float kPodlogaRub = 8;
     void Inicijalizacija();
     void PostaviJezik();
     void PrikaziTablu(const Tabla& tabla);

@@ -4,9 +4,11 @@
 #include "core/Utf8.h"
 #include "core/ZasticeneVrijednosti.h"
 #include "platform/Button.h"
+#include "platform/Label.h"
 #include "platform/Picture.h"
 #include "single/PracenjePrsta.h"
 
+#include <cmath>
 #include <fstream>
 #include <unistd.h>
 
@@ -203,6 +205,49 @@ TEST_F(Levels, BetweenLevelsNoHintIsSpentAndNothingOfTheFinishedBoardStays)
     // The new board traces from scratch.
     Prevuci(Globals::putRijeci1);
     EXPECT_TRUE(Globals::rijec1Pog);
+}
+
+// A found word stays readable: its grey on the plate behind it at 3:1 or more, and its strike line one
+// solid line exactly as long as the word.
+class FoundWords : public SingleEkran {
+protected:
+    FoundWords() : SingleEkran({.display = platform::DisplayMode::Offscreen, .width = 1080, .height = 1920}) {}
+};
+
+TEST_F(FoundWords, GreyOnItsPlateAtThreeToOneAndOneSolidStrikeLineAsLongAsTheWord)
+{
+    Ucitaj();
+    Prevuci(Globals::putRijeci1);
+    d.step();
+    auto shot = d.engine().capture();
+    ASSERT_TRUE(shot.ok()) << shot.error();
+    auto pixel = [&](platform::Vec2 canvas) {
+        const platform::Vec2 p = d.engine().canvasToScreen(canvas);
+        const std::size_t i = (static_cast<std::size_t>(p.y) * 1080 + static_cast<std::size_t>(p.x)) * 4;
+        return platform::Color{shot->rgba[i] / 255.0f, shot->rgba[i + 1] / 255.0f, shot->rgba[i + 2] / 255.0f, 1};
+    };
+    auto luminance = [](platform::Color c) {
+        auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+    };
+    platform::Element& rijec = d.element("rijec1Txt");
+    const platform::Affine w = rijec.worldTransform();
+    const float sirina = rijec.get<platform::Label>()->preferredWidth();
+    const platform::Vec2 lijevo = w.apply({0, 0});
+    // Behind the word: above the letters' tops inside the plate.
+    const platform::Color iza = pixel({lijevo.x + sirina / 2, lijevo.y + 17});
+    const platform::Color siva = rijec.get<platform::Label>()->color();
+    const float kontrast = (std::max(luminance(iza), luminance(siva)) + 0.05f) / (std::min(luminance(iza), luminance(siva)) + 0.05f);
+    EXPECT_GE(kontrast, 3.0f) << "behind " << iza.r << " " << iza.g << " " << iza.b;
+    // The strike line along the word's middle: solid from its start to its end, nothing past it.
+    const platform::Color crta = d.element("rijec1Crta").get<platform::Picture>()->color();
+    auto naCrti = [&](float x) {
+        const platform::Color c = pixel({x, lijevo.y});
+        return std::abs(c.r - crta.r) < 0.05f && std::abs(c.g - crta.g) < 0.05f && std::abs(c.b - crta.b) < 0.05f;
+    };
+    for (float x = lijevo.x + 1; x < lijevo.x + sirina - 1; x += 0.5f)
+        ASSERT_TRUE(naCrti(x)) << "a gap in the strike line at " << x - lijevo.x << " of " << sirina;
+    EXPECT_FALSE(naCrti(lijevo.x + sirina + 2)) << "the line is longer than the word";
 }
 
 struct Prijava {
