@@ -395,40 +395,6 @@ Change deletePair(Connection& connection, std::string_view name, std::string_vie
 
 }  // namespace
 
-class PostgresStorage::Lease {
-public:
-    Lease(PostgresStorage& owner, Connection* connection) : owner_(owner),
-                                                            connection_(connection) {}
-    ~Lease()
-    {
-        {
-            const std::lock_guard lock(owner_.idleMutex_);
-            owner_.idle_.push_back(connection_);
-        }
-        owner_.returned_.notify_one();
-    }
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-
-    Connection& operator*() { return *connection_; }
-    Connection* operator->() { return connection_; }
-
-private:
-    PostgresStorage& owner_;
-    Connection* connection_;
-};
-
-PostgresStorage::Lease PostgresStorage::borrow()
-{
-    std::unique_lock lock(idleMutex_);
-    returned_.wait(lock, [&] { return !idle_.empty(); });
-    Connection* connection = idle_.back();
-    idle_.pop_back();
-    lock.unlock();
-    connection->healthy();
-    return Lease(*this, connection);
-}
-
 // The login and sign-up counts in the table login_limits: each update locks its row.
 class PostgresStorage::Limits final : public LimitStore {
 public:
@@ -436,14 +402,14 @@ public:
 
     LimitEntry read(std::string_view key) override
     {
-        Lease lease = owner_.borrow();
+        auto lease = owner_.pool_.borrow();
         const ResultHandle result = lease->run(Sql::LimitRead, {key});
         return result && PQntuples(result.get()) == 1 ? entryOf(result.get()) : LimitEntry{};
     }
 
     void update(std::string_view key, std::int64_t nowMs, const std::function<void(LimitEntry&)>& change) override
     {
-        Lease lease = owner_.borrow();
+        auto lease = owner_.pool_.borrow();
         // Expired rows go now and then, so the table stays bounded under a flood of new keys.
         if (++updates_ % 1000 == 0) lease->run(Sql::LimitPrune, {nowMs});
         Transaction transaction(*lease);
@@ -459,7 +425,7 @@ public:
 
     void erase(std::string_view key) override
     {
-        Lease lease = owner_.borrow();
+        auto lease = owner_.pool_.borrow();
         lease->run(Sql::LimitErase, {key});
     }
 
@@ -474,17 +440,21 @@ private:
     std::atomic<std::uint64_t> updates_{0};
 };
 
+PostgresStorage::PostgresStorage()
+    : pool_([](Connection& connection) { connection.healthy(); })
+{
+}
+
 PostgresStorage::~PostgresStorage() = default;
 
 base::Result<std::unique_ptr<PostgresStorage>> PostgresStorage::open(const std::string& url, int connections)
 {
     assert(connections >= 1 && "at least one connection");
     auto storage = std::unique_ptr<PostgresStorage>(new PostgresStorage);
-    for (int i = 0; i < connections; ++i) {
-        storage->connections_.push_back(TRY(Connection::open(url)));
-    }
+    std::vector<std::unique_ptr<Connection>> opened;
+    for (int i = 0; i < connections; ++i) opened.push_back(TRY(Connection::open(url)));
 
-    Connection& first = *storage->connections_.front();
+    Connection& first = *opened.front();
     // Quiet notices ("relation already exists") would otherwise go to stderr unformatted.
     if (!first.exec("SET client_min_messages = warning")) return base::Error{"cannot configure the connection"};
     {
@@ -504,9 +474,9 @@ base::Result<std::unique_ptr<PostgresStorage>> PostgresStorage::open(const std::
         const std::string bump = "DELETE FROM schema_version; INSERT INTO schema_version VALUES (" + std::to_string(schemaVersion) + ")";
         if (!first.exec(bump.c_str()) || !transaction.commit()) return base::Error{"cannot store the schema version"};
     }
-    for (auto& connection : storage->connections_) {
+    for (auto& connection : opened) {
         if (!connection->prepare()) return base::Error{"cannot prepare the statements"};
-        storage->idle_.push_back(connection.get());
+        storage->pool_.add(std::move(connection));
     }
     storage->limits_ = std::make_unique<Limits>(*storage);
     return storage;
@@ -514,7 +484,7 @@ base::Result<std::unique_ptr<PostgresStorage>> PostgresStorage::open(const std::
 
 Lookup PostgresStorage::deviceHasAccount(std::string_view device)
 {
-    Lease lease = borrow();
+    auto lease = pool_.borrow();
     const ResultHandle result = lease->run(Sql::DeviceKnown, {device});
     if (!result) return Lookup::Failed;
     return PQntuples(result.get()) > 0 ? Lookup::Found : Lookup::Missing;
@@ -523,7 +493,7 @@ Lookup PostgresStorage::deviceHasAccount(std::string_view device)
 Creation PostgresStorage::createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
     std::int64_t unixSeconds)
 {
-    Lease lease = borrow();
+    auto lease = pool_.borrow();
     bool duplicate = false;
     const ResultHandle result = lease->run(Sql::InsertAccount, {name, passwordHash, device, unixSeconds}, &duplicate);
     if (result) return Creation::Created;
@@ -532,7 +502,7 @@ Creation PostgresStorage::createAccount(std::string_view name, std::string_view 
 
 AccountLookup PostgresStorage::findAccount(std::string_view name)
 {
-    Lease lease = borrow();
+    auto lease = pool_.borrow();
     const ResultHandle result = lease->run(Sql::FindAccount, {name});
     AccountLookup found;
     if (!result) return found;
@@ -551,26 +521,26 @@ AccountLookup PostgresStorage::findAccount(std::string_view name)
 
 Change PostgresStorage::setPasswordHash(std::string_view name, std::string_view passwordHash)
 {
-    Lease lease = borrow();
+    auto lease = pool_.borrow();
     return updateAccount(lease->run(Sql::SetPassword, {name, passwordHash}));
 }
 
 Change PostgresStorage::setAvatar(std::string_view name, std::int64_t avatar)
 {
-    Lease lease = borrow();
+    auto lease = pool_.borrow();
     return updateAccount(lease->run(Sql::SetAvatar, {name, avatar}));
 }
 
 Change PostgresStorage::saveCounters(std::string_view name, const Counters& c)
 {
-    Lease lease = borrow();
+    auto lease = pool_.borrow();
     return updateAccount(lease->run(Sql::SaveCounters, {name, c.coins, c.bombs, c.ice, c.earthquakes, c.hints, c.level, c.xp}));
 }
 
 Change PostgresStorage::addScore(std::string_view name, Board board, std::string_view language, std::int64_t points,
     std::int64_t second, std::int64_t unixSeconds)
 {
-    Lease lease = borrow();
+    auto lease = pool_.borrow();
     const ResultHandle kept = lease->run(board == Board::Single ? Sql::ScoreKeepingBest : Sql::ScoreAddingToSums,
         {name, boardText(board), language, periodStart(Period::Day, unixSeconds), periodStart(Period::Week, unixSeconds),
             periodStart(Period::Month, unixSeconds), periodStart(Period::AllTime, unixSeconds), points, second,
@@ -582,7 +552,7 @@ Change PostgresStorage::addScore(std::string_view name, Board board, std::string
 std::optional<Ranking> PostgresStorage::ranking(Board board, std::string_view language, Period period,
     std::int64_t start, std::string_view ownName)
 {
-    Lease lease = borrow();
+    auto lease = pool_.borrow();
     const char* letter = boardText(board);
     const auto periodIndex = static_cast<std::int64_t>(period);
     Ranking ranking;
@@ -601,7 +571,7 @@ std::optional<Ranking> PostgresStorage::ranking(Board board, std::string_view la
 FriendRequest PostgresStorage::requestFriendship(std::string_view from, std::string_view to, std::int64_t unixSeconds)
 {
     assert(from != to && "a player cannot befriend themselves");
-    Lease lease = borrow();
+    auto lease = pool_.borrow();
     Connection& connection = *lease;
     return inTransaction<FriendRequest>(connection, FriendRequest::Failed, FriendRequest::Stored, [&] {
         const LockedPair pair = lockPair(connection, from, to);
@@ -621,20 +591,20 @@ FriendRequest PostgresStorage::requestFriendship(std::string_view from, std::str
 
 std::optional<std::vector<Peer>> PostgresStorage::pendingRequests(std::string_view name)
 {
-    Lease lease = borrow();
+    auto lease = pool_.borrow();
     return peers(*lease, Sql::PendingRequests, name);
 }
 
 std::optional<std::vector<Peer>> PostgresStorage::friends(std::string_view name)
 {
-    Lease lease = borrow();
+    auto lease = pool_.borrow();
     return peers(*lease, Sql::Friends, name);
 }
 
 Change PostgresStorage::acceptRequest(std::string_view name, std::string_view requester)
 {
     // Removes the request (and one the other way, if any) and stores the friendship both ways.
-    Lease lease = borrow();
+    auto lease = pool_.borrow();
     Connection& connection = *lease;
     return inTransaction<Change>(connection, Change::Failed, Change::Done, [&] {
         const LockedPair pair = lockPair(connection, name, requester);
@@ -650,7 +620,7 @@ Change PostgresStorage::acceptRequest(std::string_view name, std::string_view re
 
 Change PostgresStorage::declineRequest(std::string_view name, std::string_view requester)
 {
-    Lease lease = borrow();
+    auto lease = pool_.borrow();
     Connection& connection = *lease;
     return inTransaction<Change>(connection, Change::Failed, Change::Done,
         [&] { return deletePair(connection, name, requester, Sql::DeleteRequest); });
@@ -658,7 +628,7 @@ Change PostgresStorage::declineRequest(std::string_view name, std::string_view r
 
 Change PostgresStorage::removeFriend(std::string_view name, std::string_view other)
 {
-    Lease lease = borrow();
+    auto lease = pool_.borrow();
     Connection& connection = *lease;
     return inTransaction<Change>(connection, Change::Failed, Change::Done,
         [&] { return deletePair(connection, name, other, Sql::DeleteFriendship); });

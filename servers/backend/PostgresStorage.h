@@ -3,6 +3,7 @@
 // the login and sign-up counts in a table, so that a lock set through one node holds on all of them.
 #pragma once
 
+#include "ConnectionPool.h"
 #include "LimitStore.h"
 #include "base/Result.h"
 #include "Storage.h"
@@ -49,18 +50,12 @@ public:
     class Connection;  // one libpq connection with its prepared statements
 
 private:
-    PostgresStorage() = default;
-
-    // A connection for the caller's use; returned to the pool when the lease ends.
-    class Lease;
-    Lease borrow();
+    PostgresStorage();
 
     class Limits;  // the LimitStore on the table login_limits
 
-    std::vector<std::unique_ptr<Connection>> connections_;
-    std::vector<Connection*> idle_;
-    std::mutex idleMutex_;
-    std::condition_variable returned_;
+    // Every request borrows one for its span; one that the server dropped is reconnected as it is lent.
+    ConnectionPool<Connection> pool_;
     std::unique_ptr<Limits> limits_;
 };
 

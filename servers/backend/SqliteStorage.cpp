@@ -358,37 +358,6 @@ bool runStatement(Connection& connection, Sql which)
 
 }  // namespace
 
-class SqliteStorage::Lease {
-public:
-    Lease(SqliteStorage& owner, Connection* connection) : owner_(owner),
-                                                          connection_(connection) {}
-    ~Lease()
-    {
-        {
-            const std::lock_guard lock(owner_.readersMutex_);
-            owner_.idleReaders_.push_back(connection_);
-        }
-        owner_.readerReturned_.notify_one();
-    }
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-
-    Connection& operator*() { return *connection_; }
-
-private:
-    SqliteStorage& owner_;
-    Connection* connection_;
-};
-
-SqliteStorage::Lease SqliteStorage::borrowReader()
-{
-    std::unique_lock lock(readersMutex_);
-    readerReturned_.wait(lock, [&] { return !idleReaders_.empty(); });
-    Connection* connection = idleReaders_.back();
-    idleReaders_.pop_back();
-    return Lease(*this, connection);
-}
-
 struct SqliteStorage::WriteJob {
     const std::function<bool(Connection&)>* work = nullptr;
     bool done = false;
@@ -506,9 +475,7 @@ base::Result<std::unique_ptr<SqliteStorage>> SqliteStorage::open(const std::stri
     }
 
     for (int i = 0; i < readers; ++i) {
-        std::unique_ptr<Connection> reader = TRY(Connection::open(path));
-        storage->idleReaders_.push_back(reader.get());
-        storage->readers_.push_back(std::move(reader));
+        storage->readers_.add(TRY(Connection::open(path)));
     }
     storage->checkpointer_ = TRY(Connection::open(path));
     sqlite3_wal_hook(writer.db(), &SqliteStorage::onCommit, storage.get());
@@ -519,7 +486,7 @@ base::Result<std::unique_ptr<SqliteStorage>> SqliteStorage::open(const std::stri
 
 Lookup SqliteStorage::deviceHasAccount(std::string_view device)
 {
-    Lease lease = borrowReader();
+    auto lease = readers_.borrow();
     Query query(*lease, Sql::DeviceKnown);
     query.bind(device);
     switch (query.step()) {
@@ -551,7 +518,7 @@ Creation SqliteStorage::createAccount(std::string_view name, std::string_view pa
 
 AccountLookup SqliteStorage::findAccount(std::string_view name)
 {
-    Lease lease = borrowReader();
+    auto lease = readers_.borrow();
     Query query(*lease, Sql::FindAccount);
     query.bind(name);
     AccountLookup result;
@@ -625,7 +592,7 @@ Change SqliteStorage::addScore(std::string_view name, Board board, std::string_v
 std::optional<Ranking> SqliteStorage::ranking(Board board, std::string_view language, Period period,
     std::int64_t start, std::string_view ownName)
 {
-    Lease lease = borrowReader();
+    auto lease = readers_.borrow();
     const std::string_view letter = boardText(board);
     const auto periodIndex = static_cast<std::int64_t>(period);
     Ranking ranking;
@@ -718,13 +685,13 @@ std::optional<std::vector<Peer>> peers(Connection& connection, Sql which, std::s
 
 std::optional<std::vector<Peer>> SqliteStorage::pendingRequests(std::string_view name)
 {
-    Lease lease = borrowReader();
+    auto lease = readers_.borrow();
     return peers(*lease, Sql::PendingRequests, name);
 }
 
 std::optional<std::vector<Peer>> SqliteStorage::friends(std::string_view name)
 {
-    Lease lease = borrowReader();
+    auto lease = readers_.borrow();
     return peers(*lease, Sql::Friends, name);
 }
 

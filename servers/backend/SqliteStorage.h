@@ -1,6 +1,7 @@
 // The Storage of one SQLite file: WAL journal, busy time-out, prepared statements, schema migration.
 #pragma once
 
+#include "ConnectionPool.h"
 #include "Storage.h"
 #include "base/Result.h"
 
@@ -52,10 +53,6 @@ public:
 private:
     SqliteStorage() = default;
 
-    // A reading connection for the caller's use; returned to the pool when the lease ends.
-    class Lease;
-    Lease borrowReader();
-
     // Every write runs on one thread, on one connection, in arrival order. Writes waiting together share
     // one transaction (each inside a savepoint of its own, so a write that fails undoes only itself):
     // one commit serves many, and request threads never contend for SQLite's write lock.
@@ -84,10 +81,8 @@ private:
     std::condition_variable_any checkpointWake_;
     bool checkpointWanted_ = false;
 
-    std::vector<std::unique_ptr<Connection>> readers_;
-    std::vector<Connection*> idleReaders_;
-    std::mutex readersMutex_;
-    std::condition_variable readerReturned_;
+    // The reading connections: a read borrows one for its span.
+    ConnectionPool<Connection> readers_;
 
     // Last: stopped and joined before the connections close. The writer finishes what is queued first.
     std::jthread checkpointThread_;
