@@ -51,7 +51,7 @@ bool PasswordHasher::verify(std::string_view encoded, std::string_view secret) c
 
 int PasswordHasher::concurrentHashes()
 {
-    return static_cast<int>(std::max(2u, std::thread::hardware_concurrency() / 2));
+    return static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
 }
 
 bool PasswordHasher::needsRehash(std::string_view encoded) const

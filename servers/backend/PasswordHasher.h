@@ -30,7 +30,8 @@ public:
     // True when encoded was made with another cost or algorithm, so it should be hashed again.
     bool needsRehash(std::string_view encoded) const;
 
-    // How many hashes run at once (half the cores, at least 2); more callers wait for a turn.
+    // How many hashes run at once (one per core, at least 2; each holds its memory cost while it runs);
+    // more callers wait for a turn. A burst of logins after a restart is over soonest with every core.
     static int concurrentHashes();
 
 private:
