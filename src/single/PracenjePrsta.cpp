@@ -3,6 +3,7 @@
 
 #include "core/DugmeClass.h"
 #include "core/Globals.h"
+#include "core/Utf8.h"
 #include "platform/Element.h"
 #include "platform/Input.h"
 #include "platform/Label.h"
@@ -50,8 +51,12 @@ void PracenjePrsta::Inicijalizacija(platform::Element& tabla)
 
 void PracenjePrsta::PrikaziTablu(const Tabla& tabla)
 {
-    for (int k = 1; k <= 25; ++k)
-        Dugme(k).objText->setText("<b>" + Util::ZamjenaSlova(tabla[k]) + "</b>");
+    for (int k = 1; k <= 25; ++k) {
+        const std::string slovo = Util::ZamjenaSlova(tabla[k]);
+        // A two-letter tile (LJ, NJ, DŽ) in smaller type, so that it stays on its inner plate.
+        Dugme(k).objText->setText(utf8::length(slovo) > 1 ? "<b><size=" + std::to_string(kVelicinaDvoslova) + ">" + slovo + "</size></b>"
+                                                          : "<b>" + slovo + "</b>");
+    }
 }
 
 void PracenjePrsta::PostaviPodrucje(Podrucje podrucje)

@@ -31,6 +31,8 @@ public:
         UnutrasnjaSlika };
 
     static constexpr platform::Color bijela{1, 1, 1, 1};
+    // Type size of a two-letter tile's text (a single letter keeps the layout's).
+    static constexpr int kVelicinaDvoslova = 32;
     static constexpr platform::Color plava{0, 0, 1, 1};
 
     // Binds the tiles "1" ... "25" below `tabla` (each with children "Text" and "Image") into

@@ -462,6 +462,21 @@ TEST_F(TallScreen, Scales1080x2340By082AndStillTraces)
     EXPECT_TRUE(Globals::rijec1Pog);
 }
 
+// The hint button's count badge stays below the board's frame on every screen shape.
+TEST(HintBadge, StaysClearOfTheBoard)
+{
+    InstalirajKonfiguraciju();
+    for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1080, 2160}, std::pair{1080, 2340}, std::pair{720, 1280}}) {
+        platform::TestDriver d({.width = w, .height = h});
+        SingleEkrani::RegistrujSingle(d.engine());
+        ASSERT_TRUE(d.load(ImenaEkrana::Single).ok());
+        d.step();
+        auto dno = [](platform::Element& e) { return e.worldTransform().apply(e.localRect().min).y; };
+        auto vrh = [](platform::Element& e) { return e.worldTransform().apply(e.localRect().max()).y; };
+        EXPECT_LT(vrh(*d.engine().find("dugmePomoc/pomocBroj")), dno(d.element("slovaCanvas"))) << w << "x" << h;
+    }
+}
+
 // Assets whose English list is too small for any board of 22 tiles.
 class BrokenWordList : public SingleEkran {
 protected:

@@ -121,6 +121,20 @@ TEST_F(Tracing, CroatianDigraphWordScoresOnePointPerTile)
     EXPECT_EQ(d.labelText("poeniTxt"), std::to_string(put.size()));
 }
 
+TEST_F(Tracing, TwoLetterTilesFitTheirInnerPlate)
+{
+    Ucitaj();
+    Tabla tabla;
+    for (int k = 1; k <= 25; ++k)
+        tabla[k] = k % 2 ? "3" : "W";  // DŽ, and the widest single letter
+    PracenjePrsta::PrikaziTablu(tabla);
+    for (int k = 1; k <= 25; ++k) {
+        const platform::Label& slovo = *d.element(Polje(k) + "/Text").get<platform::Label>();
+        // Clear of the plate's rounded edges: at least 4 units on each side.
+        EXPECT_LE(slovo.preferredWidth(), d.element(Polje(k) + "/Image").size().x - 8) << slovo.plainText();
+    }
+}
+
 TEST_F(Tracing, LiftWhileTheClockStandsLeavesThePathAndTheNextTouchStartsAfresh)
 {
     Ucitaj();
