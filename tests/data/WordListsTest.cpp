@@ -87,13 +87,16 @@ std::vector<Pattern> LoadBlocklist(const Language& lang)
 {
     std::string code = lang.code;
     std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::tolower(c); });
-    std::optional<std::string> text = data::ReadFile(std::string(TESSARION_WORDLIST_TOOLS) + "/blocklist-" + code + ".txt");
+    // The reviewed blocklist, and for some languages the words a dictionary labels vulgar or a slur.
     std::vector<Pattern> patterns;
-    if (!text) return patterns;
-    for (std::string line : data::Lines(*text)) {
-        line.erase(0, line.find_first_not_of(" \t\r"));
-        line.erase(line.find_last_not_of(" \t\r") + 1);
-        if (!line.empty() && line[0] != '#') patterns.push_back(ParsePattern(line, lang.code));
+    for (const char* kind : {"/blocklist-", "/labelled-"}) {
+        std::optional<std::string> text = data::ReadFile(std::string(TESSARION_WORDLIST_TOOLS) + kind + code + ".txt");
+        if (!text) continue;
+        for (std::string line : data::Lines(*text)) {
+            line.erase(0, line.find_first_not_of(" \t\r"));
+            line.erase(line.find_last_not_of(" \t\r") + 1);
+            if (!line.empty() && line[0] != '#') patterns.push_back(ParsePattern(line, lang.code));
+        }
     }
     return patterns;
 }

@@ -368,11 +368,83 @@ def serbian():
     return keep
 
 
+# ---------------------------------------------------------------- labelled words
+
+# Where a dictionary package marks usage, the marked words are kept out too. They are written
+# to labelled-<code>.txt (one whole word a line), which the data test reads with the blocklists.
+WORDNET = Path("/usr/share/wordnet")
+# WordNet's usage domains "obscenity" (vulgarism, dirty word), "disparagement" (derogation) and
+# "ethnic slur", as synset offsets in data.noun.
+WORDNET_DOMAINS = {"07124340", "06717170", "06718862"}
+DING = Path("/usr/share/trans/de-en")
+
+
+def labelled_english():
+    """Single-word lemmas whose most frequent WordNet sense (the first in the index) carries one
+    of the usage domains; a word such as "queen" whose first sense is ordinary stays."""
+    parts_of_speech = {"n": "noun", "v": "verb", "a": "adj", "r": "adv"}
+    marked = set()
+    for pos, name in parts_of_speech.items():
+        for line in (WORDNET / f"data.{name}").read_text(encoding="latin-1").splitlines():
+            if line.startswith("  "):
+                continue
+            fields = line.split(" | ")[0].split()
+            pointers = fields[4 + 2 * int(fields[3], 16):]
+            for i in range(int(pointers[0])):
+                symbol, offset = pointers[1 + 4 * i], pointers[2 + 4 * i]
+                if symbol == ";u" and offset in WORDNET_DOMAINS:
+                    marked.add((pos, fields[0]))
+    words = set()
+    for pos, name in parts_of_speech.items():
+        for line in (WORDNET / f"index.{name}").read_text(encoding="latin-1").splitlines():
+            if line.startswith("  "):
+                continue
+            fields = line.split()
+            senses = fields[-int(fields[2]):]
+            if re.fullmatch("[a-z]+", fields[0]) and (pos, senses[0]) in marked:
+                words.add(fields[0])
+    return words
+
+
+def labelled_german():
+    """Headwords marked [vulg.] in Ding's German-English dictionary that never stand unmarked
+    as a headword elsewhere ("Schwanz" is also a tail, so it stays)."""
+    marked, unmarked = set(), set()
+    for line in DING.read_text(encoding="utf-8").splitlines():
+        if line.startswith("#") or " :: " not in line:
+            continue
+        first = line.split(" :: ")[0].split(" | ")[0]
+        for term in first.split("; "):
+            head = re.split(r" [{\[(<]", term.strip())[0].strip()
+            if re.fullmatch("[A-Za-zÄÖÜäöüß]+", head):
+                (marked if "[vulg.]" in term else unmarked).add(head)
+    return marked - unmarked
+
+
+LABELLED = {"EN": labelled_english, "NJ": labelled_german}
+
+
+def write_labelled():
+    for code, source in LABELLED.items():
+        words = sorted(source())
+        header = "# Written by generate.py from the dictionary's usage labels; do not edit.\n"
+        (HERE / f"labelled-{code.lower()}.txt").write_text(header + "".join(w + "\n" for w in words),
+                                                         encoding="utf-8")
+
+
 # ---------------------------------------------------------------- blocklists
 
 def load_blocklist(code):
-    """Entries in stored form: WORD (exact), PREFIX* (starts with), *PART* (contains)."""
-    path = HERE / f"blocklist-{code.lower()}.txt"
+    """Entries in stored form: WORD (exact), PREFIX* (starts with), *PART* (contains), from the
+    reviewed blocklist and, where the language has one, the labelled words."""
+    entries = []
+    for path in (HERE / f"blocklist-{code.lower()}.txt", HERE / f"labelled-{code.lower()}.txt"):
+        if path.exists():
+            entries += blocklist_entries(path, code)
+    return entries
+
+
+def blocklist_entries(path, code):
     entries = []
     for line in read_lines(path):
         line = line.strip()
@@ -433,6 +505,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", type=Path, default=HERE.parent.parent / "assets")
     args = parser.parse_args()
+    write_labelled()
     short = False
     for code in BUILDERS:
         words = build(code)
