@@ -4,6 +4,7 @@
 
 #include "core/Konst.h"
 #include "core/TestRandom.h"
+#include "hub/NoobHub.h"
 #include "platform/Picture.h"
 #include "versus_cpu/AutoIgracCPU.h"
 #include "versus_cpu/MP_VersusCPU.h"
@@ -199,6 +200,27 @@ TEST_F(VersusCpu, ThirtySecondsOfPauseDelayTheComputerAsMuchAndLayTheSameWordsOu
     skripta.then(10);
     ASSERT_TRUE(Cekaj([&] { return m().pogodjenoSuparnik == 1; }, 1.5));
     EXPECT_NEAR(m().vrijeme, 61 - 11, 1.0);
+}
+
+TEST_F(VersusCpu, PresenceIsPolledEverySecondClosedForAPauseAndReopenedAfterIt)
+{
+    Globals::server = std::make_shared<NoobHub>();  // never connected: the recorded calls stand for it
+    Globals::serverPovezan = true;
+    UcitajCpu(1, 2);
+    d.stepSeconds(2.1);
+    EXPECT_EQ(veze.prijem, 3) << "at once, then every second";
+    d.pause();
+    EXPECT_EQ(veze.zatvaranja, 1);
+    EXPECT_FALSE(Globals::serverPovezan);
+    d.stepSeconds(3);
+    veze.povezivanjeUspijeva = true;
+    d.resume();
+    EXPECT_EQ(veze.povezivanja, 1);
+    EXPECT_TRUE(Globals::serverPovezan);
+    d.stepSeconds(1.5);
+    EXPECT_GE(veze.prijem, 4);
+    Globals::server.reset();
+    Globals::serverPovezan = false;
 }
 
 TEST_F(VersusCpu, AStrengthOutsideOneToFiveLeavesTheComputerIdleAndThePlayerWinsAtTheTimeOut)
