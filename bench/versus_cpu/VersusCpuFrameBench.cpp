@@ -9,7 +9,6 @@
 #include "platform/BuildConfiguration.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
-#include "single/SingleEkrani.h"
 #include "versus_cpu/AutoIgracCPU.h"
 #include "support/FrameTimes.h"
 #include "versus_cpu/MP_VersusCPU.h"
@@ -67,7 +66,8 @@ int main(int argc, char** argv)
     Globals::Pokretanje();
 
     MP_VersusCPU::Registruj(engine);
-    SingleEkrani::RegistrujPrivremeniMeni(engine);
+    // The main menu is only where the demo player starts each match: an empty screen serves.
+    engine.screens().add(ImenaEkrana::GlavniMeni, {});
     if (auto s = engine.loadScreenNow(ImenaEkrana::GlavniMeni); !s) {
         std::fprintf(stderr, "%s\n", s.error().c_str());
         return 1;

@@ -18,7 +18,12 @@ AutoIgracCPU& AutoIgracCPU::Pokreni(platform::Engine& engine, std::uint64_t seed
 platform::Routine AutoIgracCPU::StartMeca()
 {
     co_await platform::seconds(1.5);
-    // The mode picker is not part of the menu yet: the match is set up as it would set it up.
+    // Two players opens the mode picker's panel; its versus-computer controls do nothing yet, so the
+    // match is set up as the picker would set it up (Fun, the chosen strength).
+    if (platform::Element* dvaIgraca = engine().find("igraca2Btn"); dvaIgraca && dvaIgraca->activeInHierarchy()) {
+        co_await Pritisni("igraca2Btn");
+        co_await platform::seconds(0.8);
+    }
     if (engine().screenName() == ImenaEkrana::GlavniMeni) {
         MP_VersusCPU::Pripremi(levelCPU_, 2);
         engine().loadScreen(ImenaEkrana::MPVersusCPU);
