@@ -11,9 +11,8 @@
 namespace platform {
 
 HouseAds::HouseAds()
-    : promotions_{"Play online: win three rounds against a real opponent",
-          "Beat the computer at all five strengths",
-          "Single player: how many levels can you clear?"},
+    : promotions_{"Single player: how many levels can you clear?", "Every eighth level earns you a hint",
+          "Find the hidden words in five languages"},
       rewarded_(std::make_unique<RewardedVideo>(*this)) {}
 
 HouseAds::~HouseAds() = default;
@@ -67,8 +66,8 @@ Element& HouseAds::buildPage(std::string name, const std::string& title, const s
     const Vec2 visible = engine().visibleCanvas();
     Element& page = element().addChild(std::move(name));
     page.setSize(visible);
-    page.setCatchesPointer(true);  // nothing below reacts while the page is up
-    page.add<Picture>(Color{0.07f, 0.09f, 0.16f, 0.97f});
+    page.setCatchesPointer(true);                         // nothing below reacts while the page is up
+    page.add<Picture>(Color{0.07f, 0.09f, 0.16f, 1.0f});  // opaque: nothing of the screen below shows through
 
     Element& heading = page.addChild("Title");
     heading.setSize({480, 80});

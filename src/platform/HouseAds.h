@@ -49,6 +49,7 @@ public:
     AdLoadOutcome loadOutcome() const { return outcome_; }
     // The texts the pages promote, one chosen per page in turn (the shell passes translated ones).
     void setPromotions(std::vector<std::string> texts);
+    const std::vector<std::string>& promotions() const { return promotions_; }
 
     // A new banner (hidden, not loaded). The layer owns it; destroy() removes its picture, and a
     // destroyed banner ignores further calls. `size` is in canvas units.

@@ -81,6 +81,9 @@ const char* const kKeys[] = {
     "PozivZaIgru.Text",
     "PozivZaIgru.U_toku_igre",
     "Protivnik.Opcije.Zahtjev",
+    "Reklama.1",
+    "Reklama.2",
+    "Reklama.3",
     "Share.ProbajIgru",
     "Single.Izlazak",
     "Single.KrajIgre",
@@ -146,7 +149,7 @@ TEST_F(PrevodTest, EveryLanguageHasEveryKeyExactlyOnce)
         if (fields.size() >= 2) ++count[fields[0]][fields[1]];
     }
     const std::set<std::string> keys(std::begin(kKeys), std::end(kKeys));
-    ASSERT_EQ(keys.size(), 95u);
+    ASSERT_EQ(keys.size(), 98u);
     for (const char* code : kLanguages) {
         SCOPED_TRACE(code);
         for (const std::string& key : keys) EXPECT_EQ(count[code][key], 1) << key;

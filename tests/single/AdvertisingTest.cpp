@@ -3,7 +3,9 @@
 #include "SingleFixture.h"
 
 #include "core/Konst.h"
+#include "localization/Jezik.h"
 #include "platform/HouseAds.h"
+#include "platform/Picture.h"
 #include "single/IgraVezeZadano.h"
 
 namespace {
@@ -30,6 +32,20 @@ TEST_F(Advertising, FullScreenPageShowsOnlyOnceLoaded)
     veze.PrikaziOglas();
     EXPECT_TRUE(oglasi().interstitial(Konst::oglasInterstitial()).showing());
     EXPECT_FALSE(veze.OglasUcitan()) << "a shown page must be loaded again";
+}
+
+TEST_F(Advertising, FullScreenPageIsOpaqueAndInThePlayersLanguage)
+{
+    Globals::jezik = "HR";
+    Jezik::PostaviJezik(d.engine().resources());
+    ASSERT_EQ(Globals::prevod.count("Reklama.1"), 1u);
+    veze.UcitajOglas();
+    d.step();
+    veze.PrikaziOglas();
+    ASSERT_TRUE(oglasi().interstitial(Konst::oglasInterstitial()).showing());
+    d.step();
+    EXPECT_EQ(d.labelText("Interstitial/Text"), Globals::prevod["Reklama.1"]);
+    EXPECT_FLOAT_EQ(d.element("Interstitial").get<platform::Picture>()->color().a, 1.0f);
 }
 
 TEST_F(Advertising, FailedLoadNeverShows)
