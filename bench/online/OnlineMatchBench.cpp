@@ -188,6 +188,11 @@ int main(int argc, char** argv)
     bench::PrintTimes("find to strike-through on the other side", doPoteza);
     bench::PrintTimes("frame wall time on the match screen", zid);
     bench::PrintTimes("frame cpu time on the match screen", cpu);
+    // BENCH_KEEP keeps the three logs and the peer's data folder for a look.
+    if (std::getenv("BENCH_KEEP")) {
+        std::printf("logs kept under %s_*\n", tmp.c_str());
+        return 0;
+    }
     for (const char* d : {"_own.txt", "_peer.txt", "_hub.txt"})
         std::remove((tmp + d).c_str());
     std::system(("rm -rf '" + tmp + "_peer'").c_str());

@@ -288,16 +288,8 @@ void Mec::update()
         izlazakIzIgre->setActive(true);
 
     const auto podizanje = vrijemeAktivno ? PracenjePrsta::Podizanje::Boduje : PracenjePrsta::Podizanje::Ceka;
-    switch (pracenje.Korak(e.input(), podizanje)) {
-        case PracenjePrsta::Dogadjaj::Nista:
-            break;
-        case PracenjePrsta::Dogadjaj::Promjena:
-            IspisiRijec();
-            break;
-        case PracenjePrsta::Dogadjaj::Podignut:
-            ObracunajPoene();
-            break;
-    }
+    pracenje.Korak(
+        e.input(), podizanje, [this] { IspisiRijec(); }, [this] { ObracunajPoene(); });
 }
 
 void Mec::IspisiRijec()

@@ -44,6 +44,22 @@ public:
 
     // Runs the touch steps of one frame (press, hold, lift) from the pointer and Globals::polje.
     Dogadjaj Korak(const platform::Input& input, Podizanje podizanje);
+    // Korak, then the screen's answer: `promjena` when the path changed (redraw the traced word),
+    // `podignut` when the finger was lifted while lifting counts (score the trace).
+    template <class Promjena, class Podignut>
+    void Korak(const platform::Input& input, Podizanje podizanje, Promjena promjena, Podignut podignut)
+    {
+        switch (Korak(input, podizanje)) {
+            case Dogadjaj::Nista:
+                break;
+            case Dogadjaj::Promjena:
+                promjena();
+                break;
+            case Dogadjaj::Podignut:
+                podignut();
+                break;
+        }
+    }
 
     // The traced text: the letters of the traced tiles, in order (display form).
     std::string Rijec() const;
