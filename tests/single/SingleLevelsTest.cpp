@@ -462,6 +462,32 @@ TEST_F(TallScreen, Scales1080x2340By082AndStillTraces)
     EXPECT_TRUE(Globals::rijec1Pog);
 }
 
+// A found word's points badge grows and fades inside the word panel, on the top and the bottom row.
+TEST_F(Levels, PointsBadgeStaysInsideTheWordPanel)
+{
+    Ucitaj();
+    platform::Element& panel = d.element("rijeciOkvir");
+    const platform::Affine p = panel.worldTransform();
+    const platform::Vec2 pMin = p.apply(panel.localRect().min), pMax = p.apply(panel.localRect().max());
+    for (const std::vector<int>* put : {&Globals::putRijeci1, &Globals::putRijeci3}) {
+        Prevuci(*put);
+        int vidjeno = 0;
+        for (int okvir = 0; okvir < 70; ++okvir) {
+            for (const auto& dijete : d.element("canvas").children()) {
+                if (dijete->name() != "animiraniPoeni" || !dijete->activeInHierarchy())
+                    continue;
+                ++vidjeno;
+                const platform::Affine w = dijete->worldTransform();
+                const platform::Vec2 a = w.apply(dijete->localRect().min), b = w.apply(dijete->localRect().max());
+                ASSERT_TRUE(a.x >= pMin.x && a.y >= pMin.y && b.x <= pMax.x && b.y <= pMax.y)
+                    << "frame " << okvir << ": badge " << a.x << "," << a.y << " .. " << b.x << "," << b.y;
+            }
+            d.step();
+        }
+        EXPECT_GT(vidjeno, 30) << "the badge was seen growing and fading";
+    }
+}
+
 // The hint button's count badge stays below the board's frame on every screen shape.
 TEST(HintBadge, StaysClearOfTheBoard)
 {
