@@ -134,6 +134,7 @@ void Main_Menu::bind(platform::LayoutBinder& b)
     b("zvukEfektiBtn", zvukEfektiBtn);
     b("coinsTxt", coinsTxt);
     b("coinsOkvir", coinsOkvir);
+    b("levelOkvir", levelOkvir);
     b("imeTxt", imeTxt);
     b("levelTxt", levelTxt);
     b("onlineTxt", onlineTxt);

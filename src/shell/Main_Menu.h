@@ -137,7 +137,7 @@ private:
                       *pomocIgraci = nullptr, *porukaDijalog = nullptr, *RewardedOglas = nullptr,
                       *RewardedOglasNagrada = nullptr, *poljeitipkeCanvas = nullptr, *tastaturaCanvas = nullptr,
                       *logovanje = nullptr, *pozivZaPrijateljstvo = nullptr, *tast = nullptr,
-                      *coinsOkvir = nullptr;
+                      *coinsOkvir = nullptr, *levelOkvir = nullptr;
     platform::Button *loginBtn = nullptr, *loginGostBtn = nullptr, *logoutBtn = nullptr, *igrac1Btn = nullptr,
                      *igraca2Btn = nullptr, *tabelaBtn = nullptr, *slikaBtn = nullptr, *kupiBtn = nullptr,
                      *jezikBtn = nullptr, *pozivZaIgruBtn = nullptr, *shareButton = nullptr;

@@ -189,6 +189,7 @@ void Main_Menu::AzurirajDugmice()
         Dugmad::Omoguci(*dugme, da);
     slikaBtn->element().setActive(da);
     coinsOkvir->setActive(da);
+    levelOkvir->setActive(da);
     shareButton->element().setActive(da);
     pozivZaIgruBtn->element().setActive(da && !Globals::ulogovanKaoGost);
     if (da) return;

@@ -1,0 +1,258 @@
+// The main menu, drawn offscreen frame by frame: CPU time per frame (median, 99th percentile) while idle,
+// with the guest keyboard open and with a login in flight; then the time from pressing log-in to the
+// logged-in menu against a real local hub and backend (median of 20 logins), in real-time frames.
+// Usage: menu_bench [--frames N] [--size WxH] [--logins N]   (run from the build folder: bin/ holds the servers)
+#include "core/Globals.h"
+#include "core/ImenaEkrana.h"
+#include "core/KljuceviPrefs.h"
+#include "backend/BazaUrl.h"
+#include "hub/NoobHubSlanje.h"
+#include "platform/BlockingHttpClient.h"
+#include "platform/BuildConfiguration.h"
+#include "platform/DataFolder.h"
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/Preferences.h"
+#include "platform/ValueEncryptor.h"
+#include "shell/Main_Menu.h"
+#include "shell/ShellEkrani.h"
+#include "single/SingleEkrani.h"
+#include "app/LocalServers.h"
+
+#include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+double Ms(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double Percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * (v.size() - 1) + 0.5))];
+}
+
+// A loopback port nothing listens on now.
+int FreePort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+    ::close(s);
+    return ntohs(a.sin_port);
+}
+
+// Presses and releases the pointer on an element, one frame each, as a finger does.
+void Tap(platform::Engine& e, const std::string& name)
+{
+    platform::Element* el = e.find(name);
+    if (!el || !el->activeInHierarchy()) {
+        std::fprintf(stderr, "no visible element %s\n", name.c_str());
+        std::exit(1);
+    }
+    const platform::Vec2 p = el->worldCenter();
+    e.input().queuePointerMove(p);
+    e.step();
+    e.input().queuePointerDown(p);
+    e.step();
+    e.input().queuePointerUp(p);
+    e.step();
+}
+
+// CPU per frame over `frames` frames; `each` runs before every frame.
+void Measure(platform::Engine& e, const char* what, long frames, const std::function<void()>& each = {})
+{
+    std::vector<double> ms;
+    ms.reserve(frames);
+    for (long f = 0; f < frames; ++f) {
+        if (each) each();
+        const double t0 = Ms(CLOCK_THREAD_CPUTIME_ID);
+        e.step();
+        ms.push_back(Ms(CLOCK_THREAD_CPUTIME_ID) - t0);
+    }
+    std::printf("%-22s cpu per frame: median %.3f ms, p99 %.3f ms (%ld frames)\n", what, Percentile(ms, 0.5),
+        Percentile(ms, 0.99), frames);
+}
+
+void Steps(platform::Engine& e, int n)
+{
+    for (int i = 0; i < n; ++i) e.step();
+}
+
+void ResetLogin()
+{
+    Globals::ulogovan = Globals::ulogovanBaza = Globals::povezanSever = Globals::ulogovanKaoGost = false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    long frames = 1200;
+    int width = 1080, height = 1920, logins = 20;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--frames"))
+            frames = std::atol(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--logins"))
+            logins = std::atoi(argv[i + 1]);
+        else if (!(!std::strcmp(argv[i], "--size") && std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2)) {
+            std::fprintf(stderr, "usage: %s [--frames N] [--size WxH] [--logins N]\n", argv[0]);
+            return 2;
+        }
+    }
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("tessarion-menu-bench-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    platform::DataFolder::use(data);
+    platform::Preferences::shared().setString(KljuceviPrefs::jezik, "EN");
+    platform::Preferences::shared().setInt(KljuceviPrefs::odgledanPrvi, 1);
+
+    platform::EngineOptions o;
+    o.display = platform::DisplayMode::Offscreen;
+    o.width = width;
+    o.height = height;
+    auto made = platform::Engine::create(o);
+    if (!made) {
+        std::fprintf(stderr, "%s\n", made.error().c_str());
+        return 1;
+    }
+    platform::Engine& e = **made;
+    auto konfiguracija = platform::BuildConfiguration::load(e.resources().root() / platform::BuildConfiguration::kFileName);
+    if (!konfiguracija) {
+        std::fprintf(stderr, "%s\n", konfiguracija.error().c_str());
+        return 1;
+    }
+    // A stand-in backend that holds every answer back keeps a login in flight.
+    httplib::Server zadrzi;
+    std::mutex mutex;
+    std::condition_variable pusti;
+    bool drzi = true;
+    zadrzi.Get(".*", [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock lock(mutex);
+        pusti.wait(lock, [&] { return !drzi; });
+        res.set_content("Greska", "text/plain");
+    });
+    const int zadrziPort = zadrzi.bind_to_any_port("127.0.0.1");
+    std::thread zadrziNit([&] { zadrzi.listen_after_bind(); });
+
+    const platform::ValueEncryptor& sifra = platform::ValueEncryptor::build();
+    const int hubPort = FreePort(), backendPort = FreePort();
+    const std::string backend = "http://127.0.0.1:" + std::to_string(backendPort) + "/";
+    konfiguracija->overrideHub({"127.0.0.1", hubPort}, sifra);
+    konfiguracija->overrideBackend("http://127.0.0.1:" + std::to_string(zadrziPort) + "/", sifra);
+    const std::string kljuc = sifra.DecryptString(konfiguracija->encrypted("bazaKljuc"));
+    platform::BuildConfiguration::install(std::move(*konfiguracija));
+    Globals::Pokretanje();
+
+    ShellEkrani::RegistrujGlavniMeni(e);
+    SingleEkrani::RegistrujSingle(e);
+    NoobHubSlanje::MozeSlati(e).provjeraInterneta = [] { return std::string(NoobHubSlanje::oznakaInterneta); };
+    if (auto s = e.loadScreenNow(ImenaEkrana::GlavniMeni); !s) {
+        std::fprintf(stderr, "%s\n", s.error().c_str());
+        return 1;
+    }
+    Steps(e, 60);
+    std::printf("main menu at %dx%d, drawn offscreen\n", width, height);
+    Measure(e, "idle", frames);
+    Tap(e, "loginGostBtn");
+    Measure(e, "guest keyboard open", frames);
+    e.find("tastatura")->setActive(false);
+    Main_Menu& meni = *e.root().get<Main_Menu>();
+    Globals::igracIme = Globals::igracID = "Mjerilo";
+    Globals::igracSifra = "abc";
+    meni.PovezivanjeNaServere();
+    Measure(e, "login in flight", frames);
+    {
+        std::lock_guard lock(mutex);
+        drzi = false;
+    }
+    pusti.notify_all();
+    // The held login fails now; its message is closed before the real logins.
+    for (int i = 0; i < 600 && !e.find("porukaDijalog")->activeInHierarchy(); ++i) {
+        e.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    zadrzi.stop();
+    zadrziNit.join();
+
+    // The real servers, as ./play starts them, and one account.
+    auto lokalni = platform::BuildConfiguration::load(e.resources().root() / platform::BuildConfiguration::kFileName);
+    lokalni->overrideHub({"127.0.0.1", hubPort}, sifra);
+    lokalni->overrideBackend(backend, sifra);
+    platform::BuildConfiguration::install(std::move(*lokalni));
+    Globals::Pokretanje();
+    std::error_code ec;
+    const std::filesystem::path bin = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "bin";
+    auto serveri = app::LocalServers::ensure(bin, data);
+    if (!serveri) {
+        std::fprintf(stderr, "%s\n", serveri.error().c_str());
+        return 1;
+    }
+    const BazaUrl adrese(backend, kljuc);
+    if (const auto novi = platform::BlockingHttpClient::get(adrese.addNewUser("Mjerilo", "abc", "uredjaj-mjerila")); novi.body != "OK") {
+        std::fprintf(stderr, "the account could not be made: %s %s\n", novi.body.c_str(), novi.message.c_str());
+        return 1;
+    }
+    std::vector<double> vremena;
+    for (int i = 0; i < logins; ++i) {
+        e.find("porukaDijalog")->setActive(false);
+        meni.LogoutClick();
+        Steps(e, 5);
+        ResetLogin();
+        Globals::igracIme = Globals::igracID = "Mjerilo";
+        Globals::igracSifra = "abc";
+        Tap(e, "loginBtn");
+        Steps(e, 20);
+        const double pocetak = Ms(CLOCK_MONOTONIC);
+        Tap(e, "objOsnovni/btnUloguj");
+        // Real-time frames: 60 a second, as on a phone.
+        double sljedeci = Ms(CLOCK_MONOTONIC);
+        while (!Globals::ulogovan && Ms(CLOCK_MONOTONIC) - pocetak < 10000) {
+            e.step();
+            sljedeci += 1000.0 / 60;
+            const double cekaj = sljedeci - Ms(CLOCK_MONOTONIC);
+            if (cekaj > 0) std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(cekaj * 1000)));
+        }
+        if (!Globals::ulogovan) {
+            platform::Element* poruka = e.find("porukaDijalog/text");
+            std::fprintf(stderr, "login %d did not finish (%s)\n", i + 1,
+                poruka && poruka->activeInHierarchy() ? poruka->get<platform::Label>()->plainText().c_str() : "no message");
+            return 1;
+        }
+        vremena.push_back(Ms(CLOCK_MONOTONIC) - pocetak);
+    }
+    std::printf("log-in press to logged-in menu against the local hub and backend: median %.1f ms, min %.1f ms, max %.1f ms "
+                "(%d logins)\n",
+        Percentile(vremena, 0.5), *std::min_element(vremena.begin(), vremena.end()),
+        *std::max_element(vremena.begin(), vremena.end()), logins);
+    meni.LogoutClick();
+    serveri->reset();
+    std::filesystem::remove_all(data);
+    return 0;
+}
