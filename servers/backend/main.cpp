@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     std::string trustedProxies;
 
     FlagParser flags("tessarion-backend", "The game's web backend: accounts, counters, scores and friends over "
-                                          "HTTP GET, stored in SQLite.");
+                                          "HTTP GET, stored in SQLite or PostgreSQL.");
     flags.addString("bind", &options.bind, "address to listen on");
     flags.addInt("port", &options.port, "TCP port (0 picks a free one; the chosen port is printed)", 0, 65535);
     flags.addString("db", &db,
