@@ -27,28 +27,8 @@ std::string IgraciNaHubu(unsigned short port)
     return "";
 }
 
-class Prijava : public MeniEkran {
+class Prijava : public MeniNaServerima {
 protected:
-    void SetUp() override
-    {
-        MeniEkran::SetUp();
-        InstalirajKonfiguraciju(serveri.hub->port());
-        KoristiBackend(serveri.backend->port(), serveri.kljuc);
-        prefs().setString(KljuceviPrefs::jezik, "EN");
-        prefs().setInt(KljuceviPrefs::odgledanPrvi, 1);
-    }
-    // A new run of the program against the same servers.
-    void Ponovo()
-    {
-        ResetujGlobals();
-        InstalirajKonfiguraciju(serveri.hub->port());
-        KoristiBackend(serveri.backend->port(), serveri.kljuc);
-        platform::Preferences::install(std::make_unique<platform::Preferences>(podaci / platform::Preferences::kFileName));
-        Ucitaj();
-    }
-    bool Usable(const char* dugme) { return d.element(dugme).get<platform::Button>()->usable(); }
-    std::string Poruka() { return d.element("porukaDijalog").get<PorukaDijalog>()->Tekst(); }
-
     // Makes an account in the login window and picks avatar `avatar`; leaves the flow where the answers put it.
     void NapraviNalog(std::string_view ime, std::string_view sifra)
     {
@@ -60,18 +40,16 @@ protected:
         Kucaj("tast", sifra);
         d.tap("objKreiraj/btnSifra2");
         Kucaj("tast", sifra);
-        ASSERT_TRUE(Cekaj([&] { return Usable("objKreiraj/btnKreiraj"); })) << "valid input enables create";
+        ASSERT_TRUE(Cekaj([&] { return usable("objKreiraj/btnKreiraj"); })) << "valid input enables create";
         d.tap("objKreiraj/btnKreiraj");
     }
-
-    PraviServeri serveri;
 };
 
 TEST_F(Prijava, GuestTypesANameAndIsOnlineOnTheHub)
 {
     Ucitaj();
-    EXPECT_TRUE(Usable("loginGostBtn"));
-    EXPECT_FALSE(Usable("igraca2Btn")) << "two players needs a login";
+    EXPECT_TRUE(usable("loginGostBtn"));
+    EXPECT_FALSE(usable("igraca2Btn")) << "two players needs a login";
     EXPECT_EQ(d.labelText("onlineTxt"), "OFFLINE");
     d.tap("loginGostBtn");
     Kucaj("tastatura", "SLON");
@@ -85,10 +63,10 @@ TEST_F(Prijava, GuestTypesANameAndIsOnlineOnTheHub)
     EXPECT_EQ(d.labelText("levelTxt"), "1");
     EXPECT_EQ(d.labelText("coinsTxt"), std::to_string(m().sifra.DecryptInt(Konst::gostBrojCoins())));
     EXPECT_EQ(d.element("slikaBtn").get<platform::Picture>()->image(), Main_Menu::praznaProfilSlikaGost);
-    EXPECT_FALSE(Usable("loginGostBtn"));
-    EXPECT_FALSE(Usable("loginBtn"));
+    EXPECT_FALSE(usable("loginGostBtn"));
+    EXPECT_FALSE(usable("loginBtn"));
     for (const char* dugme : {"igraca2Btn", "tabelaBtn", "slikaBtn", "kupiBtn", "logoutBtn"})
-        EXPECT_TRUE(Usable(dugme)) << dugme;
+        EXPECT_TRUE(usable(dugme)) << dugme;
     EXPECT_FALSE(aktivan("pozivZaIgruBtn")) << "a guest invites nobody";
     EXPECT_TRUE(aktivan("shareButton"));
     EXPECT_NE(IgraciNaHubu(serveri.hub->port()).find(Globals::igracID + "#"), std::string::npos) << "subscribed to presence";
@@ -99,20 +77,20 @@ TEST_F(Prijava, GuestTypesANameAndIsOnlineOnTheHub)
     EXPECT_FALSE(Globals::ulogovan);
     EXPECT_EQ(Globals::server, nullptr);
     EXPECT_EQ(d.labelText("onlineTxt"), "OFFLINE");
-    EXPECT_TRUE(Usable("loginGostBtn"));
+    EXPECT_TRUE(usable("loginGostBtn"));
 }
 
 TEST_F(Prijava, NewAccountChoosesAnAvatarAndIsLoggedIn)
 {
     Ucitaj();
     NapraviNalog("SLON", "ABC");
-    ASSERT_TRUE(Cekaj([&] { return aktivan("objAvatar"); })) << Poruka();
+    ASSERT_TRUE(Cekaj([&] { return aktivan("objAvatar"); })) << poruka();
     EXPECT_EQ(Globals::igracIme, "Slon");
     EXPECT_EQ(Globals::igracSifra, "abc");
     EXPECT_TRUE(aktivan("objAvatar/parent/avatar20"));
     EXPECT_EQ(d.engine().find("objAvatar/parent/avatar0"), nullptr) << "the default picture is never offered";
     d.tap("objAvatar/parent/avatar7");
-    ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; })) << Poruka();
+    ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; })) << poruka();
     EXPECT_FALSE(aktivan("logovanje"));
     EXPECT_FALSE(Globals::ulogovanKaoGost);
     EXPECT_EQ(Globals::igracSlikaNova, 7);
@@ -127,7 +105,7 @@ TEST_F(Prijava, NewAccountChoosesAnAvatarAndIsLoggedIn)
     d.tap("logoutBtn");
     NapraviNalog("VUK", "ABC");
     ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); }));
-    EXPECT_EQ(Poruka(), Globals::prevod.at("Log.Kreiraj.NapravljenNalog"));
+    EXPECT_EQ(poruka(), Globals::prevod.at("Log.Kreiraj.NapravljenNalog"));
     EXPECT_TRUE(aktivan("objKreiraj")) << "nothing was created";
 }
 
@@ -141,7 +119,7 @@ TEST_F(Prijava, ATakenNameIsRefused)
     Ponovo();
     NapraviNalog("SLON", "XYZ");
     ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); }));
-    EXPECT_EQ(Poruka(), Globals::prevod.at("Log.FB.ZauzetoIme"));
+    EXPECT_EQ(poruka(), Globals::prevod.at("Log.FB.ZauzetoIme"));
     EXPECT_TRUE(aktivan("objKreiraj"));
 }
 
@@ -159,9 +137,9 @@ TEST_F(Prijava, ARememberedLoginComesBackByItselfWithTheCipheredPassword)
     d.tap("loginBtn");
     if (!d.element("objOsnovni/autoLogButtRed/autoLogButt").get<platform::Toggle>()->isOn()) d.tap("objOsnovni/autoLogButtRed/autoLogButt");
     EXPECT_TRUE(Globals::automatskoLogovanje);
-    ASSERT_TRUE(Cekaj([&] { return Usable("objOsnovni/btnUloguj"); }));
+    ASSERT_TRUE(Cekaj([&] { return usable("objOsnovni/btnUloguj"); }));
     d.tap("objOsnovni/btnUloguj");
-    ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; })) << Poruka();
+    ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; })) << poruka();
     const std::string sifrovano = prefs().getString(KljuceviPrefs::IgracSifra);
     EXPECT_NE(sifrovano.find_first_not_of(" "), std::string::npos);
     EXPECT_EQ(sifrovano.find("abc"), std::string::npos) << "stored as ciphertext";
@@ -180,9 +158,9 @@ TEST_F(Prijava, ARememberedLoginComesBackByItselfWithTheCipheredPassword)
     Ponovo();
     EXPECT_EQ(Globals::igracSifra, "");
     ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); }));
-    EXPECT_EQ(Poruka(), Globals::prevod.at("Log.Osnovni.NemaKorisnika"));
+    EXPECT_EQ(poruka(), Globals::prevod.at("Log.Osnovni.NemaKorisnika"));
     EXPECT_FALSE(Globals::ulogovan);
-    EXPECT_TRUE(Usable("loginBtn"));
+    EXPECT_TRUE(usable("loginBtn"));
 }
 
 // A guest on a hub that announces a newer version (3) and one of this version (2).
@@ -242,8 +220,6 @@ protected:
         Globals::igracIme = Globals::igracID = "Slon";
         Globals::igracSifra = "abc";
     }
-    bool Usable(const char* dugme) { return d.element(dugme).get<platform::Button>()->usable(); }
-    std::string Poruka() { return d.element("porukaDijalog").get<PorukaDijalog>()->Tekst(); }
 
     hubtest::HubProcess hub;
     LazniBackend lazni;
@@ -254,8 +230,8 @@ TEST_F(LaznaPrijava, TheLoginAnswerFillsTheProfile)
     lazni.Odgovor("12|1|0|3|2|4|350|7");
     lazni.Zadrzi(true);
     m().PovezivanjeNaServere();
-    EXPECT_FALSE(Usable("loginBtn"));
-    EXPECT_FALSE(Usable("loginGostBtn"));
+    EXPECT_FALSE(usable("loginBtn"));
+    EXPECT_FALSE(usable("loginGostBtn"));
     // The answer is held back: frames go on while the request waits.
     d.step(30);
     EXPECT_FALSE(Globals::ulogovanBaza);
@@ -301,10 +277,10 @@ TEST_F(LaznaPrijava, EveryFailedAnswerLeavesAWorkingOfflineMenu)
         d.element("porukaDijalog").setActive(false);
         m().PovezivanjeNaServere();
         ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); })) << odgovor;
-        EXPECT_EQ(Poruka(), Globals::prevod.at(kljuc)) << odgovor;
+        EXPECT_EQ(poruka(), Globals::prevod.at(kljuc)) << odgovor;
         EXPECT_FALSE(Globals::ulogovanBaza) << odgovor;
-        EXPECT_TRUE(Usable("loginBtn")) << odgovor;
-        EXPECT_TRUE(Usable("loginGostBtn")) << odgovor;
+        EXPECT_TRUE(usable("loginBtn")) << odgovor;
+        EXPECT_TRUE(usable("loginGostBtn")) << odgovor;
         EXPECT_EQ(d.labelText("onlineTxt"), "OFFLINE");
     }
     // A backend that does not answer at all.
@@ -312,8 +288,8 @@ TEST_F(LaznaPrijava, EveryFailedAnswerLeavesAWorkingOfflineMenu)
     d.element("porukaDijalog").setActive(false);
     m().PovezivanjeNaServere();
     ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); }));
-    EXPECT_EQ(Poruka(), Globals::prevod.at("MP.Greska.Greska"));
-    EXPECT_TRUE(Usable("loginBtn"));
+    EXPECT_EQ(poruka(), Globals::prevod.at("MP.Greska.Greska"));
+    EXPECT_TRUE(usable("loginBtn"));
 }
 
 TEST_F(LaznaPrijava, AHubThatCannotBeReachedEndsTheLogin)
@@ -326,14 +302,14 @@ TEST_F(LaznaPrijava, AHubThatCannotBeReachedEndsTheLogin)
     hub.stop();
     m().PovezivanjeNaServere();
     ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); }));
-    EXPECT_EQ(Poruka(), Globals::prevod.at("MP.Greska.Greska"));
+    EXPECT_EQ(poruka(), Globals::prevod.at("MP.Greska.Greska"));
     EXPECT_FALSE(Globals::ulogovanBaza);
     EXPECT_FALSE(Globals::ulogovan);
     EXPECT_FALSE(Globals::automatskoLogovanje);
     EXPECT_FALSE(prefs().hasKey(KljuceviPrefs::IgracIme)) << "stored credentials are deleted";
     EXPECT_FALSE(prefs().hasKey(KljuceviPrefs::IgracSifra));
     EXPECT_EQ(prefs().getInt(KljuceviPrefs::automatskoLogovanje, -1), 0);
-    EXPECT_TRUE(Usable("loginBtn"));
+    EXPECT_TRUE(usable("loginBtn"));
     d.stepSeconds(0.5);
     EXPECT_FALSE(Globals::ulogovan) << "the wait for the login finds no login";
 }

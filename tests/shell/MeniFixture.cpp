@@ -3,7 +3,9 @@
 
 #include "core/Utf8.h"
 #include "hub/NoobHub.h"
+#include "platform/Button.h"
 #include "shell/AvatariHolder.h"
+#include "shell/PorukaDijalog.h"
 #include "sound/Zvuk.h"
 
 #include <cstdlib>
@@ -128,6 +130,10 @@ void MeniEkran::NovoPokretanje()
     platform::Preferences::install(std::make_unique<platform::Preferences>(podaci / platform::Preferences::kFileName));
     Ucitaj();
 }
+
+bool MeniEkran::usable(std::string_view ime) { return d.element(ime).get<platform::Button>()->usable(); }
+
+std::string MeniEkran::poruka() { return d.element("porukaDijalog").get<PorukaDijalog>()->Tekst(); }
 
 Main_Menu& MeniEkran::m()
 {

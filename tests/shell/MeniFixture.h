@@ -53,6 +53,10 @@ public:
 
     Main_Menu& m();
     platform::Preferences& prefs() { return platform::Preferences::shared(); }
+    // The button can be pressed.
+    bool usable(std::string_view ime);
+    // The text of the menu's message dialog.
+    std::string poruka();
     bool aktivan(std::string_view ime) { return d.engine().find(ime) && d.engine().find(ime)->activeInHierarchy(); }
 
     // Steps frames until `uslov` holds, sleeping 2 ms a frame so servers can answer; false after the

@@ -1,6 +1,8 @@
 // Servers of the login tests.
 #include "Serveri.h"
 
+#include "core/KljuceviPrefs.h"
+
 #include <fstream>
 
 namespace meni {
@@ -11,6 +13,24 @@ PraviServeri::PraviServeri()
     std::ofstream(keyFile) << kljuc;
     backend = std::make_unique<tessarion::backend::test::BackendProcess>(dir.file("db.sqlite"), keyFile);
     hub = std::make_unique<hubtest::HubProcess>();
+}
+
+void MeniNaServerima::SetUp()
+{
+    MeniEkran::SetUp();
+    InstalirajKonfiguraciju(serveri.hub->port());
+    KoristiBackend(serveri.backend->port(), serveri.kljuc);
+    prefs().setString(KljuceviPrefs::jezik, "EN");
+    prefs().setInt(KljuceviPrefs::odgledanPrvi, 1);
+}
+
+void MeniNaServerima::Ponovo()
+{
+    ResetujGlobals();
+    InstalirajKonfiguraciju(serveri.hub->port());
+    KoristiBackend(serveri.backend->port(), serveri.kljuc);
+    platform::Preferences::install(std::make_unique<platform::Preferences>(podaci / platform::Preferences::kFileName));
+    Ucitaj();
 }
 
 LazniBackend::LazniBackend()

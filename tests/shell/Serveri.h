@@ -3,6 +3,7 @@
 #pragma once
 
 #include "HubTestSupport.h"
+#include "MeniFixture.h"
 #include "servers/backend/BackendProcess.h"
 #include "servers/backend/TempDir.h"
 
@@ -25,6 +26,16 @@ struct PraviServeri {
     tessarion::backend::test::TempDir dir;
     std::unique_ptr<hubtest::HubProcess> hub;
     std::unique_ptr<tessarion::backend::test::BackendProcess> backend;
+};
+
+// The menu against the real servers, in English with the first tutorial watched.
+class MeniNaServerima : public MeniEkran {
+public:
+    void SetUp() override;
+    // A new run of the program against the same servers: Globals back to their start, the menu loaded.
+    void Ponovo();
+
+    PraviServeri serveri;
 };
 
 // Answers every GET with `odgovor`; while `zadrzi` is set the answer waits until it is cleared.

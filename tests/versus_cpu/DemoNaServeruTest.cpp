@@ -16,18 +16,13 @@
 namespace meni {
 namespace {
 
-class DemoNaServeru : public MeniEkran {
+class DemoNaServeru : public MeniNaServerima {
 protected:
     void SetUp() override
     {
-        MeniEkran::SetUp();
-        InstalirajKonfiguraciju(serveri.hub->port());
-        KoristiBackend(serveri.backend->port(), serveri.kljuc);
-        prefs().setString(KljuceviPrefs::jezik, "EN");
-        prefs().setInt(KljuceviPrefs::odgledanPrvi, 1);
+        MeniNaServerima::SetUp();
         MP_VersusCPU::Registruj(d.engine());
     }
-    PraviServeri serveri;
 };
 
 TEST_F(DemoNaServeru, AFunMatchAgainstStrength5FromTheMenuBackToItWithTheRewardsSavedOnTheBackend)
