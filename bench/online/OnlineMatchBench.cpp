@@ -4,6 +4,7 @@
 // strike-through of that word on the other (both directions; median, p99, worst) and the time per frame on
 // the match screen (wall clock and the thread's CPU time; median, p99, worst).
 // Usage: online_match_bench [--seconds N] [--size WxH]   (TESSARION_BIN names the folder of the programs)
+#include "app/GameServices.h"
 #include "core/Globals.h"
 #include "core/ImenaEkrana.h"
 #include "online/AutoIgracOnline.h"
@@ -11,6 +12,7 @@
 #include "online/OnlineEkrani.h"
 #include "platform/Audio.h"
 #include "platform/BuildConfiguration.h"
+#include "platform/DataFolder.h"
 #include "platform/Engine.h"
 #include "platform/ValueEncryptor.h"
 #include "shell/ShellEkrani.h"
@@ -27,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -124,7 +127,11 @@ int main(int argc, char** argv)
     }
     konfiguracija->overrideHub({"127.0.0.1", static_cast<unsigned short>(port)}, platform::ValueEncryptor::build());
     platform::BuildConfiguration::install(std::move(*konfiguracija));
-    Globals::Pokretanje();
+    // As at start-up, on a data folder of its own: the start values, the hub's sending component and the rest
+    // of the game's wiring.
+    std::filesystem::create_directories(tmp + "_own");
+    platform::DataFolder::use(tmp + "_own");
+    app::connectGameServices(engine);
     ShellEkrani::RegistrujGlavniMeni(engine);
     OnlineEkrani::RegistrujMPClassic(engine);
     if (auto s = engine.loadScreenNow(ImenaEkrana::GlavniMeni); !s) {
@@ -195,6 +202,6 @@ int main(int argc, char** argv)
     }
     for (const char* d : {"_own.txt", "_peer.txt", "_hub.txt"})
         std::remove((tmp + d).c_str());
-    std::system(("rm -rf '" + tmp + "_peer'").c_str());
+    std::system(("rm -rf '" + tmp + "_peer' '" + tmp + "_own'").c_str());
     return 0;
 }
