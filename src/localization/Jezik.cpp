@@ -106,3 +106,11 @@ void Jezik::PostaviJezik(const platform::Resources& resursi)
     }
     PostaviJezik(prevod ? std::string_view(prevod.value()) : std::string_view{});
 }
+
+void Jezik::PostaviAkoNema(const platform::Resources& resursi)
+{
+    if (Globals::jezik.empty())
+        Globals::jezik = "EN";
+    if (Globals::alfabet.empty())
+        PostaviJezik(resursi);
+}

@@ -21,6 +21,9 @@ public:
     static void PostaviJezik(std::string_view prevod);
     // As above, reading the resource "Prevod"; a missing resource leaves the table empty and is logged.
     static void PostaviJezik(const platform::Resources& resursi);
+    // For a board screen started straight (tests, the demo player) with no language applied: English when
+    // Globals.jezik is empty, and the table of the resources when no alphabet is loaded yet.
+    static void PostaviAkoNema(const platform::Resources& resursi);
 
     // The letters of a language in their fixed order ("1", "2", "3" stand for LJ, NJ, DŽ in
     // Croatian); nullptr for an unknown code.

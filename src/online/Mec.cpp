@@ -123,12 +123,7 @@ void Mec::start()
         PracenjePrsta::OdrediVelicinuPolja(*dio, e.screenWidth(), e.screenHeight());
 
     // Started straight on this screen (tests, the demo player): play in English.
-    if (Globals::jezik.empty())
-        Globals::jezik = "EN";
-    if (Globals::alfabet.empty()) {
-        auto prevod = e.resources().text("Prevod");
-        Jezik::PostaviJezik(prevod ? *prevod : std::string{});
-    }
+    Jezik::PostaviAkoNema(e.resources());
 
     izlazakDa_->setAction([this] { TipkaZvuk(); IzlazakIzIgre_DugmeDA(); });
     izlazakNe_->setAction([this] { TipkaZvuk(); IzlazakIzIgre_DugmeNE(); });

@@ -91,12 +91,7 @@ void Single::start()
     svePogodjeno->setScale(slovaCanvas->scale());
 
     // Started straight on this screen (no main menu applied a language before): play in English.
-    if (Globals::jezik.empty())
-        Globals::jezik = "EN";
-    if (Globals::alfabet.empty()) {
-        auto prevod = e.resources().text("Prevod");
-        Jezik::PostaviJezik(prevod ? *prevod : std::string{});
-    }
+    Jezik::PostaviAkoNema(e.resources());
 
     krajIgreDugme_->setAction([this] { TipkaZvuk(); KrajIgre_DugmeClick(); });
     izlazakDa_->setAction([this] { TipkaZvuk(); Izlazak_DugmeDA(); });
