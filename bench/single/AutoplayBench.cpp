@@ -16,6 +16,7 @@
 #include "platform/Random.h"
 #include "single/AutoIgrac.h"
 #include "single/Single.h"
+#include "backend/DrustvoEkrani.h"
 #include "shell/ShellEkrani.h"
 #include "single/SingleEkrani.h"
 
@@ -151,6 +152,7 @@ int main(int argc, char** argv)
 
     SingleEkrani::RegistrujSingle(engine);
     ShellEkrani::RegistrujGlavniMeni(engine);
+    DrustvoEkrani::RegistrujKomponente(engine);
     if (auto s = engine.loadScreenNow(ImenaEkrana::Single); !s) {
         std::fprintf(stderr, "%s\n", s.error().c_str());
         return 1;

@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "backend/DrustvoEkrani.h"
 #include "core/ImenaEkrana.h"
 #include "online/AutoIgracOnline.h"
 #include "online/OnlineEkrani.h"
@@ -17,6 +18,7 @@ namespace app {
 void registerScreens(platform::Engine& engine, const Flags& flags)
 {
     ShellEkrani::RegistrujGlavniMeni(engine);
+    DrustvoEkrani::RegistrujKomponente(engine);
     SingleEkrani::RegistrujSingle(engine);
     OnlineEkrani::RegistrujMPClassic(engine);
     MP_VersusCPU::Registruj(engine);

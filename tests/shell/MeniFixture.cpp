@@ -1,6 +1,7 @@
 // The main-menu test fixture.
 #include "MeniFixture.h"
 
+#include "backend/DrustvoEkrani.h"
 #include "core/Utf8.h"
 #include "hub/NoobHub.h"
 #include "platform/Button.h"
@@ -93,6 +94,7 @@ void MeniEkran::SetUp()
     // Nothing listens on port 1 either: no test reaches a backend someone runs on the configured address.
     KoristiBackend(1, "k");
     ShellEkrani::RegistrujGlavniMeni(d.engine());
+    DrustvoEkrani::RegistrujKomponente(d.engine());
     SingleEkrani::RegistrujSingle(d.engine());
     NoobHubSlanje::MozeSlati(d.engine()).provjeraInterneta = [] { return std::string(NoobHubSlanje::oznakaInterneta); };
 }

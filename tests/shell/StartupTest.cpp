@@ -2,6 +2,8 @@
 // first-start tutorial shows until it is marked watched, the layout fit of tall screens, name cleaning.
 #include "MeniFixture.h"
 
+#include "backend/DrustvoEkrani.h"
+
 #include "core/KljuceviPrefs.h"
 #include "localization/Jezik.h"
 #include "platform/Picture.h"
@@ -65,6 +67,7 @@ TEST_F(Pocetak, TallScreensScaleTheTwoRoots)
     for (const auto& s : slucajevi) {
         platform::TestDriver ekran({.width = s.w, .height = s.h});
         ShellEkrani::RegistrujGlavniMeni(ekran.engine());
+        DrustvoEkrani::RegistrujKomponente(ekran.engine());
         ResetujGlobals();
         ASSERT_TRUE(ekran.load(ImenaEkrana::GlavniMeni).ok());
         ekran.step();

@@ -1,0 +1,57 @@
+// Helpers of the social panels.
+#include "backend/Drustvo.h"
+
+#include "core/Globals.h"
+#include "platform/BannerAd.h"
+#include "platform/Element.h"
+#include "platform/Label.h"
+#include "platform/Picture.h"
+#include "shell/AvatariHolder.h"
+#include "shell/Main_Menu.h"
+
+#include <charconv>
+
+namespace Drustvo {
+
+std::string Prevod(const char* kljuc)
+{
+    auto it = Globals::prevod.find(kljuc);
+    return it == Globals::prevod.end() ? std::string() : it->second;
+}
+
+void Prevedi(platform::Label* label, const char* kljuc)
+{
+    if (label) label->setText(Prevod(kljuc));
+}
+
+void PostaviAvatar(platform::Picture& slika, std::string_view broj)
+{
+    int n = 0;
+    const auto [kraj, greska] = std::from_chars(broj.data(), broj.data() + broj.size(), n);
+    if (greska != std::errc() || kraj != broj.data() + broj.size()) n = 0;
+    const AvatariHolder* avatari = AvatariHolder::instance;
+    std::string ime = avatari ? avatari->Slika(n) : std::string();
+    if (ime.empty() && avatari) ime = avatari->Slika(0);
+    if (!ime.empty()) slika.setImage(std::move(ime));
+}
+
+void SakrijBaner()
+{
+    if (Globals::bannerMainMenu) Globals::bannerMainMenu->hide();
+}
+
+void PrikaziBaner()
+{
+    if (Globals::bannerMainMenu) Globals::bannerMainMenu->show();
+}
+
+platform::Label* PrviLabel(platform::Element& e) { return e.getInChildren<platform::Label>(); }
+
+Main_Menu* GlavniMeni(const platform::Component& c)
+{
+    platform::Element* e = &c.element();
+    while (e->parent()) e = e->parent();
+    return e->get<Main_Menu>();
+}
+
+}  // namespace Drustvo

@@ -1,0 +1,21 @@
+// Component registration of the social panels.
+#include "backend/DrustvoEkrani.h"
+
+#include "backend/ListaZahtjeva.h"
+#include "backend/MPIzbor.h"
+#include "backend/MP_DodajPrijatelja.h"
+#include "hub/PozivZaPrijateljstvo.h"
+#include "platform/Engine.h"
+
+namespace DrustvoEkrani {
+
+void RegistrujKomponente(platform::Engine& engine)
+{
+    platform::ComponentTypes& t = engine.componentTypes();
+    t.add<MPIzbor>("MPIzbor");
+    t.add<MP_DodajPrijatelja>("MP_DodajPrijatelja");
+    t.add<ListaZahtjeva>("ListaZahtjeva");
+    t.add<PozivZaPrijateljstvo>("PozivZaPrijateljstvo");
+}
+
+}  // namespace DrustvoEkrani

@@ -1,0 +1,45 @@
+// The main menu's invitations and notices.
+#include "backend/PrisustvoMeni.h"
+
+#include "backend/Drustvo.h"
+#include "core/Globals.h"
+#include "hub/HubPoruke.h"
+#include "hub/PozivZaIgruZapis.h"
+#include "platform/Element.h"
+#include "platform/Engine.h"
+#include "shell/Main_Menu.h"
+
+void PrisustvoMeni::awake()
+{
+    Main_Menu* meni = Drustvo::GlavniMeni(*this);
+    if (!meni) return;
+    meni->NaPoruku(std::string(HubPoruke::GmZ), [this](const Main_Menu::Polja& p) { PrimiGmZ(p); });
+    meni->NaPoruku(std::string(HubPoruke::CnGmZ), [this](const Main_Menu::Polja& p) { PrimiCnGmZ(p); });
+    meni->NaPoruku(std::string(HubPoruke::DP), [this](const Main_Menu::Polja& p) { PrimiDP(p); });
+}
+
+void PrisustvoMeni::PrimiGmZ(const std::vector<std::string>& polja)
+{
+    if (!PozivZaIgruZapis::Primi(polja)) return;
+    Globals::tipIgre = PozivZaIgruZapis::TipIgre();
+    Globals::tipIgreMP = 3;
+    if (platform::Element* poziv = engine().find("pozivZaIgru")) {
+        // A second invitation while the pop-up is open shows the newer inviter.
+        poziv->setActive(false);
+        poziv->setActive(true);
+    }
+}
+
+void PrisustvoMeni::PrimiCnGmZ(const std::vector<std::string>& polja)
+{
+    if (!PozivZaIgruZapis::Povuci(polja)) return;
+    Globals::pozivZaIgru["Posiljalac"].clear();
+    if (platform::Element* poziv = engine().find("pozivZaIgru")) poziv->setActive(false);
+}
+
+void PrisustvoMeni::PrimiDP(const std::vector<std::string>& polja)
+{
+    if (polja.size() < 3 || polja[2] != Globals::igracID) return;
+    startRoutine(baza.SkiniZahtjeve(false), "SkiniZahtjeve");
+    if (platform::Element* poziv = engine().find("pozivZaPrijateljstvo"); poziv && !Globals::ulogovanKaoGost) poziv->setActive(true);
+}

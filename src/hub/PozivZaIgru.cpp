@@ -1,0 +1,51 @@
+// The invitation pop-up.
+#include "hub/PozivZaIgru.h"
+
+#include "core/Globals.h"
+#include "core/ImenaEkrana.h"
+#include "hub/AvatarSlika.h"
+#include "hub/HubPoruke.h"
+#include "hub/NoobHub.h"
+#include "hub/PozivZaIgruZapis.h"
+#include "platform/Button.h"
+#include "platform/Element.h"
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/Picture.h"
+
+#include <stdexcept>
+
+void PozivZaIgru::awake()
+{
+    platform::Element* s = element().find("pozivSlika");
+    platform::Element* i = element().find("pozivIme");
+    platform::Element* da = element().find("pozivPrihvati");
+    platform::Element* ne = element().find("pozivOdbij");
+    slika = s ? s->get<platform::Picture>() : nullptr;
+    ime = i ? i->get<platform::Label>() : nullptr;
+    if (!slika || !ime || !da || !da->get<platform::Button>() || !ne || !ne->get<platform::Button>())
+        throw std::runtime_error("invitation pop-up \"" + element().name() + "\" needs pozivSlika, pozivIme, pozivPrihvati and pozivOdbij");
+    da->get<platform::Button>()->setAction([this] { PrihvatiPoziv(); });
+    ne->get<platform::Button>()->setAction([this] { OdbijPoziv(); });
+}
+
+void PozivZaIgru::onEnable()
+{
+    ime->setPlainText(PozivZaIgruZapis::Polje("Ime"));
+    AvatarSlika::Postavi(engine(), *slika, PozivZaIgruZapis::Polje("Slika"));
+}
+
+void PozivZaIgru::PrihvatiPoziv()
+{
+    PozivZaIgruZapis::Zavrsi();
+    engine().loadScreen(ImenaEkrana::Multiplayer);
+}
+
+void PozivZaIgru::OdbijPoziv()
+{
+    PozivZaIgruZapis::Zavrsi();
+    if (Globals::server)
+        Globals::server->sendData(HubPoruke::Spoji({HubPoruke::OdPr, Globals::igracID, PozivZaIgruZapis::Polje("Posiljalac")}),
+            NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
+    element().setActive(false);
+}

@@ -1,0 +1,54 @@
+// The invitation banner.
+#include "hub/PozivZaIgruEkran.h"
+
+#include "core/Globals.h"
+#include "core/ImenaEkrana.h"
+#include "hub/AvatarSlika.h"
+#include "hub/HubPoruke.h"
+#include "hub/NoobHub.h"
+#include "hub/PozivZaIgruZapis.h"
+#include "platform/Button.h"
+#include "platform/Element.h"
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/Picture.h"
+
+#include <stdexcept>
+
+void PozivZaIgruEkran::awake()
+{
+    platform::Element* ime = element().find("pozivIme");
+    platform::Element* slika = element().find("pozivSlika");
+    pozivIme = ime ? ime->get<platform::Label>() : nullptr;
+    pozivSlika = slika ? slika->get<platform::Picture>() : nullptr;
+    auto* dugme = element().get<platform::Button>();
+    if (!pozivIme || !pozivSlika || !dugme)
+        throw std::runtime_error("invitation banner \"" + element().name() + "\" needs a button, the label \"pozivIme\" and the picture \"pozivSlika\"");
+    dugme->setAction([this] { PozivClick(); });
+}
+
+void PozivZaIgruEkran::onEnable()
+{
+    pozivIme->setPlainText(PozivZaIgruZapis::Polje("Ime"));
+    AvatarSlika::Postavi(engine(), *pozivSlika, PozivZaIgruZapis::Polje("Slika"));
+    zatvori_ = after(trajanje, [this] { ZatvoriPoziv(); });
+}
+
+void PozivZaIgruEkran::PozivClick()
+{
+    cancelTimer(zatvori_);
+    if (Globals::server2Povezan && Globals::server2) {
+        // The opponent of the running match sees that this player left.
+        Globals::server2->sendData(HubPoruke::Spoji({HubPoruke::Izl, Globals::igracID, "0"}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
+        Globals::server2->closeSocket();
+        Globals::server2Povezan = false;
+        Globals::server2.reset();
+    }
+    PozivZaIgruZapis::Zavrsi();
+    Globals::tipIgre = PozivZaIgruZapis::TipIgre();
+    Globals::tipIgreMP = 3;
+    engine().loadScreen(ImenaEkrana::Multiplayer);
+}
+
+// The record stays active: the main menu offers the invitation again at its next start.
+void PozivZaIgruEkran::ZatvoriPoziv() { element().setActive(false); }

@@ -1,0 +1,4 @@
+# Fuzz target of the social panels: the friends-list body and the players-online list read into rows.
+tessarion_add_fuzzer(friends_list_fuzzer
+  ${CMAKE_SOURCE_DIR}/tests/backend/PrijateljiFuzzer.cpp
+  ${CMAKE_SOURCE_DIR}/src/backend/Prijatelji.cpp)

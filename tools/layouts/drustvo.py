@@ -1,0 +1,109 @@
+"""The social panels of the main menu for make-main-menu: the mode picker with its friend picker and
+versus-computer panel, the add-friend panel, the request list, the leaderboards, the store and the
+invitation pop-up. Each builder takes the helpers of make-main-menu (h.el, h.label, ...)."""
+
+GREEN = "#69db7c"
+ROW = "#26336b"
+
+
+def radio(h, name, pos, size, caption, text=""):
+    # A toggle drawn as a pill: bright while on.
+    return h.el(name, pos, size, [
+        h.picture(name + "Ukljuceno", None, (0, 0), size, color="#ffd43b", radius=size[1] / 2),
+        h.label(caption, text, (0, 0), (size[0] - 12, size[1] - 6), 24, h.WHITE),
+    ], picture={"color": "#0d1433", "radius": size[1] / 2}, toggle={"on": False, "checkmark": name + "Ukljuceno"})
+
+
+def back(h, name, caption, y, width=240):
+    return h.button(name, (0, y), (width, 76), "dugme_plavo", (caption, ""), 28, h.WHITE)
+
+
+def friend_row(h):
+    # The template of one friend row: the row is its own button (inviting an online friend).
+    return h.el("friend", (0, 0), (440, 74), [
+        h.picture("friendSlika", "avatar_0", (-180, 0), (60, 60)),
+        dict(h.label("friendIme", "", (-140, 10), (250, 40), 28, h.WHITE, align="left"), pivot=[0, 0.5]),
+        dict(h.label("friendOnline", "", (-140, -20), (200, 28), 20, GREEN, align="left"), pivot=[0, 0.5]),
+        h.el("btnDelete", (186, 0), (56, 56), [h.picture("btnDeleteIkona", "ikona_zatvori", size=(30, 30), color=h.WHITE)],
+             picture={"image": "krug", "color": "#c92a2a"}, button={}),
+    ], active=False, tag="tagFriends", picture={"color": ROW, "radius": 16}, button={})
+
+
+def mode_picker(h):
+    big = lambda name, y, caption, image="dugme", color=None: h.button(
+        name, (0, y), (380, 96), image, (caption, ""), 34, color or h.INK)
+    osnovni = h.el("osnovni", (0, 0), (480, 760), [
+        big("mpClassic", 240, "mpClassicTxt"),
+        big("mpFun", 120, "mpFunTxt"),
+        big("mpProtivCPU", 0, "cpuProtiv", "dugme_plavo", h.WHITE),
+        big("mpPrijatelj", -120, "mpPrijateljTxt", "dugme_plavo", h.WHITE),
+        back(h, "mpIzadji", "mpIzadjiTxt", -300),
+    ])
+    prijatelji = h.el("prijatelji", (0, 0), (480, 760), [
+        radio(h, "prClassicBtn", (-110, 320), (200, 56), "mpClassic2Txt"),
+        radio(h, "prFunBtn", (110, 320), (200, 56), "mpFun2Txt"),
+        h.button("dodajPrijateljaBtn", (-110, 250), (200, 60), "zaobljeno", ("dodajPrijateljaTxt", ""), 22, h.WHITE, tint="#3b5bdb"),
+        h.button("zahtjeviBtn", (110, 250), (200, 60), "zaobljeno", None, tint="#3b5bdb",
+                 children=[h.picture("zahtjeviIkona", "ikona_poziv", (0, 0), (40, 40), color=h.WHITE)]),
+        h.el("friendParent", (0, -10), (440, 6 * 78), [friend_row(h)]),
+        h.el("nemasPrijatelja", (0, 0), (440, 300), [
+            h.picture("nemasPrijateljaIkona", "ikona_poziv", (0, 90), (90, 90), color="#91a7ff"),
+            h.label("nemaPrijateljaTxt", "", (0, -10), (420, 80), 26, h.WHITE, wrap=True),
+            h.label("nemaPrijatelja2Txt", "", (0, -90), (420, 80), 22, h.PALE, wrap=True),
+        ], active=False),
+        h.button("friendGore", (-186, -320), (76, 76), "krug", ("friendGoreTxt", "<"), 40, h.WHITE, tint="#2f3f86", active=False),
+        h.button("friendDolje", (186, -320), (76, 76), "krug", ("friendDoljeTxt", ">"), 40, h.WHITE, tint="#2f3f86", active=False),
+        back(h, "mpIzadji2", "mpIzadji2Txt", -320),
+        h.panel("BrisanjeDijalog", [h.card("brisanjeKartica", (0, 40), (440, 380), [
+            h.picture("brisanjeSlika", "avatar_0", (0, 110), (100, 100)),
+            h.label("brisanjeIme", "", (0, 30), (400, 44), 30, "#ffe066"),
+            h.label("brisanjeText", "", (0, -30), (400, 70), 24, h.WHITE, wrap=True),
+            h.button("brisanjeBtnDa", (-100, -120), (180, 76), "dugme", ("brisanjeBtnDaTxt", ""), 30),
+            h.button("brisanjeBtnNe", (100, -120), (180, 76), "dugme_plavo", ("brisanjeBtnNeTxt", ""), 30, h.WHITE),
+        ])]),
+    ], active=False)
+    levels = [radio(h, "cpuLevel" + str(i), (-176 + 88 * (i - 1), 60), (76, 76), "cpuLevel" + str(i) + "Txt", str(i))
+              for i in range(1, 6)]
+    protiv = h.el("protivCPU", (0, 0), (480, 760), [
+        h.picture("profilCPUSlika", "cpu", (0, 270), (120, 120)),
+        radio(h, "cpuClassicBtn", (-110, 170), (200, 60), "cpuClassic"),
+        radio(h, "cpuFunBtn", (110, 170), (200, 60), "cpuFun"),
+        h.label("cpuNivo", "", (0, 116), (400, 40), 26, h.PALE),
+    ] + levels + [
+        h.button("cpuPocniBtn", (0, -120), (360, 96), "dugme", ("cpuPocni", ""), 36),
+        back(h, "cpuIzadjiBtn", "cpuIzadji", -300),
+    ], active=False)
+    return h.panel("multiplayerMeni", [h.card("mpKartica", (0, 30), (480, 760), [osnovni, prijatelji, protiv])],
+                   components=["MPIzbor"])
+
+
+def add_friend(h):
+    return h.panel("dodajPrijatelja", [h.card("dodajKartica", (0, 200), (480, 420), [
+        h.label("porukaTxt", "", (0, 140), (420, 80), 26, h.WHITE, wrap=True),
+        h.field("korisnik", "korisnikTxt", "korisnikPodlogaTxt", "", 40),
+        h.button("btnDodaj", (-100, -110), (190, 80), "dugme", ("bntDodajTxt", ""), 28),
+        h.button("btnIzadji", (100, -110), (190, 80), "dugme_plavo", ("btnIzadjiTxt", ""), 28, h.WHITE),
+    ])], components=["MP_DodajPrijatelja"])
+
+
+def request_row(h):
+    # Name on the upper line, the two answers under it, so a name of 12 characters fits.
+    return h.el("Zahtjev", (0, 0), (440, 90), [
+        h.picture("Slika", "avatar_0", (-182, 0), (64, 64)),
+        dict(h.label("zahtjevIme", "", (-140, 20), (350, 40), 26, h.WHITE, align="left"), pivot=[0, 0.5]),
+        h.button("btnPrihvati", (20, -20), (150, 40), "zaobljeno", ("btnPrihvatiTxt", ""), 20, h.INK, tint="#69db7c"),
+        h.button("btnOdbij", (156, -20), (116, 40), "zaobljeno", ("btnOdbijTxt", ""), 20, h.WHITE, tint="#c92a2a"),
+    ], active=False, picture={"color": ROW, "radius": 16})
+
+
+def request_list(h):
+    return h.panel("listaZahtjeva", [h.card("zahtjeviKartica", (0, 30), (480, 700), [
+        h.picture("zahtjeviIkona", "ikona_poziv", (0, 310), (56, 56), color="#91a7ff"),
+        h.el("parent", (0, 0), (440, 6 * 92), [request_row(h)]),
+        back(h, "btnIzadjiZahtjevi", "btnIzadjiZahtjeviTxt", -290),
+    ])], components=["ListaZahtjeva"])
+
+
+def panels(h):
+    """Panels drawn over the menu, in order."""
+    return [mode_picker(h), add_friend(h), request_list(h)]
