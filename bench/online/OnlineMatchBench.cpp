@@ -36,6 +36,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -65,14 +66,19 @@ std::string Procitaj(const std::string& datoteka)
     return s.str();
 }
 
-// (round, word) -> wall-clock ms of a find, or of the opponent's strike, from demo player lines.
-using Dogadjaji = std::map<std::pair<int, int>, double>;
+// (match, round, word) -> wall-clock ms of a find, or of the opponent's strike, from demo player lines.
+using Dogadjaji = std::map<std::tuple<int, int, int>, double>;
 void Citaj(const std::string& tekst, Dogadjaji& nadjeno, Dogadjaji& precrtano)
 {
     static const std::regex linija("autoplay: round (\\d+) (found|opponent struck) (\\d) at ([0-9.]+)");
-    for (auto it = std::sregex_iterator(tekst.begin(), tekst.end(), linija); it != std::sregex_iterator(); ++it) {
-        const auto kljuc = std::make_pair(std::stoi((*it)[1]), std::stoi((*it)[3]));
-        (((*it)[2] == "found") ? nadjeno : precrtano).emplace(kljuc, std::stod((*it)[4]));
+    std::istringstream in(tekst);
+    int mec = 1;
+    for (std::string l; std::getline(in, l);) {
+        std::smatch m;
+        if (l.starts_with("autoplay: match "))
+            ++mec;
+        else if (std::regex_search(l, m, linija))
+            ((m[2] == "found") ? nadjeno : precrtano).emplace(std::make_tuple(mec, std::stoi(m[1]), std::stoi(m[3])), std::stod(m[4]));
     }
 }
 
