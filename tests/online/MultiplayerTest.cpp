@@ -169,6 +169,45 @@ TEST_F(MultiplayerEkran, FriendWhoGivesUpSendsTheInviterBackToTheMenu)
     EXPECT_FALSE(Globals::server2);
 }
 
+TEST_F(MultiplayerEkran, DeclinedInvitationOnThePresenceConnectionSendsTheInviterBack)
+{
+    // The presence connection goes to a peer of its own.
+    RawPeer prisustvo;
+    InstalirajHub(prisustvo.port());
+    Globals::server = std::make_shared<NoobHub>();
+    ASSERT_TRUE(Globals::server->setupSocket());
+    Globals::serverPovezan = true;
+    ASSERT_TRUE(prisustvo.accept());
+    InstalirajHub(hub.port());
+    Globals::tipIgreMP = 2;
+    Globals::pozivZaIgru["Posiljalac"] = "boris2";
+    UcitajLobi();
+    Korak(0.1);
+    // Addressed to someone else, or sent by this player: nothing happens.
+    prisustvo.write(frame("OdPr|boris2|zora") + frame("OdPr|ana1|ana1"));
+    Korak(0.5);
+    EXPECT_FALSE(d.element("prijateljOdustao").active());
+    prisustvo.write(frame("OdPr|boris2|ana1"));
+    Dok([&] { return d.element("prijateljOdustao").active(); });
+    EXPECT_TRUE(d.element("prijateljOdustao").active());
+    Korak(2.1);
+    EXPECT_EQ(d.engine().screenName(), ImenaEkrana::GlavniMeni);
+    Globals::server.reset();
+    Globals::serverPovezan = false;
+}
+
+TEST_F(MultiplayerEkran, PauseLeavesTheSearchAndResumeGoesToTheMenu)
+{
+    UcitajLobi();
+    Korak(0.1);
+    d.pause();
+    EXPECT_NE(hub.read().find(frame("Izl|ana1|0")), std::string::npos);
+    EXPECT_FALSE(Globals::server2);
+    d.resume();
+    d.step(2);
+    EXPECT_EQ(d.engine().screenName(), ImenaEkrana::GlavniMeni);
+}
+
 TEST_F(MultiplayerEkran, GivingUpTellsTheHubAndLeaves)
 {
     UcitajLobi();
