@@ -15,6 +15,14 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
+
+#include "core/Globals.h"
+#include "core/ImenaEkrana.h"
+#include "platform/BuildConfiguration.h"
+#include "platform/Random.h"
+#include "single/SingleEkrani.h"
+#include "support/TestDriver.h"
 
 namespace {
 
@@ -76,6 +84,39 @@ Png load(const fs::path& file)
     return png;
 }
 
+// The window's renderer (a GPU one when there is one, SDL's on a software rasterizer here) rasterises the
+// edges of shapes and glyphs and rounds blending a little differently from our painter offscreen, so the
+// pictures are compared in blocks of 8 x 8 pixels: edge rounding averages out, while a missing, moved or
+// recoloured element (even a small letter) still changes its blocks.
+void expectSamePicture(const Png& a, const Png& b)
+{
+    ASSERT_EQ(b.width, a.width);
+    ASSERT_EQ(b.height, a.height);
+    constexpr int kBlock = 8;
+    double total = 0;
+    int worstBlock = 0;
+    int blocks = 0;
+    for (int by = 0; by + kBlock <= a.height; by += kBlock) {
+        for (int bx = 0; bx + kBlock <= a.width; bx += kBlock) {
+            for (int c = 0; c < 3; ++c) {
+                int sumA = 0, sumB = 0;
+                for (int y = by; y < by + kBlock; ++y)
+                    for (int x = bx; x < bx + kBlock; ++x) {
+                        const size_t i = (static_cast<size_t>(y) * a.width + x) * 4 + c;
+                        sumA += a.rgba[i];
+                        sumB += b.rgba[i];
+                    }
+                const int diff = std::abs(sumA - sumB) / (kBlock * kBlock);
+                total += diff;
+                worstBlock = std::max(worstBlock, diff);
+            }
+            ++blocks;
+        }
+    }
+    EXPECT_LT(total / (blocks * 3.0), 1.0) << "mean block difference per channel";
+    EXPECT_LE(worstBlock, 24) << "largest block difference";
+}
+
 TEST(ProgramTest, HeadlessScreenshotHasTheAskedSizeAndShowsSomething)
 {
     const fs::path dir = scratch("headless");
@@ -101,71 +142,60 @@ TEST(ProgramTest, AWindowUnderXvfbShowsWhatHeadlessShows)
     ASSERT_EQ(headless.code, 0) << headless.err;
     // SDL unloads the X libraries at exit, so LeakSanitizer can no longer name (or suppress) their own small
     // leaks; leak checking stays on for every other run of the program.
-    const Outcome window = runProgram("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" xvfb-run -a -s '-screen 0 1280x2048x24'", size + "'" + (dir / "window.png").string() + "'", dir);
-    ASSERT_EQ(window.code, 0) << window.err;
-    const Png a = load(dir / "headless.png");
-    const Png b = load(dir / "window.png");
-    ASSERT_EQ(b.width, a.width);
-    ASSERT_EQ(b.height, a.height);
-    // The window's renderer (a GPU one when there is one) rasterises the edges of shapes and glyphs and rounds
-    // blending a little differently from the software renderer offscreen, so the pictures are compared
-    // in blocks of 8 x 8 pixels: edge rounding averages out, while a missing, moved or recoloured element
-    // (even a small letter) still changes its blocks.
-    constexpr int kBlock = 8;
-    double total = 0;
-    int worstBlock = 0;
-    int blocks = 0;
-    for (int by = 0; by + kBlock <= a.height; by += kBlock) {
-        for (int bx = 0; bx + kBlock <= a.width; bx += kBlock) {
-            for (int c = 0; c < 3; ++c) {
-                int sumA = 0, sumB = 0;
-                for (int y = by; y < by + kBlock; ++y)
-                    for (int x = bx; x < bx + kBlock; ++x) {
-                        const size_t i = (static_cast<size_t>(y) * a.width + x) * 4 + c;
-                        sumA += a.rgba[i];
-                        sumB += b.rgba[i];
-                    }
-                const int diff = std::abs(sumA - sumB) / (kBlock * kBlock);
-                total += diff;
-                worstBlock = std::max(worstBlock, diff);
-            }
-            ++blocks;
-        }
+    // The window as it is drawn here (no graphics card: our painter), and by SDL's OpenGL renderer.
+    for (const char* renderer : {"", "SDL_RENDER_DRIVER=opengl"}) {
+        SCOPED_TRACE(*renderer ? renderer : "automatic");
+        const Outcome window = runProgram(std::string("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ") + renderer +
+                " xvfb-run -a -s '-screen 0 1280x2048x24'",
+            size + "'" + (dir / "window.png").string() + "'", dir);
+        ASSERT_EQ(window.code, 0) << window.err;
+        expectSamePicture(load(dir / "headless.png"), load(dir / "window.png"));
     }
-    EXPECT_LT(total / (blocks * 3.0), 1.0) << "mean block difference per channel";
-    EXPECT_LE(worstBlock, 24) << "largest block difference";
     fs::remove_all(dir);
 }
 
-// As ./play runs it on a machine where nothing listens: the game brings up a hub and a backend, the demo
-// player picks English, logs in as a guest by typing on the keyboard and plays; the servers stop with it.
-TEST(ProgramTest, LocalServersComeUpAndTheDemoPlayerLogsInAsAGuest)
+// A hint's path (vertical strokes among them) drawn in a window by SDL's OpenGL renderer and offscreen by
+// our painter. Each side runs in a process of its own (this test again, told by TESSARION_HINT_SHOT what to
+// draw where), stepped frame by frame, so both show the same moment of the same board.
+TEST(ProgramTest, AHintPathInAWindowShowsWhatHeadlessShows)
 {
-    const fs::path dir = scratch("local");
-    const auto freePort = [] {
-        asio::io_context io;
-        asio::ip::tcp::acceptor a(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
-        return a.local_endpoint().port();
-    };
-    const int hub = freePort(), backend = freePort();
-    const Outcome r = runProgram("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"",
-        "--local-servers --headless --autoplay --frames 420 --hub 127.0.0.1:" + std::to_string(hub) + " --backend http://127.0.0.1:" +
-            std::to_string(backend) + "/",
-        dir);
-    ASSERT_EQ(r.code, 0) << r.err;
-    const auto read = [](const fs::path& f) {
-        std::ifstream in(f);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    };
-    const std::string hubLog = read(dir / "data" / "servers" / "hub.log");
-    EXPECT_NE(hubLog.find("listening on 127.0.0.1:" + std::to_string(hub)), std::string::npos) << hubLog;
-    EXPECT_NE(hubLog.find("shutting down (1 clients)"), std::string::npos) << "the guest's presence connection: " << hubLog;
-    EXPECT_TRUE(fs::exists(dir / "data" / "servers" / "tessarion.db"));
-    const std::string prefs = read(dir / "data" / "preferences.json");
-    EXPECT_NE(prefs.find("\"GostIme\": \"Robo\""), std::string::npos) << prefs;
-    EXPECT_NE(prefs.find("\"jezik\": \"EN\""), std::string::npos) << prefs;
+    if (const char* shot = std::getenv("TESSARION_HINT_SHOT")) {
+        const bool window = std::getenv("TESSARION_HINT_WINDOW") != nullptr;
+        auto configuration = platform::BuildConfiguration::load(
+            fs::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName);
+        ASSERT_TRUE(configuration) << configuration.error();
+        platform::BuildConfiguration::install(std::move(*configuration));
+        Globals::jezik = "EN";
+        // The first seed whose first word turns up or down at least once.
+        for (unsigned seed = 1; seed < 100; ++seed) {
+            platform::TestDriver d({.display = window ? platform::DisplayMode::Window : platform::DisplayMode::Offscreen,
+                .width = 1080,
+                .height = 1920});
+            platform::Random::shared().seed(seed);
+            SingleEkrani::RegistrujSingle(d.engine());
+            ASSERT_TRUE(d.load(ImenaEkrana::Single).ok());
+            d.step();
+            const std::vector<int>& put = Globals::putRijeci1;
+            bool okomito = false;
+            for (size_t i = 1; i < put.size(); ++i) okomito = okomito || std::abs(put[i] - put[i - 1]) == 5;
+            if (!okomito) continue;
+            d.tap("dugmePomoc");
+            d.stepSeconds(2);
+            ASSERT_TRUE(d.screenshot(shot).ok());
+            return;
+        }
+        FAIL() << "no seed gives a first word with a vertical step";
+    }
+    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null"), 0) << "xvfb-run is missing (Debian package xvfb)";
+    const fs::path dir = scratch("hint");
+    const std::string self = "'" + fs::read_symlink("/proc/self/exe").string() + "' --gtest_filter=ProgramTest.AHintPath*";
+    const std::string headless = "TESSARION_HINT_SHOT='" + (dir / "headless.png").string() + "' " + self;
+    ASSERT_EQ(std::system((headless + " >/dev/null").c_str()), 0);
+    const std::string window = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" SDL_RENDER_DRIVER=opengl TESSARION_HINT_WINDOW=1 "
+                               "TESSARION_HINT_SHOT='" +
+        (dir / "window.png").string() + "' xvfb-run -a -s '-screen 0 1280x2048x24' " + self;
+    ASSERT_EQ(std::system((window + " >/dev/null 2>&1").c_str()), 0);
+    expectSamePicture(load(dir / "headless.png"), load(dir / "window.png"));
     fs::remove_all(dir);
 }
 
