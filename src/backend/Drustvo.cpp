@@ -24,17 +24,6 @@ void Prevedi(platform::Label* label, const char* kljuc)
     if (label) label->setText(Prevod(kljuc));
 }
 
-void PostaviAvatar(platform::Picture& slika, std::string_view broj)
-{
-    int n = 0;
-    const auto [kraj, greska] = std::from_chars(broj.data(), broj.data() + broj.size(), n);
-    if (greska != std::errc() || kraj != broj.data() + broj.size()) n = 0;
-    const AvatariHolder* avatari = AvatariHolder::instance;
-    std::string ime = avatari ? avatari->Slika(n) : std::string();
-    if (ime.empty() && avatari) ime = avatari->Slika(0);
-    if (!ime.empty()) slika.setImage(std::move(ime));
-}
-
 void SakrijBaner()
 {
     if (Globals::bannerMainMenu) Globals::bannerMainMenu->hide();

@@ -20,8 +20,6 @@ namespace Drustvo {
 std::string Prevod(const char* kljuc);
 // Sets label's text to the translation of kljuc (markup of the translation table kept).
 void Prevedi(platform::Label* label, const char* kljuc);
-// Puts avatar picture number `broj` (decimal text; anything else counts as 0) into `slika`.
-void PostaviAvatar(platform::Picture& slika, std::string_view broj);
 // The main-menu banner hides while a panel is open and comes back after.
 void SakrijBaner();
 void PrikaziBaner();

@@ -4,7 +4,8 @@
 #include "backend/ListaZahtjeva.h"
 #include "backend/MPIzbor.h"
 #include "backend/MP_DodajPrijatelja.h"
-#include "hub/PozivZaPrijateljstvo.h"
+#include "backend/PrisustvoMeni.h"
+#include "hub/PozivZaIgru.h"
 #include "platform/Engine.h"
 
 namespace DrustvoEkrani {
@@ -15,7 +16,8 @@ void RegistrujKomponente(platform::Engine& engine)
     t.add<MPIzbor>("MPIzbor");
     t.add<MP_DodajPrijatelja>("MP_DodajPrijatelja");
     t.add<ListaZahtjeva>("ListaZahtjeva");
-    t.add<PozivZaPrijateljstvo>("PozivZaPrijateljstvo");
+    t.add<PozivZaIgru>("PozivZaIgru");
+    t.add<PrisustvoMeni>("PrisustvoMeni");
 }
 
 }  // namespace DrustvoEkrani

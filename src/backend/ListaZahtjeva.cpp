@@ -3,6 +3,7 @@
 
 #include "backend/Drustvo.h"
 #include "backend/Elementi.h"
+#include "hub/AvatarSlika.h"
 #include "core/Globals.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -58,7 +59,7 @@ void ListaZahtjeva::KreirajZahtjev(const std::string& ime, int slika)
     red.setPosition({0, parent->size().y / 2 - visina * (i + 0.5f)});
     // Rows that do not fit wait for the ones above to be answered.
     red.setActive(visina * (i + 1) <= parent->size().y + 1);
-    Drustvo::PostaviAvatar(*red.find("Slika")->get<platform::Picture>(), std::to_string(slika));
+    AvatarSlika::Postavi(engine(), *red.find("Slika")->get<platform::Picture>(), std::to_string(slika));
     Drustvo::PrviLabel(red)->setPlainText(ime);
     Drustvo::Prevedi(red.find("btnPrihvatiTxt")->get<platform::Label>(), "ListaZahtjeva.Prihvati");
     Drustvo::Prevedi(red.find("btnOdbijTxt")->get<platform::Label>(), "ListaZahtjeva.Odbij");

@@ -3,6 +3,7 @@
 
 #include "backend/Drustvo.h"
 #include "backend/Elementi.h"
+#include "hub/AvatarSlika.h"
 #include "core/Globals.h"
 #include "core/ImenaEkrana.h"
 #include "hub/HubPoruke.h"
@@ -264,7 +265,7 @@ void MPIzbor::KreirajPrijatelja(const FBPrijatelji& prijatelj)
     red.setActive(true);
     Drustvo::PrviLabel(red)->setPlainText(ime);
     Klik(red.find("btnDelete")->get<platform::Button>(), [this, ime, slika = prijatelj.onlineSlika] { PrijateljDeleteClick(ime, slika); });
-    Drustvo::PostaviAvatar(*red.find("friendSlika")->get<platform::Picture>(), prijatelj.onlineSlika);
+    AvatarSlika::Postavi(engine(), *red.find("friendSlika")->get<platform::Picture>(), prijatelj.onlineSlika);
     auto* dugme = red.get<platform::Button>();
     platform::Label* online = red.find("friendOnline")->get<platform::Label>();
     if (prijatelj.isOnline) {
@@ -322,7 +323,7 @@ void MPIzbor::PrijateljIzabranClick(const std::string& id)
 void MPIzbor::PrijateljDeleteClick(const std::string& id, const std::string& slika)
 {
     brisanjeIme->setPlainText(id);
-    Drustvo::PostaviAvatar(*brisanjeSlika, slika);
+    AvatarSlika::Postavi(engine(), *brisanjeSlika, slika);
     Drustvo::Prevedi(brisanjeBtnDaTxt, "Sve.Da");
     Drustvo::Prevedi(brisanjeBtnNeTxt, "Sve.Ne");
     Drustvo::Prevedi(brisanjeText, "Multi.Brisanje.Text");

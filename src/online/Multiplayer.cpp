@@ -6,6 +6,7 @@
 #include "core/Konst.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
+#include "hub/PozivZaIgruZapis.h"
 #include "platform/AdTypes.h"
 #include "platform/BannerAd.h"
 #include "platform/Button.h"
@@ -327,15 +328,11 @@ void Multiplayer::ReceiveDataServer1()
             startRoutine(PrijateljOdustao(), "PrijateljOdustao");
             return;
         }
-        if (f[0] == H::GmZ && f.size() > 5) {
-            Globals::pozivZaIgru["Aktivan"] = "1";
-            Globals::pozivZaIgru["Ime"] = f[3];
-            Globals::pozivZaIgru["Posiljalac"] = f[1];
-            Globals::pozivZaIgru["TipIgre"] = f[4];
-            Globals::pozivZaIgru["Slika"] = f[5];
-        } else if (f[0] == H::CnGmZ && Posiljalac() == f[1]) {
-            Globals::pozivZaIgru["Aktivan"] = "0";
-        }
+        // Recorded only: the matchmaking screen shows no invitation.
+        if (f[0] == H::GmZ)
+            PozivZaIgruZapis::Primi(f);
+        else if (f[0] == H::CnGmZ)
+            PozivZaIgruZapis::Povuci(f);
     }
 }
 

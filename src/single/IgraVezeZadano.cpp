@@ -6,6 +6,7 @@
 #include "core/Konst.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
+#include "hub/PozivZaIgruZapis.h"
 #include "hub/Prisustvo.h"
 #include "platform/Component.h"
 #include "platform/Element.h"
@@ -13,14 +14,6 @@
 #include "base/Verify.h"
 
 #include <algorithm>
-
-namespace {
-// The invitation record's "Aktivan": "1" while an invitation waits for an answer, "0" after it.
-void Aktivan(bool da)
-{
-    Globals::pozivZaIgru["Aktivan"] = std::string(1, da ? '1' : '0');
-}
-}  // namespace
 
 IgraVezeZadano::IgraVezeZadano() = default;
 IgraVezeZadano::~IgraVezeZadano() = default;
@@ -100,26 +93,20 @@ void IgraVezeZadano::ReceiveDataServer1()
         const std::vector<std::string> polja = HubPoruke::Polja(poruka);
         if (polja.size() > 2 && polja[2] == Globals::igracID) {
             const std::string& kod = polja[0];
-            if (kod == HubPoruke::GmZ && polja.size() > 5) {
-                Aktivan(true);
-                Globals::pozivZaIgru["Ime"] = polja[3];
-                Globals::pozivZaIgru["Posiljalac"] = polja[1];
-                Globals::pozivZaIgru["TipIgre"] = polja[4];
-                Globals::pozivZaIgru["Slika"] = polja[5];
-                if (ekran_.pozivZaIgruEkran)
+            if (kod == HubPoruke::GmZ) {
+                if (PozivZaIgruZapis::Primi(polja) && ekran_.pozivZaIgruEkran) {
+                    // A newer invitation shows its inviter and runs its own 8 s.
+                    ekran_.pozivZaIgruEkran->setActive(false);
                     ekran_.pozivZaIgruEkran->setActive(true);
-            } else if (kod == HubPoruke::CnGmZ) {
-                auto posiljalac = Globals::pozivZaIgru.find("Posiljalac");
-                if (posiljalac != Globals::pozivZaIgru.end() && posiljalac->second == polja[1]) {
-                    Aktivan(false);
-                    if (ekran_.pozivZaIgruEkran)
-                        ekran_.pozivZaIgruEkran->setActive(false);
                 }
+            } else if (kod == HubPoruke::CnGmZ) {
+                if (PozivZaIgruZapis::Povuci(polja) && ekran_.pozivZaIgruEkran)
+                    ekran_.pozivZaIgruEkran->setActive(false);
             } else if (kod == HubPoruke::DP) {
                 if (!baza_)
                     baza_ = std::make_unique<Baza>();
                 ekran_.vlasnik->startRoutine(baza_->SkiniZahtjeve(false), "SkiniZahtjeve");
-                if (ekran_.pozivZaPrijateljstvo)
+                if (ekran_.pozivZaPrijateljstvo && !Globals::ulogovanKaoGost)
                     ekran_.pozivZaPrijateljstvo->setActive(true);
             }
         }

@@ -3,6 +3,8 @@
 
 #include "core/ImenaEkrana.h"
 #include "core/Poeni.h"
+#include "hub/PozivZaIgruEkran.h"
+#include "hub/PozivZaPrijateljstvo.h"
 #include "platform/Engine.h"
 #include "single/Bomba.h"
 #include "single/Led.h"
@@ -21,6 +23,9 @@ void RegistrujKomponente(platform::Engine& engine)
 {
     platform::ComponentTypes& t = engine.componentTypes();
     t.add<PointerData>("PointerData");
+    // The invitation banner and the friend-request notice of every board screen.
+    t.add<PozivZaIgruEkran>("PozivZaIgruEkran");
+    t.add<PozivZaPrijateljstvo>("PozivZaPrijateljstvo");
     t.add<Poeni>("Poeni");
     t.add<ZavrsiliSteNivo>("ZavrsiliSteNivo");
     t.add<PomocNagrada>("PomocNagrada");

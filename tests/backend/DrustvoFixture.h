@@ -3,6 +3,8 @@
 #pragma once
 
 #include "MeniFixture.h"
+
+#include "backend/BazaUrl.h"
 #include "Serveri.h"
 
 #include <memory>

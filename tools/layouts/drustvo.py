@@ -106,4 +106,6 @@ def request_list(h):
 
 def panels(h):
     """Panels drawn over the menu, in order."""
-    return [mode_picker(h), add_friend(h), request_list(h)]
+    # An empty element that hands the menu its presence handlers for invitations and notices.
+    presence = h.el("prisustvoMeni", (0, 0), (0, 0), components=["PrisustvoMeni"])
+    return [presence, mode_picker(h), add_friend(h), request_list(h)]

@@ -1,0 +1,120 @@
+// Game invitations and friend-request notices on the main menu and on the single-player screen, sent by
+// other players' presence connections through the real hub.
+#include "DrustvoFixture.h"
+
+#include "hub/PozivZaIgruZapis.h"
+#include "platform/Picture.h"
+
+namespace drustvo {
+namespace {
+
+class PozivTest : public DrustvoEkran {
+protected:
+    void SetUp() override
+    {
+        DrustvoEkran::SetUp();
+        ASSERT_TRUE(Nalog("Medo", 4));
+        ASSERT_TRUE(Nalog("Sova", 3));
+        ASSERT_TRUE(Nalog("Lisica", 12));
+        sova = &Online("Sova");
+        lisica = &Online("Lisica");
+        Ucitaj();
+        Prijava("Medo");
+    }
+    // The picture avatar n has in the avatar set.
+    std::string Avatar(int n) { return d.element("Avatari").children()[n]->get<platform::Picture>()->image(); }
+    std::string Slika(std::string_view ime) { return d.element(ime).get<platform::Picture>()->image(); }
+
+    hubtest::HubTestClient* sova = nullptr;
+    hubtest::HubTestClient* lisica = nullptr;
+};
+
+TEST_F(PozivTest, MenuPopUpForTheOwnIdOnlyWithdrawnOnlyByItsInviterDeclinedToTheLatest)
+{
+    sova->publish("GmZ|Sova|Vuk|Sova|1|3");
+    d.stepSeconds(0.5);
+    EXPECT_FALSE(aktivan("pozivZaIgru")) << "an invitation to someone else";
+    EXPECT_TRUE(Globals::pozivZaIgru.empty());
+
+    sova->publish("GmZ|Sova|Medo|<color=red>Sova|1|3");
+    ASSERT_TRUE(Cekaj([&] { return aktivan("pozivZaIgru"); }));
+    EXPECT_EQ(d.labelText("pozivIme"), "<color=red>Sova") << "names are shown as text";
+    EXPECT_EQ(Slika("pozivZaIgru/pozivSlika"), Avatar(3));
+    EXPECT_EQ(Globals::tipIgre, 1);
+    EXPECT_EQ(Globals::tipIgreMP, 3);
+
+    lisica->publish("CnGmZ|Lisica|Medo");
+    d.stepSeconds(0.5);
+    EXPECT_TRUE(aktivan("pozivZaIgru")) << "withdrawn by someone who did not invite";
+    EXPECT_TRUE(PozivZaIgruZapis::Aktivan());
+
+    lisica->publish("GmZ|Lisica|Medo|Lisica|2|12");
+    ASSERT_TRUE(Cekaj([&] { return Slika("pozivZaIgru/pozivSlika") == Avatar(12); }));
+    EXPECT_EQ(d.labelText("pozivIme"), "Lisica");
+    sova->drain(std::chrono::milliseconds(50));
+    d.tap("pozivOdbij");
+    EXPECT_FALSE(aktivan("pozivZaIgru"));
+    EXPECT_FALSE(PozivZaIgruZapis::Aktivan());
+    bool odbijeno = false;
+    for (auto p = sova->next(); p && !odbijeno; p = sova->next()) odbijeno = *p == "OdPr|Medo|Lisica";
+    EXPECT_TRUE(odbijeno) << "the decline answers the second inviter";
+
+    sova->publish("GmZ|Sova|Medo|Sova|2|3");
+    ASSERT_TRUE(Cekaj([&] { return aktivan("pozivZaIgru"); }));
+    sova->publish("CnGmZ|Sova|Medo");
+    ASSERT_TRUE(Cekaj([&] { return !aktivan("pozivZaIgru"); })) << "withdrawn by its inviter";
+    EXPECT_FALSE(PozivZaIgruZapis::Aktivan());
+}
+
+TEST_F(PozivTest, SinglePlayerBannerHidesAfter8SecondsAndTheMenuOffersTheInvitationAgain)
+{
+    SingleEkrani::RegistrujSingle(d.engine());
+    d.engine().loadScreen(ImenaEkrana::Single);
+    d.step(3);
+    ASSERT_EQ(d.engine().screenName(), ImenaEkrana::Single);
+    sova->publish("GmZ|Sova|Vuk|Sova|2|3");
+    d.stepSeconds(1.5);
+    EXPECT_FALSE(aktivan("pozivZaIgruEkran")) << "an invitation to someone else";
+    sova->publish("GmZ|Sova|Medo|Sova|2|3");
+    ASSERT_TRUE(Cekaj([&] { return aktivan("pozivZaIgruEkran"); }));
+    EXPECT_EQ(d.labelText("pozivIme"), "Sova");
+    EXPECT_EQ(Slika("pozivSlika"), Avatar(3));
+    lisica->publish("CnGmZ|Lisica|Medo");
+    d.stepSeconds(1.5);
+    EXPECT_TRUE(aktivan("pozivZaIgruEkran")) << "withdrawn by someone who did not invite";
+    d.stepSeconds(7);
+    EXPECT_FALSE(aktivan("pozivZaIgruEkran")) << "the banner hides 8 s after it showed";
+    EXPECT_TRUE(PozivZaIgruZapis::Aktivan()) << "unanswered, the invitation stays";
+
+    d.engine().loadScreen(ImenaEkrana::GlavniMeni);
+    d.step(3);
+    EXPECT_TRUE(aktivan("pozivZaIgru")) << "the menu offers it again at its start";
+    EXPECT_EQ(Globals::tipIgreMP, 3);
+}
+
+TEST_F(PozivTest, AFriendRequestReachesTheOtherPlayersMenuAndTheyBecomeFriends)
+{
+    // Sova asks Medo, as Sova's add-friend panel does after the backend recorded it.
+    const BazaUrl u("http://127.0.0.1:" + std::to_string(serveri.backend->port()) + "/", serveri.kljuc);
+    ASSERT_EQ(Backend(u.dodajPrijatelja("Sova", "Medo")), "OK");
+    // The login's own download of the requests may have come already: start from none shown.
+    d.stepSeconds(0.5);
+    d.element("pozivZaPrijateljstvo").setActive(false);
+    Globals::zahtjevi.clear();
+    sova->publish("DP|Sova|Vuk");
+    d.stepSeconds(0.5);
+    EXPECT_FALSE(aktivan("pozivZaPrijateljstvo")) << "a notice to someone else";
+    EXPECT_TRUE(Globals::zahtjevi.empty());
+    sova->publish("DP|Sova|Medo");
+    ASSERT_TRUE(Cekaj([&] { return aktivan("pozivZaPrijateljstvo") && Globals::zahtjevi.contains("Sova"); }));
+    EXPECT_EQ(Globals::zahtjevi.at("Sova"), 3);
+    d.tap("pozivZaPrijateljstvo");
+    ASSERT_TRUE(aktivan("listaZahtjeva"));
+    d.tap("zahtjev_Sova/btnPrihvati");
+    EXPECT_FALSE(aktivan("listaZahtjeva")) << "accepting the last request closes the list";
+    ASSERT_TRUE(Cekaj([&] { return Backend(u.listaPrijatelja("Medo")) == "Sova#3|"; }));
+    EXPECT_EQ(Backend(u.listaPrijatelja("Sova")), "Medo#4|");
+}
+
+}  // namespace
+}  // namespace drustvo
