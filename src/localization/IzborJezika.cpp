@@ -1,10 +1,10 @@
 // The language picker.
 #include "localization/IzborJezika.h"
 
+#include "core/Baneri.h"
 #include "core/Globals.h"
 #include "core/KljuceviPrefs.h"
 #include "localization/Jezik.h"
-#include "platform/BannerAd.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
@@ -31,7 +31,7 @@ void IzborJezika::start()
 
 void IzborJezika::onEnable()
 {
-    if (Globals::bannerMainMenu) Globals::bannerMainMenu->hide();
+    Baneri::SakrijMainMenu();
 }
 
 void IzborJezika::EngleskiClick() { Izaberi("EN"); }
@@ -48,6 +48,6 @@ void IzborJezika::Izaberi(std::string_view kod)
     prefs.save();
     Jezik::PostaviJezik(engine().resources());
     element().setActive(false);
-    if (Globals::bannerMainMenu) Globals::bannerMainMenu->show();
+    Baneri::PrikaziMainMenu();
     if (zatvoren) zatvoren();
 }

@@ -1,9 +1,9 @@
 // The field keyboard.
 #include "localization/Tast.h"
 
+#include "core/Baneri.h"
 #include "core/Globals.h"
 #include "core/Utf8.h"
-#include "platform/BannerAd.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
@@ -33,7 +33,7 @@ void Tast::update()
 
 void Tast::Tastatura(platform::Label* unos, std::string pocetniTekst, int vrsta, int maxSlova, bool skrivena, bool veliko)
 {
-    if (Globals::bannerMainMenu) Globals::bannerMainMenu->hide();
+    Baneri::SakrijMainMenu();
     element().setActive(true);
     Pripremi();
     unosTxt = unos;
@@ -70,7 +70,7 @@ void Tast::Brisanje_Click()
 void Tast::Zatvori()
 {
     element().setActive(false);
-    if (Globals::bannerMainMenu) Globals::bannerMainMenu->show();
+    Baneri::PrikaziMainMenu();
 }
 
 void Tast::IspisiText(platform::Label* label, const std::string& t) const

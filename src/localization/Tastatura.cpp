@@ -1,10 +1,10 @@
 // The guest-name keyboard.
 #include "localization/Tastatura.h"
 
+#include "core/Baneri.h"
 #include "core/Globals.h"
 #include "core/KljuceviPrefs.h"
 #include "core/Utf8.h"
-#include "platform/BannerAd.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
@@ -47,13 +47,16 @@ void Tastatura::Pripremi()
 void Tastatura::onEnable()
 {
     Pripremi();
-    if (Globals::bannerMainMenu) Globals::bannerMainMenu->hide();
+    Baneri::SakrijMainMenu();
     ime_.clear();
     UcitajPrefs();
     unosTxt->setPlainText(ime_);
     raspored.francuskaTastatura = true;
     PodesiTastaturuNaJezik();
 }
+
+// However the keyboard closes, the menu's banner comes back.
+void Tastatura::onDisable() { Baneri::PrikaziMainMenu(); }
 
 void Tastatura::PodesiTastaturuNaJezik() { raspored.PodesiTastaturuNaJezik(Globals::jezik); }
 
@@ -89,7 +92,6 @@ void Tastatura::OK_Click()
     Globals::igracID = GostID(cisto, static_cast<float>(engine().time().realTime()));
     SnimiPrefs();
     if (loginGost) loginGost();
-    if (Globals::bannerMainMenu) Globals::bannerMainMenu->show();
     element().setActive(false);
 }
 

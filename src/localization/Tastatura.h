@@ -22,6 +22,7 @@ public:
     static constexpr const char* zadanoIme = "Player";
 
     void onEnable() override;
+    void onDisable() override;
 
     void TipkaSlovoClick(const std::string& slovo);
     void Brisanje_Click();

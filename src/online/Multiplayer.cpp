@@ -1,6 +1,7 @@
 // The matchmaking screen.
 #include "online/Multiplayer.h"
 
+#include "core/Baneri.h"
 #include "core/Globals.h"
 #include "core/ImenaEkrana.h"
 #include "core/Konst.h"
@@ -8,10 +9,8 @@
 #include "hub/NoobHub.h"
 #include "hub/PozivZaIgruZapis.h"
 #include "platform/AdTypes.h"
-#include "platform/BannerAd.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
-#include "platform/HouseAds.h"
 #include "platform/Label.h"
 #include "platform/LayoutBinder.h"
 #include "platform/Picture.h"
@@ -379,27 +378,9 @@ void Multiplayer::TipkaZvuk()
     Zvuk::Play(efekat::tipka);
 }
 
-void Multiplayer::PostaviBaner()
-{
-    if (Globals::bannerMainMenu) {
-        Globals::bannerMainMenu->destroy();
-        Globals::bannerMainMenu = nullptr;
-    }
-    if (Globals::bannerMultiplayer)
-        return;
-    platform::HouseAds& oglasi = platform::HouseAds::initialize(engine(), Konst::appID());
-    Globals::bannerMultiplayer = &oglasi.createBanner(Konst::oglasBanner_Multiplayer(), {320, 50}, platform::AdPosition::Bottom);
-    Globals::bannerMultiplayer->load(oglasi.defaultRequest());
-    Globals::bannerMultiplayer->show();
-}
+void Multiplayer::PostaviBaner() { Baneri::PostaviMultiplayer(engine()); }
 
-void Multiplayer::UkloniBaner()
-{
-    if (Globals::bannerMultiplayer) {
-        Globals::bannerMultiplayer->destroy();
-        Globals::bannerMultiplayer = nullptr;
-    }
-}
+void Multiplayer::UkloniBaner() { Baneri::UnistiMultiplayer(); }
 
 void Multiplayer::onPause()
 {

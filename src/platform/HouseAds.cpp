@@ -53,11 +53,10 @@ BannerAd& HouseAds::createBanner(std::string adUnit, Vec2 size, AdPosition posit
     return *banners_.back();
 }
 
-InterstitialAd& HouseAds::interstitial(const std::string& adUnit)
+InterstitialAd& HouseAds::createInterstitial(std::string adUnit)
 {
-    for (const auto& existing : interstitials_)
-        if (existing->adUnit() == adUnit) return *existing;
-    interstitials_.push_back(std::make_unique<InterstitialAd>(*this, adUnit));
+    std::erase_if(interstitials_, [](const auto& earlier) { return !earlier->showing(); });
+    interstitials_.push_back(std::make_unique<InterstitialAd>(*this, std::move(adUnit)));
     return *interstitials_.back();
 }
 

@@ -54,9 +54,10 @@ public:
     // A new banner (hidden, not loaded). The layer owns it; destroy() removes its picture, and a
     // destroyed banner ignores further calls. `size` is in canvas units.
     BannerAd& createBanner(std::string adUnit, Vec2 size, AdPosition position);
-    // The full-screen advertisement of `adUnit`, created (not loaded) on first use. Screens that come and
-    // go share it instead of piling up one per visit.
-    InterstitialAd& interstitial(const std::string& adUnit);
+    // A new full-screen advertisement of `adUnit`, not loaded. Earlier ones that are not on the screen are
+    // dropped (with them any reference to them), so a screen that makes one per visit neither piles them up
+    // nor shows a page loaded on an earlier visit.
+    InterstitialAd& createInterstitial(std::string adUnit);
     // The one shared rewarded video.
     RewardedVideo& rewardedVideo() { return *rewarded_; }
 

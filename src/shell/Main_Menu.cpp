@@ -1,6 +1,7 @@
 // The main menu: binding, start-up, captions, layout fit and the way to the modes.
 #include "shell/Main_Menu.h"
 
+#include "core/Baneri.h"
 #include "core/Globals.h"
 #include "core/Iskustvo.h"
 #include "core/ImenaEkrana.h"
@@ -12,7 +13,6 @@
 #include "localization/IzborJezika.h"
 #include "localization/Jezik.h"
 #include "localization/Tastatura.h"
-#include "platform/BannerAd.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
@@ -159,10 +159,7 @@ void Main_Menu::OdrediVelicinuPolja()
 void Main_Menu::start()
 {
     platform::Engine& e = engine();
-    if (Globals::bannerMultiplayer) {
-        Globals::bannerMultiplayer->destroy();
-        Globals::bannerMultiplayer = nullptr;
-    }
+    Baneri::PostaviMainMenu(e);
     OdrediVelicinuPolja();
     Ocjena = ocijeniIgru->get<OcjenaPrefs>();
     avatari_ = AvatariHolder::instance ? AvatariHolder::instance : e.findComponent<AvatariHolder>(AvatariHolder::imeObjekta);
@@ -295,10 +292,7 @@ void Main_Menu::PostaviJezik()
 
 void Main_Menu::Button_1Igrac_Click()
 {
-    if (Globals::bannerMainMenu) {
-        Globals::bannerMainMenu->destroy();
-        Globals::bannerMainMenu = nullptr;
-    }
+    Baneri::UnistiMainMenu();
     engine().loadScreen(ImenaEkrana::Single);
 }
 
@@ -373,5 +367,6 @@ void Main_Menu::NaPoruku(std::string kod, ObradaPoruke obrada) { obrade_[std::mo
 
 void Main_Menu::onDestroy()
 {
+    Baneri::UnistiMainMenu();
     Jezik::postaviZastavu = nullptr;
 }

@@ -2,6 +2,7 @@
 // presence connection and its poll, pause and resume.
 #include "shell/Main_Menu.h"
 
+#include "core/Baneri.h"
 #include "backend/BazaOdgovori.h"
 #include "core/Globals.h"
 #include "core/KljuceviPrefs.h"
@@ -9,7 +10,6 @@
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
 #include "hub/Prisustvo.h"
-#include "platform/BannerAd.h"
 #include "platform/Button.h"
 #include "platform/Color.h"
 #include "platform/Element.h"
@@ -280,7 +280,7 @@ void Main_Menu::onPause()
 {
     ZaustaviTajmere();
     Prisustvo::Zatvori();
-    if (Globals::bannerMainMenu) Globals::bannerMainMenu->hide();
+    Baneri::SakrijMainMenu();
 }
 
 void Main_Menu::onResume()
@@ -290,5 +290,5 @@ void Main_Menu::onResume()
         Globals::serverPovezan = true;
         PokreniTajmere();
     }
-    if (Globals::bannerMainMenu) Globals::bannerMainMenu->show();
+    Baneri::PrikaziMainMenu();
 }

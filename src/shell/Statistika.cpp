@@ -1,8 +1,8 @@
 // The statistics panel.
 #include "shell/Statistika.h"
 
+#include "core/Baneri.h"
 #include "core/Globals.h"
-#include "platform/BannerAd.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
@@ -40,7 +40,7 @@ float Statistika::PopunjenostXP(bool gost, int xp, int sledeci)
 
 void Statistika::onEnable()
 {
-    if (Globals::bannerMainMenu) Globals::bannerMainMenu->hide();
+    Baneri::SakrijMainMenu();
     skalaXP->setScale({PopunjenostXP(Globals::ulogovanKaoGost, Globals::igracXP, Globals::igracXPSledeciNivo), 1});
     coinsTxt->setText(std::to_string(sifra.DecryptInt(Globals::coins)));
     levelTxt->setText(std::to_string(Globals::igracLevel));
@@ -55,7 +55,7 @@ void Statistika::onEnable()
 
 void Statistika::onDisable()
 {
-    if (Globals::bannerMainMenu) Globals::bannerMainMenu->show();
+    Baneri::PrikaziMainMenu();
 }
 
 void Statistika::SlikaClick()

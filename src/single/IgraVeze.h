@@ -39,7 +39,8 @@ public:
     virtual void UnistiBanerGlavnogMenija() = 0;
     // The matchmaking screen's banner goes away when the match screen starts.
     virtual void UnistiBanerMultiplayera() = 0;
-    // The full-screen advertisement: load it at game over, show it on the way out if it has loaded.
+    // The full-screen advertisement, made with its request in Pocni (a new one each visit): load it at game
+    // over, show it on the way out through the end button if it has loaded.
     virtual void UcitajOglas() = 0;
     virtual bool OglasUcitan() const = 0;
     virtual void PrikaziOglas() = 0;

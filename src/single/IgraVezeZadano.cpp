@@ -1,6 +1,7 @@
 // Outside calls of the board screens in this build.
 #include "single/IgraVezeZadano.h"
 
+#include "core/Baneri.h"
 #include "backend/Baza.h"
 #include "core/Globals.h"
 #include "core/Konst.h"
@@ -22,6 +23,8 @@ void IgraVezeZadano::Pocni(const Ekran& ekran)
 {
     VERIFY(ekran.vlasnik, "the outside calls need the screen that makes them");
     ekran_ = ekran;
+    interstitialOglas = &Oglasi().createInterstitial(Konst::oglasInterstitial());
+    request_add = Oglasi().defaultRequest();
 }
 
 void IgraVezeZadano::PosaljiPoene(Tabela tabela, int pobjeda)
@@ -45,18 +48,12 @@ void IgraVezeZadano::DodajOdigranuPartiju()
 
 void IgraVezeZadano::UnistiBanerMultiplayera()
 {
-    if (Globals::bannerMultiplayer) {
-        Globals::bannerMultiplayer->destroy();
-        Globals::bannerMultiplayer = nullptr;
-    }
+    Baneri::UnistiMultiplayer();
 }
 
 void IgraVezeZadano::UnistiBanerGlavnogMenija()
 {
-    if (Globals::bannerMainMenu) {
-        Globals::bannerMainMenu->destroy();
-        Globals::bannerMainMenu = nullptr;
-    }
+    Baneri::UnistiMainMenu();
 }
 
 platform::HouseAds& IgraVezeZadano::Oglasi() const
@@ -72,15 +69,10 @@ platform::HouseAds& IgraVezeZadano::Oglasi() const
     return oglasi;
 }
 
-platform::InterstitialAd& IgraVezeZadano::Oglas() const
-{
-    return Oglasi().interstitial(Konst::oglasInterstitial());
-}
+void IgraVezeZadano::UcitajOglas() { interstitialOglas->load(request_add); }
 
-void IgraVezeZadano::UcitajOglas() { Oglas().load(Oglasi().defaultRequest()); }
-
-bool IgraVezeZadano::OglasUcitan() const { return Oglas().isLoaded(); }
-void IgraVezeZadano::PrikaziOglas() { Oglas().show(); }
+bool IgraVezeZadano::OglasUcitan() const { return interstitialOglas->isLoaded(); }
+void IgraVezeZadano::PrikaziOglas() { interstitialOglas->show(); }
 
 void IgraVezeZadano::ReceiveDataServer1()
 {

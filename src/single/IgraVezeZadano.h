@@ -4,6 +4,7 @@
 // brojiPartiju, which start-up sets.
 #pragma once
 
+#include "platform/AdTypes.h"
 #include "single/IgraVeze.h"
 
 #include <functional>
@@ -39,10 +40,12 @@ public:
     void ZatvoriVezu() override;
 
 private:
-    // The house advertising layer, set up on first use, and its page for this build's interstitial unit.
+    // The house advertising layer, set up on first use.
     platform::HouseAds& Oglasi() const;
-    platform::InterstitialAd& Oglas() const;
 
     Ekran ekran_;
+    // The screen's full-screen advertisement and its request, made when the screen starts.
+    platform::InterstitialAd* interstitialOglas = nullptr;
+    platform::AdRequest request_add;
     std::unique_ptr<Baza> baza_;
 };

@@ -181,6 +181,21 @@ TEST_F(MecRunde, LeaveDialogTellsTheOpponentAndGoesToTheMenu)
     EXPECT_EQ(d.engine().screenName(), ImenaEkrana::GlavniMeni);
 }
 
+TEST_F(MecRunde, AFinishedMatchLeftThroughTheDialogShowsNoAdvertisement)
+{
+    Ucitaj();
+    d.back();
+    ASSERT_TRUE(d.element("izlazakIzIgre").active());
+    m().pobjedaSuparnik = 2;
+    m().SuparnikZavrsio(20);
+    EXPECT_EQ(veze.oglasUcitaj, 1);
+    veze.oglasSpreman = true;
+    d.tap("izlazakIzIgre/izlazakDa");
+    d.step();
+    EXPECT_EQ(d.engine().screenName(), ImenaEkrana::GlavniMeni);
+    EXPECT_EQ(veze.oglasPrikazi, 0);
+}
+
 TEST_F(MecRunde, NamesAreShownAsPlainText)
 {
     Globals::igracSuparnikIme = "<color=red>Boris</color>";

@@ -80,7 +80,7 @@ TEST_F(HouseAdsTest, FailingLoadsLeaveEverythingEmpty)
 {
     ads->setLoadOutcome(AdLoadOutcome::Fail);
     BannerAd& banner = ads->createBanner("unit", {320, 70}, AdPosition::Bottom);
-    InterstitialAd& page = ads->interstitial("house-interstitial");
+    InterstitialAd& page = ads->createInterstitial("house-interstitial");
     std::vector<std::string> events;
     ads->rewardedVideo().subscribe(this, {.loaded = [&] { events.push_back("loaded"); }, .failedToLoad = [&](const std::string&) { events.push_back("failed"); }, .started = {}, .rewarded = {}, .closed = {}});
     banner.load(ads->defaultRequest());
@@ -100,9 +100,12 @@ TEST_F(HouseAdsTest, FailingLoadsLeaveEverythingEmpty)
 
 TEST_F(HouseAdsTest, InterstitialCoversTheScreenUntilClosed)
 {
-    InterstitialAd& page = ads->interstitial("house-interstitial");
-    EXPECT_EQ(&ads->interstitial("house-interstitial"), &page) << "one page per ad unit";
-    EXPECT_NE(&ads->interstitial("other-unit"), &page);
+    InterstitialAd& earlier = ads->createInterstitial("house-interstitial");
+    earlier.load(ads->defaultRequest());
+    driver.step();
+    ASSERT_TRUE(earlier.isLoaded());
+    InterstitialAd& page = ads->createInterstitial("house-interstitial");
+    EXPECT_FALSE(page.isLoaded()) << "a new one never inherits an earlier visit's load";
     int closed = 0;
     page.setOnClosed([&] { ++closed; });
     page.show();  // not loaded: nothing

@@ -1,9 +1,13 @@
-// The board screens' advertisement calls on the house advertising layer: the full-screen page loads at
-// game over and shows on the way out only when loaded; the main menu's banner goes when a game starts.
+// The board screens' full-screen advertisement on the real house advertising layer: made with its request
+// when the screen starts, loaded at game over, shown on the way out through the end button only once
+// loaded, never after the exit dialog, and never a page an earlier visit loaded. The main menu's banner
+// goes when a game starts.
 #include "SingleFixture.h"
 
+#include "core/Baneri.h"
 #include "core/Konst.h"
 #include "localization/Jezik.h"
+#include "platform/BannerAd.h"
 #include "platform/HouseAds.h"
 #include "platform/Picture.h"
 #include "single/IgraVezeZadano.h"
@@ -15,23 +19,77 @@ protected:
     void SetUp() override
     {
         SingleEkran::SetUp();
-        Ucitaj();
-        veze.Pocni({.vlasnik = &s()});
+        d.engine().screens().add(ImenaEkrana::Single,
+            {.layout = ImenaEkrana::Single, .build = {}, .controller = [] {
+                 return std::make_unique<Single>(std::make_unique<IgraVezeZadano>());
+             }});
     }
     platform::HouseAds& oglasi() { return platform::HouseAds::initialize(d.engine(), Konst::appID()); }
-    IgraVezeZadano veze;
+    bool stranica() { return d.engine().find("HouseAds/Interstitial") != nullptr; }
 };
 
-TEST_F(Advertising, FullScreenPageShowsOnlyOnceLoaded)
+enum class Izlaz { DugmeOdmah,
+    DugmePoslije,
+    Dijalog };
+
+struct Slucaj {
+    const char* ime;
+    platform::AdLoadOutcome ucitavanje;
+    Izlaz izlaz;
+    bool stranica;
+};
+
+class FullScreenPage : public Advertising, public ::testing::WithParamInterface<Slucaj> {};
+
+TEST_P(FullScreenPage, OnTheWayOutOfAFinishedGame)
 {
-    veze.PrikaziOglas();
-    EXPECT_FALSE(oglasi().interstitial(Konst::oglasInterstitial()).showing()) << "not loaded yet";
-    veze.UcitajOglas();
+    oglasi().setLoadOutcome(GetParam().ucitavanje);
+    Ucitaj();
+    d.step(3);
+    EXPECT_FALSE(stranica());
+    if (GetParam().izlaz == Izlaz::Dijalog) d.back();  // the dialog is open when the clock runs out
+    s().KrajIgre();
+    switch (GetParam().izlaz) {
+        case Izlaz::DugmeOdmah:  // before the load has finished
+            s().KrajIgre_DugmeClick();
+            break;
+        case Izlaz::DugmePoslije:
+            d.step(2);
+            d.tap("krajIgreDugme");
+            break;
+        case Izlaz::Dijalog:
+            d.step(2);
+            d.back();
+            d.tap("izlazakDa");
+            break;
+    }
     d.step();
-    ASSERT_TRUE(veze.OglasUcitan());
-    veze.PrikaziOglas();
-    EXPECT_TRUE(oglasi().interstitial(Konst::oglasInterstitial()).showing());
-    EXPECT_FALSE(veze.OglasUcitan()) << "a shown page must be loaded again";
+    EXPECT_EQ(d.engine().screenName(), "Main_Menu");
+    EXPECT_EQ(stranica(), GetParam().stranica);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FullScreenPage,
+    ::testing::Values(Slucaj{"EndButtonOnceLoaded", platform::AdLoadOutcome::Succeed, Izlaz::DugmePoslije, true},
+        Slucaj{"EndButtonBeforeTheLoad", platform::AdLoadOutcome::Succeed, Izlaz::DugmeOdmah, false},
+        Slucaj{"EndButtonAfterAFailedLoad", platform::AdLoadOutcome::Fail, Izlaz::DugmePoslije, false},
+        Slucaj{"ExitDialogOnceLoaded", platform::AdLoadOutcome::Succeed, Izlaz::Dijalog, false}),
+    [](const auto& info) { return std::string(info.param.ime); });
+
+TEST_F(Advertising, ANewGameNeverShowsAPageAnEarlierGameLoaded)
+{
+    Ucitaj();
+    d.back();
+    s().KrajIgre();
+    d.step(2);  // loaded, then left through the exit dialog: not shown
+    d.tap("izlazakDa");
+    d.step();
+    ASSERT_FALSE(stranica());
+
+    Ucitaj();
+    s().KrajIgre();
+    s().KrajIgre_DugmeClick();  // this game's page has not loaded yet
+    d.step();
+    EXPECT_FALSE(stranica());
 }
 
 TEST_F(Advertising, FullScreenPageIsOpaqueAndInThePlayersLanguage)
@@ -39,35 +97,25 @@ TEST_F(Advertising, FullScreenPageIsOpaqueAndInThePlayersLanguage)
     Globals::jezik = "HR";
     Jezik::PostaviJezik(d.engine().resources());
     ASSERT_EQ(Globals::prevod.count("Reklama.1"), 1u);
-    veze.UcitajOglas();
+    Ucitaj();
+    s().KrajIgre();
+    d.step(2);
+    d.tap("krajIgreDugme");
     d.step();
-    veze.PrikaziOglas();
-    ASSERT_TRUE(oglasi().interstitial(Konst::oglasInterstitial()).showing());
-    d.step();
+    ASSERT_TRUE(stranica());
     EXPECT_EQ(d.labelText("Interstitial/Text"), Globals::prevod["Reklama.1"]);
     EXPECT_FLOAT_EQ(d.element("Interstitial").get<platform::Picture>()->color().a, 1.0f);
 }
 
-TEST_F(Advertising, FailedLoadNeverShows)
-{
-    oglasi().setLoadOutcome(platform::AdLoadOutcome::Fail);
-    veze.UcitajOglas();
-    d.step(3);
-    EXPECT_FALSE(veze.OglasUcitan());
-}
-
 TEST_F(Advertising, MainMenuBannerIsDestroyedWhenAGameStarts)
 {
-    platform::BannerAd& baner = oglasi().createBanner(Konst::oglasBanner_MainMenu(), {320, 70}, platform::AdPosition::Bottom);
-    baner.load(oglasi().defaultRequest());
-    baner.show();
+    Baneri::PostaviMainMenu(d.engine());
     d.step();
-    ASSERT_TRUE(baner.visible());
-    Globals::bannerMainMenu = &baner;
-    veze.UnistiBanerGlavnogMenija();
+    platform::BannerAd* baner = Globals::bannerMainMenu;
+    ASSERT_TRUE(baner && baner->visible());
+    Ucitaj();
     EXPECT_EQ(Globals::bannerMainMenu, nullptr);
-    EXPECT_FALSE(baner.visible());
-    veze.UnistiBanerGlavnogMenija();  // nothing left to destroy
+    EXPECT_TRUE(baner->destroyed());
 }
 
 }  // namespace

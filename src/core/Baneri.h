@@ -1,0 +1,26 @@
+// The main-menu and matchmaking banners, kept in Globals so that any screen or panel can hide or destroy
+// them. Every screen and panel goes through here, so the sizes, positions and the rule "a screen that
+// creates one first destroys what the previous screen left" live in one place.
+#pragma once
+
+namespace platform {
+class Engine;
+}
+
+class Baneri {
+public:
+    Baneri() = delete;
+
+    // The main-menu banner, 320 x 70 at the bottom: created anew, loaded and shown (any banner left is
+    // destroyed first).
+    static void PostaviMainMenu(platform::Engine& engine);
+    static void UnistiMainMenu();
+    // While a panel covers the menu or the application is paused.
+    static void SakrijMainMenu();
+    static void PrikaziMainMenu();
+
+    // The matchmaking banner, 300 x 250 at the top: created anew, loaded and shown (any banner left is
+    // destroyed first).
+    static void PostaviMultiplayer(platform::Engine& engine);
+    static void UnistiMultiplayer();
+};
