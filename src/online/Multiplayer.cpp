@@ -205,6 +205,10 @@ void Multiplayer::ReceiveDataIgra()
     const std::string& ja = Globals::igracID;
     for (std::size_t i = 0; i < hub->poruke.size(); ++i) {
         const std::vector<std::string> f = H::Polja(hub->poruke[i]);
+        // Only the card exchange's codes are taken here. The other side may already be on the match screen:
+        // its first payloads (already acknowledged by the client) wait in the list for the match screen.
+        if (f[0] != H::Tu && f[0] != H::Ime && f[0] != H::Izl && f[0] != H::PrOd)
+            continue;
         hub->poruke[i] = H::obradjena;
         const bool odDrugog = f.size() > 1 && f[1] != ja;
         if (f[0] == H::Tu) {

@@ -130,9 +130,17 @@ TEST_F(MultiplayerEkran, PairingRulesCardExchangeAndCountdown)
     EXPECT_EQ(d.element("odustaniDugme").position().y, -355);
     d.step();
     EXPECT_EQ(d.labelText("vrijemeTxt"), "5");
+    // The board generator is on its match screen first: its "Start" arrives during the countdown and waits
+    // for the match screen.
+    hub.write(frame("Start|gst_77|HOUSES|GARDENS|MOUNTAINS|V-3.5"));
     // No new attempt once the card is in.
-    EXPECT_TRUE(MO(Korak(6.5)).empty());
+    bajtovi = Korak(6.5);
+    EXPECT_TRUE(MO(bajtovi).empty());
     EXPECT_EQ(d.engine().screenName(), ImenaEkrana::MPClassic);
+    bajtovi += Dok([&] { return Globals::rijec3 == "MOUNTAINS"; });
+    bajtovi += Korak(0.1);
+    EXPECT_EQ(Globals::rijec1, "HOUSES");
+    EXPECT_NE(bajtovi.find("PrStart|ana1"), std::string::npos) << bajtovi;
 }
 
 TEST_F(MultiplayerEkran, OpponentGivingUpStartsTheSearchAgainAtTheFirstRange)
