@@ -72,8 +72,8 @@ TEST(HubCluster, DeliversAcrossNodesOnceEachInPublisherOrderWithTheEcho)
     ASSERT_TRUE(onB.subscribe("ISMProom|bob"));
     ASSERT_TRUE(otherChannel.subscribe("ISMPelse|carol"));
     ASSERT_TRUE(crosses(onA, "Tu|alice", onB));
-    onA.drain(100ms);
-    onB.drain(100ms);
+    onA.drainQuiet(100ms);
+    onB.drainQuiet(100ms);
 
     constexpr int count = 10'000;
     for (int i = 0; i < count; ++i) {
@@ -94,9 +94,9 @@ TEST(HubCluster, DeliversAcrossNodesOnceEachInPublisherOrderWithTheEcho)
             ASSERT_EQ(p->substr(cut + 1), std::to_string(nextOf[who]++)) << "out of order or repeated: " << *p;
             ++seen;
         }
-        EXPECT_TRUE(reader->drain(200ms).empty()) << "nothing more than once";
+        EXPECT_TRUE(reader->drainQuiet(200ms).empty()) << "nothing more than once";
     }
-    EXPECT_TRUE(otherChannel.drain(100ms).empty());
+    EXPECT_TRUE(otherChannel.drainQuiet(100ms).empty());
 }
 
 TEST(HubCluster, CountsAndListsPlayersOfAllNodesAndDropsADeadNode)
@@ -149,7 +149,7 @@ TEST(HubCluster, PairsSearchersOnDifferentNodesOnceAndOnlyThem)
     ASSERT_TRUE(toFirst && toSecond);
     EXPECT_EQ(*toFirst, *toSecond);
     EXPECT_TRUE(std::regex_match(*toFirst, std::regex(R"(MPo\|first\|second\|[0-9a-f]{32})"))) << *toFirst;
-    EXPECT_TRUE(onlooker.drain(200ms).empty()) << "the room stays between the two";
+    EXPECT_TRUE(onlooker.drainQuiet(200ms).empty()) << "the room stays between the two";
 
     // 200 searchers spread over four nodes: every one paired exactly once, both sides with the same room.
     constexpr int searchers = 200;
@@ -190,10 +190,10 @@ TEST(HubCluster, SecondSubscriptionReplacesTheFirstAcrossNodes)
     ASSERT_TRUE(newPeer.subscribe("ISMPnew|n"));
     ASSERT_TRUE(mover.subscribe("ISMPnew|m"));
     EXPECT_TRUE(crosses(newPeer, "Tu|n", mover)) << "the new channel reaches the mover from the other node";
-    mover.drain(100ms);
+    mover.drainQuiet(100ms);
     oldPeer.publish("Tu|o");
     EXPECT_EQ(oldPeer.next(), "Tu|o");
-    EXPECT_TRUE(mover.drain(300ms).empty()) << "the old channel no longer does";
+    EXPECT_TRUE(mover.drainQuiet(300ms).empty()) << "the old channel no longer does";
 }
 
 TEST(HubCluster, RedisOutageKeepsLocalDeliveryAndTheClusterHeals)

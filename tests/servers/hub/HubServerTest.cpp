@@ -29,6 +29,7 @@ TEST(HubServer, RelaysToEverySubscriberOfAChannelInOrderWithEcho)
     a.publish("Pog|alice|5|2|V-1.5");
     a.publish("Pocni|alice");
     b.publish("Pocni|bob");
+    ASSERT_TRUE(b.roundTrip());  // the hub has read bob's payload before alice's round trip
     // Each publisher's payloads keep their order; every subscriber sees the same interleaving.
     std::vector<std::string> seenByA = a.drain();
     EXPECT_EQ(seenByA, b.drain());
@@ -100,6 +101,7 @@ TEST(HubServer, DropsForgedHubAnswersAndPayloadsWithAnotherSenderId)
     // Acknowledgements carry someone else's payload and pass; an honest payload passes.
     liar.publish("JPr|Pog|victim|3|1|V-2");
     liar.publish("DP|liar|victim");
+    ASSERT_TRUE(liar.roundTrip());
     EXPECT_EQ(victim.drain(), payloads({"JPr|Pog|victim|3|1|V-2", "DP|liar|victim"}));
 }
 
@@ -122,14 +124,16 @@ TEST(HubServer, PairsSearchersInRangeAndTellsOnlyThem)
     EXPECT_EQ(*toA, *toB);
     std::smatch m;
     ASSERT_TRUE(std::regex_match(*toA, m, std::regex(R"(MPo\|a\|b\|([0-9a-f]{32}))"))) << *toA;
-    EXPECT_TRUE(a.drain().empty()) << "exactly one pairing";
+    // Each drain's round trip also orders that connection's own "MO" before the next check.
     EXPECT_TRUE(far.drain().empty());
     EXPECT_TRUE(onlooker.drain().empty()) << "the room must stay between the two players";
+    EXPECT_TRUE(a.drain().empty()) << "exactly one pairing";
 
     // "far" waits until someone's range reaches it; a new "MO" replaces the old range.
     HubTestClient c(hub.port());
     c.subscribe("IS_CMatchEN|c|10");
     c.publish("MO|c|10|3");
+    ASSERT_TRUE(c.roundTrip());
     EXPECT_TRUE(far.drain().empty());
     c.publish("MO|c|10|11");
     std::optional<std::string> toFar = far.next();
@@ -160,6 +164,7 @@ TEST(HubServer, SearcherLeavesQueueOnDisconnectOnOtherChannelsAndForBadRequests)
     liar.publish("MO|liar|5|-1");
     b.subscribe("IS_CMatchEN|b|5");
     b.publish("MO|b|5|30");
+    ASSERT_TRUE(liar.roundTrip());
     EXPECT_TRUE(b.drain().empty()) << "nobody valid waits on this channel";
     EXPECT_TRUE(fun.drain().empty());
     EXPECT_TRUE(german.drain().empty());
@@ -271,7 +276,7 @@ TEST(HubServer, AFloodIsReadNoFasterThanItsWorkLimitWithoutLossWhileOthersAreSer
     flooder.sendRaw(burst);
     honest.publish("Tu|h");
     EXPECT_EQ(honestPeer.next(500ms), "Tu|h") << "another connection is not held up";
-    std::vector<std::string> early = peer.drain(300ms);
+    std::vector<std::string> early = peer.drainQuiet(300ms);
     EXPECT_LE(early.size(), 101u) << "read no faster than the limit";
     std::vector<std::string> all = early;
     while (std::optional<std::string> p = peer.next(1500ms))

@@ -245,9 +245,18 @@ void HubTestClient::sendRaw(std::string_view bytes)
 bool HubTestClient::subscribe(std::string_view channel)
 {
     sendRaw("__SUB__" + std::string(channel) + "__ENDSUB__");
+    return roundTrip();
+}
+
+bool HubTestClient::roundTrip()
+{
     publish("BIsync");
-    std::optional<std::string> answer = next();
-    return answer && answer->rfind("BI|", 0) == 0;
+    while (std::optional<std::string> p = nextFromSocket(2s)) {
+        if (p->rfind("BI|", 0) == 0)
+            return true;
+        pending_.push_back(std::move(*p));
+    }
+    return false;
 }
 
 void HubTestClient::publish(std::string_view payload)
@@ -284,6 +293,16 @@ bool HubTestClient::readSome(std::chrono::steady_clock::duration deadline)
 
 std::optional<std::string> HubTestClient::next(std::chrono::milliseconds deadline)
 {
+    if (!pending_.empty()) {
+        std::string payload = std::move(pending_.front());
+        pending_.pop_front();
+        return payload;
+    }
+    return nextFromSocket(deadline);
+}
+
+std::optional<std::string> HubTestClient::nextFromSocket(std::chrono::milliseconds deadline)
+{
     auto until = std::chrono::steady_clock::now() + deadline;
     for (;;) {
         std::size_t start = buffer_.find("__J2P__");
@@ -299,7 +318,16 @@ std::optional<std::string> HubTestClient::next(std::chrono::milliseconds deadlin
     }
 }
 
-std::vector<std::string> HubTestClient::drain(std::chrono::milliseconds quiet)
+std::vector<std::string> HubTestClient::drain()
+{
+    if (!roundTrip())
+        ADD_FAILURE() << "the hub did not answer a round trip";
+    std::vector<std::string> all(std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()));
+    pending_.clear();
+    return all;
+}
+
+std::vector<std::string> HubTestClient::drainQuiet(std::chrono::milliseconds quiet)
 {
     std::vector<std::string> all;
     while (std::optional<std::string> p = next(quiet))

@@ -5,6 +5,7 @@
 #include <asio.hpp>
 
 #include <chrono>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,14 +80,24 @@ public:
 
     bool connected() const { return connected_; }
     void sendRaw(std::string_view bytes);
-    // Subscribes and waits until the hub has taken the subscription (a "BI" round trip on this connection),
+    // Subscribes and waits until the hub has taken the subscription (a round trip on this connection),
     // so that tests do not race the hub's handling of other connections. False when no answer came.
     bool subscribe(std::string_view channel);
     void publish(std::string_view payload);
+    // A round trip: a "BI" request on this connection and its answer. The hub reads a connection's frames
+    // in order and writes to a connection in order, so whatever it sent here before it read the request
+    // has arrived by then; payloads ahead of the answer wait for next() and drain(). False when no answer
+    // came within 2 s.
+    bool roundTrip();
     // The next payload, or nothing when none arrives within the deadline or the connection closed.
     std::optional<std::string> next(std::chrono::milliseconds deadline = 2s);
-    // Every payload that arrives until nothing came for `quiet`.
-    std::vector<std::string> drain(std::chrono::milliseconds quiet = 200ms);
+    // Every payload the hub sent here before it answered a round trip started now: "nothing arrived" is
+    // proved by the round trip, not by a wait for silence. What other connections sent is covered once the
+    // hub has read their frames (a round trip or an answer on each of them first).
+    std::vector<std::string> drain();
+    // Every payload that arrives until nothing came for `quiet`: for what no round trip can order (another
+    // node of a cluster, the pace of a flood).
+    std::vector<std::string> drainQuiet(std::chrono::milliseconds quiet);
     // True when the hub closes the connection within the deadline (data before the close is discarded).
     bool closedByHub(std::chrono::milliseconds deadline = 3s);
     // Closes the connection from this side.
@@ -95,10 +106,13 @@ public:
 private:
     // Reads once with a deadline; false on time-out, error or end of stream (then closed_ is set).
     bool readSome(std::chrono::steady_clock::duration deadline);
+    // The next payload from the socket, past those waiting in pending_.
+    std::optional<std::string> nextFromSocket(std::chrono::milliseconds deadline);
 
     asio::io_context io_;
     asio::ip::tcp::socket socket_{io_};
     std::string buffer_;
+    std::deque<std::string> pending_;  // payloads read ahead of a round trip's answer
     bool connected_ = false;
     bool closed_ = false;
 };
