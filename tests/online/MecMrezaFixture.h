@@ -83,7 +83,7 @@ protected:
     {
         if (!peer || !peer->connected())
             return;
-        for (std::string& p : peer->drain(std::chrono::milliseconds(1))) {
+        for (std::string& p : peer->drainQuiet(std::chrono::milliseconds(1))) {
             if (HubPoruke::Polje(p, 1) != Globals::igracID)
                 continue;
             if (HubPoruke::SaPotvrdom(p))
