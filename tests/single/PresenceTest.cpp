@@ -1,9 +1,16 @@
 // The board screens' presence poll: invitations addressed to this player are recorded and shown,
 // withdrawals only from the recorded inviter count, and every entry is consumed.
+#include "HubClientFixture.h"
 #include "SingleFixture.h"
 
+#include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
+#include "hub/NoobHubSlanje.h"
+#include "hub/Prisustvo.h"
+#include "platform/ValueEncryptor.h"
 #include "single/IgraVezeZadano.h"
+
+#include <thread>
 
 namespace {
 
@@ -51,6 +58,66 @@ TEST_F(Presence, NothingIsReadWithoutTheConnectionFlag)
     veze.ReceiveDataServer1();
     EXPECT_TRUE(Globals::pozivZaIgru.empty());
     EXPECT_EQ(Globals::server->poruke, (std::vector<std::string>{"GmZ|7|42|Ana|2|3"}));
+}
+
+// The screen with the build's real outside calls, its hub a raw loopback peer: the calls the recording
+// fake stands in for everywhere else, checked once on the wire.
+class PravaVeza : public SingleEkran {
+protected:
+    void SetUp() override
+    {
+        SingleEkran::SetUp();
+        auto konfiguracija = platform::BuildConfiguration::load(
+            std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName);
+        ASSERT_TRUE(konfiguracija) << konfiguracija.error();
+        konfiguracija->overrideHub({"127.0.0.1", peer.port()}, platform::ValueEncryptor::build());
+        platform::BuildConfiguration::install(std::move(*konfiguracija));
+        NoobHubSlanje::poruke.clear();
+        NoobHubSlanje::MozeSlati(d.engine()).provjeraInterneta = [] { return std::string(NoobHubSlanje::oznakaInterneta); };
+        d.engine().screens().add(ImenaEkrana::Single, {.layout = ImenaEkrana::Single, .build = {}, .controller = [] {
+                                                           return std::make_unique<Single>(std::make_unique<IgraVezeZadano>());
+                                                       }});
+        Globals::ulogovan = true;
+        Globals::igracID = "42";
+    }
+    void TearDown() override
+    {
+        Prisustvo::Zatvori();
+        NoobHubSlanje::poruke.clear();
+        // Later tests find the shipped configuration installed, as the fixture leaves it.
+        auto konfiguracija = platform::BuildConfiguration::load(
+            std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName);
+        ASSERT_TRUE(konfiguracija) << konfiguracija.error();
+        platform::BuildConfiguration::install(std::move(*konfiguracija));
+    }
+    hubclienttest::RawPeer peer;
+};
+
+TEST_F(PravaVeza, ResumeSubscribesTheKeepAliveIsQueuedAndAPauseCloses)
+{
+    Ucitaj();
+    d.pause();
+    d.resume();  // not connected yet: the resume opens the presence connection
+    ASSERT_TRUE(peer.accept());
+    EXPECT_TRUE(Globals::serverPovezan);
+    EXPECT_EQ(peer.read(), "__SUB__" + HubPoruke::KanalPrisustva("42", "EN") + "__ENDSUB__");
+    d.tap("pauzaDugme");  // back to the game: its clock runs again
+
+    d.stepSeconds(0.9);
+    EXPECT_EQ(peer.read(), "") << "the first keep-alive comes after a second";
+    d.stepSeconds(0.2);
+    EXPECT_EQ(peer.read(), hubclienttest::frame("OV")) << "queued and written by the sending routine";
+
+    d.pause();
+    EXPECT_FALSE(Globals::serverPovezan);
+    EXPECT_EQ(Globals::server, nullptr);
+    // The peer sees the connection end: a write to it fails once the close has arrived.
+    bool gone = false;
+    for (int i = 0; i < 50 && !gone; ++i) {
+        gone = !peer.write(hubclienttest::frame("BI|1|2|1"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(gone);
 }
 
 }  // namespace
