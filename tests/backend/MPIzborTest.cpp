@@ -65,7 +65,7 @@ TEST_F(MPIzborTest, FriendPickerShowsOnlineFriendsFirstAndInvitesOnlyThem)
 
     d.tap("friend_Sova");
     EXPECT_EQ(d.engine().screenName(), ImenaEkrana::GlavniMeni) << "an offline row is not tappable";
-    lisica.drain(std::chrono::milliseconds(50));
+    lisica.drainQuiet(std::chrono::milliseconds(50));
     d.tap("friend_Lisica");
     std::optional<std::string> poziv;
     for (auto p = lisica.next(); p; p = lisica.next())

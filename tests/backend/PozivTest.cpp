@@ -51,7 +51,7 @@ TEST_F(PozivTest, MenuPopUpForTheOwnIdOnlyWithdrawnOnlyByItsInviterDeclinedToThe
     lisica->publish("GmZ|Lisica|Medo|Lisica|2|12");
     ASSERT_TRUE(Cekaj([&] { return Slika("pozivZaIgru/pozivSlika") == Avatar(12); }));
     EXPECT_EQ(d.labelText("pozivIme"), "Lisica");
-    sova->drain(std::chrono::milliseconds(50));
+    sova->drainQuiet(std::chrono::milliseconds(50));
     d.tap("pozivOdbij");
     EXPECT_FALSE(aktivan("pozivZaIgru"));
     EXPECT_FALSE(PozivZaIgruZapis::Aktivan());
