@@ -15,7 +15,7 @@ std::unique_ptr<BazaZahtjev> Baza::posalji(const std::string& url)
     return std::make_unique<BazaZahtjev>(klijent_, url);
 }
 
-platform::Routine Baza::PosaljiPoene(Tabela tabela, int pobjeda)
+platform::Routine Baza::PosaljiPoene(TabelaPoena tabela, int pobjeda)
 {
     if (!RegistrovanIgrac()) co_return;
     const std::string url =

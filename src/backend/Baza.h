@@ -22,7 +22,7 @@ public:
     // Sends the decrypted Globals.poeni to table tabela with pobjeda as the second value
     // (the level reached, or 1 won / 0 lost), in Globals.jezik. Only for a logged-in registered
     // player; the answer is ignored.
-    platform::Routine PosaljiPoene(Tabela tabela, int pobjeda);
+    platform::Routine PosaljiPoene(TabelaPoena tabela, int pobjeda);
     // Saves the decrypted coins and stocks with igracLevel and igracXP. Same gate as PosaljiPoene; the
     // answer is ignored.
     platform::Routine PosaljiData();

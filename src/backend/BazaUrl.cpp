@@ -84,7 +84,7 @@ std::string BazaUrl::addDataNovi(std::string_view id, const Brojaci& b) const
     return Pocetak("addDataNovi.php", "ID", id) + "&c=" + coins + "&b=" + std::to_string(b.bombe) + "&l=" + std::to_string(b.led) + "&z=" + std::to_string(b.zemljotres) + "&p=" + std::to_string(b.pomoc) + "&xl=" + level + "&xp=" + std::to_string(b.xp) + "&h=" + Potpis(std::string(id) + level + coins);
 }
 
-std::string BazaUrl::addPoeni(std::string_view id, Tabela tabela, int poeni, int pobjeda, std::string_view jezik) const
+std::string BazaUrl::addPoeni(std::string_view id, TabelaPoena tabela, int poeni, int pobjeda, std::string_view jezik) const
 {
     const std::string p = "0" + std::to_string(poeni);
     return Pocetak("addPoeni.php", "ID", id) + "&T=" + std::string(1, static_cast<char>(tabela)) + "&P=" + p + "&Pb=0" + std::to_string(pobjeda) + "&H=" + Potpis(std::string(id) + p) + "&Jz=" + Kodiraj(Jezik(jezik));

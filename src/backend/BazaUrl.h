@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "backend/Tabela.h"
+#include "backend/TabelaPoena.h"
 
 class ZasticeneVrijednosti;
 
@@ -41,7 +41,7 @@ public:
     std::string addDataNovi(std::string_view id, const Brojaci& brojaci) const;
     // A score to one table; points and pobjeda are each sent after a "0"; the signature covers the value
     // of P exactly; "&H=" stands before "&Jz=".
-    std::string addPoeni(std::string_view id, Tabela tabela, int poeni, int pobjeda, std::string_view jezik) const;
+    std::string addPoeni(std::string_view id, TabelaPoena tabela, int poeni, int pobjeda, std::string_view jezik) const;
     // A leaderboard: kojaTabela 1 or 2 and kojiPeriod 1 to 4 become their letters (other values an
     // empty letter). Unsigned.
     std::string getPoeni(std::string_view id, int kojaTabela, int kojiPeriod, std::string_view jezik) const;

@@ -5,6 +5,7 @@
 #include "backend/MPIzbor.h"
 #include "backend/MP_DodajPrijatelja.h"
 #include "backend/PrisustvoMeni.h"
+#include "backend/Tabela.h"
 #include "hub/PozivZaIgru.h"
 #include "platform/Engine.h"
 
@@ -18,6 +19,7 @@ void RegistrujKomponente(platform::Engine& engine)
     t.add<ListaZahtjeva>("ListaZahtjeva");
     t.add<PozivZaIgru>("PozivZaIgru");
     t.add<PrisustvoMeni>("PrisustvoMeni");
+    t.add<Tabela>("Tabela");
 }
 
 }  // namespace DrustvoEkrani

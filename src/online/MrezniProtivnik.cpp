@@ -100,7 +100,7 @@ void MrezniProtivnik::Napad(Smetnja smetnja)
 void MrezniProtivnik::MecGotov(bool pobijedio)
 {
     if (Globals::ulogovan && !Globals::ulogovanKaoGost)
-        mec_->veze().PosaljiPoene(Tabela::Mec, pobijedio ? 1 : 0);
+        mec_->veze().PosaljiPoene(TabelaPoena::Mec, pobijedio ? 1 : 0);
 }
 
 void MrezniProtivnik::Izlazak()

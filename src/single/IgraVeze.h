@@ -4,7 +4,7 @@
 // implementation decides how.
 #pragma once
 
-#include "backend/Tabela.h"
+#include "backend/TabelaPoena.h"
 
 namespace platform {
 class Component;
@@ -28,7 +28,7 @@ public:
 
     // Sends the result of a finished game to a score table, with the second value
     // (the level reached, or 1 won / 0 lost), together with Globals::poeni.
-    virtual void PosaljiPoene(Tabela tabela, int pobjeda) = 0;
+    virtual void PosaljiPoene(TabelaPoena tabela, int pobjeda) = 0;
     // Saves the player's coins, stocks, level and experience to the backend (after a power-up is used or a
     // reward granted).
     virtual void PosaljiData() = 0;

@@ -27,7 +27,7 @@ void IgraVezeZadano::Pocni(const Ekran& ekran)
     request_add = Oglasi().defaultRequest();
 }
 
-void IgraVezeZadano::PosaljiPoene(Tabela tabela, int pobjeda)
+void IgraVezeZadano::PosaljiPoene(TabelaPoena tabela, int pobjeda)
 {
     if (!baza_)
         baza_ = std::make_unique<Baza>();

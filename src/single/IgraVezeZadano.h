@@ -22,7 +22,7 @@ public:
     ~IgraVezeZadano() override;
 
     void Pocni(const Ekran& ekran) override;
-    void PosaljiPoene(Tabela tabela, int pobjeda) override;
+    void PosaljiPoene(TabelaPoena tabela, int pobjeda) override;
     void PosaljiData() override;
     // Calls brojiPartiju (nothing while it is unset).
     void DodajOdigranuPartiju() override;

@@ -324,7 +324,7 @@ void Single::KrajIgre()
     krajIgreRezultatTxt_->setText(poeniTextTxt->plainText() + " " + std::to_string(sifra.DecryptInt(Globals::poeni)) + "   " + nivoTextTxt->plainText() + " " + std::to_string(nivo));
     krajIgre->setActive(true);
     if (Globals::ulogovan && !Globals::ulogovanKaoGost)
-        veze_->PosaljiPoene(Tabela::Single, nivo);
+        veze_->PosaljiPoene(TabelaPoena::Single, nivo);
     veze_->DodajOdigranuPartiju();
 }
 

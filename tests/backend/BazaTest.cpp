@@ -132,7 +132,7 @@ TEST_F(BazaNaServeru, ScoresAndCountersReachTheBackendOnlyForRegisteredPlayers)
     ASSERT_EQ(request(adrese.addNewUser("Slon", "lozinka", "uredjaj-1")), "OK");
 
     Globals::poeni = sifra.EncryptInt(340);
-    run(proba->baza.PosaljiPoene(Tabela::Single, 12));
+    run(proba->baza.PosaljiPoene(TabelaPoena::Single, 12));
     EXPECT_EQ(request(adrese.getPoeni("Slon", 1, 1, Globals::jezik)), "340|12#1#Slon|340|12|0");
 
     postaviBrojace({12, 1, 0, 3, 2, 4, 350});
@@ -145,7 +145,7 @@ TEST_F(BazaNaServeru, ScoresAndCountersReachTheBackendOnlyForRegisteredPlayers)
         Globals::ulogovanKaoGost = gost;
         Globals::poeni = sifra.EncryptInt(999);
         Globals::coins = sifra.EncryptInt(999);
-        const platform::RoutineHandle poeni = proba->startRoutine(proba->baza.PosaljiPoene(Tabela::Single, 20));
+        const platform::RoutineHandle poeni = proba->startRoutine(proba->baza.PosaljiPoene(TabelaPoena::Single, 20));
         const platform::RoutineHandle data = proba->startRoutine(proba->baza.PosaljiData());
         EXPECT_FALSE(proba->routineRunning(poeni));
         EXPECT_FALSE(proba->routineRunning(data));

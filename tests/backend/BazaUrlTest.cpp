@@ -12,9 +12,9 @@ const std::string slonH = "3bef49aeebbb0054985f5a6a4d5f492f";  // MD5("Slon" + "
 
 TEST(BazaUrl, ScoresSignOverTheIdAndTheValueOfP)
 {
-    EXPECT_EQ(adrese.addPoeni("Slon", Tabela::Single, 340, 12, "NJ"),
+    EXPECT_EQ(adrese.addPoeni("Slon", TabelaPoena::Single, 340, 12, "NJ"),
         "http://b/addPoeni.php?ID=Slon&T=s&P=0340&Pb=012&H=e89b2122789f11b61f4c960ee672af8a&Jz=nj");
-    EXPECT_EQ(adrese.addPoeni("Slon", Tabela::Mec, 0, 0, "EN"),
+    EXPECT_EQ(adrese.addPoeni("Slon", TabelaPoena::Mec, 0, 0, "EN"),
         "http://b/addPoeni.php?ID=Slon&T=m&P=00&Pb=00&H=4fd1f2ec2ced3329af4717ffd8c74f5c&Jz=en");
 }
 

@@ -5,6 +5,7 @@
 #include "MeniFixture.h"
 
 #include "backend/BazaUrl.h"
+#include "core/KljuceviPrefs.h"
 #include "Serveri.h"
 
 #include <memory>

@@ -105,6 +105,7 @@ const char* const kKeys[] = {
     "Tabela.Pobjeda",
     "Tabela.Poeni",
     "Tabela.PorukaBaza",
+    "Tabela.Greska",  // a leaderboard that could not be loaded
     "Tabela.Sedmicni",
     "Tabela.Single",
     "Tabela.Ukupno",
@@ -149,7 +150,7 @@ TEST_F(PrevodTest, EveryLanguageHasEveryKeyExactlyOnce)
         if (fields.size() >= 2) ++count[fields[0]][fields[1]];
     }
     const std::set<std::string> keys(std::begin(kKeys), std::end(kKeys));
-    ASSERT_EQ(keys.size(), 98u);
+    ASSERT_EQ(keys.size(), 99u);
     for (const char* code : kLanguages) {
         SCOPED_TRACE(code);
         for (const std::string& key : keys) EXPECT_EQ(count[code][key], 1) << key;

@@ -152,7 +152,7 @@ TEST_F(MecMreza, SilentOpponentLeavesTheMatchToThisPlayerAfterFortySeconds)
     EXPECT_EQ(Globals::vrstaPoruke, Mec::PobjedaKraj);
     ASSERT_TRUE(Stepaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 7));
     EXPECT_EQ(d.labelText("dodatakCoinsTxt"), "+5");
-    EXPECT_EQ(veze.poeni, (std::vector<std::pair<Tabela, int>>{{Tabela::Mec, 1}}));
+    EXPECT_EQ(veze.poeni, (std::vector<std::pair<TabelaPoena, int>>{{TabelaPoena::Mec, 1}}));
 }
 
 TEST_F(MecMreza, DeadHubGivesTheConnectionErrorWithTheProbesText)

@@ -25,7 +25,7 @@
 // Records what the screen asked of the backend, the rating counter, the advertisement and the hub.
 struct ZabiljezeneVeze : IgraVeze {
     struct Zapis {
-        std::vector<std::pair<Tabela, int>> poeni;
+        std::vector<std::pair<TabelaPoena, int>> poeni;
         int partije = 0;
         int spremanja = 0;
         int oglasUcitaj = 0;
@@ -39,7 +39,7 @@ struct ZabiljezeneVeze : IgraVeze {
     };
     explicit ZabiljezeneVeze(Zapis& z) : zapis(z) {}
     void Pocni(const Ekran&) override {}
-    void PosaljiPoene(Tabela tabela, int pobjeda) override { zapis.poeni.emplace_back(tabela, pobjeda); }
+    void PosaljiPoene(TabelaPoena tabela, int pobjeda) override { zapis.poeni.emplace_back(tabela, pobjeda); }
     void PosaljiData() override { ++zapis.spremanja; }
     void DodajOdigranuPartiju() override { ++zapis.partije; }
     void UnistiBanerGlavnogMenija() override {}

@@ -278,7 +278,7 @@ TEST_P(GameOver, AtTheClocksEndOnlyARegisteredPlayerUploads)
     EXPECT_EQ(zapis.oglasUcitaj, 1);
     EXPECT_EQ(zapis.partije, 1);
     if (GetParam().salje)
-        EXPECT_EQ(zapis.poeni, (std::vector<std::pair<Tabela, int>>{{Tabela::Single, 1}}));
+        EXPECT_EQ(zapis.poeni, (std::vector<std::pair<TabelaPoena, int>>{{TabelaPoena::Single, 1}}));
     else
         EXPECT_TRUE(zapis.poeni.empty());
 

@@ -104,8 +104,39 @@ def request_list(h):
     ])], components=["ListaZahtjeva"])
 
 
+def leaderboard(h):
+    tab = lambda name, caption, pos, size, fs: h.button(name, pos, size, "zaobljeno", (caption, ""), fs, h.WHITE, tint="#2f3f86")
+    rows = [h.el("red" + str(r), (0, 110 - 88 * r), (468, 80), [
+        h.label("txtRBroj", "", (-204, 0), (56, 40), 26),
+        h.picture("imgSlika", "avatar_0", (-150, 0), (60, 60), active=False),
+        dict(h.label("txtIme", "", (-114, 0), (190, 40), 26, align="left"), pivot=[0, 0.5]),
+        h.label("txtPoeni", "", (118, 0), (96, 40), 26),
+        h.label("txtPobjede", "", (198, 0), (64, 40), 26),
+    ], picture={"color": ROW, "radius": 16}) for r in range(5)]
+    return h.panel("tabela", [h.card("tabelaKartica", (0, 30), (500, 820), [
+        tab("tabSingle", "tabSingleTxt", (-118, 352), (226, 58), 24),
+        tab("tabMulti", "tabMultiTxt", (118, 352), (226, 58), 24),
+        tab("tabDnevni", "tabDnevniTxt", (-177, 286), (112, 48), 18),
+        tab("tabSedmicni", "tabSedmicniTxt", (-59, 286), (112, 48), 18),
+        tab("tabMjesecni", "tabMjesecniTxt", (59, 286), (112, 48), 18),
+        tab("tabUkupno", "tabUkupnoTxt", (177, 286), (112, 48), 18),
+        dict(h.label("tabMojNajboljiTxt", "", (-224, 226), (250, 40), 22, h.PALE, align="left"), pivot=[0, 0.5]),
+        h.label("mojNajboljiPoeni", "", (118, 226), (96, 40), 28, "#ffe066"),
+        h.label("mojNajboljiNivo", "", (198, 226), (64, 40), 28, "#ffe066"),
+        h.label("tabPoeniTxt", "", (118, 172), (110, 34), 18, h.PALE),
+        h.label("tabNivoTxt", "", (198, 172), (90, 34), 18, h.PALE),
+    ] + rows + [
+        h.el("porukaBaza", (0, -70), (440, 110), [
+            h.label("tabPorukaBazaTxt", "", (0, 0), (420, 100), 26, h.WHITE, wrap=True),
+        ], active=False, picture={"color": "#0d1433f0", "radius": 20}),
+        h.button("btnLijevo", (-190, -350), (76, 76), "krug", ("btnLijevoTxt", "<"), 40, h.WHITE, tint="#2f3f86"),
+        h.button("btnDesno", (190, -350), (76, 76), "krug", ("btnDesnoTxt", ">"), 40, h.WHITE, tint="#2f3f86"),
+        back(h, "tabIzlaz", "tabIzlazTxt", -350),
+    ])], components=["Tabela"])
+
+
 def panels(h):
     """Panels drawn over the menu, in order."""
     # An empty element that hands the menu its presence handlers for invitations and notices.
     presence = h.el("prisustvoMeni", (0, 0), (0, 0), components=["PrisustvoMeni"])
-    return [presence, mode_picker(h), add_friend(h), request_list(h)]
+    return [presence, mode_picker(h), add_friend(h), request_list(h), leaderboard(h)]

@@ -70,6 +70,15 @@ struct Snimac : meni::MeniEkran {
         Globals::zahtjevi = {{"Sova", 3}, {cirilica ? "Лисица" : "Lisica", 12}, {"Dugoimeigrac", 5}};
         d.tap("zahtjeviBtn");
         Snimi("26_zahtjevi");
+        d.tap("btnIzadjiZahtjevi");
+        d.element("multiplayerMeni").setActive(false);
+        // A board downloaded just now, so the panel shows it without a request.
+        Globals::vrijemeTabela[jezik_ + "11"] = static_cast<float>(d.engine().time().realTime());
+        Globals::dataTabela[jezik_ + "11"] = std::string("120|14#6#Sova|5000|20|4#Marko|3000|12|7#Dugoimeigrac|2800|11|2#") +
+            (cirilica ? "Лисица" : "Lisica") + "|900|9|12#<b>Vuk</b>|800|8|9#Medo|700|7|1";
+        d.tap("tabelaBtn");
+        d.step(5);
+        Snimi("27_tabela");
     }
 
     std::filesystem::path izlaz_;
