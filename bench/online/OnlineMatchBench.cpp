@@ -4,18 +4,18 @@
 // strike-through of that word on the other (both directions; median, p99, worst) and the time per frame on
 // the match screen (wall clock and the thread's CPU time; median, p99, worst).
 // Usage: online_match_bench [--seconds N] [--size WxH]   (TESSARION_BIN names the folder of the programs)
+#include "app/Flags.h"
 #include "app/GameServices.h"
+#include "app/ScreenCatalog.h"
 #include "core/Globals.h"
 #include "core/ImenaEkrana.h"
 #include "online/AutoIgracOnline.h"
 #include "online/Mec.h"
-#include "online/OnlineEkrani.h"
 #include "platform/Audio.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/DataFolder.h"
 #include "platform/Engine.h"
 #include "platform/ValueEncryptor.h"
-#include "shell/ShellEkrani.h"
 #include "support/FrameTimes.h"
 
 #include <fcntl.h>
@@ -138,8 +138,8 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(tmp + "_own");
     platform::DataFolder::use(tmp + "_own");
     app::connectGameServices(engine);
-    ShellEkrani::RegistrujGlavniMeni(engine);
-    OnlineEkrani::RegistrujMPClassic(engine);
+    // Every screen as the game registers them; the demo player is added below.
+    app::registerScreens(engine, app::Flags{});
     if (auto s = engine.loadScreenNow(ImenaEkrana::GlavniMeni); !s) {
         std::fprintf(stderr, "%s\n", s.error().c_str());
         return 1;
