@@ -7,7 +7,6 @@
 #include "hub/NoobHub.h"
 #include "hub/NoobHubSlanje.h"
 #include "hub/Prisustvo.h"
-#include "platform/ValueEncryptor.h"
 #include "single/IgraVezeZadano.h"
 
 #include <thread>
@@ -67,11 +66,7 @@ protected:
     void SetUp() override
     {
         SingleEkran::SetUp();
-        auto konfiguracija = platform::BuildConfiguration::load(
-            std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName);
-        ASSERT_TRUE(konfiguracija) << konfiguracija.error();
-        konfiguracija->overrideHub({"127.0.0.1", peer.port()}, platform::ValueEncryptor::build());
-        platform::BuildConfiguration::install(std::move(*konfiguracija));
+        InstalirajIsporucenuKonfiguraciju(peer.port());
         NoobHubSlanje::poruke.clear();
         NoobHubSlanje::MozeSlati(d.engine()).provjeraInterneta = [] { return std::string(NoobHubSlanje::oznakaInterneta); };
         d.engine().screens().add(ImenaEkrana::Single, {.layout = ImenaEkrana::Single, .build = {}, .controller = [] {
@@ -84,11 +79,7 @@ protected:
     {
         Prisustvo::Zatvori();
         NoobHubSlanje::poruke.clear();
-        // Later tests find the shipped configuration installed, as the fixture leaves it.
-        auto konfiguracija = platform::BuildConfiguration::load(
-            std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName);
-        ASSERT_TRUE(konfiguracija) << konfiguracija.error();
-        platform::BuildConfiguration::install(std::move(*konfiguracija));
+        InstalirajIsporucenuKonfiguraciju();  // later tests find it as the fixture leaves it
     }
     hubclienttest::RawPeer peer;
 };

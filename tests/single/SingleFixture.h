@@ -8,6 +8,7 @@
 #include "platform/BuildConfiguration.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
+#include "platform/ValueEncryptor.h"
 #include "single/IgraVeze.h"
 #include "single/Single.h"
 #include "single/SingleEkrani.h"
@@ -58,14 +59,21 @@ struct ZabiljezeneVeze : IgraVeze {
     Zapis& zapis;
 };
 
-inline void InstalirajKonfiguraciju()
+// The shipped build configuration, with the hub at 127.0.0.1:hubPort when one is given.
+inline void InstalirajIsporucenuKonfiguraciju(int hubPort = 0)
 {
-    if (platform::BuildConfiguration::installed())
-        return;
     auto konfiguracija = platform::BuildConfiguration::load(
         std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName);
     ASSERT_TRUE(konfiguracija) << konfiguracija.error();
+    if (hubPort != 0)
+        konfiguracija->overrideHub({"127.0.0.1", hubPort}, platform::ValueEncryptor::build());
     platform::BuildConfiguration::install(std::move(*konfiguracija));
+}
+
+inline void InstalirajKonfiguraciju()
+{
+    if (!platform::BuildConfiguration::installed())
+        InstalirajIsporucenuKonfiguraciju();
 }
 
 class SingleEkran : public ::testing::Test {
