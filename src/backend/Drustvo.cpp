@@ -1,8 +1,8 @@
 // Helpers of the social panels.
 #include "backend/Drustvo.h"
 
+#include "core/Baneri.h"
 #include "core/Globals.h"
-#include "platform/BannerAd.h"
 #include "platform/Element.h"
 #include "platform/Label.h"
 #include "platform/Picture.h"
@@ -26,12 +26,12 @@ void Prevedi(platform::Label* label, const char* kljuc)
 
 void SakrijBaner()
 {
-    if (Globals::bannerMainMenu) Globals::bannerMainMenu->hide();
+    Baneri::SakrijMainMenu();
 }
 
 void PrikaziBaner()
 {
-    if (Globals::bannerMainMenu) Globals::bannerMainMenu->show();
+    Baneri::PrikaziMainMenu();
 }
 
 platform::Label* PrviLabel(platform::Element& e) { return e.getInChildren<platform::Label>(); }

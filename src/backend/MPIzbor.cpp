@@ -1,6 +1,7 @@
 // The mode picker and its friend picker.
 #include "backend/MPIzbor.h"
 
+#include "core/Baneri.h"
 #include "backend/Drustvo.h"
 #include "backend/Elementi.h"
 #include "hub/AvatarSlika.h"
@@ -8,7 +9,6 @@
 #include "core/ImenaEkrana.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
-#include "platform/BannerAd.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
@@ -25,10 +25,7 @@ namespace {
 
 void UnistiBaner()
 {
-    if (Globals::bannerMainMenu) {
-        Globals::bannerMainMenu->destroy();
-        Globals::bannerMainMenu = nullptr;
-    }
+    Baneri::UnistiMainMenu();
 }
 
 constexpr platform::Color zelena{0.32f, 0.81f, 0.4f, 1};
