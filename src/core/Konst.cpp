@@ -9,6 +9,7 @@ const std::string& Postavka(const char* ime) { return platform::BuildConfigurati
 }  // namespace
 
 std::string Konst::updateIgreLink() { return platform::BuildConfiguration::shared().storeLink(); }
+std::string Konst::stranicaIgre() { return Postavka("storeWebPrefix") + Postavka("packageId"); }
 const std::string& Konst::appID() { return Postavka("appID"); }
 const std::string& Konst::oglasBanner_MainMenu() { return Postavka("oglasBanner_MainMenu"); }
 const std::string& Konst::oglasBanner_Multiplayer() { return Postavka("oglasBanner_Multiplayer"); }

@@ -13,6 +13,8 @@ public:
     static constexpr int verzijaIgre = 2;
     // "market://details?id=" + the application package identifier.
     static std::string updateIgreLink();
+    // The web address of the game's store page (what a shared recommendation links to).
+    static std::string stranicaIgre();
     // Round wins that end a match.
     static constexpr int ukupnoPobjeda = 3;
     // Minimum seconds between two offers of a rewarded video.

@@ -78,6 +78,7 @@ constexpr std::pair<const char*, const char*> kNatpisi[] = {
     {"ocijeniKasnije", "Ocijeni.Kasnije"},
     {"ocijeniNeprikazuj", "Ocijeni.Neprikazuj"},
     {"RewardedOglasTxt", "Main.OglasText"},
+    {"RewardedOglasDugmeTxt", "Sve.Da"},
     {"nemaPrijateljaTxt", "Main.NemaPrijatelja"},
     {"nemaPrijatelja2Txt", "Main.NemaPrijatelja2"},
     {"cpuProtiv", "MP.Kompjutera"},
@@ -140,6 +141,7 @@ void Main_Menu::bind(platform::LayoutBinder& b)
     b("onlineTxt", onlineTxt);
     b("loginTxt", loginTxt);
     b("porukaDijalog/text", porukaDijalogTxt);
+    b("nagradaTxt", nagradaTxt);
     natpisi_.clear();
     for (const auto& [ime, kljuc] : kNatpisi) {
         platform::Label* label = nullptr;
@@ -160,6 +162,7 @@ void Main_Menu::start()
 {
     platform::Engine& e = engine();
     Baneri::PostaviMainMenu(e);
+    PretplatiOglas();
     OdrediVelicinuPolja();
     Ocjena = ocijeniIgru->get<OcjenaPrefs>();
     avatari_ = AvatariHolder::instance ? AvatariHolder::instance : e.findComponent<AvatariHolder>(AvatariHolder::imeObjekta);
@@ -239,9 +242,12 @@ void Main_Menu::PoveziDugmad()
     klik(slikaBtn, [this] { statistikaMeni->setActive(true); });
     klik(tabelaBtn, [this] { tabela->setActive(true); });
     klik(kupiBtn, [this] { kupiMeni->setActive(true); });
+    klik(shareButton, [this] { ShareButtonClick(); });
     const std::pair<const char*, std::function<void()>> ostala[] = {
         {"izlazakDa", [this] { IzlazakIzIgre_ButtonDA(); }},
         {"izlazakNe", [this] { izlazakIzIgre->setActive(false); }},
+        {"RewardedOglasDugme", [this] { PrikaziRewardedOglas(); }},
+        {"nagradaOK", [this] { RewardOglasNagradaClick(); }},
         {"updateNe", [this] { update_->setActive(false); }},
         {"pomocPocetak/dugme", [this] { OdgledanVideoClick(1); }},
         {"pomocIgraci/dugme", [this] { OdgledanVideoClick(2); }},
@@ -368,5 +374,6 @@ void Main_Menu::NaPoruku(std::string kod, ObradaPoruke obrada) { obrade_[std::mo
 void Main_Menu::onDestroy()
 {
     Baneri::UnistiMainMenu();
+    OdjaviOglas();
     Jezik::postaviZastavu = nullptr;
 }

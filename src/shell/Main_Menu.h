@@ -6,6 +6,7 @@
 #include "backend/Baza.h"
 #include "core/Util.h"
 #include "core/ZasticeneVrijednosti.h"
+#include "platform/Clock.h"
 #include "platform/Controller.h"
 #include "platform/Routine.h"
 #include "shell/MuzikaPrefs.h"
@@ -22,6 +23,7 @@
 namespace platform {
 class Button;
 class Element;
+class RewardedVideo;
 class Label;
 class Picture;
 class Toggle;
@@ -86,6 +88,22 @@ public:
     // The translation of `kljuc` in Globals.prevod, or empty.
     static std::string Prevod(const char* kljuc);
 
+    // --- Rewarded video and sharing ---
+    // Timer run (at once, then every 30 s while logged in): offers a loaded video, or asks for one, once
+    // the gap since the last video started has passed.
+    void UcitajRewardedOglas();
+    // The four events of the shared rewarded video.
+    void OglasUcitan();
+    void OglasFailed(const std::string& poruka);
+    void OglasPokrenut();
+    void OglasUzmiNagradu();
+    // The offer's button, the reward panel's OK, the share button.
+    void PrikaziRewardedOglas();
+    void RewardOglasNagradaClick();
+    void ShareButtonClick();
+    // The local date and time in ticks (a test sets its own clock).
+    std::function<std::int64_t()> lokalnoVrijeme = platform::Clock::localTicksNow;
+
     // Lets a later panel handle a presence code (for example "GmZ") in ReceiveData; entries addressed to
     // anyone are passed, the handler checks the recipient.
     void NaPoruku(std::string kod, ObradaPoruke obrada);
@@ -120,11 +138,17 @@ private:
     // True while a panel that takes the back key itself is open.
     bool PanelOtvoren() const;
     void PoveziDugmad();
+    // The rewarded video's handlers, subscribed while the menu is shown, and its timer.
+    void PretplatiOglas();
+    void OdjaviOglas();
+    void PokreniOglasTajmer();
 
     bool startOK_ = false;
     bool cekajPovezivanjeAktivno_ = false;
     platform::TimerId tajmerPrijem_ = 0;
     platform::TimerId tajmerBrojIgraca_ = 0;
+    platform::TimerId tajmerOglas_ = 0;
+    platform::RewardedVideo* rewardedVideo = nullptr;
     std::map<std::string, ObradaPoruke, std::less<>> obrade_;
 
     OcjenaPrefs* Ocjena = nullptr;
@@ -143,7 +167,7 @@ private:
                      *jezikBtn = nullptr, *pozivZaIgruBtn = nullptr, *shareButton = nullptr;
     platform::Toggle *zvukMuzikaBtn = nullptr, *zvukEfektiBtn = nullptr;
     platform::Label *coinsTxt = nullptr, *imeTxt = nullptr, *levelTxt = nullptr, *onlineTxt = nullptr,
-                    *loginTxt = nullptr, *porukaDijalogTxt = nullptr;
+                    *loginTxt = nullptr, *porukaDijalogTxt = nullptr, *nagradaTxt = nullptr;
     platform::Picture *slikaBtnSlika = nullptr, *zastava = nullptr, *btnShare = nullptr;
     // The caption labels and their translation keys.
     std::vector<std::pair<platform::Label*, const char*>> natpisi_;

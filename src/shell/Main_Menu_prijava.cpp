@@ -192,7 +192,10 @@ void Main_Menu::AzurirajDugmice()
     levelOkvir->setActive(da);
     shareButton->element().setActive(da);
     pozivZaIgruBtn->element().setActive(da && !Globals::ulogovanKaoGost);
-    if (da) return;
+    if (da) {
+        PokreniOglasTajmer();
+        return;
+    }
     ZaustaviTajmere();
     Prisustvo::Zatvori();
     onlineTxt->setText("OFFLINE");
@@ -210,7 +213,8 @@ void Main_Menu::ZaustaviTajmere()
 {
     cancelTimer(tajmerPrijem_);
     cancelTimer(tajmerBrojIgraca_);
-    tajmerPrijem_ = tajmerBrojIgraca_ = 0;
+    cancelTimer(tajmerOglas_);
+    tajmerPrijem_ = tajmerBrojIgraca_ = tajmerOglas_ = 0;
 }
 
 void Main_Menu::ZahtjevZaBrojIgraca()
@@ -290,5 +294,6 @@ void Main_Menu::onResume()
         Globals::serverPovezan = true;
         PokreniTajmere();
     }
+    if (startOK_ && Globals::ulogovan) PokreniOglasTajmer();
     Baneri::PrikaziMainMenu();
 }

@@ -1,0 +1,121 @@
+// The main menu's rewarded video (offer, play, reward) and the share button.
+#include "shell/Main_Menu.h"
+
+#include "core/Globals.h"
+#include "core/Konst.h"
+#include "platform/Element.h"
+#include "platform/Engine.h"
+#include "platform/HouseAds.h"
+#include "platform/Label.h"
+#include "platform/ShareSheet.h"
+
+#include <exception>
+#include <iostream>
+
+namespace {
+
+// Seconds between two runs of UcitajRewardedOglas.
+constexpr double razmakProvjereOglasa = 30;
+
+bool NekoUlogovan() { return Globals::ulogovan || Globals::ulogovanKaoGost; }
+
+// Runs one step of the rewarded-video flow; an error is logged and the menu goes on.
+template <class F>
+void Pokusaj(F&& korak)
+{
+    try {
+        korak();
+    } catch (const std::exception& e) {
+        std::cerr << "EXCEPTION GRESKA : " << e.what() << std::endl;
+    } catch (...) {
+        std::cerr << "EXCEPTION GRESKA : unknown error" << std::endl;
+    }
+}
+
+}  // namespace
+
+void Main_Menu::PretplatiOglas()
+{
+    rewardedVideo = &platform::HouseAds::initialize(engine(), Konst::appID()).rewardedVideo();
+    rewardedVideo->subscribe(this, {.loaded = [this] { OglasUcitan(); }, .failedToLoad = [this](const std::string& poruka) { OglasFailed(poruka); }, .started = [this] { OglasPokrenut(); }, .rewarded = [this](int) { OglasUzmiNagradu(); }, .closed = {}});
+}
+
+void Main_Menu::OdjaviOglas()
+{
+    if (rewardedVideo) rewardedVideo->unsubscribe(this);
+    rewardedVideo = nullptr;
+}
+
+void Main_Menu::PokreniOglasTajmer()
+{
+    cancelTimer(tajmerOglas_);
+    tajmerOglas_ = every(0.001, razmakProvjereOglasa, [this] { UcitajRewardedOglas(); });
+}
+
+void Main_Menu::UcitajRewardedOglas()
+{
+    Pokusaj([this] {
+        // A clock set back gives a negative gap: no offer until it has passed the stored start again.
+        const std::int64_t razmak = lokalnoVrijeme() - Globals::vrijemeIzmedjuOglasa;
+        if (razmak <= Konst::vremenskiRazmakOglasa * platform::Clock::kTicksPerSecond) return;
+        if (!NekoUlogovan() || !rewardedVideo) return;
+        if (rewardedVideo->isLoaded())
+            RewardedOglas->setActive(true);
+        else
+            rewardedVideo->load(platform::HouseAds::initialize(engine(), Konst::appID()).defaultRequest(), Konst::oglasRewarded());
+    });
+}
+
+void Main_Menu::OglasUcitan()
+{
+    // A video that arrives after the logout is kept for the next login, not offered.
+    Pokusaj([this] { RewardedOglas->setActive(NekoUlogovan()); });
+}
+
+void Main_Menu::OglasFailed(const std::string&)
+{
+    Pokusaj([this] {
+        RewardedOglas->setActive(false);
+        RewardedOglasNagrada->setActive(false);
+    });
+}
+
+void Main_Menu::PrikaziRewardedOglas()
+{
+    Pokusaj([this] {
+        if (!rewardedVideo || !rewardedVideo->isLoaded()) return;
+        rewardedVideo->show();
+        RewardedOglas->setActive(false);
+    });
+}
+
+void Main_Menu::OglasPokrenut()
+{
+    Pokusaj([this] {
+        Globals::vrijemeIzmedjuOglasa = lokalnoVrijeme();
+        muzikaPrefs.SnimiTimePrefs();
+    });
+}
+
+void Main_Menu::OglasUzmiNagradu()
+{
+    Pokusaj([this] {
+        const int nagrada = sifra.DecryptInt(Konst::oglasBrojCoinaNagrada());
+        Globals::coins = sifra.EncryptInt(sifra.DecryptInt(Globals::coins) + nagrada);
+        // Baza saves registered players only: a guest's coins last for the run.
+        startRoutine(baza.PosaljiData(), "PosaljiData");
+        nagradaTxt->setText("+" + std::to_string(nagrada));
+        RewardedOglasNagrada->setActive(true);
+    });
+}
+
+void Main_Menu::RewardOglasNagradaClick()
+{
+    coinsTxt->setText(std::to_string(sifra.DecryptInt(Globals::coins)));
+    RewardedOglasNagrada->setActive(false);
+}
+
+void Main_Menu::ShareButtonClick()
+{
+    platform::ShareSheet::share(engine(), Prevod("Share.ProbajIgru") + " - " + Konst::stranicaIgre());
+}
