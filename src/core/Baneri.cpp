@@ -19,7 +19,7 @@ platform::BannerAd* Napravi(platform::Engine& engine, const std::string& jedinic
 {
     Unisti(Globals::bannerMainMenu);
     Unisti(Globals::bannerMultiplayer);
-    platform::HouseAds& oglasi = platform::HouseAds::initialize(engine, Konst::appID());
+    platform::HouseAds& oglasi = Baneri::Oglasi(engine);
     platform::BannerAd& baner = oglasi.createBanner(jedinica, velicina, mjesto);
     baner.load(oglasi.defaultRequest());
     baner.show();
@@ -27,6 +27,17 @@ platform::BannerAd* Napravi(platform::Engine& engine, const std::string& jedinic
 }
 
 }  // namespace
+
+platform::HouseAds& Baneri::Oglasi(platform::Engine& engine)
+{
+    platform::HouseAds& oglasi = platform::HouseAds::initialize(engine, Konst::appID());
+    // The layer's own texts are English.
+    std::vector<std::string> tekstovi;
+    for (const char* kljuc : {"Reklama.1", "Reklama.2", "Reklama.3"})
+        if (auto it = Globals::prevod.find(kljuc); it != Globals::prevod.end()) tekstovi.push_back(it->second);
+    if (!tekstovi.empty() && tekstovi != oglasi.promotions()) oglasi.setPromotions(std::move(tekstovi));
+    return oglasi;
+}
 
 void Baneri::PostaviMainMenu(platform::Engine& engine)
 {

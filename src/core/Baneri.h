@@ -1,15 +1,21 @@
 // The main-menu and matchmaking banners, kept in Globals so that any screen or panel can hide or destroy
-// them. Every screen and panel goes through here, so the sizes, positions and the rule "a screen that
-// creates one first destroys what the previous screen left" live in one place.
+// them, and the house advertising layer they live on. Every screen and panel goes through here, so the
+// sizes, positions, the promoted texts and the rule "a screen that creates one first destroys what the
+// previous screen left" live in one place.
 #pragma once
 
 namespace platform {
 class Engine;
-}
+class HouseAds;
+}  // namespace platform
 
 class Baneri {
 public:
     Baneri() = delete;
+
+    // The house advertising layer (set up on first use), its banners and pages promoting the game in the
+    // player's language.
+    static platform::HouseAds& Oglasi(platform::Engine& engine);
 
     // The main-menu banner, 320 x 70 at the bottom: created anew, loaded and shown (any banner left is
     // destroyed first).

@@ -161,8 +161,6 @@ void Main_Menu::OdrediVelicinuPolja()
 void Main_Menu::start()
 {
     platform::Engine& e = engine();
-    Baneri::PostaviMainMenu(e);
-    PretplatiOglas();
     OdrediVelicinuPolja();
     Ocjena = ocijeniIgru->get<OcjenaPrefs>();
     avatari_ = AvatariHolder::instance ? AvatariHolder::instance : e.findComponent<AvatariHolder>(AvatariHolder::imeObjekta);
@@ -181,6 +179,9 @@ void Main_Menu::start()
     }
     ProvjeraJezika();
     PostaviJezik();
+    // After the language: the banner promotes the game in it.
+    Baneri::PostaviMainMenu(e);
+    PretplatiOglas();
     AzurirajDugmice();
     if (Globals::automatskoLogovanje) PovezivanjeNaServere();
     startOK_ = true;

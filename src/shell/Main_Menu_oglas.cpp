@@ -1,6 +1,7 @@
 // The main menu's rewarded video (offer, play, reward) and the share button.
 #include "shell/Main_Menu.h"
 
+#include "core/Baneri.h"
 #include "core/Globals.h"
 #include "core/Konst.h"
 #include "platform/Element.h"
@@ -36,7 +37,7 @@ void Pokusaj(F&& korak)
 
 void Main_Menu::PretplatiOglas()
 {
-    rewardedVideo = &platform::HouseAds::initialize(engine(), Konst::appID()).rewardedVideo();
+    rewardedVideo = &Baneri::Oglasi(engine()).rewardedVideo();
     rewardedVideo->subscribe(this, {.loaded = [this] { OglasUcitan(); }, .failedToLoad = [this](const std::string& poruka) { OglasFailed(poruka); }, .started = [this] { OglasPokrenut(); }, .rewarded = [this](int) { OglasUzmiNagradu(); }, .closed = {}});
 }
 
@@ -62,7 +63,7 @@ void Main_Menu::UcitajRewardedOglas()
         if (rewardedVideo->isLoaded())
             RewardedOglas->setActive(true);
         else
-            rewardedVideo->load(platform::HouseAds::initialize(engine(), Konst::appID()).defaultRequest(), Konst::oglasRewarded());
+            rewardedVideo->load(Baneri::Oglasi(engine()).defaultRequest(), Konst::oglasRewarded());
     });
 }
 

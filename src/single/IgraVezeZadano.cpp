@@ -58,15 +58,7 @@ void IgraVezeZadano::UnistiBanerGlavnogMenija()
 
 platform::HouseAds& IgraVezeZadano::Oglasi() const
 {
-    platform::HouseAds& oglasi = platform::HouseAds::initialize(ekran_.vlasnik->engine(), Konst::appID());
-    // The pages promote what the game has, in the player's language (the layer's own texts are English).
-    std::vector<std::string> tekstovi;
-    for (const char* kljuc : {"Reklama.1", "Reklama.2", "Reklama.3"})
-        if (auto it = Globals::prevod.find(kljuc); it != Globals::prevod.end())
-            tekstovi.push_back(it->second);
-    if (!tekstovi.empty() && tekstovi != oglasi.promotions())
-        oglasi.setPromotions(std::move(tekstovi));
-    return oglasi;
+    return Baneri::Oglasi(ekran_.vlasnik->engine());
 }
 
 void IgraVezeZadano::UcitajOglas() { interstitialOglas->load(request_add); }
