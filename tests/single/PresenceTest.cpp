@@ -3,10 +3,12 @@
 #include "HubClientFixture.h"
 #include "SingleFixture.h"
 
+#include "core/Globals.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
 #include "hub/NoobHubSlanje.h"
 #include "hub/Prisustvo.h"
+#include "platform/ValueEncryptor.h"
 #include "single/IgraVezeZadano.h"
 
 #include <thread>
@@ -109,6 +111,23 @@ TEST_F(PravaVeza, ResumeSubscribesTheKeepAliveIsQueuedAndAPauseCloses)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(gone);
+}
+
+TEST_F(PravaVeza, GameOverOfARegisteredPlayerSendsTheScoreRequest)
+{
+    // A second raw peer stands in for the web backend: the request line is what this test checks.
+    hubclienttest::RawPeer backend;
+    Globals::bazaAdresaNOVA = platform::ValueEncryptor::build().EncryptString("http://127.0.0.1:" + std::to_string(backend.port()) + "/");
+    Globals::ulogovanKaoGost = false;
+    Ucitaj();
+    Prevuci(Globals::putRijeci1);
+    ASSERT_TRUE(Cekaj([&] { return s().igraZavrsena; }, s().vrijeme + 1));
+    d.stepSeconds(0.5);  // the engine drives the request out while frames run
+
+    ASSERT_TRUE(backend.accept());
+    const std::string zahtjev = backend.read();
+    EXPECT_EQ(zahtjev.rfind("GET /addPoeni.php?ID=42&", 0), 0) << zahtjev;
+    EXPECT_NE(zahtjev.find("&T=s&"), std::string::npos) << zahtjev;
 }
 
 }  // namespace
