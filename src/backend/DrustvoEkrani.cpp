@@ -1,6 +1,7 @@
 // Component registration of the social panels.
 #include "backend/DrustvoEkrani.h"
 
+#include "backend/Kupi.h"
 #include "backend/ListaZahtjeva.h"
 #include "backend/MPIzbor.h"
 #include "backend/MP_DodajPrijatelja.h"
@@ -20,6 +21,7 @@ void RegistrujKomponente(platform::Engine& engine)
     t.add<PozivZaIgru>("PozivZaIgru");
     t.add<PrisustvoMeni>("PrisustvoMeni");
     t.add<Tabela>("Tabela");
+    t.add<Kupi>("Kupi");
 }
 
 }  // namespace DrustvoEkrani

@@ -135,8 +135,28 @@ def leaderboard(h):
     ])], components=["Tabela"])
 
 
+def store(h):
+    items = [("bombe", "ikona_bomba"), ("led", "ikona_led"), ("zemljotres", "ikona_zemljotres"), ("pomoc", "ikona_pomoc")]
+    rows = [h.el("kupiRed_" + n, (0, 200 - 100 * i), (440, 88), [
+        h.picture(n + "Ikona", icon, (-180, 0), (64, 64)),
+        h.picture(n + "CoinIkona", "ikona_coin", (-110, -22), (26, 26)),
+        dict(h.label("cena_" + n + "Txt", "", (-92, -22), (90, 30), 22, "#ffe066", align="left"), pivot=[0, 0.5]),
+        h.button(n + "BtnL", (30, 0), (64, 64), "krug", (n + "BtnLTxt", "-"), 40, h.WHITE, tint="#3b5bdb"),
+        h.label(n + "Txt", "0", (100, 0), (70, 50), 34),
+        h.button(n + "BtnD", (170, 0), (64, 64), "krug", (n + "BtnDTxt", "+"), 40, h.WHITE, tint="#3b5bdb"),
+    ], picture={"color": ROW, "radius": 16}) for i, (n, icon) in enumerate(items)]
+    return h.panel("kupiMeni", [h.card("kupiKartica", (0, 30), (480, 700), [
+        h.picture("kupiCoinsIkona", "ikona_coin", (-50, 290), (48, 48)),
+        dict(h.label("kupiCoinsTxt", "", (-16, 290), (160, 50), 36, "#ffe066", align="left"), pivot=[0, 0.5]),
+    ] + rows + [
+        h.button("resetBtn", (-110, -190), (190, 76), "dugme_plavo", ("kupiResetTxt", ""), 28, h.WHITE),
+        h.button("kupiPotvrdi", (110, -190), (190, 76), "dugme", ("kupiKupiTxt", ""), 30),
+        back(h, "kupiIzadji", "kupiIzadjiTxt", -290),
+    ])], components=["Kupi"])
+
+
 def panels(h):
     """Panels drawn over the menu, in order."""
     # An empty element that hands the menu its presence handlers for invitations and notices.
     presence = h.el("prisustvoMeni", (0, 0), (0, 0), components=["PrisustvoMeni"])
-    return [presence, mode_picker(h), add_friend(h), request_list(h), leaderboard(h)]
+    return [presence, mode_picker(h), add_friend(h), request_list(h), leaderboard(h), store(h)]

@@ -79,6 +79,11 @@ struct Snimac : meni::MeniEkran {
         d.tap("tabelaBtn");
         d.step(5);
         Snimi("27_tabela");
+        d.tap("tabIzlaz");
+        d.tap("kupiBtn");
+        d.tap("bombeBtnD");
+        d.tap("pomocBtnD");
+        Snimi("28_kupi");
     }
 
     std::filesystem::path izlaz_;

@@ -1,0 +1,84 @@
+// The store panel: the basket's button rules, the purchase in one step per counter, no request for a
+// guest, and a registered player's counters on the real backend after a new login.
+#include "DrustvoFixture.h"
+
+#include "backend/Kupi.h"
+#include "core/Konst.h"
+#include "platform/Button.h"
+#include "platform/ValueEncryptor.h"
+
+namespace drustvo {
+namespace {
+
+class KupiTest : public DrustvoEkran {
+protected:
+    int Vrijednost(const std::string& c) { return platform::ValueEncryptor::build().DecryptInt(c); }
+    void Postavi(std::string& polje, int v) { polje = platform::ValueEncryptor::build().EncryptInt(v); }
+    int bomba() { return Vrijednost(Konst::cijenaBomba()); }
+    int pomoc() { return Vrijednost(Konst::cijenaPomoc()); }
+};
+
+TEST_F(KupiTest, BasketRulesAndOnePurchaseStepPerCounterForAGuestWithoutARequest)
+{
+    meni::LazniBackend lazni;
+    Ucitaj();
+    meni::KoristiBackend(lazni.port(), "k");
+    Globals::ulogovan = Globals::ulogovanKaoGost = true;
+    Postavi(Globals::coins, 2 * bomba() + bomba() / 2);  // two bombs and half of a third
+    for (std::string* s : {&Globals::stanjeBomba, &Globals::stanjeLed, &Globals::stanjeZemljotres, &Globals::stanjePomoc}) Postavi(*s, 1);
+    d.element("kupiMeni").setActive(true);
+    EXPECT_FALSE(Usable("bombeBtnL")) << "no quantity below 0";
+    EXPECT_FALSE(Usable("kupiPotvrdi"));
+    EXPECT_FALSE(Usable("resetBtn"));
+    d.tap("bombeBtnD");
+    d.tap("bombeBtnD");
+    EXPECT_EQ(d.labelText("kupiCoinsTxt"), std::to_string(bomba() / 2));
+    EXPECT_FALSE(Usable("bombeBtnD")) << "the rest is below the price";
+    d.tap("bombeBtnL");
+    EXPECT_TRUE(Usable("bombeBtnD"));
+    d.tap("resetBtn");
+    EXPECT_EQ(d.labelText("kupiCoinsTxt"), std::to_string(2 * bomba() + bomba() / 2));
+    EXPECT_FALSE(Usable("resetBtn"));
+    EXPECT_FALSE(Usable("kupiPotvrdi"));
+
+    Postavi(Globals::coins, 2 * bomba() + pomoc() + 7);
+    d.element("kupiMeni").setActive(false);
+    d.element("kupiMeni").setActive(true);
+    d.tap("bombeBtnD");
+    d.tap("bombeBtnD");
+    d.tap("pomocBtnD");
+    d.tap("kupiPotvrdi");
+    d.step(2);
+    EXPECT_FALSE(aktivan("kupiMeni")) << "a guest's purchase closes at once";
+    EXPECT_EQ(Vrijednost(Globals::coins), 7);
+    EXPECT_EQ(Vrijednost(Globals::stanjeBomba), 3);
+    EXPECT_EQ(Vrijednost(Globals::stanjePomoc), 2);
+    EXPECT_EQ(Vrijednost(Globals::stanjeLed), 1);
+    EXPECT_EQ(d.labelText("coinsTxt"), "7");
+    d.stepSeconds(0.5);
+    EXPECT_EQ(lazni.zahtjevi(), 0) << "a guest's purchase sends nothing";
+}
+
+TEST_F(KupiTest, ARegisteredPlayersCountersReachTheBackend)
+{
+    ASSERT_TRUE(Nalog("Medo"));
+    const BazaUrl u("http://127.0.0.1:" + std::to_string(serveri.backend->port()) + "/", serveri.kljuc);
+    ASSERT_EQ(Backend(u.addDataNovi("Medo", {.coins = 3 * bomba(), .bombe = 2, .led = 0, .zemljotres = 0, .pomoc = 0, .level = 1, .xp = 0})), "OK");
+    Ucitaj();
+    Prijava("Medo");
+    const int coins = Vrijednost(Globals::coins);
+    const int bombe = Vrijednost(Globals::stanjeBomba);
+    ASSERT_GE(coins, bomba()) << "a new account can buy one bomb";
+    d.element("kupiMeni").setActive(true);
+    d.tap("bombeBtnD");
+    d.tap("kupiPotvrdi");
+    ASSERT_TRUE(Cekaj([&] { return !aktivan("kupiMeni"); })) << "the panel closes once the save is answered";
+    const std::string podaci = Backend(u.getDataNovi("Medo", "abc"));
+    const auto brojevi = Main_Menu::CitajPodatke(podaci);
+    ASSERT_TRUE(brojevi) << podaci;
+    EXPECT_EQ((*brojevi)[0], coins - bomba());
+    EXPECT_EQ((*brojevi)[1], bombe + 1);
+}
+
+}  // namespace
+}  // namespace drustvo
