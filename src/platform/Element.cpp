@@ -52,7 +52,13 @@ void Element::refreshActivation()
         // A hook may have switched this element again; the nested refresh has handled the rest.
         if (on != (!destroyed_ && activeInHierarchy() && live())) return;
     }
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActivation();
+    // A child may leave (e.g. move to the survivors) while it wakes; then the next one has taken its slot.
+    // Refreshing an element twice is harmless, skipping one is not.
+    for (size_t i = 0; i < children_.size();) {
+        Element* child = children_[i].get();
+        child->refreshActivation();
+        if (i < children_.size() && children_[i].get() == child) ++i;
+    }
 }
 
 Affine Element::worldTransform() const

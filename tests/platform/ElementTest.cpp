@@ -162,6 +162,17 @@ TEST(ElementTest, SiblingOrderIsDrawOrder)
     EXPECT_EQ(root.children().back().get(), &b);
 }
 
+// Moves its own element to the survivors as it wakes, as a sound player does.
+class Leaver : public Tracker {
+public:
+    using Tracker::Tracker;
+    void awake() override
+    {
+        Tracker::awake();
+        element().keepAcrossScreens();
+    }
+};
+
 // A controller that binds one label and one element.
 class Bound : public Controller {
 public:
@@ -213,6 +224,18 @@ TEST_F(ScreenTest, AScreenLoadKeepsSurvivorsAndEndsEverythingElse)
     const int before = kept.resumed;
     d.step(2);
     EXPECT_EQ(kept.resumed, before + 2) << "the survivor's routine goes on";
+}
+
+TEST_F(ScreenTest, AnElementThatLeavesForTheSurvivorsWhileWakingSkipsNoSibling)
+{
+    d.engine().screens().add("Three", {.layout = "", .build = [this](Element& root) {
+        root.addChild("First").add<Tracker>(j, "first");
+        root.addChild("Middle").add<Leaver>(j, "middle");
+        root.addChild("Last").add<Tracker>(j, "last"); }, .controller = nullptr});
+    ASSERT_TRUE(d.load("Three").ok());
+    d.step();
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"first awake", "first enable", "middle awake", "middle enable", "last awake", "last enable", "first start", "last start", "middle start"}));
+    EXPECT_TRUE(d.engine().find("Middle")->survivesScreenChange());
 }
 
 TEST_F(ScreenTest, BindingFindsReferencesAndAMissingOneStopsTheLoadNamingIt)
