@@ -15,9 +15,8 @@
 #include "platform/Preferences.h"
 #include "platform/ValueEncryptor.h"
 #include "shell/Main_Menu.h"
-#include "shell/ShellEkrani.h"
-#include "single/SingleEkrani.h"
 #include "app/LocalServers.h"
+#include "app/ScreenCatalog.h"
 
 #include <httplib.h>
 #include <arpa/inet.h>
@@ -170,8 +169,8 @@ int main(int argc, char** argv)
     platform::BuildConfiguration::install(std::move(*konfiguracija));
     Globals::Pokretanje();
 
-    ShellEkrani::RegistrujGlavniMeni(e);
-    SingleEkrani::RegistrujSingle(e);
+    // The game's own registration: the menu's layout holds components of several subsystems.
+    app::registerScreens(e, app::Flags{});
     NoobHubSlanje::MozeSlati(e).provjeraInterneta = [] { return std::string(NoobHubSlanje::oznakaInterneta); };
     if (auto s = e.loadScreenNow(ImenaEkrana::GlavniMeni); !s) {
         std::fprintf(stderr, "%s\n", s.error().c_str());
