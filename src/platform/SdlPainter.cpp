@@ -13,6 +13,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "platform/Fonts.h"
 #include "platform/RawPicture.h"
@@ -557,10 +560,47 @@ void blendSpan(const Uint32* in, Uint32* out, int count, SDL_Color mod)
     for (; i < count; ++i) out[i] = blendPixel<Tint, Fade>(in[i], out[i], mod);
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TESSARION_FILL_AVX2 1
+// fillSpan eight pixels at a time where the processor can: a see-through full-screen dim (an open keyboard)
+// is the costliest fill of a frame. The same arithmetic, so the same pixels. Returns how many it did; the
+// caller finishes the rest.
+__attribute__((target("avx2"))) int fillSpanAvx2(Uint32 color, Uint32 a, Uint32* out, int count)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i src = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(color)), zero);
+    // src * a + 128 is the same for every pixel; (t * 257) >> 16 is (t + (t >> 8)) >> 8 for 16-bit t.
+    const __m256i base = _mm256_add_epi16(_mm256_mullo_epi16(src, _mm256_set1_epi16(static_cast<short>(a))),
+        _mm256_set1_epi16(128));
+    const __m256i rest = _mm256_set1_epi16(static_cast<short>(255 - a));
+    const __m256i k257 = _mm256_set1_epi16(257);
+    const __m256i rgb = _mm256_set1_epi32(0x00ffffff);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+        const __m256i low =
+            _mm256_mulhi_epu16(_mm256_add_epi16(base, _mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), rest)), k257);
+        const __m256i high =
+            _mm256_mulhi_epu16(_mm256_add_epi16(base, _mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), rest)), k257);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_and_si256(_mm256_packus_epi16(low, high), rgb));
+    }
+    return i;
+}
+
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 // One colour (0x00RRGGBB) over `count` target pixels with coverage `a`.
 void fillSpan(Uint32 color, Uint32 a, Uint32* out, int count)
 {
     int i = 0;
+#if defined(TESSARION_FILL_AVX2)
+    if (hasAvx2()) i = fillSpanAvx2(color, a, out, count);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i src = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero);

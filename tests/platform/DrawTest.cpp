@@ -167,6 +167,37 @@ TEST_F(DrawTest, ARawPictureShowsItsPixels)
     EXPECT_TRUE(near(at({-80, 0}), {0, 0, 255}, 8));
 }
 
+// A see-through fill lands exactly as c * a + d * (255 - a), divided by 255 and rounded, on every pixel of a
+// span whatever its length: the wide, the narrow and the pixel-by-pixel paths must agree.
+TEST_F(DrawTest, ASeeThroughFillBlendsEveryPixelOfASpanExactly)
+{
+    Element& under = root.addChild("Under");
+    under.setSize({64, 2});
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 64; ++x)
+            pixels.insert(pixels.end(), {static_cast<std::uint8_t>(x * 37), static_cast<std::uint8_t>(x * 91 + 13), static_cast<std::uint8_t>(255 - x * 5), 255});
+    under.add<RawPicture>().setPixels(64, 2, pixels);
+    snap();
+    const Engine::Image before = image;
+    Element& cover = root.addChild("Cover");
+    cover.setSize({61, 2});
+    cover.add<Picture>(Color{200 / 255.0f, 100 / 255.0f, 30 / 255.0f, 0.5f});
+    snap();
+    auto blend = [](int c, int d) {
+        const int t = c * 128 + d * 127 + 128;
+        return (t + (t >> 8)) >> 8;
+    };
+    const Vec2 left = d.engine().canvasToScreen({-30, 0});
+    const int y = static_cast<int>(left.y);
+    for (int x = static_cast<int>(left.x); x < static_cast<int>(left.x) + 59; ++x) {
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
+        EXPECT_EQ(image.rgba[i], blend(200, before.rgba[i])) << "x " << x;
+        EXPECT_EQ(image.rgba[i + 1], blend(100, before.rgba[i + 1])) << "x " << x;
+        EXPECT_EQ(image.rgba[i + 2], blend(30, before.rgba[i + 2])) << "x " << x;
+    }
+}
+
 TEST_F(DrawTest, PictureAssetsAreResizedToTheirRectangleAndTinted)
 {
     // Make a picture asset with the engine itself: red left half, green right half, 540 x 960 pixels.
