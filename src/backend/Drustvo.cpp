@@ -3,11 +3,13 @@
 
 #include "core/Baneri.h"
 #include "core/Globals.h"
+#include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Label.h"
 #include "platform/Picture.h"
 #include "shell/AvatariHolder.h"
 #include "shell/Main_Menu.h"
+#include "sound/Zvuk.h"
 
 #include <charconv>
 
@@ -22,6 +24,14 @@ std::string Prevod(const char* kljuc)
 void Prevedi(platform::Label* label, const char* kljuc)
 {
     if (label) label->setText(Prevod(kljuc));
+}
+
+void Klik(platform::Button* dugme, std::function<void()> akcija)
+{
+    dugme->setAction([akcija = std::move(akcija)] {
+        Zvuk::Play(efekat::tipka);
+        akcija();
+    });
 }
 
 void SakrijBaner()

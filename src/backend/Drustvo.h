@@ -2,11 +2,13 @@
 // while a panel is open.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 namespace platform {
+class Button;
 class Component;
 class Element;
 class Label;
@@ -20,6 +22,8 @@ namespace Drustvo {
 std::string Prevod(const char* kljuc);
 // Sets label's text to the translation of kljuc (markup of the translation table kept).
 void Prevedi(platform::Label* label, const char* kljuc);
+// The button plays the key-click sound and then does akcija (any earlier action is replaced).
+void Klik(platform::Button* dugme, std::function<void()> akcija);
 // The main-menu banner hides while a panel is open and comes back after.
 void SakrijBaner();
 void PrikaziBaner();

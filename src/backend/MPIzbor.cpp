@@ -30,14 +30,6 @@ void UnistiBaner()
 
 constexpr platform::Color zelena{0.32f, 0.81f, 0.4f, 1};
 
-void Klik(platform::Button* dugme, std::function<void()> akcija)
-{
-    dugme->setAction([akcija = std::move(akcija)] {
-        Zvuk::Play(efekat::tipka);
-        akcija();
-    });
-}
-
 }  // namespace
 
 void MPIzbor::awake()
@@ -77,16 +69,16 @@ void MPIzbor::awake()
     porukaDijalog = engine().find("porukaDijalog");
     if (!porukaDijalog || !porukaDijalog->get<PorukaDijalog>()) throw std::runtime_error("the mode picker needs the message dialog \"porukaDijalog\"");
 
-    Klik(classic, [this] { Classic_ButtonClick(); });
-    Klik(fun, [this] { Fun_ButtonClick(); });
-    Klik(cpu, [this] { ProtivCPU_Click(); });
-    Klik(prijatelj, [this] { PPrijatelja_ButtonClick(); });
-    Klik(cpuIzlaz, [this] { ProtivCPUIzlaz_Click(); });
-    Klik(cpuPocni, [this] { ProtivCPU_PocniIgru(); });
-    Klik(prIzlaz, [this] { Prijatelji_Izadji_Click(); });
-    Klik(brisanjeNe, [this] { BrisanjeDijalog->setActive(false); });
-    Klik(friendGore, [this] { Stranica(-vidljivihRedova); });
-    Klik(friendDolje, [this] { Stranica(vidljivihRedova); });
+    Drustvo::Klik(classic, [this] { Classic_ButtonClick(); });
+    Drustvo::Klik(fun, [this] { Fun_ButtonClick(); });
+    Drustvo::Klik(cpu, [this] { ProtivCPU_Click(); });
+    Drustvo::Klik(prijatelj, [this] { PPrijatelja_ButtonClick(); });
+    Drustvo::Klik(cpuIzlaz, [this] { ProtivCPUIzlaz_Click(); });
+    Drustvo::Klik(cpuPocni, [this] { ProtivCPU_PocniIgru(); });
+    Drustvo::Klik(prIzlaz, [this] { Prijatelji_Izadji_Click(); });
+    Drustvo::Klik(brisanjeNe, [this] { BrisanjeDijalog->setActive(false); });
+    Drustvo::Klik(friendGore, [this] { Stranica(-vidljivihRedova); });
+    Drustvo::Klik(friendDolje, [this] { Stranica(vidljivihRedova); });
     for (auto* par : {&tipIgreBtn, &tipIgrePrBtn}) {
         (*par)[0]->addListener([this](bool on) { if (on) Prijatelji_Classic_Click(); });
         (*par)[1]->addListener([this](bool on) { if (on) Prijatelji_Fun_Click(); });
@@ -96,8 +88,8 @@ void MPIzbor::awake()
     platform::Button *dodaj = nullptr, *zahtjevi = nullptr;
     n("dodajPrijateljaBtn", dodaj);
     n("zahtjeviBtn", zahtjevi);
-    Klik(dodaj, [this] { Otvori("dodajPrijatelja"); });
-    Klik(zahtjevi, [this] { Otvori("listaZahtjeva"); });
+    Drustvo::Klik(dodaj, [this] { Otvori("dodajPrijatelja"); });
+    Drustvo::Klik(zahtjevi, [this] { Otvori("listaZahtjeva"); });
     friend_->setActive(false);
     // The hub's answer to "PR" reaches the main menu, which has stored the players online by then.
     if (Main_Menu* meni = Drustvo::GlavniMeni(*this))
@@ -261,7 +253,7 @@ void MPIzbor::KreirajPrijatelja(const FBPrijatelji& prijatelj)
     red.setName("friend_" + ime);
     red.setActive(true);
     Drustvo::PrviLabel(red)->setPlainText(ime);
-    Klik(red.find("btnDelete")->get<platform::Button>(), [this, ime, slika = prijatelj.onlineSlika] { PrijateljDeleteClick(ime, slika); });
+    Drustvo::Klik(red.find("btnDelete")->get<platform::Button>(), [this, ime, slika = prijatelj.onlineSlika] { PrijateljDeleteClick(ime, slika); });
     AvatarSlika::Postavi(engine(), *red.find("friendSlika")->get<platform::Picture>(), prijatelj.onlineSlika);
     auto* dugme = red.get<platform::Button>();
     platform::Label* online = red.find("friendOnline")->get<platform::Label>();
@@ -269,7 +261,7 @@ void MPIzbor::KreirajPrijatelja(const FBPrijatelji& prijatelj)
         online->setPlainText("ONLINE");
         online->setColor(zelena);
         dugme->setUsable(true);
-        Klik(dugme, [this, ime] { PrijateljIzabranClick(ime); });
+        Drustvo::Klik(dugme, [this, ime] { PrijateljIzabranClick(ime); });
     } else {
         online->setPlainText("");
         dugme->setUsable(false);
@@ -325,7 +317,7 @@ void MPIzbor::PrijateljDeleteClick(const std::string& id, const std::string& sli
     Drustvo::Prevedi(brisanjeBtnNeTxt, "Sve.Ne");
     Drustvo::Prevedi(brisanjeText, "Multi.Brisanje.Text");
     BrisanjeDijalog->setActive(true);
-    Klik(brisanjeBtnDa, [this, id] { BrisanjeDaClick(id); });
+    Drustvo::Klik(brisanjeBtnDa, [this, id] { BrisanjeDaClick(id); });
 }
 
 void MPIzbor::BrisanjeDaClick(const std::string& id)

@@ -46,16 +46,10 @@ void Tabela::awake()
     n("tabSedmicni", periodi_[1]);
     n("tabMjesecni", periodi_[2]);
     n("tabUkupno", periodi_[3]);
-    const auto klik = [](platform::Button* b, std::function<void()> a) {
-        b->setAction([a = std::move(a)] {
-            Zvuk::Play(efekat::tipka);
-            a();
-        });
-    };
-    for (int i = 0; i < 2; ++i) klik(tabele_[i], [this, i] { KojaTabelaClick(i + 1); });
-    for (int i = 0; i < 4; ++i) klik(periodi_[i], [this, i] { KojiPeriodClick(i + 1); });
-    klik(btnLijevo, [this] { DugmeLijevoClick(); });
-    klik(btnDesno, [this] { DugmeDesnoClick(); });
+    for (int i = 0; i < 2; ++i) Drustvo::Klik(tabele_[i], [this, i] { KojaTabelaClick(i + 1); });
+    for (int i = 0; i < 4; ++i) Drustvo::Klik(periodi_[i], [this, i] { KojiPeriodClick(i + 1); });
+    Drustvo::Klik(btnLijevo, [this] { DugmeLijevoClick(); });
+    Drustvo::Klik(btnDesno, [this] { DugmeDesnoClick(); });
 }
 
 void Tabela::onEnable()
