@@ -33,7 +33,7 @@ platform::HouseAds& Baneri::Oglasi(platform::Engine& engine)
     platform::HouseAds& oglasi = platform::HouseAds::initialize(engine, Konst::appID());
     // The layer's own texts are English.
     std::vector<std::string> tekstovi;
-    for (const char* kljuc : {"Reklama.1", "Reklama.2", "Reklama.3"})
+    for (const char* kljuc : {"Reklama.1", "Reklama.2", "Reklama.3", "Reklama.4", "Reklama.5"})
         if (auto it = Globals::prevod.find(kljuc); it != Globals::prevod.end()) tekstovi.push_back(it->second);
     if (!tekstovi.empty() && tekstovi != oglasi.promotions()) oglasi.setPromotions(std::move(tekstovi));
     return oglasi;

@@ -7,6 +7,8 @@
 #include "platform/Label.h"
 #include "platform/Picture.h"
 
+#include <algorithm>
+
 namespace platform {
 
 BannerAd::BannerAd(HouseAds& ads, std::string adUnit, Vec2 size, AdPosition position)
@@ -18,10 +20,26 @@ BannerAd::BannerAd(HouseAds& ads, std::string adUnit, Vec2 size, AdPosition posi
     banner.setSize(size);
     banner.setPosition({0, position == AdPosition::Top ? edge : -edge});
     banner.setCatchesPointer(true);  // a tap on the banner does not fall through to the screen
-    banner.add<Picture>(Color{0.12f, 0.35f, 0.55f, 1.0f}, std::string(), 10);
+    banner.add<Picture>(Color{0.09f, 0.13f, 0.32f, 1.0f}, std::string(), 14);
+    // The game's mark: a gold letter tile, beside the text on a strip, above it on a tall banner.
+    const bool tall = size.y > size.x / 2;
+    const float tile = tall ? 72.0f : std::min(54.0f, size.y - 16);
+    Element& mark = banner.addChild("Tile");
+    mark.setSize({tile, tile});
+    mark.setPosition(tall ? Vec2{0, size.y / 2 - 16 - tile / 2} : Vec2{-size.x / 2 + 10 + tile / 2, 0});
+    mark.add<Picture>(Color{1.0f, 0.78f, 0.22f, 1.0f}, std::string(), tile / 5);
+    Element& letter = mark.addChild("Letter");
+    letter.setSize({tile, tile});
+    letter.add<Label>("<b>T</b>", static_cast<int>(tile * 0.6f), Color{0.09f, 0.13f, 0.32f, 1.0f});
     Element& text = banner.addChild("Text");
-    text.setSize({size.x - 16, size.y - 8});
-    Label& label = text.add<Label>(std::string(), 22, Color::white());
+    if (tall) {
+        text.setSize({size.x - 24, size.y - tile - 40});
+        text.setPosition({0, -tile / 2 - 8});
+    } else {
+        text.setSize({size.x - tile - 32, size.y - 8});
+        text.setPosition({tile / 2 + 6, 0});
+    }
+    Label& label = text.add<Label>(std::string(), tall ? 28 : 20, Color::white());
     label.setWrap(TextWrap::Wrap);
     banner.setActive(false);
     element_ = &banner;

@@ -12,7 +12,8 @@ namespace platform {
 
 HouseAds::HouseAds()
     : promotions_{"Single player: how many levels can you clear?", "Every eighth level earns you a hint",
-          "Find the hidden words in five languages"},
+          "Find the hidden words in five languages", "Two players: race a friend or a stranger on the same board",
+          "No network? Beat the computer at five strengths"},
       rewarded_(std::make_unique<RewardedVideo>(*this)) {}
 
 HouseAds::~HouseAds() = default;

@@ -84,6 +84,8 @@ const char* const kKeys[] = {
     "Reklama.1",
     "Reklama.2",
     "Reklama.3",
+    "Reklama.4",
+    "Reklama.5",
     "Share.ProbajIgru",
     "Single.Izlazak",
     "Single.KrajIgre",
@@ -150,7 +152,7 @@ TEST_F(PrevodTest, EveryLanguageHasEveryKeyExactlyOnce)
         if (fields.size() >= 2) ++count[fields[0]][fields[1]];
     }
     const std::set<std::string> keys(std::begin(kKeys), std::end(kKeys));
-    ASSERT_EQ(keys.size(), 99u);
+    ASSERT_EQ(keys.size(), 101u);
     for (const char* code : kLanguages) {
         SCOPED_TRACE(code);
         for (const std::string& key : keys) EXPECT_EQ(count[code][key], 1) << key;
