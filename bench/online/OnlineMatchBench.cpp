@@ -15,6 +15,7 @@
 #include "platform/BuildConfiguration.h"
 #include "platform/DataFolder.h"
 #include "platform/Engine.h"
+#include "support/BenchEngine.h"
 #include "platform/ValueEncryptor.h"
 #include "support/FrameTimes.h"
 
@@ -119,20 +120,11 @@ int main(int argc, char** argv)
     o.display = platform::DisplayMode::Offscreen;
     o.width = width;
     o.height = height;
-    auto made = platform::Engine::create(o);
-    if (!made) {
-        std::fprintf(stderr, "%s\n", made.error().c_str());
-        return 1;
-    }
-    platform::Engine& engine = **made;
-    auto konfiguracija =
-        platform::BuildConfiguration::load(engine.resources().root() / platform::BuildConfiguration::kFileName);
-    if (!konfiguracija) {
-        std::fprintf(stderr, "%s\n", konfiguracija.error().c_str());
-        return 1;
-    }
-    konfiguracija->overrideHub({"127.0.0.1", static_cast<unsigned short>(port)}, platform::ValueEncryptor::build());
-    platform::BuildConfiguration::install(std::move(*konfiguracija));
+    const auto made = bench::startEngine(o, [&](platform::BuildConfiguration& konfiguracija) {
+        konfiguracija.overrideHub({"127.0.0.1", static_cast<unsigned short>(port)}, platform::ValueEncryptor::build());
+    });
+    if (!made) return 1;
+    platform::Engine& engine = *made;
     // As at start-up, on a data folder of its own: the start values, the hub's sending component and the rest
     // of the game's wiring.
     std::filesystem::create_directories(tmp + "_own");

@@ -13,6 +13,7 @@
 #include "platform/Audio.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/Engine.h"
+#include "support/BenchEngine.h"
 #include "platform/Random.h"
 #include "single/AutoIgrac.h"
 #include "single/Single.h"
@@ -135,19 +136,9 @@ int main(int argc, char** argv)
     o.renderer = renderer;
     o.width = width;
     o.height = height;
-    auto made = platform::Engine::create(o);
-    if (!made) {
-        std::fprintf(stderr, "%s\n", made.error().c_str());
-        return 1;
-    }
-    platform::Engine& engine = **made;
-
-    auto konfiguracija = platform::BuildConfiguration::load(engine.resources().root() / platform::BuildConfiguration::kFileName);
-    if (!konfiguracija) {
-        std::fprintf(stderr, "%s\n", konfiguracija.error().c_str());
-        return 1;
-    }
-    platform::BuildConfiguration::install(std::move(*konfiguracija));
+    const auto made = bench::startEngine(o);
+    if (!made) return 1;
+    platform::Engine& engine = *made;
     platform::Random::shared().seed(seed);
 
     SingleEkrani::RegistrujSingle(engine);

@@ -8,6 +8,7 @@
 #include "platform/Audio.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/Engine.h"
+#include "support/BenchEngine.h"
 #include "platform/Random.h"
 #include "versus_cpu/AutoIgracCPU.h"
 #include "support/FrameTimes.h"
@@ -48,19 +49,9 @@ int main(int argc, char** argv)
     o.display = platform::DisplayMode::Offscreen;
     o.width = width;
     o.height = height;
-    auto made = platform::Engine::create(o);
-    if (!made) {
-        std::fprintf(stderr, "%s\n", made.error().c_str());
-        return 1;
-    }
-    platform::Engine& engine = **made;
-    auto konfiguracija =
-        platform::BuildConfiguration::load(engine.resources().root() / platform::BuildConfiguration::kFileName);
-    if (!konfiguracija) {
-        std::fprintf(stderr, "%s\n", konfiguracija.error().c_str());
-        return 1;
-    }
-    platform::BuildConfiguration::install(std::move(*konfiguracija));
+    const auto made = bench::startEngine(o);
+    if (!made) return 1;
+    platform::Engine& engine = *made;
     platform::Random::shared().seed(seed);
     // The start stocks of power-ups, as at start-up.
     Globals::Pokretanje();
