@@ -23,7 +23,7 @@ BannerAd::BannerAd(HouseAds& ads, std::string adUnit, Vec2 size, AdPosition posi
     banner.add<Picture>(Color{0.09f, 0.13f, 0.32f, 1.0f}, std::string(), 14);
     // The game's mark: a gold letter tile, beside the text on a strip, above it on a tall banner.
     const bool tall = size.y > size.x / 2;
-    const float tile = tall ? 72.0f : std::min(54.0f, size.y - 16);
+    const float tile = tall ? 72.0f : std::min(46.0f, size.y - 16);
     Element& mark = banner.addChild("Tile");
     mark.setSize({tile, tile});
     mark.setPosition(tall ? Vec2{0, size.y / 2 - 16 - tile / 2} : Vec2{-size.x / 2 + 10 + tile / 2, 0});
@@ -39,7 +39,7 @@ BannerAd::BannerAd(HouseAds& ads, std::string adUnit, Vec2 size, AdPosition posi
         text.setSize({size.x - tile - 32, size.y - 8});
         text.setPosition({tile / 2 + 6, 0});
     }
-    Label& label = text.add<Label>(std::string(), tall ? 28 : 20, Color::white());
+    Label& label = text.add<Label>(std::string(), tall ? 28 : 17, Color::white());  // three lines fit a 70-unit strip
     label.setWrap(TextWrap::Wrap);
     banner.setActive(false);
     element_ = &banner;
