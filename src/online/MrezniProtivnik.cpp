@@ -8,6 +8,9 @@
 #include "hub/NoobHub.h"
 #include "hub/NoobHubSlanje.h"
 #include "online/Mec.h"
+#include "platform/Button.h"
+#include "platform/Element.h"
+#include "platform/Engine.h"
 #include "online/ZavrsiliSteNivoMP.h"
 #include "single/Putanja.h"
 
@@ -56,6 +59,14 @@ void MrezniProtivnik::Pocni(Mec& mec)
     mec_ = &mec;
     mec.every(0.001, 0.02, [this] { ReceiveData(); });
     mec.startRoutine(ProvjeraOnline(), "ProvjeraOnline");
+    // A player at the other end (not the computer) may be asked for friendship: a tap on their card opens
+    // the opponent options. A guest has no account to ask from.
+    platform::Element* karta = mec.engine().find("igrac2Okvir");
+    platform::Element* opcije = mec.engine().find("protivnikOpcije");
+    if (karta && opcije && Globals::ulogovan && !Globals::ulogovanKaoGost) {
+        karta->setCatchesPointer(true);
+        karta->add<platform::Button>().setAction([opcije] { opcije->setActive(true); });
+    }
 }
 
 void MrezniProtivnik::Posalji(std::string poruka) const

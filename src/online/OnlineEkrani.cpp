@@ -4,6 +4,7 @@
 #include "core/ImenaEkrana.h"
 #include "online/Mec.h"
 #include "online/MrezniProtivnik.h"
+#include "online/ProtivnikOpcije.h"
 #include "online/Multiplayer.h"
 #include "online/ZavrsiliSteNivoMP.h"
 #include "platform/Engine.h"
@@ -15,6 +16,7 @@ void RegistrujKomponente(platform::Engine& engine)
 {
     SingleEkrani::RegistrujKomponente(engine);
     engine.componentTypes().add<ZavrsiliSteNivoMP>("ZavrsiliSteNivoMP");
+    engine.componentTypes().add<ProtivnikOpcije>("ProtivnikOpcije");
 }
 
 void RegistrujMPClassic(platform::Engine& engine)

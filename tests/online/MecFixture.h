@@ -120,11 +120,13 @@ protected:
         OnlineEkrani::RegistrujKomponente(d.engine());
         d.engine().screens().add(ImenaEkrana::GlavniMeni, {});  // where the match's end leads
         d.engine().screens().add(ImenaEkrana::MPClassic, {.layout = Mec::kLayout, .build = {}, .controller = [this] {
-                                                              return std::make_unique<Mec>(NapraviProtivnika(), std::make_unique<ZabiljezeneVeze>(veze));
+                                                              return std::make_unique<Mec>(NapraviProtivnika(), NapraviVeze());
                                                           }});
     }
 
     virtual std::unique_ptr<Protivnik> NapraviProtivnika() { return std::make_unique<SkriptaProtivnik>(protivnik); }
+    // The outside calls of the screen: recorded by default; none gives the game's own.
+    virtual std::unique_ptr<IgraVeze> NapraviVeze() { return std::make_unique<ZabiljezeneVeze>(veze); }
 
     void Ucitaj()
     {

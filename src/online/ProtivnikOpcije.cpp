@@ -1,0 +1,49 @@
+// The opponent options panel.
+#include "online/ProtivnikOpcije.h"
+
+#include "backend/Elementi.h"
+#include "core/Globals.h"
+#include "hub/HubPoruke.h"
+#include "hub/NoobHub.h"
+#include "platform/Button.h"
+#include "platform/Label.h"
+#include "sound/Zvuk.h"
+
+#include <algorithm>
+#include <string_view>
+
+void ProtivnikOpcije::awake()
+{
+    Elementi n(element());
+    n("btnZahtjev", btnZahtjev);
+    n("btnZahtjevTxt", btnZahtjevTxt);
+    n("protivnikOpcijeSlika", protivnikOpcije);
+    platform::Button* zatvori = nullptr;
+    n("protivnikOpcijeZatvori", zatvori);
+    btnZahtjev->setAction([this] { Zvuk::Play(efekat::tipka); PosaljiZahtjevClick(); });
+    zatvori->setAction([this] { element().setActive(false); });
+}
+
+void ProtivnikOpcije::onEnable()
+{
+    if (auto it = Globals::prevod.find("Protivnik.Opcije.Zahtjev"); it != Globals::prevod.end())
+        btnZahtjevTxt->setText(it->second);
+    const bool prijatelj = std::ranges::any_of(Globals::prijateljiLista, [](std::string_view unos) {
+        return unos.substr(0, unos.find('#')) == Globals::igracSuparnikID;
+    });
+    btnZahtjev->setUsable(!prijatelj);
+}
+
+void ProtivnikOpcije::PosaljiZahtjevClick() { startRoutine(PosaljiZahtjev(), "PosaljiZahtjev"); }
+
+platform::Routine ProtivnikOpcije::PosaljiZahtjev()
+{
+    const std::string cilj = Globals::igracSuparnikID;
+    auto zahtjev = baza.posalji(baza.Adrese().dodajPrijatelja(Globals::igracID, cilj));
+    co_await *zahtjev;
+    const std::string odgovor = zahtjev->odgovor();
+    if (odgovor == "NEMA" || odgovor == "VecPr" || odgovor == "ImaZah" || odgovor == "OK") btnZahtjev->setUsable(false);
+    if (odgovor == "OK" && Globals::server)
+        Globals::server->sendData(HubPoruke::Spoji({HubPoruke::DP, Globals::igracID, cilj}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
+    element().setActive(false);
+}
