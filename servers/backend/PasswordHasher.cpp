@@ -1,14 +1,31 @@
-// Password digests at rest: the client's digest S is stored only as an argon2id string (libsodium).
+// Password digests at rest: the client's digest S is stored only as an argon2id string.
+//
+// Hashing and checking use libargon2 rather than libsodium's crypto_pwhash: libsodium maps (and fills
+// in) fresh memory for every hash and unmaps it after, and those calls serialise on the process's
+// memory map, so a burst of logins ran on about one core however many threads hashed. libargon2 takes
+// its memory from malloc, which mostly reuses freed memory. Both write and read the same encoded form,
+// so hashes made by either are checked by either.
 #include "PasswordHasher.h"
 
+#include <argon2.h>
 #include <sodium.h>
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
 namespace tessarion::backend {
+
+namespace {
+
+// As libsodium makes them.
+constexpr std::size_t saltBytes = 16;
+constexpr std::size_t digestBytes = 32;
+
+}  // namespace
 
 class PasswordHasher::Slot {
 public:
@@ -26,27 +43,33 @@ PasswordHasher::PasswordHasher(HashCost cost)
       slots_(std::make_unique<std::counting_semaphore<>>(concurrentHashes()))
 {
     if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
-    assert(cost.operations >= crypto_pwhash_OPSLIMIT_MIN && cost.memoryBytes >= crypto_pwhash_MEMLIMIT_MIN && "argon2id cost below libsodium's minimum");
+    assert(cost.operations >= ARGON2_MIN_TIME && cost.memoryBytes / 1024 >= ARGON2_MIN_MEMORY && "argon2id cost below its minimum");
 }
 
 std::optional<std::string> PasswordHasher::hash(std::string_view secret) const
 {
-    char encoded[crypto_pwhash_STRBYTES];
+    unsigned char salt[saltBytes];
+    randombytes_buf(salt, sizeof salt);
+    const auto passes = static_cast<std::uint32_t>(cost_.operations);
+    const auto kib = static_cast<std::uint32_t>(cost_.memoryBytes / 1024);
+    std::string encoded(argon2_encodedlen(passes, kib, 1, saltBytes, digestBytes, Argon2_id), '\0');
     const Slot slot(*slots_);
-    if (crypto_pwhash_str_alg(encoded, secret.data(), secret.size(), cost_.operations, cost_.memoryBytes,
-            crypto_pwhash_ALG_ARGON2ID13) != 0) {
+    if (argon2id_hash_encoded(passes, kib, 1, secret.data(), secret.size(), salt, saltBytes, digestBytes,
+            encoded.data(), encoded.size()) != ARGON2_OK) {
         return std::nullopt;
     }
-    return std::string(encoded);
+    encoded.resize(std::strlen(encoded.c_str()));
+    return encoded;
 }
 
 bool PasswordHasher::verify(std::string_view encoded, std::string_view secret) const
 {
-    // libsodium wants a terminated string; a stored value is always shorter than STRBYTES.
+    // A terminated string is wanted; what we store is always shorter than libsodium's limit, so a longer
+    // value is not a hash of ours.
     if (encoded.size() >= crypto_pwhash_STRBYTES) return false;
     const std::string terminated(encoded);
     const Slot slot(*slots_);
-    return crypto_pwhash_str_verify(terminated.c_str(), secret.data(), secret.size()) == 0;
+    return argon2id_verify(terminated.c_str(), secret.data(), secret.size()) == ARGON2_OK;
 }
 
 int PasswordHasher::concurrentHashes()

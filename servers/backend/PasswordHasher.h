@@ -1,4 +1,4 @@
-// Password digests at rest: the client's digest S is stored only as an argon2id string (libsodium).
+// Password digests at rest: the client's digest S is stored only as an argon2id string.
 #pragma once
 
 #include <cstddef>
