@@ -17,11 +17,9 @@
 #include "shell/Main_Menu.h"
 #include "app/LocalServers.h"
 #include "app/ScreenCatalog.h"
+#include "support/FreePort.h"
 
 #include <httplib.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -51,20 +49,6 @@ double Percentile(std::vector<double> v, double p)
 {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, static_cast<std::size_t>(p * (v.size() - 1) + 0.5))];
-}
-
-// A loopback port nothing listens on now.
-int FreePort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof a;
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-    ::close(s);
-    return ntohs(a.sin_port);
 }
 
 // Presses and releases the pointer on an element, one frame each, as a finger does.
@@ -161,7 +145,7 @@ int main(int argc, char** argv)
     std::thread zadrziNit([&] { zadrzi.listen_after_bind(); });
 
     const platform::ValueEncryptor& sifra = platform::ValueEncryptor::build();
-    const int hubPort = FreePort(), backendPort = FreePort();
+    const int hubPort = bench::FreePort(), backendPort = bench::FreePort();
     const std::string backend = "http://127.0.0.1:" + std::to_string(backendPort) + "/";
     konfiguracija->overrideHub({"127.0.0.1", hubPort}, sifra);
     konfiguracija->overrideBackend("http://127.0.0.1:" + std::to_string(zadrziPort) + "/", sifra);

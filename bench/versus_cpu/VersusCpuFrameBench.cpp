@@ -1,26 +1,35 @@
 // Fun matches against the computer played by the demo player, headless and drawn offscreen as
 // `tessarion --headless` draws: time per frame on the match screen (wall clock and the thread's CPU
-// time; median, 99th percentile, worst) and how the matches went.
+// time; median, 99th percentile, worst) and how the matches went. The demo player logs in as a guest on
+// the real main menu against a local hub and backend and starts each match through the mode picker.
 // Usage: versus_cpu_frame_bench [--frames N] [--size WxH] [--level N] [--seed N]
+//        (run from the build folder: bin/ holds the servers)
+#include "app/GameServices.h"
+#include "app/LocalServers.h"
+#include "app/ScreenCatalog.h"
 #include "core/Globals.h"
 #include "core/ImenaEkrana.h"
 #include "online/Mec.h"
 #include "platform/Audio.h"
 #include "platform/BuildConfiguration.h"
+#include "platform/DataFolder.h"
 #include "platform/Engine.h"
-#include "support/BenchEngine.h"
 #include "platform/Random.h"
-#include "versus_cpu/AutoIgracCPU.h"
+#include "platform/ValueEncryptor.h"
+#include "support/BenchEngine.h"
+#include "support/FreePort.h"
 #include "support/FrameTimes.h"
+#include "versus_cpu/AutoIgracCPU.h"
 #include "versus_cpu/MP_VersusCPU.h"
 
-#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -49,16 +58,30 @@ int main(int argc, char** argv)
     o.display = platform::DisplayMode::Offscreen;
     o.width = width;
     o.height = height;
-    const auto made = bench::startEngine(o);
+    const unsigned short hubPort = bench::FreePort(), backendPort = bench::FreePort();
+    const auto made = bench::startEngine(o, [&](platform::BuildConfiguration& konfiguracija) {
+        const platform::ValueEncryptor& sifra = platform::ValueEncryptor::build();
+        konfiguracija.overrideHub({"127.0.0.1", hubPort}, sifra);
+        konfiguracija.overrideBackend("http://127.0.0.1:" + std::to_string(backendPort) + "/", sifra);
+    });
     if (!made) return 1;
     platform::Engine& engine = *made;
     platform::Random::shared().seed(seed);
-    // The start stocks of power-ups, as at start-up.
-    Globals::Pokretanje();
-
-    MP_VersusCPU::Registruj(engine);
-    // The main menu is only where the demo player starts each match: an empty screen serves.
-    engine.screens().add(ImenaEkrana::GlavniMeni, {});
+    // As at start-up, on a data folder of its own (a fresh install), with local servers as ./play has them.
+    const std::filesystem::path podaci =
+        std::filesystem::temp_directory_path() / ("versus_cpu_frame_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(podaci);
+    platform::DataFolder::use(podaci);
+    std::error_code ec;
+    const std::filesystem::path bin =
+        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "bin";
+    auto serveri = app::LocalServers::ensure(bin, podaci);
+    if (!serveri) {
+        std::fprintf(stderr, "%s\n", serveri.error().c_str());
+        return 1;
+    }
+    app::connectGameServices(engine);
+    app::registerScreens(engine, app::Flags{});
     if (auto s = engine.loadScreenNow(ImenaEkrana::GlavniMeni); !s) {
         std::fprintf(stderr, "%s\n", s.error().c_str());
         return 1;
@@ -103,5 +126,7 @@ int main(int argc, char** argv)
         igrac.mecevi(), runde, igrac.napadi(), napadiRacunara);
     bench::PrintTimes("wall per frame", zid);
     bench::PrintTimes("cpu per frame", cpu);
+    serveri->reset();
+    std::filesystem::remove_all(podaci);
     return 0;
 }

@@ -66,6 +66,25 @@ platform::Routine AutoIgracMec::StartMeca()
     co_await platform::seconds(1);
 }
 
+platform::Routine AutoIgracMec::OtvoriIzborModa()
+{
+    co_await ProdjiMeni(imeGosta);
+    if (engine().screenName() != ImenaEkrana::GlavniMeni || !Globals::ulogovan)
+        co_return;
+    co_await platform::seconds(Izmedju(0.8, 1.5));
+    co_await Pritisni("igraca2Btn");
+    co_await platform::seconds(0.8);
+    if (Vidljivo("pomocIgraci/dugme")) {
+        co_await Pritisni("pomocIgraci/dugme");
+        co_await platform::seconds(0.5);
+    }
+}
+
+bool AutoIgracMec::NaIzboruModa()
+{
+    return engine().screenName() == ImenaEkrana::GlavniMeni && Vidljivo("multiplayerMeni/osnovni");
+}
+
 platform::Routine AutoIgracMec::Napadni(Mec& mec)
 {
     std::vector<const char*> mogu;

@@ -25,6 +25,11 @@ public:
 protected:
     // On the main menu: sets the next match up and leaves for it. The plain demo player only waits.
     virtual platform::Routine StartMeca();
+    // From the main menu: through the first run's panels and the login (ProdjiMeni), then the two-player
+    // button and its first-time tutorial. Ends with the mode picker's base panel on screen
+    // (NaIzboruModa), unless the login or the picker could not be reached.
+    platform::Routine OtvoriIzborModa();
+    bool NaIzboruModa();
 
 private:
     platform::Routine Igraj();

@@ -20,17 +20,8 @@ AutoIgracOnline& AutoIgracOnline::Pokreni(platform::Engine& engine, std::uint64_
 
 platform::Routine AutoIgracOnline::StartMeca()
 {
-    co_await ProdjiMeni(imeGosta);
-    if (engine().screenName() != ImenaEkrana::GlavniMeni || !Globals::ulogovan)
-        co_return;
-    co_await platform::seconds(Izmedju(0.8, 1.5));
-    co_await Pritisni("igraca2Btn");
-    co_await platform::seconds(0.8);
-    if (Vidljivo("pomocIgraci/dugme")) {
-        co_await Pritisni("pomocIgraci/dugme");
-        co_await platform::seconds(0.5);
-    }
-    if (engine().screenName() != ImenaEkrana::GlavniMeni)
+    co_await OtvoriIzborModa();
+    if (!NaIzboruModa())
         co_return;
     // The two-player menu has no mode buttons yet: the search is set up as its Classic or Fun button would.
     Globals::tipIgre = tipIgre_;

@@ -13,8 +13,7 @@ public:
     static AutoIgracOnline& Pokreni(platform::Engine& engine, std::uint64_t seed, int tipIgre);
 
 protected:
-    // Through the first run's panels and the guest login (AutoIgrac::ProdjiMeni), then the two-player menu
-    // to the search.
+    // Opens the mode picker (OtvoriIzborModa), then on to the search.
     platform::Routine StartMeca() override;
 
 private:

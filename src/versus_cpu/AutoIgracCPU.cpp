@@ -4,7 +4,9 @@
 #include "core/ImenaEkrana.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
-#include "versus_cpu/MP_VersusCPU.h"
+#include "platform/Toggle.h"
+
+#include <string>
 
 AutoIgracCPU& AutoIgracCPU::Pokreni(platform::Engine& engine, std::uint64_t seed, int levelCPU)
 {
@@ -15,17 +17,26 @@ AutoIgracCPU& AutoIgracCPU::Pokreni(platform::Engine& engine, std::uint64_t seed
     return a;
 }
 
+platform::Routine AutoIgracCPU::Ukljuci(std::string ime)
+{
+    platform::Element* e = engine().find(ime);
+    platform::Toggle* t = e ? e->get<platform::Toggle>() : nullptr;
+    // Pressing a toggle that is on would turn it off: the picker keeps the last choice for the run.
+    if (!t || t->isOn())
+        co_return;
+    co_await Pritisni(ime.c_str());
+    co_await platform::seconds(Izmedju(0.3, 0.7));
+}
+
 platform::Routine AutoIgracCPU::StartMeca()
 {
-    co_await platform::seconds(1.5);
-    // Two players opens the mode picker's panel; its versus-computer controls do nothing yet, so the
-    // match is set up as the picker would set it up (Fun, the chosen strength).
-    if (platform::Element* dvaIgraca = engine().find("igraca2Btn"); dvaIgraca && dvaIgraca->activeInHierarchy()) {
-        co_await Pritisni("igraca2Btn");
-        co_await platform::seconds(0.8);
-    }
-    if (engine().screenName() == ImenaEkrana::GlavniMeni) {
-        MP_VersusCPU::Pripremi(levelCPU_, 2);
-        engine().loadScreen(ImenaEkrana::MPVersusCPU);
-    }
+    co_await OtvoriIzborModa();
+    if (!NaIzboruModa())
+        co_return;
+    co_await Pritisni("mpProtivCPU");
+    co_await platform::seconds(0.6);
+    co_await Ukljuci("cpuLevel" + std::to_string(levelCPU_));
+    co_await Ukljuci("cpuFunBtn");
+    co_await Pritisni("cpuPocniBtn");
+    co_await platform::nextFrame();
 }

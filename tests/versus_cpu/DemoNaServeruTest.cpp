@@ -1,6 +1,7 @@
 // End to end: a registered player logs in on the real main menu against the real hub and backend; the demo
-// player goes from the menu into a Fun match against strength 5, plays it to the end with attacks both
-// ways, presses the end button and is back on the menu; the rewards are in the game and on the backend.
+// player goes from the menu through the mode picker's versus-computer panel into a Fun match against
+// strength 5, plays it to the end with attacks both ways, presses the end button and is back on the menu;
+// the rewards are in the game and on the backend.
 #include "MeniFixture.h"
 #include "Serveri.h"
 
@@ -39,6 +40,10 @@ TEST_F(DemoNaServeru, AFunMatchAgainstStrength5FromTheMenuBackToItWithTheRewards
     d.tap("objOsnovni/btnUloguj");
     ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; }));
     const int xpPrije = Globals::igracXP;
+    // The picker keeps the last choice of the run: Classic against strength 2 here, so the match is Fun
+    // against 5 only if the demo player turned both toggles.
+    Globals::tipIgre = 1;
+    Globals::LevelCPU = 2;
 
     AutoIgracCPU& igrac = AutoIgracCPU::Pokreni(d.engine(), 5, 5);
     int napadiRacunara = 0;

@@ -235,10 +235,11 @@ TEST_F(VersusCpu, AStrengthOutsideOneToFiveLeavesTheComputerIdleAndThePlayerWins
     EXPECT_EQ(m().pogodjenoSuparnik, 0);
 }
 
-TEST_F(VersusCpu, DemoPlayerPlaysAFunMatchAgainstStrength5FromTheMenuBackToTheMenu)
+// The way in from the real menu's mode picker is the end-to-end test's; here the match starts directly.
+TEST_F(VersusCpu, DemoPlayerPlaysAFunMatchAgainstStrength5ToTheEndAndBackToTheMenu)
 {
     izvor = &RandomSource::shared();
-    ASSERT_TRUE(d.load(ImenaEkrana::GlavniMeni).ok());
+    UcitajCpu(5, 2);
     AutoIgracCPU& igrac = AutoIgracCPU::Pokreni(d.engine(), 5, 5);
     int napadiRacunara = 0, runde = 0;
     const auto prati = [&] {
