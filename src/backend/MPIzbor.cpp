@@ -93,7 +93,7 @@ void MPIzbor::awake()
     friend_->setActive(false);
     // The hub's answer to "PR" reaches the main menu, which has stored the players online by then.
     if (Main_Menu* meni = Drustvo::GlavniMeni(*this))
-        meni->NaPoruku(std::string(HubPoruke::PR), [this](const Main_Menu::Polja&) {
+        meni->Prisustvo().NaSve(std::string(HubPoruke::PR), [this](const PrijemPrisustva::Polja&) {
             if (isActive()) startRoutine(SkiniListuPrijatelja(), "SkiniListuPrijatelja");
         });
 }

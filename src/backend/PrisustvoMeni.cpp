@@ -13,9 +13,10 @@ void PrisustvoMeni::awake()
 {
     Main_Menu* meni = Drustvo::GlavniMeni(*this);
     if (!meni) return;
-    meni->NaPoruku(std::string(HubPoruke::GmZ), [this](const Main_Menu::Polja& p) { PrimiGmZ(p); });
-    meni->NaPoruku(std::string(HubPoruke::CnGmZ), [this](const Main_Menu::Polja& p) { PrimiCnGmZ(p); });
-    meni->NaPoruku(std::string(HubPoruke::DP), [this](const Main_Menu::Polja& p) { PrimiDP(p); });
+    PrijemPrisustva& prijem = meni->Prisustvo();
+    prijem.Na(std::string(HubPoruke::GmZ), [this](const PrijemPrisustva::Polja& p) { PrimiGmZ(p); });
+    prijem.Na(std::string(HubPoruke::CnGmZ), [this](const PrijemPrisustva::Polja& p) { PrimiCnGmZ(p); });
+    prijem.NaDP([this] { startRoutine(baza.SkiniZahtjeve(false), "SkiniZahtjeve"); }, engine().find("pozivZaPrijateljstvo"));
 }
 
 void PrisustvoMeni::PrimiGmZ(const std::vector<std::string>& polja)
@@ -35,11 +36,4 @@ void PrisustvoMeni::PrimiCnGmZ(const std::vector<std::string>& polja)
     if (!PozivZaIgruZapis::Povuci(polja)) return;
     Globals::pozivZaIgru["Posiljalac"].clear();
     if (platform::Element* poziv = engine().find("pozivZaIgru")) poziv->setActive(false);
-}
-
-void PrisustvoMeni::PrimiDP(const std::vector<std::string>& polja)
-{
-    if (polja.size() < 3 || polja[2] != Globals::igracID) return;
-    startRoutine(baza.SkiniZahtjeve(false), "SkiniZahtjeve");
-    if (platform::Element* poziv = engine().find("pozivZaPrijateljstvo"); poziv && !Globals::ulogovanKaoGost) poziv->setActive(true);
 }

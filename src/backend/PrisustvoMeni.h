@@ -1,6 +1,6 @@
 // What the main menu's presence poll does with invitations and friend-request notices: "GmZ" opens the
 // invitation pop-up, "CnGmZ" from the recorded inviter closes it, "DP" downloads the requests and shows the
-// notice. "BI" and "PR" are the menu's own.
+// notice. "BI" and "PR" are the menu's own. All join the menu's presence poll.
 #pragma once
 
 #include "backend/Baza.h"
@@ -16,7 +16,6 @@ public:
 
     void PrimiGmZ(const std::vector<std::string>& polja);
     void PrimiCnGmZ(const std::vector<std::string>& polja);
-    void PrimiDP(const std::vector<std::string>& polja);
 
     Baza baza;
 };

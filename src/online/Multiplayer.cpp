@@ -68,6 +68,14 @@ int Multiplayer::OdrediTrazeniNivoProtivnika(bool pocniPonovo)
 
 void Multiplayer::start()
 {
+    // The friend gave up the invitation this player sent; invitations to this player are only recorded.
+    prisustvo_.Na(std::string(H::OdPr), [this](const PrijemPrisustva::Polja& f) {
+        if (f[1] == Globals::igracID) return;
+        prisustvo_.Prekini();
+        startRoutine(PrijateljOdustao(), "PrijateljOdustao");
+    });
+    prisustvo_.Na(std::string(H::GmZ), [](const PrijemPrisustva::Polja& f) { PozivZaIgruZapis::Primi(f); });
+    prisustvo_.Na(std::string(H::CnGmZ), [](const PrijemPrisustva::Polja& f) { PozivZaIgruZapis::Povuci(f); });
     platform::Engine& e = engine();
     PostaviBaner();
     igracPanel->setPosition({igracPanel->position().x, e.screenHeight() < 960 ? -74.0f : -10.0f});
@@ -312,31 +320,6 @@ platform::Routine Multiplayer::PrijateljOdustao()
     co_await platform::seconds(2);
     ZatvoriMec();
     engine().loadScreen(ImenaEkrana::GlavniMeni);
-}
-
-void Multiplayer::ReceiveDataServer1()
-{
-    if (!Globals::serverPovezan || !Globals::server)
-        return;
-    NoobHub& hub = *Globals::server;
-    std::erase(hub.poruke, std::string(H::obradjena));
-    hub.receiveData();
-    const std::string& ja = Globals::igracID;
-    for (std::string& p : hub.poruke) {
-        const std::vector<std::string> f = H::Polja(p);
-        p = H::obradjena;
-        if (f.size() < 3 || f[2] != ja)
-            continue;
-        if (f[0] == H::OdPr && f[1] != ja) {
-            startRoutine(PrijateljOdustao(), "PrijateljOdustao");
-            return;
-        }
-        // Recorded only: the matchmaking screen shows no invitation.
-        if (f[0] == H::GmZ)
-            PozivZaIgruZapis::Primi(f);
-        else if (f[0] == H::CnGmZ)
-            PozivZaIgruZapis::Povuci(f);
-    }
 }
 
 void Multiplayer::NapustiMec()

@@ -3,6 +3,7 @@
 // the two players' cards, counts down 6 s and loads "MP_Classic".
 #pragma once
 
+#include "hub/PrijemPrisustva.h"
 #include "platform/Controller.h"
 
 #include <string>
@@ -31,7 +32,7 @@ public:
     // Card exchange poll: "Tu", "Ime", "Izl", "PrOd".
     void ReceiveDataIgra();
     // Presence poll of this screen: a declined invitation ("OdPr"), invitations recorded silently.
-    void ReceiveDataServer1();
+    void ReceiveDataServer1() { prisustvo_.ReceiveData(); }
     // A new matchmaking attempt with a wider range (every 10 s until the opponent's card arrives).
     void PokusajOpet();
     void Odustani_Click();
@@ -73,4 +74,5 @@ private:
     platform::Routine PrijateljOdustao();
 
     platform::TimerId timerTrazenje_ = 0, timerKartice_ = 0, timerServer1_ = 0, timerPokusaj_ = 0;
+    PrijemPrisustva prisustvo_;
 };

@@ -92,7 +92,11 @@ constexpr const char* kZastave[] = {"zastava_EN", "zastava_NJ", "zastava_FR", "z
 
 }  // namespace
 
-Main_Menu::Main_Menu() = default;
+Main_Menu::Main_Menu()
+{
+    prisustvo_.NaSve(std::string(HubPoruke::BI), [this](const Polja& p) { PrimiBI(p); });
+    prisustvo_.NaSve(std::string(HubPoruke::PR), [this](const Polja& p) { PrimiPR(p); });
+}
 Main_Menu::~Main_Menu() = default;
 
 void Main_Menu::bind(platform::LayoutBinder& b)
@@ -369,8 +373,6 @@ std::string Main_Menu::ProvjeriIme(std::string_view ime)
     }
     return s;
 }
-
-void Main_Menu::NaPoruku(std::string kod, ObradaPoruke obrada) { obrade_[std::move(kod)] = std::move(obrada); }
 
 void Main_Menu::onDestroy()
 {

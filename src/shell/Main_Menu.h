@@ -6,6 +6,7 @@
 #include "backend/Baza.h"
 #include "core/Util.h"
 #include "core/ZasticeneVrijednosti.h"
+#include "hub/PrijemPrisustva.h"
 #include "platform/Clock.h"
 #include "platform/Controller.h"
 #include "platform/Routine.h"
@@ -34,8 +35,7 @@ class OcjenaPrefs;
 class Main_Menu : public platform::Controller {
 public:
     // A hub payload split on "|"; field 0 is the code.
-    using Polja = std::vector<std::string>;
-    using ObradaPoruke = std::function<void(const Polja&)>;
+    using Polja = PrijemPrisustva::Polja;
 
     // Pictures of the share button for "EN", "NJ", "SR", "HR" (French keeps the layout's).
     static constexpr std::array<const char*, 4> btnShareSlika{"share_EN", "share_NJ", "share_SR", "share_HR"};
@@ -58,7 +58,7 @@ public:
     void Button_1Igrac_Click();
     void Button_2Igraca_Click();
     void ZahtjevZaBrojIgraca();
-    // The presence poll: "BI" and "PR" here, further codes through NaPoruku.
+    // The presence poll: "BI" and "PR" here, further codes through Prisustvo().
     void ReceiveData();
     void IzlazakIzIgre_ButtonDA();
     // The account login with Globals.igracIme and igracSifra (or, when logged in, only the new picture).
@@ -104,9 +104,9 @@ public:
     // The local date and time in ticks (a test sets its own clock).
     std::function<std::int64_t()> lokalnoVrijeme = platform::Clock::localTicksNow;
 
-    // Lets a later panel handle a presence code (for example "GmZ") in ReceiveData; entries addressed to
-    // anyone are passed, the handler checks the recipient.
-    void NaPoruku(std::string kod, ObradaPoruke obrada);
+    // The menu's presence poll, where a later panel adds its codes (for example "GmZ"); the menu's own
+    // "BI" and "PR" handlers run first.
+    PrijemPrisustva& Prisustvo() { return prisustvo_; }
 
     // The flags of the controller.
     bool startOK() const { return startOK_; }
@@ -149,7 +149,7 @@ private:
     platform::TimerId tajmerBrojIgraca_ = 0;
     platform::TimerId tajmerOglas_ = 0;
     platform::RewardedVideo* rewardedVideo = nullptr;
-    std::map<std::string, ObradaPoruke, std::less<>> obrade_;
+    PrijemPrisustva prisustvo_;
 
     OcjenaPrefs* Ocjena = nullptr;
     AvatariHolder* avatari_ = nullptr;

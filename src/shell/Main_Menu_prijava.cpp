@@ -222,25 +222,7 @@ void Main_Menu::ZahtjevZaBrojIgraca()
     if (Globals::server) Globals::server->sendData(HubPoruke::ZahtjevBI(Globals::jezik), NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
 }
 
-void Main_Menu::ReceiveData()
-{
-    if (!Globals::serverPovezan || !Globals::server) return;
-    NoobHub& hub = *Globals::server;
-    std::erase_if(hub.poruke, [](const std::string& p) { return p == HubPoruke::obradjena; });
-    hub.receiveData();
-    // Handlers may queue or show things but never touch the list; index loop all the same.
-    for (std::size_t i = 0; i < hub.poruke.size(); ++i) {
-        const Polja polja = HubPoruke::Polja(hub.poruke[i]);
-        const std::string& kod = polja[0];
-        if (kod == HubPoruke::BI)
-            PrimiBI(polja);
-        else if (kod == HubPoruke::PR)
-            PrimiPR(polja);
-        else if (auto it = obrade_.find(kod); it != obrade_.end())
-            it->second(polja);
-        if (i < hub.poruke.size()) hub.poruke[i] = HubPoruke::obradjena;
-    }
-}
+void Main_Menu::ReceiveData() { prisustvo_.ReceiveData(); }
 
 namespace {
 // A whole decimal number, or nothing.
@@ -277,7 +259,6 @@ void Main_Menu::PrimiPR(const Polja& polja)
         if (kraj == std::string_view::npos) break;
         pocetak = kraj + 1;
     }
-    if (auto it = obrade_.find(HubPoruke::PR); it != obrade_.end()) it->second(polja);
 }
 
 void Main_Menu::onPause()

@@ -25,6 +25,22 @@ void IgraVezeZadano::Pocni(const Ekran& ekran)
     ekran_ = ekran;
     interstitialOglas = &Oglasi().createInterstitial(Konst::oglasInterstitial());
     request_add = Oglasi().defaultRequest();
+    platform::Element* baner = ekran.pozivZaIgruEkran;
+    prisustvo_.Na(std::string(HubPoruke::GmZ), [baner](const PrijemPrisustva::Polja& p) {
+        if (!PozivZaIgruZapis::Primi(p) || !baner) return;
+        // A newer invitation shows its inviter and runs its own 8 s.
+        baner->setActive(false);
+        baner->setActive(true);
+    });
+    prisustvo_.Na(std::string(HubPoruke::CnGmZ), [baner](const PrijemPrisustva::Polja& p) {
+        if (PozivZaIgruZapis::Povuci(p) && baner) baner->setActive(false);
+    });
+    prisustvo_.NaDP([this] {
+        if (!baza_)
+            baza_ = std::make_unique<Baza>();
+        ekran_.vlasnik->startRoutine(baza_->SkiniZahtjeve(false), "SkiniZahtjeve");
+    },
+        ekran.pozivZaPrijateljstvo);
 }
 
 void IgraVezeZadano::PosaljiPoene(TabelaPoena tabela, int pobjeda)
@@ -65,38 +81,6 @@ void IgraVezeZadano::UcitajOglas() { interstitialOglas->load(request_add); }
 
 bool IgraVezeZadano::OglasUcitan() const { return interstitialOglas->isLoaded(); }
 void IgraVezeZadano::PrikaziOglas() { interstitialOglas->show(); }
-
-void IgraVezeZadano::ReceiveDataServer1()
-{
-    if (!Globals::serverPovezan || !Globals::server)
-        return;
-    NoobHub& hub = *Globals::server;
-    std::erase_if(hub.poruke, [](const std::string& p) { return p == HubPoruke::obradjena; });
-    hub.receiveData();
-    for (std::string& poruka : hub.poruke) {
-        const std::vector<std::string> polja = HubPoruke::Polja(poruka);
-        if (polja.size() > 2 && polja[2] == Globals::igracID) {
-            const std::string& kod = polja[0];
-            if (kod == HubPoruke::GmZ) {
-                if (PozivZaIgruZapis::Primi(polja) && ekran_.pozivZaIgruEkran) {
-                    // A newer invitation shows its inviter and runs its own 8 s.
-                    ekran_.pozivZaIgruEkran->setActive(false);
-                    ekran_.pozivZaIgruEkran->setActive(true);
-                }
-            } else if (kod == HubPoruke::CnGmZ) {
-                if (PozivZaIgruZapis::Povuci(polja) && ekran_.pozivZaIgruEkran)
-                    ekran_.pozivZaIgruEkran->setActive(false);
-            } else if (kod == HubPoruke::DP) {
-                if (!baza_)
-                    baza_ = std::make_unique<Baza>();
-                ekran_.vlasnik->startRoutine(baza_->SkiniZahtjeve(false), "SkiniZahtjeve");
-                if (ekran_.pozivZaPrijateljstvo && !Globals::ulogovanKaoGost)
-                    ekran_.pozivZaPrijateljstvo->setActive(true);
-            }
-        }
-        poruka = HubPoruke::obradjena;
-    }
-}
 
 void IgraVezeZadano::OdrzavajVezu()
 {

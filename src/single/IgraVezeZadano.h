@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/AdTypes.h"
+#include "hub/PrijemPrisustva.h"
 #include "single/IgraVeze.h"
 
 #include <functional>
@@ -34,7 +35,7 @@ public:
     bool OglasUcitan() const override;
     void PrikaziOglas() override;
     // Handles "GmZ", "CnGmZ" and "DP" addressed to this player; every entry is consumed ("0|0").
-    void ReceiveDataServer1() override;
+    void ReceiveDataServer1() override { prisustvo_.ReceiveData(); }
     void OdrzavajVezu() override;
     bool PonovoPovezi() override;
     void ZatvoriVezu() override;
@@ -48,4 +49,5 @@ private:
     platform::InterstitialAd* interstitialOglas = nullptr;
     platform::AdRequest request_add;
     std::unique_ptr<Baza> baza_;
+    PrijemPrisustva prisustvo_;
 };
