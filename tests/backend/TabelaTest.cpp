@@ -6,6 +6,8 @@
 #include "backend/TabelaOdgovor.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
+#include "platform/ValueEncryptor.h"
+#include "single/IgraVezeZadano.h"
 
 namespace drustvo {
 namespace {
@@ -105,6 +107,60 @@ TEST_F(TabelaTest, AnswersKeptFor60SecondsAStoppedOrBrokenLoadKeepsNothing)
     ASSERT_TRUE(Cekaj([&] { return d.labelText("tabPorukaBazaTxt") == Globals::prevod.at("Tabela.Greska"); }));
     EXPECT_TRUE(aktivan("porukaBaza"));
     EXPECT_FALSE(Globals::dataTabela.contains("EN13"));
+}
+
+TEST_F(TabelaTest, SinglePlayerScoresOnTheRealBackendReachTheBoardOfTheirTableAndLanguage)
+{
+    for (auto [ime, avatar] : {std::pair{"Sova", 3}, {"Lisica", 12}, {"Slon", 2}}) ASSERT_TRUE(Nalog(ime, avatar));
+    prefs().setString(KljuceviPrefs::jezik, "HR");
+    Ucitaj();
+    // Each game over goes out through the board screens' own outside calls, as the single-player screen
+    // sends it: the player's points with the level reached, in the player's language.
+    Globals::ulogovan = true;
+    Globals::ulogovanKaoGost = false;
+    const platform::ValueEncryptor& e = platform::ValueEncryptor::build();
+    struct Igra {
+        const char* ime;
+        const char* jezik;
+        TabelaPoena tabela;
+        int poeni, drugi;
+    };
+    for (const Igra& g : {Igra{"Sova", "HR", TabelaPoena::Single, 500, 20}, Igra{"Lisica", "HR", TabelaPoena::Single, 300, 12},
+             Igra{"Slon", "EN", TabelaPoena::Single, 900, 30}, Igra{"Slon", "HR", TabelaPoena::Mec, 40, 1}}) {
+        Globals::igracID = g.ime;
+        Globals::jezik = g.jezik;
+        Globals::poeni = e.EncryptInt(g.poeni);
+        IgraVezeZadano veze;
+        veze.Pocni({.vlasnik = &m()});
+        veze.PosaljiPoene(g.tabela, g.drugi);
+        ASSERT_TRUE(Cekaj([&] { return !m().routineRunning("PosaljiPoene"); })) << g.ime;
+    }
+
+    Globals::igracID = Globals::igracIme = "Lisica";
+    Globals::jezik = "HR";
+    d.element("tabela").setActive(true);
+    ASSERT_TRUE(Cekaj([&] { return !aktivan("porukaBaza"); }));
+    EXPECT_EQ(t().Kljuc(), "HR11");
+    EXPECT_EQ(Red(0, "txtIme"), "Sova");
+    EXPECT_EQ(Red(0, "txtPoeni"), "500");
+    EXPECT_EQ(Red(0, "txtPobjede"), "20");
+    EXPECT_EQ(Red(1, "txtIme"), "Lisica");
+    EXPECT_EQ(Red(1, "txtRBroj"), "2.");
+    EXPECT_EQ(Red(2, "txtIme"), "") << "the English game is on the English board";
+    EXPECT_TRUE(Zut(1) && !Zut(0));
+    EXPECT_EQ(d.labelText("mojNajboljiPoeni"), "300");
+    EXPECT_EQ(d.labelText("mojNajboljiNivo"), "12");
+
+    // Games of today count on the week's, month's and all-time boards too, and only on their own table.
+    for (const char* period : {"tabSedmicni", "tabMjesecni", "tabUkupno"}) {
+        d.tap(period);
+        ASSERT_TRUE(Cekaj([&] { return !aktivan("porukaBaza"); })) << period;
+        EXPECT_EQ(Red(0, "txtIme") + Red(1, "txtIme") + Red(2, "txtIme"), "SovaLisica") << period;
+    }
+    d.tap("tabMulti");
+    ASSERT_TRUE(Cekaj([&] { return !aktivan("porukaBaza"); }));
+    EXPECT_EQ(t().Kljuc(), "HR24");
+    EXPECT_EQ(Red(0, "txtIme") + Red(1, "txtIme"), "Slon");
 }
 
 TEST(TabelaOdgovorTest, FormatAndItsBreaches)
