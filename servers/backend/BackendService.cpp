@@ -5,6 +5,7 @@
 #include "Text.h"
 
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <initializer_list>
 
@@ -19,6 +20,8 @@ constexpr std::string_view ima = "IMA";
 constexpr std::string_view zauzeto = "ZAUZETO";
 constexpr std::string_view vecPr = "VecPr";
 constexpr std::string_view imaZah = "ImaZah";
+
+constexpr std::string_view leaderboardPath = "/getPoeni.php";
 
 // Counters, points and levels beyond this are not something the game produces.
 constexpr std::int64_t largestCount = 1'000'000'000;
@@ -157,7 +160,7 @@ std::optional<Reply> BackendService::handle(std::string_view path, std::string_v
         {"/ubaciSliku.php", &BackendService::setAvatar},
         {"/addDataNovi.php", &BackendService::saveCounters},
         {"/addPoeni.php", &BackendService::addScore},
-        {"/getPoeni.php", &BackendService::leaderboard},
+        {leaderboardPath, &BackendService::leaderboard},
         {"/skiniZahtjev.php", &BackendService::pendingRequests},
         {"/listaPrijatelja.php", &BackendService::friendsList},
         {"/dodajPrijatelja.php", &BackendService::requestFriend},
@@ -288,27 +291,68 @@ Reply BackendService::addScore(Call& call)
     return word(outcome == Change::Done ? ok : greska);
 }
 
-Reply BackendService::leaderboard(Call& call)
+std::optional<BackendService::BoardQuery> BackendService::boardQuery(Call& call)
 {
     // Unsigned, and open to guests too, whose ids are not account names: any clean id will do.
     const std::string_view id = call.text("ID");
     const auto board = boardFromLetter(call.text("T"));
     const auto period = periodFromLetter(call.text("P"));
     const std::string_view language = call.text("Jz");
-    if (!call.valid() || !board || !period || !isLanguage(language)) return word(greska);
-    const auto ranking = storage_.ranking(*board, language, *period, periodStart(*period, now_()), id);
-    if (!ranking) return word(greska);
+    if (!call.valid() || !board || !period || !isLanguage(language)) return std::nullopt;
+    return BoardQuery{*board, language, *period, periodStart(*period, now_()), id};
+}
 
+Reply BackendService::boardAnswer(const std::optional<Ranking>& ranking)
+{
+    if (!ranking) return word(greska);
+    // Written in place: the answer is built for every leaderboard read, often on an event loop.
     std::string body;
-    if (ranking->own)
-        body = std::to_string(ranking->own->points) + "|" + std::to_string(ranking->own->second);
-    else
-        body = "|";
-    body += "#" + std::to_string(ranking->rows.size());
+    body.reserve(24 + ranking->rows.size() * 48);
+    const auto number = [&body](std::int64_t value) {
+        char digits[24];
+        body.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    };
+    if (ranking->own) {
+        number(ranking->own->points);
+        body += '|';
+        number(ranking->own->second);
+    } else {
+        body += '|';
+    }
+    body += '#';
+    number(static_cast<std::int64_t>(ranking->rows.size()));
     for (const BoardRow& row : ranking->rows) {
-        body += "#" + row.name + "|" + std::to_string(row.points) + "|" + std::to_string(row.second) + "|" + std::to_string(row.avatar);
+        body += '#';
+        body += row.name;
+        body += '|';
+        number(row.points);
+        body += '|';
+        number(row.second);
+        body += '|';
+        number(row.avatar);
     }
     return Reply{std::move(body), "board"};
+}
+
+Reply BackendService::leaderboard(Call& call)
+{
+    const auto query = boardQuery(call);
+    if (!query) return word(greska);
+    return boardAnswer(storage_.ranking(query->board, query->language, query->period, query->start, query->id));
+}
+
+std::optional<Reply> BackendService::answerAtOnce(std::string_view path, std::string_view rawQuery,
+    std::string_view clientAddress)
+{
+    if (path != leaderboardPath) return std::nullopt;
+    const auto parsed = QueryString::parse(rawQuery);
+    if (!parsed) return word(greska);
+    Call call(*parsed, clientAddress, signature_);
+    const auto query = boardQuery(call);
+    if (!query) return word(greska);
+    auto ranking = storage_.rankingAtHand(query->board, query->language, query->period, query->start, query->id);
+    if (!ranking) return std::nullopt;
+    return boardAnswer(ranking);
 }
 
 Reply BackendService::pendingRequests(Call& call)

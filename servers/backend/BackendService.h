@@ -36,10 +36,23 @@ public:
     // changed. Safe to call from several threads at once.
     std::optional<Reply> handle(std::string_view path, std::string_view rawQuery, std::string_view clientAddress);
 
+    // The answer to a request that needs no waiting (a leaderboard the store has at hand, or a leaderboard
+    // request refused for its input), or nothing when only handle() can answer it. Cheap enough for an
+    // event loop.
+    std::optional<Reply> answerAtOnce(std::string_view path, std::string_view rawQuery,
+        std::string_view clientAddress);
+
     static std::int64_t systemUnixSeconds();
 
 private:
     class Call;
+    struct BoardQuery {
+        Board board;
+        std::string_view language;
+        Period period;
+        std::int64_t start;  // of the period
+        std::string_view id;
+    };
 
     Reply login(Call& call);
     Reply deviceCheck(Call& call);
@@ -48,6 +61,9 @@ private:
     Reply saveCounters(Call& call);
     Reply addScore(Call& call);
     Reply leaderboard(Call& call);
+    // The leaderboard a request asks for, or nothing when its input is not acceptable.
+    std::optional<BoardQuery> boardQuery(Call& call);
+    static Reply boardAnswer(const std::optional<Ranking>& ranking);
     Reply pendingRequests(Call& call);
     Reply friendsList(Call& call);
     Reply requestFriend(Call& call);

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,10 @@ public:
     // one kind (password hashing) cannot hold up the rest. Picks the lane of a request target; called on
     // an event loop, so it must be quick.
     using LaneOf = std::function<std::size_t(std::string_view target)>;
+    // Runs on an event loop: the answer to a request that needs no blocking work, or nothing to have a
+    // worker run the Handler. Answering there saves the trip to a worker thread and back; it must be
+    // quick and never wait.
+    using AtOnce = std::function<std::optional<HttpAnswer>(std::string_view target, const std::string& address)>;
 
     struct Options {
         std::string bind = "127.0.0.1";
@@ -52,6 +57,7 @@ public:
         int loops = 1;
         std::vector<int> lanes{16};  // worker threads of each lane
         LaneOf laneOf;               // nothing: every request on lane 0
+        AtOnce atOnce;               // nothing: every request to a worker
         HttpLimits limits;
         // Reverse proxies whose requests carry the client's address as the last entry of
         // X-Forwarded-For; from any other peer the header is ignored.

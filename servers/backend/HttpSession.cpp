@@ -205,6 +205,9 @@ void HttpSession::onHeader()
     std::string target(request.target());
     const auto forwarded = request["X-Forwarded-For"];
     std::string client = loop_.clientAddress(address_, std::string_view(forwarded.data(), forwarded.size()));
+    if (const auto& atOnce = loop_.atOnce()) {
+        if (auto ready = atOnce(target, client)) return answer(std::move(*ready), keepAlive, headOnly);
+    }
     net::thread_pool& workers = loop_.workersFor(target);
     net::post(workers, [self = shared_from_this(), target = std::move(target), client = std::move(client), keepAlive, headOnly]() mutable {
         HttpAnswer answer = self->loop_.handler()(target, client);

@@ -1,5 +1,6 @@
 // Inside the HTTP server: one event loop thread with the connections it owns, and one connection,
-// which reads a request, has a worker answer it and writes the answer, one request at a time.
+// which reads a request, answers it at once or has a worker answer it, and writes the answer, one
+// request at a time.
 #pragma once
 
 #include "HttpServer.h"
@@ -40,6 +41,7 @@ public:
     // is an address.
     std::string clientAddress(const std::string& peer, std::string_view forwardedFor) const;
     const HttpServer::Handler& handler() const { return handler_; }
+    const HttpServer::AtOnce& atOnce() const { return options_.atOnce; }
     // The workers of the lane that answers target.
     boost::asio::thread_pool& workersFor(std::string_view target);
 
@@ -75,7 +77,8 @@ private:
     // Parses the next request from what has arrived, reading more while its header is incomplete.
     void readRequest();
     void onRead(const boost::system::error_code& error, std::size_t bytes);
-    // The buffer's start holds a whole header: checks it and hands the request to a worker.
+    // The buffer's start holds a whole header: checks it and answers at once or hands the request to a
+    // worker.
     void onHeader();
     // Answers status without reading further and closes after writing.
     void refuse(unsigned status);

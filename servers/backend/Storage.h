@@ -105,6 +105,12 @@ public:
     // figure, then the earlier account; plus ownName's result in it. Nothing when the store failed.
     virtual std::optional<Ranking> ranking(Board board, std::string_view language, Period period,
         std::int64_t periodStart, std::string_view ownName) = 0;
+    // The same ranking when it is at hand without waiting for anything (kept in memory), else nothing.
+    // Cheap enough for an event loop.
+    virtual std::optional<Ranking> rankingAtHand(Board, std::string_view, Period, std::int64_t, std::string_view)
+    {
+        return std::nullopt;
+    }
 
     virtual FriendRequest requestFriendship(std::string_view from, std::string_view to,
         std::int64_t unixSeconds) = 0;

@@ -1,5 +1,6 @@
 // tessarion-backend: the game's web backend over HTTP/1.1 on one SQLite file.
 #include "BackendService.h"
+#include "CachingStorage.h"
 #include "HttpServer.h"
 #include "OpenStorage.h"
 
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -48,6 +50,20 @@ base::Result<std::string> readKey(const std::string& path)
         Log::warn("the key file " + path + " can be read by other users; chmod 600 it");
     }
     return key;
+}
+
+// The path and the raw query of a request target.
+std::pair<std::string_view, std::string_view> splitTarget(std::string_view target)
+{
+    const std::size_t question = target.find('?');
+    return {target.substr(0, question), question == std::string_view::npos ? std::string_view() : target.substr(question + 1)};
+}
+
+HttpAnswer answerOf(std::string_view path, Reply reply)
+{
+    // The query is never logged: it holds signatures and password digests.
+    Log::info(std::string(path) + " " + std::string(reply.summary));
+    return HttpAnswer{200, "text/plain; charset=utf-8", std::move(reply.body)};
 }
 
 }  // namespace
@@ -137,24 +153,32 @@ int main(int argc, char** argv)
     }
     // Nodes that share a database share the counts too, so a lock set through one holds on all.
     MemoryLimitStore localCounts;
-    LimitStore& limitCounts = (*storage)->sharedLimits() ? *(*storage)->sharedLimits() : localCounts;
+    LimitStore* const sharedCounts = (*storage)->sharedLimits();
+    LimitStore& limitCounts = sharedCounts ? *sharedCounts : localCounts;
     LoginLimiter limiter(limitCounts, LoginRules{}, signUps);
-    BackendService service(**storage, *key,
+    // Leaderboards are kept in memory only when no other node writes the database: this process then
+    // sees every write that changes them. Kept ones are answered on the event loops.
+    std::optional<CachingStorage> cached;
+    if (!sharedCounts) cached.emplace(**storage);
+    Storage& store = cached ? static_cast<Storage&>(*cached) : **storage;
+    BackendService service(store, *key,
         HashCost{static_cast<unsigned long long>(hashOps), static_cast<std::size_t>(hashMemoryKib) * 1024}, limiter);
 
     const auto handler = [&](std::string_view target, const std::string& address) {
-        const std::size_t question = target.find('?');
-        const std::string_view path = target.substr(0, question);
-        const std::string_view query = question == std::string_view::npos ? std::string_view() : target.substr(question + 1);
+        const auto [path, query] = splitTarget(target);
         if (path == "/") return HttpAnswer{200, "text/html; charset=utf-8", std::string(landingPage)};
         auto reply = service.handle(path, query, address);
         if (!reply) {
             Log::info(std::string(path) + " 404");
             return HttpAnswer{404, "text/plain; charset=utf-8", {}};
         }
-        // The query is never logged: it holds signatures and password digests.
-        Log::info(std::string(path) + " " + std::string(reply->summary));
-        return HttpAnswer{200, "text/plain; charset=utf-8", std::move(reply->body)};
+        return answerOf(path, std::move(*reply));
+    };
+    options.atOnce = [&](std::string_view target, const std::string& address) -> std::optional<HttpAnswer> {
+        const auto [path, query] = splitTarget(target);
+        auto reply = service.answerAtOnce(path, query, address);
+        if (!reply) return std::nullopt;
+        return answerOf(path, std::move(*reply));
     };
     HttpServer server(options, handler);
     if (const auto error = server.listen()) {

@@ -322,6 +322,26 @@ TEST_P(BackendHttp, LeaderboardsOfBothTablesInTheFourPeriods)
     EXPECT_EQ(board("Slon", 's', 'd', "fr"), "|#0");
 }
 
+TEST_P(BackendHttp, ALeaderboardReadAgainShowsEveryWriteSinceTheLastRead)
+{
+    ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
+    ASSERT_EQ(create("Sova", "lozinka", "d2"), "OK");
+    ASSERT_EQ(score("Slon", 's', 340, 12, "en"), "OK");
+    ASSERT_EQ(score("Slon", 'm', 50, 1, "en"), "OK");
+    EXPECT_EQ(board("Sova", 's', 'd', "en"), "|#1#Slon|340|12|0");
+    EXPECT_EQ(board("Slon", 'm', 'u', "en"), "50|1#1#Slon|50|1|0");
+    EXPECT_EQ(board("gst_Gost", 's', 'u', "en"), "|#1#Slon|340|12|0");
+    // Each write changes what was just read: the reader's own result, the rows, an avatar in them.
+    ASSERT_EQ(score("Sova", 's', 120, 14, "en"), "OK");
+    EXPECT_EQ(board("Sova", 's', 'd', "en"), "120|14#2#Slon|340|12|0#Sova|120|14|0");
+    ASSERT_EQ(score("Slon", 'm', 20, 0, "en"), "OK");
+    EXPECT_EQ(board("Slon", 'm', 'u', "en"), "70|1#1#Slon|70|1|0");
+    ASSERT_EQ(avatar("Slon", 7), "OK");
+    EXPECT_EQ(board("gst_Gost", 's', 'u', "en"), "|#2#Slon|340|12|7#Sova|120|14|0");
+    EXPECT_EQ(board("Sova", 's', 'd', "en"), "120|14#2#Slon|340|12|7#Sova|120|14|0");
+    EXPECT_EQ(board("Sova", 's', 'd', "fr"), "|#0");
+}
+
 TEST_P(BackendHttp, FriendRequestsAndFriendsWithEveryAnswer)
 {
     ASSERT_EQ(create("Slon", "a1b2c3", "d1"), "OK");

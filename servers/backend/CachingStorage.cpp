@@ -1,0 +1,38 @@
+// A store whose leaderboards are kept in memory between the writes that change them.
+#include "CachingStorage.h"
+
+namespace tessarion::backend {
+
+std::optional<Ranking> CachingStorage::ranking(Board board, std::string_view language, Period period,
+    std::int64_t periodStart, std::string_view ownName)
+{
+    if (auto kept = cache_.find(board, language, period, periodStart, ownName)) return kept;
+    const RankingCache::Token token = cache_.token(board, language);
+    auto read = store_.ranking(board, language, period, periodStart, ownName);
+    if (read) cache_.keep(board, language, period, periodStart, ownName, *read, token);
+    return read;
+}
+
+std::optional<Ranking> CachingStorage::rankingAtHand(Board board, std::string_view language, Period period,
+    std::int64_t periodStart, std::string_view ownName)
+{
+    return cache_.find(board, language, period, periodStart, ownName);
+}
+
+Change CachingStorage::addScore(std::string_view name, Board board, std::string_view language, std::int64_t points,
+    std::int64_t second, std::int64_t unixSeconds)
+{
+    const Change outcome = store_.addScore(name, board, language, points, second, unixSeconds);
+    // Told even of a failed write: whether it reached the store is not certain.
+    cache_.scoreAdded(name, board, language, points);
+    return outcome;
+}
+
+Change CachingStorage::setAvatar(std::string_view name, std::int64_t avatar)
+{
+    const Change outcome = store_.setAvatar(name, avatar);
+    cache_.avatarChanged(name);
+    return outcome;
+}
+
+}  // namespace tessarion::backend

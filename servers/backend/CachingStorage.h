@@ -1,0 +1,66 @@
+// A store whose leaderboards are kept in memory between the writes that change them (RankingCache);
+// everything else goes straight to the store beneath. Only for a store that this process alone writes.
+#pragma once
+
+#include "RankingCache.h"
+#include "Storage.h"
+
+namespace tessarion::backend {
+
+class CachingStorage : public Storage {
+public:
+    // store must outlive this.
+    explicit CachingStorage(Storage& store) : store_(store) {}
+
+    std::optional<Ranking> ranking(Board board, std::string_view language, Period period, std::int64_t periodStart,
+        std::string_view ownName) override;
+    std::optional<Ranking> rankingAtHand(Board board, std::string_view language, Period period,
+        std::int64_t periodStart, std::string_view ownName) override;
+    Change addScore(std::string_view name, Board board, std::string_view language, std::int64_t points,
+        std::int64_t second, std::int64_t unixSeconds) override;
+    Change setAvatar(std::string_view name, std::int64_t avatar) override;
+
+    Lookup deviceHasAccount(std::string_view device) override { return store_.deviceHasAccount(device); }
+    Creation createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
+        std::int64_t unixSeconds) override
+    {
+        return store_.createAccount(name, passwordHash, device, unixSeconds);
+    }
+    AccountLookup findAccount(std::string_view name) override { return store_.findAccount(name); }
+    Change setPasswordHash(std::string_view name, std::string_view passwordHash) override
+    {
+        return store_.setPasswordHash(name, passwordHash);
+    }
+    Change saveCounters(std::string_view name, const Counters& counters) override
+    {
+        return store_.saveCounters(name, counters);
+    }
+    FriendRequest requestFriendship(std::string_view from, std::string_view to, std::int64_t unixSeconds) override
+    {
+        return store_.requestFriendship(from, to, unixSeconds);
+    }
+    std::optional<std::vector<Peer>> pendingRequests(std::string_view name) override
+    {
+        return store_.pendingRequests(name);
+    }
+    std::optional<std::vector<Peer>> friends(std::string_view name) override { return store_.friends(name); }
+    Change acceptRequest(std::string_view name, std::string_view requester) override
+    {
+        return store_.acceptRequest(name, requester);
+    }
+    Change declineRequest(std::string_view name, std::string_view requester) override
+    {
+        return store_.declineRequest(name, requester);
+    }
+    Change removeFriend(std::string_view name, std::string_view other) override
+    {
+        return store_.removeFriend(name, other);
+    }
+    LimitStore* sharedLimits() override { return store_.sharedLimits(); }
+
+private:
+    Storage& store_;
+    RankingCache cache_;
+};
+
+}  // namespace tessarion::backend

@@ -1,0 +1,63 @@
+// Leaderboards kept in memory between the writes that change them, so that most leaderboard reads need
+// neither the database nor a worker thread. It knows only the writes it is told of: it serves a store
+// that one process alone writes.
+#pragma once
+
+#include "Storage.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace tessarion::backend {
+
+class RankingCache {
+public:
+    // Taken before a ranking is read from the store: what was read is kept only when no write to the
+    // same board and language was told of in between.
+    using Token = std::uint64_t;
+
+    // At most this many players' own results are kept (all boards together); past it they are dropped
+    // and gathered again, so ids made up by a client cannot grow the memory without end.
+    explicit RankingCache(std::size_t ownResultsKept = 200'000);
+
+    // The ranking as the store would give it, or nothing when it is not at hand. Never blocks on
+    // anything but the other callers of this cache.
+    std::optional<Ranking> find(Board board, std::string_view language, Period period, std::int64_t periodStart,
+        std::string_view ownName) const;
+    Token token(Board board, std::string_view language) const;
+    void keep(Board board, std::string_view language, Period period, std::int64_t periodStart,
+        std::string_view ownName, const Ranking& ranking, Token token);
+
+    // After name's result (points) on board and language was stored.
+    void scoreAdded(std::string_view name, Board board, std::string_view language, std::int64_t points);
+    // After name's avatar changed: the rows show it.
+    void avatarChanged(std::string_view name);
+
+private:
+    // One period of one board and language.
+    struct View {
+        std::int64_t start = 0;
+        std::optional<std::vector<BoardRow>> rows;
+        std::unordered_map<std::string, std::optional<OwnResult>> own;  // nothing: no result in the period
+    };
+    // One board and language.
+    struct Group {
+        Token generation = 0;
+        std::array<View, allPeriods.size()> views;
+    };
+
+    static std::string groupKey(Board board, std::string_view language);
+    void dropOwn(View& view, std::string_view name);
+
+    const std::size_t ownResultsKept_;
+    mutable std::shared_mutex mutex_;
+    std::unordered_map<std::string, Group> groups_;
+    std::size_t ownResults_ = 0;
+};
+
+}  // namespace tessarion::backend

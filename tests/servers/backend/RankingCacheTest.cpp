@@ -1,0 +1,125 @@
+// Kept leaderboards: a write drops exactly what it may have changed, and a read that raced a write is
+// never kept.
+#include "backend/RankingCache.h"
+
+#include <gtest/gtest.h>
+
+namespace tessarion::backend {
+namespace {
+
+constexpr std::int64_t today = 86400 * 20000;
+
+// A full board: P0 with 1000 points down to P99 with 10.
+Ranking fullBoard(std::optional<OwnResult> own = std::nullopt)
+{
+    Ranking ranking{own, {}};
+    for (int i = 0; i < static_cast<int>(rankingRows); ++i) ranking.rows.push_back({"P" + std::to_string(i), 1000 - 10 * i, 1, 0});
+    return ranking;
+}
+
+void keep(RankingCache& cache, Board board, std::string_view name, const Ranking& ranking, Period period = Period::Day,
+    std::int64_t start = today)
+{
+    cache.keep(board, "en", period, start, name, ranking, cache.token(board, "en"));
+}
+
+bool kept(const RankingCache& cache, Board board, std::string_view name, Period period = Period::Day,
+    std::int64_t start = today)
+{
+    return cache.find(board, "en", period, start, name).has_value();
+}
+
+TEST(RankingCache, AScoreDropsTheWritersOwnResultAndTheRowsOnlyWhenItCanReachThem)
+{
+    struct Case {
+        const char* what;
+        Board board;
+        Ranking ranking;
+        std::optional<OwnResult> writerBefore;  // kept for the writer "Q" before the write; nothing: not kept
+        std::string writer;
+        std::int64_t points;
+        bool rowsStay;
+    };
+    Ranking partial = fullBoard();
+    partial.rows.pop_back();
+    const Case cases[] = {
+        {"single: below the last row", Board::Single, fullBoard(), std::nullopt, "Q", 9, true},
+        {"single: level with the last row", Board::Single, fullBoard(), std::nullopt, "Q", 10, false},
+        {"single: a player on the board", Board::Single, fullBoard(), std::nullopt, "P50", 1, false},
+        {"single: a board with room", Board::Single, partial, std::nullopt, "Q", 1, false},
+        {"match: known sum stays below", Board::Match, fullBoard(), OwnResult{3, 0}, "Q", 6, true},
+        {"match: known sum reaches the last row", Board::Match, fullBoard(), OwnResult{3, 0}, "Q", 7, false},
+        {"match: no result yet, stays below", Board::Match, fullBoard(), std::nullopt, "Q", 9, true},
+        {"match: sum not known", Board::Match, fullBoard(), std::nullopt, "", 1, false},
+    };
+    for (const Case& c : cases) {
+        RankingCache cache;
+        keep(cache, c.board, "Watcher", c.ranking);
+        Ranking writers = c.ranking;
+        writers.own = c.writerBefore;
+        const std::string writer = c.writer.empty() ? "Q" : c.writer;
+        if (!c.writer.empty()) keep(cache, c.board, writer, writers);
+        cache.scoreAdded(writer, c.board, "en", c.points);
+        EXPECT_FALSE(kept(cache, c.board, writer)) << c.what;
+        EXPECT_EQ(kept(cache, c.board, "Watcher"), c.rowsStay) << c.what;
+    }
+}
+
+TEST(RankingCache, AWriteTouchesOnlyItsBoardAndLanguage)
+{
+    RankingCache cache;
+    keep(cache, Board::Single, "Watcher", fullBoard());
+    keep(cache, Board::Match, "Watcher", fullBoard());
+    cache.scoreAdded("P1", Board::Match, "en", 5);
+    cache.scoreAdded("P1", Board::Single, "fr", 5);
+    EXPECT_TRUE(kept(cache, Board::Single, "Watcher"));
+    EXPECT_FALSE(kept(cache, Board::Match, "Watcher"));
+}
+
+TEST(RankingCache, AnAvatarChangeDropsTheRowsThatShowIt)
+{
+    RankingCache cache;
+    keep(cache, Board::Single, "Watcher", fullBoard());
+    cache.avatarChanged("Q");
+    EXPECT_TRUE(kept(cache, Board::Single, "Watcher"));
+    cache.avatarChanged("P99");
+    EXPECT_FALSE(kept(cache, Board::Single, "Watcher"));
+}
+
+TEST(RankingCache, AReadThatRacedAWriteIsNotKept)
+{
+    RankingCache cache;
+    const RankingCache::Token before = cache.token(Board::Single, "en");
+    cache.scoreAdded("Q", Board::Single, "fr", 5);  // another language: no harm
+    cache.keep(Board::Single, "en", Period::Day, today, "Watcher", fullBoard(), before);
+    EXPECT_TRUE(kept(cache, Board::Single, "Watcher"));
+
+    const RankingCache::Token stale = cache.token(Board::Single, "en");
+    cache.scoreAdded("Q", Board::Single, "en", 5);
+    cache.keep(Board::Single, "en", Period::Day, today, "Other", fullBoard(), stale);
+    EXPECT_FALSE(kept(cache, Board::Single, "Other"));
+    const RankingCache::Token beforeAvatar = cache.token(Board::Single, "en");
+    cache.avatarChanged("Q");
+    cache.keep(Board::Single, "en", Period::Day, today, "Other", fullBoard(), beforeAvatar);
+    EXPECT_FALSE(kept(cache, Board::Single, "Other"));
+}
+
+TEST(RankingCache, ANewPeriodReplacesTheOldAndOwnResultsAreBounded)
+{
+    RankingCache cache(3);
+    keep(cache, Board::Single, "A", fullBoard({{5, 1}}), Period::Week, today);
+    EXPECT_EQ(cache.find(Board::Single, "en", Period::Week, today, "A")->own->points, 5);
+    EXPECT_FALSE(kept(cache, Board::Single, "A", Period::Day)) << "each period apart";
+    keep(cache, Board::Single, "B", fullBoard(), Period::Week, today + 7 * 86400);
+    EXPECT_FALSE(kept(cache, Board::Single, "A", Period::Week, today));
+    EXPECT_TRUE(kept(cache, Board::Single, "B", Period::Week, today + 7 * 86400));
+    keep(cache, Board::Single, "A", fullBoard(), Period::Week, today);
+    EXPECT_FALSE(kept(cache, Board::Single, "A", Period::Week, today)) << "an older period is not kept";
+
+    for (const char* name : {"C", "D", "E"}) keep(cache, Board::Single, name, fullBoard(), Period::Week, today + 7 * 86400);
+    EXPECT_FALSE(kept(cache, Board::Single, "B", Period::Week, today + 7 * 86400));
+    EXPECT_TRUE(kept(cache, Board::Single, "E", Period::Week, today + 7 * 86400));
+}
+
+}  // namespace
+}  // namespace tessarion::backend
