@@ -23,6 +23,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <poll.h>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
@@ -479,16 +480,32 @@ private:
             batch += frame;
         std::array<char, 65536> sink{};
         conn->socket.non_blocking(true);
+        std::string_view unsent;
         while (running_) {
+            if (unsent.empty())
+                unsent = batch;
             std::error_code error;
-            asio::write(conn->socket, asio::buffer(batch), error);
+            std::size_t sent = conn->socket.write_some(asio::buffer(unsent.data(), unsent.size()), error);
+            unsent.remove_prefix(error ? 0 : sent);
             // Its own echo is read and dropped, so only the silent subscribers hold output.
-            while (conn->socket.read_some(asio::buffer(sink), error) > 0) {
-            }
-            if (error && error != asio::error::would_block) {
+            std::size_t read = 0;
+            std::error_code readError;
+            while (std::size_t n = conn->socket.read_some(asio::buffer(sink), readError))
+                read += n;
+            if (error == asio::error::would_block)
+                error.clear();
+            if (readError != asio::error::would_block)
+                error = error ? error : readError;
+            if (error) {
                 conn = openConnection(io, o_, wire, id);
                 asio::write(conn->socket, asio::buffer(subscription));
                 conn->socket.non_blocking(true);
+                unsent = {};
+            } else if (sent == 0 && read == 0) {
+                // Held back by the hub: wait instead of spinning, so that the attack's own processor time
+                // does not slow the machine the measured pair shares.
+                pollfd wait{conn->socket.native_handle(), POLLIN | POLLOUT, 0};
+                ::poll(&wait, 1, 10);
             }
         }
     }

@@ -262,6 +262,26 @@ void HubServer::forget(ClientId id, std::string_view reason)
     });
 }
 
+void HubServer::closeLater(std::shared_ptr<Session> session)
+{
+    toClose_.push_back(std::move(session));
+    if (toClose_.size() == 1)
+        asio::post(io_, [this] { closeSome(); });
+}
+
+void HubServer::closeSome()
+{
+    // Closing a socket the kernel holds much for costs a tenth of a millisecond or more; when a thousand
+    // slow consumers go at once, everyone else's traffic goes on in between.
+    constexpr int perTurn = 4;
+    for (int i = 0; i < perTurn && !toClose_.empty(); ++i) {
+        toClose_.front()->closeSocket();
+        toClose_.pop_front();
+    }
+    if (!toClose_.empty())
+        asio::post(io_, [this] { closeSome(); });
+}
+
 void HubServer::scheduleSweep()
 {
     sweepTimer_.expires_after(sweepInterval(std::min(options_.idleTimeout, options_.frameTimeout)));

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
@@ -61,6 +62,8 @@ public:
     void scheduleFlush(std::shared_ptr<Session> session);
     // Called once per session from Session::close(); removal from the routing happens in a later handler.
     void forget(ClientId id, std::string_view reason);
+    // Closes the session's socket soon, a few per turn of the loop.
+    void closeLater(std::shared_ptr<Session> session);
     // Stops reading `session` until `until` (too many frames); one timer serves all paused sessions.
     void pauseReading(std::shared_ptr<Session> session, Session::Clock::time_point until);
     // A session's unsent output grew or shrank by this many bytes.
@@ -79,6 +82,7 @@ private:
     void trimOutput();
     void armResumeTimer();
     void resumeDue();
+    void closeSome();
 
     asio::io_context& io_;
     Options options_;
@@ -93,6 +97,7 @@ private:
     std::unordered_map<std::string, int> perAddress_;
     ClientId nextId_ = 1;
     std::vector<std::shared_ptr<Session>> toFlush_;
+    std::deque<std::shared_ptr<Session>> toClose_;
     bool flushPosted_ = false;
     std::size_t pendingOutput_ = 0;
     std::size_t deliveries_ = 0;  // payloads handed to sessions so far

@@ -40,6 +40,7 @@ void Session::start(const KeepAlive& keepAlive)
     // read would otherwise hold gigabytes of kernel memory and push every connection of the machine into
     // the kernel's memory pressure. What does not fit waits in the output (bounded, see deliver()).
     socket_.set_option(asio::socket_base::send_buffer_size(limits_.kernelSendBuffer), ignored);
+    socket_.set_option(asio::socket_base::receive_buffer_size(limits_.kernelReceiveBuffer), ignored);
     applyKeepAlive(socket_, keepAlive);
     socket_.non_blocking(true, ignored);
     waitForInput();
@@ -87,15 +88,18 @@ bool Session::take(std::string_view bytes)
 {
     bool completed = false;
     bool overBudget = false;
+    long workInTurn = 0;
     FrameError frameError = parser_.feed(bytes, [&](FrameKind kind, std::string_view body) {
         completed = true;
-        workInWindow_ += std::max<std::size_t>(1, server_.onFrame(*this, kind, body));
+        long work = static_cast<long>(std::max<std::size_t>(1, server_.onFrame(*this, kind, body)));
+        workInWindow_ += work;
+        workInTurn += work;
         if (closed_)
             return false;
         // A flood of frames, or of payloads to a large channel, must not take the loop from everyone else:
         // the rest waits in the parser.
         overBudget = workInWindow_ > limits_.maxDeliveriesPerSecond;
-        return !overBudget;
+        return !overBudget && workInTurn < limits_.maxDeliveriesPerTurn;
     });
     if (frameError != FrameError::None) {
         close(describe(frameError));
@@ -108,16 +112,24 @@ bool Session::take(std::string_view bytes)
         server_.pauseReading(shared_from_this(), windowStart_ + std::chrono::seconds(1));
         return false;
     }
+    if (workInTurn >= limits_.maxDeliveriesPerTurn) {
+        // Behind the handlers already due, so every other ready connection is read first.
+        asio::post(socket_.get_executor(), [self = shared_from_this()] { self->goOn(); });
+        return false;
+    }
     return true;
 }
 
 void Session::resumeReading()
 {
-    if (closed_)
-        return;
     windowStart_ = Clock::now();
     workInWindow_ = 0;
-    if (take({}))
+    goOn();
+}
+
+void Session::goOn()
+{
+    if (!closed_ && take({}))
         waitForInput();
 }
 
@@ -207,11 +219,21 @@ void Session::close(std::string_view reason)
         return;
     server_.outputShrank(pending_);
     closed_ = true;
+    server_.forget(id_, reason);
+    server_.closeLater(shared_from_this());
+}
+
+void Session::closeSocket()
+{
     std::error_code ignored;
-    socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    // Output still waiting means a peer that does not read: reset the connection, so that the kernel does
+    // not keep what it holds for it while trying to deliver it after the close.
+    if (pending_ > 0)
+        socket_.set_option(asio::socket_base::linger(true, 0), ignored);
+    else
+        socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     // The queue stays until the aborted write completes: its buffers point into the queued frames.
     socket_.close(ignored);
-    server_.forget(id_, reason);
 }
 
 }  // namespace tessarion::hubserver

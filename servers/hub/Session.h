@@ -27,8 +27,13 @@ public:
         // Work one connection may cause per second: each frame it sends counts one, or as many as the
         // payloads it makes the hub deliver. Past it its input waits (TCP holds the sender back).
         long maxDeliveriesPerSecond = 20000;
-        // Bytes the kernel may hold for one connection on the way out (it doubles this for its own use).
+        // Work one connection may cause before every other ready connection had its turn: a burst within
+        // the second's allowance (a payload to a channel of thousands) must not hold the loop for long.
+        long maxDeliveriesPerTurn = 1000;
+        // Bytes the kernel may hold for one connection on the way out and on the way in (it doubles these
+        // for its own use). Input waits there while the connection is over its allowance.
         int kernelSendBuffer = 128 * 1024;
+        int kernelReceiveBuffer = 64 * 1024;
     };
 
     Session(HubServer& server, asio::ip::tcp::socket socket, ClientId id, Limits limits);
@@ -36,16 +41,19 @@ public:
     // Turns keep-alive on and starts waiting for input. The session keeps itself alive through its pending
     // operations.
     void start(const KeepAlive& keepAlive);
-    // Goes on reading after a pause for too many frames.
+    // Goes on reading after a pause for too many frames (a new second's allowance).
     void resumeReading();
     // Copies a frame into the output. Closes the session as a slow consumer when its unsent output would
     // exceed the cap; never blocks and never delays other sessions.
     void deliver(std::string_view frame) override;
     // Writes everything queued so far in one write; called by the server's flush pass.
     void flush();
-    // Closes the socket, logs the reason once, and has the server forget the session (deferred, so that it
-    // is safe while the routing is iterating over a channel).
+    // Stops serving the session, logs the reason once, and has the server forget it and close its socket
+    // (both deferred: safe while the routing is iterating over a channel, and a thousand closes at once do
+    // not hold the loop).
     void close(std::string_view reason);
+    // Called by the server once it is this session's turn to give its socket back.
+    void closeSocket();
 
     ClientId id() const { return id_; }
     // Bytes queued or being written.
@@ -68,8 +76,10 @@ private:
     void onReadable(const std::error_code& error);
     void onWritten(const std::error_code& error);
     // Parses bytes (empty: what a pause left in the parser) into the routing. False when the session closed
-    // or paused its reading.
+    // or paused its reading, or left the rest for its next turn.
     bool take(std::string_view bytes);
+    // Goes on with what the parser holds, then waits for input again.
+    void goOn();
     // Updates the activity times after a read that did (or did not) complete a frame.
     void noteProgress(bool completedFrame);
 

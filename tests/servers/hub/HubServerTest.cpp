@@ -286,6 +286,36 @@ TEST(HubServer, AFloodIsReadNoFasterThanItsWorkLimitWithoutLossWhileOthersAreSer
         EXPECT_EQ(all[i], "Tu|f|" + std::to_string(i));
 }
 
+TEST(HubServer, ABurstReadInManyTurnsArrivesWholeAndInOrder)
+{
+    // One write of many payloads to a channel of three: the hub reads it in several turns of the loop, with
+    // frames cut across its reads; each receiver gets every payload once, in order, and others are served.
+    HubProcess hub;
+    HubTestClient sender(hub.port()), first(hub.port()), second(hub.port()), other(hub.port()), otherPeer(hub.port());
+    ASSERT_TRUE(sender.subscribe("ISMPb|s"));
+    ASSERT_TRUE(first.subscribe("ISMPb|a"));
+    ASSERT_TRUE(second.subscribe("ISMPb|b"));
+    ASSERT_TRUE(other.subscribe("ISMPo|o"));
+    ASSERT_TRUE(otherPeer.subscribe("ISMPo|q"));
+    constexpr int count = 4000;
+    std::string burst;
+    for (int i = 0; i < count; ++i)
+        burst += "__J2P__Tu|s|" + std::to_string(i) + "__J3K__";
+    sender.sendRaw(burst);
+    other.publish("Tu|o");
+    EXPECT_EQ(otherPeer.next(), "Tu|o");
+    for (HubTestClient* receiver : {&first, &second, &sender}) {
+        int i = 0;
+        for (; i < count; ++i) {
+            std::optional<std::string> p = receiver->next();
+            if (!p || *p != "Tu|s|" + std::to_string(i))
+                break;
+        }
+        EXPECT_EQ(i, count) << "payloads arrived whole and in order up to this one";
+        EXPECT_TRUE(receiver->drainQuiet(100ms).empty()) << "and none twice";
+    }
+}
+
 TEST(HubServer, QuietSubscribersStayAndOnlyCompleteFramesCountAsActivity)
 {
     HubProcess hub({"--idle-timeout", "0.6", "--frame-timeout", "0.9"});
