@@ -1,8 +1,6 @@
 // A Redis connection on asio.
 #include "RedisConnection.h"
 
-#include <array>
-
 namespace tessarion::hubserver {
 
 RedisConnection::RedisConnection(asio::io_context& io, std::string host, unsigned short port)
@@ -86,16 +84,15 @@ void RedisConnection::write()
 
 void RedisConnection::read()
 {
-    auto buffer = std::make_shared<std::array<char, 64 * 1024>>();
-    socket_.async_read_some(asio::buffer(*buffer),
-        [self = shared_from_this(), buffer](const std::error_code& error, std::size_t n) {
+    socket_.async_read_some(asio::buffer(readBuffer_),
+        [self = shared_from_this()](const std::error_code& error, std::size_t n) {
             if (!self->open_)
                 return;
             if (error) {
                 self->fail(error == asio::error::eof ? "closed by redis" : error.message());
                 return;
             }
-            self->in_.append(buffer->data(), n);
+            self->in_.append(self->readBuffer_.data(), n);
             std::size_t used = 0;
             for (;;) {
                 std::size_t consumed = 0;

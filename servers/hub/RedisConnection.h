@@ -7,6 +7,7 @@
 
 #include <asio.hpp>
 
+#include <array>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -52,6 +53,8 @@ private:
     bool writing_ = false;
     std::string out_, outFlight_;
     std::string in_;
+    // Read into by one read at a time; a member, not one zeroed allocation per read.
+    std::array<char, 64 * 1024> readBuffer_;
     std::deque<Reply> waiting_;
     Push onPush_;
     Closed onClosed_;
