@@ -93,7 +93,7 @@ int main(int argc, char** argv)
         "SQLite database file (created when missing), or a PostgreSQL connection URI (postgresql://...)");
     flags.addString("key-file", &keyFile, "file holding the request-signing key as text (required)");
     flags.addInt("threads", &workers, "worker threads answering requests other than logins and sign-ups", 1, 1024);
-    flags.addInt("loops", &options.loops, "event loop threads reading and writing connections", 1, 64);
+    flags.addInt("loops", &options.loops, "event loop threads reading and writing connections (and answering kept leaderboards)", 1, 64);
     flags.addDouble("request-timeout", &requestSeconds,
         "seconds within which a request's line and headers (and a client's taking of an answer) must arrive",
         0.05, 3600);
