@@ -11,6 +11,8 @@
 #include "platform/BuildConfiguration.h"
 #include "platform/DataFolder.h"
 #include "platform/Engine.h"
+#include "support/BenchEngine.h"
+#include "support/FrameTimes.h"
 #include "platform/Label.h"
 #include "platform/Preferences.h"
 #include "platform/ValueEncryptor.h"
@@ -20,7 +22,6 @@
 #include "support/FreePort.h"
 
 #include <httplib.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,17 +39,9 @@
 
 namespace {
 
-double Ms(clockid_t clock)
+double WallMs()
 {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-double Percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * (v.size() - 1) + 0.5))];
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // Presses and releases the pointer on an element, one frame each, as a finger does.
@@ -75,12 +68,11 @@ void Measure(platform::Engine& e, const char* what, long frames, const std::func
     ms.reserve(frames);
     for (long f = 0; f < frames; ++f) {
         if (each) each();
-        const double t0 = Ms(CLOCK_THREAD_CPUTIME_ID);
+        const double t0 = bench::ThreadCpuMs();
         e.step();
-        ms.push_back(Ms(CLOCK_THREAD_CPUTIME_ID) - t0);
+        ms.push_back(bench::ThreadCpuMs() - t0);
     }
-    std::printf("%-22s cpu per frame: median %.3f ms, p99 %.3f ms (%ld frames)\n", what, Percentile(ms, 0.5),
-        Percentile(ms, 0.99), frames);
+    bench::PrintTimes((std::string(what) + ", cpu per frame").c_str(), ms);
 }
 
 void Steps(platform::Engine& e, int n)
@@ -116,21 +108,6 @@ int main(int argc, char** argv)
     platform::Preferences::shared().setString(KljuceviPrefs::jezik, "EN");
     platform::Preferences::shared().setInt(KljuceviPrefs::odgledanPrvi, 1);
 
-    platform::EngineOptions o;
-    o.display = platform::DisplayMode::Offscreen;
-    o.width = width;
-    o.height = height;
-    auto made = platform::Engine::create(o);
-    if (!made) {
-        std::fprintf(stderr, "%s\n", made.error().c_str());
-        return 1;
-    }
-    platform::Engine& e = **made;
-    auto konfiguracija = platform::BuildConfiguration::load(e.resources().root() / platform::BuildConfiguration::kFileName);
-    if (!konfiguracija) {
-        std::fprintf(stderr, "%s\n", konfiguracija.error().c_str());
-        return 1;
-    }
     // A stand-in backend that holds every answer back keeps a login in flight.
     httplib::Server zadrzi;
     std::mutex mutex;
@@ -147,10 +124,18 @@ int main(int argc, char** argv)
     const platform::ValueEncryptor& sifra = platform::ValueEncryptor::build();
     const int hubPort = bench::FreePort(), backendPort = bench::FreePort();
     const std::string backend = "http://127.0.0.1:" + std::to_string(backendPort) + "/";
-    konfiguracija->overrideHub({"127.0.0.1", hubPort}, sifra);
-    konfiguracija->overrideBackend("http://127.0.0.1:" + std::to_string(zadrziPort) + "/", sifra);
-    const std::string kljuc = sifra.DecryptString(konfiguracija->encrypted("bazaKljuc"));
-    platform::BuildConfiguration::install(std::move(*konfiguracija));
+    std::string kljuc;
+    platform::EngineOptions o;
+    o.display = platform::DisplayMode::Offscreen;
+    o.width = width;
+    o.height = height;
+    const auto made = bench::startEngine(o, [&](platform::BuildConfiguration& konfiguracija) {
+        konfiguracija.overrideHub({"127.0.0.1", static_cast<unsigned short>(hubPort)}, sifra);
+        konfiguracija.overrideBackend("http://127.0.0.1:" + std::to_string(zadrziPort) + "/", sifra);
+        kljuc = sifra.DecryptString(konfiguracija.encrypted("bazaKljuc"));
+    });
+    if (!made) return 1;
+    platform::Engine& e = *made;
     Globals::Pokretanje();
 
     // The game's own registration: the menu's layout holds components of several subsystems.
@@ -212,14 +197,14 @@ int main(int argc, char** argv)
         Globals::igracSifra = "abc";
         Tap(e, "loginBtn");
         Steps(e, 20);
-        const double pocetak = Ms(CLOCK_MONOTONIC);
+        const double pocetak = WallMs();
         Tap(e, "objOsnovni/btnUloguj");
         // Real-time frames: 60 a second, as on a phone.
-        double sljedeci = Ms(CLOCK_MONOTONIC);
-        while (!Globals::ulogovan && Ms(CLOCK_MONOTONIC) - pocetak < 10000) {
+        double sljedeci = WallMs();
+        while (!Globals::ulogovan && WallMs() - pocetak < 10000) {
             e.step();
             sljedeci += 1000.0 / 60;
-            const double cekaj = sljedeci - Ms(CLOCK_MONOTONIC);
+            const double cekaj = sljedeci - WallMs();
             if (cekaj > 0) std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(cekaj * 1000)));
         }
         if (!Globals::ulogovan) {
@@ -228,11 +213,11 @@ int main(int argc, char** argv)
                 poruka && poruka->activeInHierarchy() ? poruka->get<platform::Label>()->plainText().c_str() : "no message");
             return 1;
         }
-        vremena.push_back(Ms(CLOCK_MONOTONIC) - pocetak);
+        vremena.push_back(WallMs() - pocetak);
     }
     std::printf("log-in press to logged-in menu against the local hub and backend: median %.1f ms, min %.1f ms, max %.1f ms "
                 "(%d logins)\n",
-        Percentile(vremena, 0.5), *std::min_element(vremena.begin(), vremena.end()),
+        bench::Percentile(vremena, 0.5), *std::min_element(vremena.begin(), vremena.end()),
         *std::max_element(vremena.begin(), vremena.end()), logins);
     meni.LogoutClick();
     serveri->reset();

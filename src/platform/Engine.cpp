@@ -422,8 +422,6 @@ void Engine::deliverPointer()
     }
 }
 
-// ---- platform events and drawing ----
-
 // ---- drawing ----
 
 void Engine::paintScene()
@@ -444,6 +442,12 @@ void Engine::paintScene()
     };
     walk(walk, *screenRoot_, Affine{}, 1.0f);
     walk(walk, *survivors_, Affine{}, 1.0f);
+    painter.finishFrame();
+}
+
+void Engine::repaintAll()
+{
+    if (backend_) backend_->painter().repaintAll();
 }
 
 void Engine::draw()
@@ -456,7 +460,7 @@ void Engine::draw()
 Result<Engine::Image> Engine::capture()
 {
     if (!backend_) return Error{"no picture to take: the engine draws nothing in this mode"};
-    // Draw the current state again without presenting, so the read-back is what the last frame showed.
+    // Bring the picture up to the current state without presenting (nothing to paint when no frame ran since).
     paintScene();
     Image image{width_, height_, std::vector<std::uint8_t>(static_cast<size_t>(width_) * height_ * 4)};
     TRY(backend_->readPixels(image.rgba.data()));

@@ -149,6 +149,9 @@ public:
     };
     // The current state drawn as the last frame showed it (not with DisplayMode::None).
     base::Result<Image> capture();
+    // Frames repaint only what changed since the last one; the next one repaints every pixel (after the
+    // screen's pixels were lost; tests compare the two).
+    void repaintAll();
     // Saves capture() as a PNG.
     base::Status saveScreenshot(const std::filesystem::path& file);
 
@@ -174,7 +177,8 @@ private:
     void runFrame(double realSeconds);
     void deliverPointer();
     void draw();
-    // Draws every active element into the display's target (no present).
+    // Draws every active element into the display's target, only what changed where its pixels persist
+    // (no present).
     void paintScene();
     void applyPendingLoad();
     // Sizes a root to the visible canvas and moves the anchored elements below it to the screen's edges.

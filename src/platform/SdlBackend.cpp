@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 #include "platform/Input.h"
 #include "platform/SdlPainter.h"
@@ -176,6 +177,7 @@ SdlBackend::Events SdlBackend::pollEvents(Input& input, const std::function<Vec2
                     case SDL_WINDOWEVENT_LEAVE:
                         if (!input.pointerHeld()) input.queuePointerGone();
                         break;
+                    case SDL_WINDOWEVENT_EXPOSED: showAll_ = true; break;
                     case SDL_WINDOWEVENT_MINIMIZED: events.pause = true; break;
                     case SDL_WINDOWEVENT_RESTORED: events.resume = true; break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -202,8 +204,14 @@ void SdlBackend::present()
         SDL_RenderPresent(renderer_);
         return;
     }
-    if (surface_) SDL_BlitSurface(surface_, nullptr, windowSurface_, nullptr);
-    SDL_UpdateWindowSurface(window_);
+    // Only what the painter changed goes to the desktop; nothing at all when the frame looked the same.
+    std::vector<SDL_Rect> painted = painter_->takePainted();
+    if (showAll_) painted.assign(1, SDL_Rect{0, 0, width_, height_});
+    showAll_ = false;
+    if (painted.empty()) return;
+    if (surface_)
+        for (SDL_Rect r : painted) SDL_BlitSurface(surface_, &r, windowSurface_, &r);
+    SDL_UpdateWindowSurfaceRects(window_, painted.data(), static_cast<int>(painted.size()));
 }
 
 Status SdlBackend::readPixels(std::uint8_t* rgba)

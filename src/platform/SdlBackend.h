@@ -52,7 +52,8 @@ public:
     // Moves every pending window event into `input` (pointer positions mapped by `toCanvas`) and reports
     // the rest. The target's size follows the window's.
     Events pollEvents(Input& input, const std::function<Vec2(Vec2)>& toCanvas);
-    // Shows the frame the painter drew (offscreen: nothing to show).
+    // Shows the frame the painter drew (offscreen: nothing to show); with our painter in a window, only the
+    // rectangles it painted.
     void present();
     // The target's pixels as RGBA rows, top to bottom, into `rgba` (width() * height() * 4 bytes).
     base::Status readPixels(std::uint8_t* rgba);
@@ -75,6 +76,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlPainter> painter_;
     bool videoStarted_ = false;
+    bool showAll_ = false;  // the desktop lost the window's picture (uncovered): show it whole
     int width_ = 0;
     int height_ = 0;
 };

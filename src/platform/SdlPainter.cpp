@@ -42,6 +42,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, SDL_Surface* target, const Resour
       resources_(resources),
       fonts_(fonts)
 {
+    if (target_) clip_ = {0, 0, target_->w, target_->h};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -59,21 +60,89 @@ SdlPainter::~SdlPainter()
 
 void SdlPainter::beginFrame(int width, int height, float scale, std::int64_t frame)
 {
+    if (width != width_ || height != height_) list_.forget();
     width_ = width;
     height_ = height;
     scale_ = scale;
     frame_ = frame;
-    if (target_) {
-        clearPending_ = true;
-    } else {
+    list_.begin();
+}
+
+void SdlPainter::finishFrame()
+{
+    if (!target_) {
+        // SDL's renderer starts every frame empty.
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
+        for (const DrawCommand& c : list_.commands()) execute(c);
+        return;
+    }
+    damage_.reset(target_->w, target_->h);
+    list_.addChanges(damage_);
+    for (const DamageRegion::Box& area : damage_.boxes()) {
+        paintArea(area);
+        painted_.push_back({area.x, area.y, area.w, area.h});
+    }
+    clip_ = {0, 0, target_->w, target_->h};
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlPainter::paintArea(const DamageRegion::Box& area)
+{
+    clip_ = {area.x, area.y, area.w, area.h};
+    SDL_RenderSetClipRect(renderer_, &clip_);
+    const std::vector<DrawCommand>& commands = list_.commands();
+    // What is under a command that hides the whole area never shows: start there (a full-screen background
+    // or panel), or from a black area.
+    size_t first = commands.size();
+    while (first > 0 && !commands[first - 1].covers(area)) --first;
+    if (first == 0) {
+        fillDirect(clip_, {0, 0, 0, 255}, false);
+    } else {
+        --first;
+    }
+    for (size_t i = first; i < commands.size(); ++i)
+        if (commands[i].bounds.intersects(area)) execute(commands[i]);
+}
+
+void SdlPainter::submit(DrawCommand c)
+{
+    if (c.op == DrawCommand::Op::Geometry) {
+        // The outline's corners on the screen, a pixel wider all round for the rasterizers' rounding.
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (Vec2 corner : {c.rect.min, Vec2{c.rect.max().x, c.rect.min.y}, c.rect.max(), Vec2{c.rect.min.x, c.rect.max().y}}) {
+            const SDL_FPoint p = toScreen(c.world.apply(corner));
+            x0 = std::min(x0, p.x + c.shift.x);
+            x1 = std::max(x1, p.x + c.shift.x);
+            y0 = std::min(y0, p.y + c.shift.y);
+            y1 = std::max(y1, p.y + c.shift.y);
+        }
+        const auto lo = [](float v) { return static_cast<int>(std::clamp(std::floor(v) - 1.0f, -1e8f, 1e8f)); };
+        const auto hi = [](float v) { return static_cast<int>(std::clamp(std::ceil(v) + 1.0f, -1e8f, 1e8f)); };
+        c.bounds = {lo(x0), lo(y0), hi(x1) - lo(x0), hi(y1) - lo(y0)};
+    } else {
+        c.bounds = {c.box.x, c.box.y, c.box.w, c.box.h};
+    }
+    if (c.bounds.empty()) return;
+    list_.add(c);
+}
+
+void SdlPainter::execute(const DrawCommand& c)
+{
+    switch (c.op) {
+        case DrawCommand::Op::Fill:
+            fillRects(&c.box, 1, c.color, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            break;
+        case DrawCommand::Op::Rounded: fillRounded(c.box, c.radius, c.color, c.texture); break;
+        case DrawCommand::Op::Copy:
+            copy(c.texture, nullptr, c.box, c.color, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            break;
+        case DrawCommand::Op::Geometry: fillGeometry(c.world, c.rect, c.rectRadius, c.tint, c.texture, c.shift); break;
     }
 }
 
 void SdlPainter::endFrame()
 {
-    if (target_) clearBefore({0, 0, 0, 0}, false);
     auto evict = [this](auto& cache) {
         for (auto it = cache.begin(); it != cache.end();) {
             if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
@@ -187,9 +256,8 @@ SDL_Texture* SdlPainter::disc(int radius)
     return c.texture;
 }
 
-void SdlPainter::fillRounded(SDL_Rect r, int radius, SDL_Color col)
+void SdlPainter::fillRounded(SDL_Rect r, int radius, SDL_Color col, SDL_Texture* corners)
 {
-    SDL_Texture* corners = disc(radius);
     if (!corners) return;
     // The body as three rectangles (plain fills), the corners as quarters of one smooth disc.
     const SDL_Rect body[3] = {{r.x + radius, r.y, r.w - 2 * radius, r.h},
@@ -204,26 +272,42 @@ void SdlPainter::fillRounded(SDL_Rect r, int radius, SDL_Color col)
     }
 }
 
-void SdlPainter::fill(const Affine& world, Rect rect, float radius, Color color, SDL_Texture* texture, SDL_FPoint shift)
+void SdlPainter::fill(const Affine& world, Rect rect, float radius, Color color, SDL_Texture* texture, SDL_FPoint shift,
+    std::uint64_t stamp)
 {
+    DrawCommand c;
+    c.texture = texture;
+    c.stamp = stamp;
+    auto geometry = [&] {
+        c.op = DrawCommand::Op::Geometry;
+        c.world = world;
+        c.rect = rect;
+        c.rectRadius = radius;
+        c.tint = color;
+        c.shift = shift;
+        submit(c);
+    };
     // Unrotated shapes take the renderer's rectangle and blit paths, far cheaper than triangles in software.
     SDL_FRect dst;
-    if (!axisAligned(world, rect, dst)) return fillGeometry(world, rect, radius, color, texture, shift);
+    if (!axisAligned(world, rect, dst)) return geometry();
     dst.x += shift.x;
     dst.y += shift.y;
-    const SDL_Color col = toSdl(color);
+    c.color = toSdl(color);
     const int pixelRadius = static_cast<int>(std::lround(std::min({radius * scale_, dst.w * 0.5f, dst.h * 0.5f})));
-    if (pixelRadius > 0 && texture) return fillGeometry(world, rect, radius, color, texture, shift);
-    if (pixelRadius > 0) {
-        const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
-        const SDL_Rect whole{x, y, static_cast<int>(std::lround(dst.x + dst.w)) - x,
-            static_cast<int>(std::lround(dst.y + dst.h)) - y};
-        return fillRounded(whole, std::min({pixelRadius, whole.w / 2, whole.h / 2}), col);
-    }
+    if (pixelRadius > 0 && texture) return geometry();
     const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
-    const SDL_Rect whole{x, y, static_cast<int>(std::lround(dst.x + dst.w)) - x, static_cast<int>(std::lround(dst.y + dst.h)) - y};
-    if (!texture) return fillRects(&whole, 1, col, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    copy(texture, nullptr, whole, col, SDL_BLENDMODE_BLEND);
+    c.box = {x, y, static_cast<int>(std::lround(dst.x + dst.w)) - x, static_cast<int>(std::lround(dst.y + dst.h)) - y};
+    if (pixelRadius > 0) {
+        c.op = DrawCommand::Op::Rounded;
+        c.radius = std::min({pixelRadius, c.box.w / 2, c.box.h / 2});
+        c.texture = disc(c.radius);
+    } else if (!texture) {
+        c.op = DrawCommand::Op::Fill;
+        c.blend = c.color.a != 255;
+    } else {
+        c.op = DrawCommand::Op::Copy;
+    }
+    submit(c);
 }
 
 void SdlPainter::fillGeometry(const Affine& world, Rect rect, float radius, Color color, SDL_Texture* texture, SDL_FPoint shift)
@@ -280,7 +364,6 @@ void SdlPainter::fillGeometry(const Affine& world, Rect rect, float radius, Colo
         fillConvexDirect(vertices_.data() + first, vertices_.size() - first, col);
         return;
     }
-    if (target_) clearBefore({0, 0, 0, 0}, false);
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -307,8 +390,13 @@ void SdlPainter::drawRect(const Affine& world, Rect rect, float radius, Color co
     bool opaque = false;
     SDL_Texture* texture = scaledPicture(name, whole.w, whole.h, opaque);
     if (!texture) texture = source.texture;
-    const SDL_Color col = toSdl(color);
-    copy(texture, nullptr, whole, col, opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    DrawCommand c;
+    c.op = DrawCommand::Op::Copy;
+    c.box = whole;
+    c.color = toSdl(color);
+    c.texture = texture;
+    c.blend = !(opaque && c.color.a == 255);
+    submit(c);
 }
 
 void SdlPainter::drawRaw(const Affine& world, Rect rect, const RawPicture& raw, Color color)
@@ -335,7 +423,7 @@ void SdlPainter::drawRaw(const Affine& world, Rect rect, const RawPicture& raw, 
         c.version = raw.version();
     }
     c.lastUsed = frame_;
-    fill(world, rect, 0, color, c.texture);
+    fill(world, rect, 0, color, c.texture, {0, 0}, c.version);
 }
 
 void SdlPainter::drawText(const Affine& world, Vec2 topLeft, std::string_view text, std::string_view font,
@@ -629,10 +717,9 @@ SpanBlender spanBlender(bool tint, bool fade)
 
 void SdlPainter::fillDirect(SDL_Rect r, SDL_Color c, bool blend)
 {
-    const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
-    const int x1 = std::min(r.x + r.w, target_->w), y1 = std::min(r.y + r.h, target_->h);
+    const int x0 = std::max(r.x, clip_.x), y0 = std::max(r.y, clip_.y);
+    const int x1 = std::min(r.x + r.w, clip_.x + clip_.w), y1 = std::min(r.y + r.h, clip_.y + clip_.h);
     if (x0 >= x1 || y0 >= y1 || (blend && c.a == 0)) return;
-    clearBefore({x0, y0, x1 - x0, y1 - y0}, !blend || c.a == 255);
     const Uint32 rgb = (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
     for (int y = y0; y < y1; ++y) {
         Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
@@ -652,9 +739,8 @@ void SdlPainter::fillConvexDirect(const SDL_Vertex* outline, size_t count, SDL_C
         top = std::min(top, outline[i].position.y);
         bottom = std::max(bottom, outline[i].position.y);
     }
-    const int y0 = std::max(0, static_cast<int>(std::ceil(top - 0.5f)));
-    const int y1 = std::min(target_->h, static_cast<int>(std::ceil(bottom - 0.5f)));
-    clearBefore({0, 0, 0, 0}, false);
+    const int y0 = std::max(clip_.y, static_cast<int>(std::ceil(top - 0.5f)));
+    const int y1 = std::min(clip_.y + clip_.h, static_cast<int>(std::ceil(bottom - 0.5f)));
     const Uint32 rgb = (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
     for (int y = y0; y < y1; ++y) {
         // The span covers the pixel centres between the outline's crossings of this row's centre line.
@@ -667,8 +753,8 @@ void SdlPainter::fillConvexDirect(const SDL_Vertex* outline, size_t count, SDL_C
             left = std::min(left, x);
             right = std::max(right, x);
         }
-        const int x0 = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
-        const int x1 = std::min(target_->w, static_cast<int>(std::ceil(right - 0.5f)));
+        const int x0 = std::max(clip_.x, static_cast<int>(std::ceil(left - 0.5f)));
+        const int x1 = std::min(clip_.x + clip_.w, static_cast<int>(std::ceil(right - 0.5f)));
         if (x0 >= x1) continue;
         Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
         if (c.a == 255) {
@@ -679,22 +765,12 @@ void SdlPainter::fillConvexDirect(const SDL_Vertex* outline, size_t count, SDL_C
     }
 }
 
-void SdlPainter::clearBefore(SDL_Rect drawn, bool opaque)
-{
-    if (!clearPending_) return;
-    clearPending_ = false;
-    if (opaque && drawn.x <= 0 && drawn.y <= 0 && drawn.x + drawn.w >= target_->w && drawn.y + drawn.h >= target_->h)
-        return;
-    fillDirect({0, 0, target_->w, target_->h}, {0, 0, 0, 255}, false);
-}
-
 void SdlPainter::blitDirect(const Pixels& pixels, SDL_Rect src, SDL_Rect dst, SDL_Color mod, bool blend)
 {
     if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
-    const int x0 = std::max(dst.x, 0), y0 = std::max(dst.y, 0);
-    const int x1 = std::min(dst.x + dst.w, target_->w), y1 = std::min(dst.y + dst.h, target_->h);
+    const int x0 = std::max(dst.x, clip_.x), y0 = std::max(dst.y, clip_.y);
+    const int x1 = std::min(dst.x + dst.w, clip_.x + clip_.w), y1 = std::min(dst.y + dst.h, clip_.y + clip_.h);
     if (x0 >= x1 || y0 >= y1 || (blend && mod.a == 0)) return;
-    clearBefore({x0, y0, x1 - x0, y1 - y0}, !blend);
     const SDL_Surface& from = *pixels.surface;
     const bool tint = mod.r != 255 || mod.g != 255 || mod.b != 255;
     const bool fade = mod.a != 255;

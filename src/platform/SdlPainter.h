@@ -2,7 +2,9 @@
 // The Painter over an SDL renderer (window or offscreen, same code): rectangles, blits and triangles, and
 // caches of picture, text and raw-picture textures. Offscreen, rectangles and blits go straight into the
 // target's pixels, several times faster than SDL's software renderer; only rotated pictures and text still
-// go through it.
+// go through it. A frame's calls are recorded first; then, into pixels that persist (offscreen, our painter
+// in a window), only the rectangles where this frame's drawing differs from the last one's are repainted,
+// and nothing at all when nothing changed; SDL's renderer gets every frame drawn whole.
 // Engine-internal; game code never sees SDL.
 
 #include <SDL.h>
@@ -11,9 +13,12 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/AlphaRuns.h"
+#include "platform/DamageRegion.h"
+#include "platform/DrawList.h"
 #include "platform/Painter.h"
 
 namespace platform {
@@ -29,10 +34,16 @@ public:
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
 
-    // Clears the target and sets the canvas mapping for this frame.
+    // Starts recording a frame with this canvas mapping.
     void beginFrame(int width, int height, float scale, std::int64_t frame);
+    // Paints the recorded frame: what changed since the last one (everything on SDL's renderer).
+    void finishFrame();
     // Frees text and raw textures that went unused for a while.
     void endFrame();
+    // The next frame repaints every pixel, not only what changed.
+    void repaintAll() { list_.forget(); }
+    // The screen rectangles painted since the last call: what a window must show anew.
+    std::vector<SDL_Rect> takePainted() { return std::exchange(painted_, {}); }
 
     float canvasScale() const override { return scale_; }
     void drawRect(const Affine& world, Rect rect, float radius, Color color, std::string_view picture) override;
@@ -56,6 +67,13 @@ private:
     };
 
     SDL_FPoint toScreen(Vec2 canvas) const;
+    // Records a command of this frame (its bounds are worked out here).
+    void submit(DrawCommand command);
+    // Draws one command, clipped to clip_.
+    void execute(const DrawCommand& command);
+    // Repaints `area` of a persistent target from scratch: black, then every command that reaches it, from
+    // the topmost one that hides all of it.
+    void paintArea(const DamageRegion::Box& area);
     // Every texture is made here from a surface; offscreen, a copy of its pixels is kept for direct blits.
     SDL_Texture* makeTexture(SDL_Surface* surface);
     void destroyTexture(SDL_Texture* texture);
@@ -66,10 +84,6 @@ private:
     // The direct (offscreen) forms of copy and fillRects.
     void blitDirect(const Pixels& from, SDL_Rect src, SDL_Rect dst, SDL_Color mod, bool blend);
     void fillDirect(SDL_Rect rect, SDL_Color color, bool blend);
-    // Offscreen, the frame is cleared just before its first drawing, and not at all when that drawing hides
-    // every pixel (a full-screen background): `drawn` is the screen rectangle about to be drawn, `opaque` tells
-    // whether it hides what is below.
-    void clearBefore(SDL_Rect drawn, bool opaque);
     // Fills the convex outline `outline` (screen points, in order) with one colour.
     void fillConvexDirect(const SDL_Vertex* outline, size_t count, SDL_Color color);
     // A loaded picture: its pixels (for scaled copies) and its texture at its own size.
@@ -85,12 +99,14 @@ private:
     SDL_Texture* scaledPicture(std::string_view name, int width, int height, bool& opaque);
     // A white disc of this pixel radius with smooth edges, cached: the corners of rounded rectangles.
     SDL_Texture* disc(int radius);
-    // An unrotated rounded rectangle in screen pixels.
-    void fillRounded(SDL_Rect rect, int radius, SDL_Color color);
+    // An unrotated rounded rectangle in screen pixels, its corners cut from `disc`.
+    void fillRounded(SDL_Rect rect, int radius, SDL_Color color, SDL_Texture* disc);
     // The screen rectangle of `rect` when `world` neither rotates nor mirrors it.
     bool axisAligned(const Affine& world, Rect rect, SDL_FRect& out) const;
-    // A textured or plain quad (rounded when radius > 0) as a triangle fan, moved by `shift` screen pixels.
-    void fill(const Affine& world, Rect rect, float radius, Color color, SDL_Texture* texture, SDL_FPoint shift = {0, 0});
+    // Records a textured or plain quad (rounded when radius > 0), moved by `shift` screen pixels; `stamp` tells
+    // what the texture shows when its address does not (DrawCommand::stamp).
+    void fill(const Affine& world, Rect rect, float radius, Color color, SDL_Texture* texture, SDL_FPoint shift = {0, 0},
+        std::uint64_t stamp = 0);
     // The general path: triangles, for rotated or mirrored shapes and rounded pictures.
     void fillGeometry(const Affine& world, Rect rect, float radius, Color color, SDL_Texture* texture, SDL_FPoint shift);
 
@@ -103,7 +119,10 @@ private:
     int height_ = 0;
     float scale_ = 1;
     std::int64_t frame_ = 0;
-    bool clearPending_ = false;
+    SDL_Rect clip_{};  // what the direct paths may change now
+    DrawList list_;
+    DamageRegion damage_;
+    std::vector<SDL_Rect> painted_;
     std::map<std::string, Source, std::less<>> pictures_;
     std::map<std::string, Cached, std::less<>> scaled_;
     std::map<std::string, std::int64_t, std::less<>> sightings_;  // picture sizes without a copy: last frame seen

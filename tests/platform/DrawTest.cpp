@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Label.h"
@@ -316,6 +319,86 @@ TEST_F(DrawTest, APictureTurnedAQuarterCoversItsTurnedRectangle)
             EXPECT_NEAR(turned.y1 - turned.y0 + 1, length, 2);
             EXPECT_NEAR(static_cast<double>(turned.sum) / across.sum, 1.0, 0.03);
         }
+    }
+}
+
+// A frame repaints only where its drawing differs from the last frame's; each change below must leave the
+// picture a whole repaint gives, and must show (a change that draws nothing new proves nothing). The scene
+// is drawn at a scale that is not a whole number, so rounded edges are tested too.
+TEST_F(DrawTest, EveryChangeRepaintsWhereItWasAndWhereItIs)
+{
+    TestDriver t{{.display = DisplayMode::Offscreen, .width = 432, .height = 768}};
+    Element& top = t.engine().root();
+    Element& back = top.addChild("Back");
+    back.setSize({540, 960});
+    back.add<Picture>(Color{0.1f, 0.2f, 0.3f, 1});
+    Element& group = top.addChild("Group");
+    group.setPosition({-60, 100});
+    group.setSize({300, 300});
+    Element& tile = group.addChild("Tile");
+    tile.setSize({120, 120});
+    Picture& tilePicture = tile.add<Picture>(Color{1, 1, 0, 1}, "", 20.0f);
+    Element& icon = group.addChild("Icon");
+    icon.setPosition({50, 40});
+    icon.setSize({90, 90});
+    Picture& iconPicture = icon.add<Picture>(Color{1, 1, 1, 1}, "avatar_1");
+    Element& text = group.addChild("Text");
+    text.setPosition({0, -90});
+    text.setSize({300, 60});
+    Label& label = text.add<Label>("<color=cyan>AB</color>CD", 40);
+    Element& line = top.addChild("Line");
+    line.stretchBetween({-200, -200}, {100, -100}, 12);
+    line.add<Picture>(Color{1, 0, 0, 1});
+    Element& video = top.addChild("Video");
+    video.setPosition({150, -300});
+    video.setSize({80, 80});
+    RawPicture& raw = video.add<RawPicture>();
+    raw.setPixels(2, 1, {255, 0, 0, 255, 0, 255, 0, 255});
+    Element& dim = top.addChild("Dim");
+    dim.setPosition({100, 0});
+    dim.setSize({200, 700});
+    dim.add<Picture>(Color{0, 0, 0, 0.5f});
+
+    auto shot = [&] {
+        auto s = t.engine().capture();
+        EXPECT_TRUE(s.ok());
+        return s ? s->rgba : std::vector<std::uint8_t>{};
+    };
+    for (int i = 0; i < 3; ++i) t.step();  // pictures get their copies at their size
+    std::vector<std::uint8_t> last = shot();
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"moved", [&] { tile.setPosition({-40, 30}); }},
+        {"resized", [&] { icon.setSize({60, 110}); }},
+        {"hidden", [&] { icon.setActive(false); }},
+        {"shown", [&] { icon.setActive(true); }},
+        {"recoloured", [&] { tilePicture.setColor(Color{0, 1, 0, 1}); }},
+        {"faded as a group", [&] { group.setAlpha(0.4f); }},
+        {"another picture", [&] { iconPicture.setImage("avatar_2"); }},
+        {"another text", [&] { label.setText("<color=cyan>A</color>XYZ"); }},
+        {"turned", [&] { tile.setRotation(30); }},
+        {"round corners changed", [&] { tilePicture.setCornerRadius(5); }},
+        {"scaled", [&] { group.setScale({0.8f, 1.2f}); }},
+        {"drawn on top of its sibling", [&] { tile.setSiblingIndex(2); }},
+        {"line drawn elsewhere", [&] { line.stretchBetween({-200, 300}, {200, 250}, 20); }},
+        {"new video frame", [&] { raw.setPixels(2, 1, {0, 0, 255, 255, 255, 255, 255, 255}); }},
+        {"dim moved over the group", [&] { dim.setPosition({-100, 0}); }},
+        {"dim put below the group", [&] { dim.setSiblingIndex(1); }},
+        {"destroyed", [&] { group.destroy(); }},
+    };
+    // One frame, against the same state repainted whole.
+    auto frame = [&](const std::string& what) {
+        t.step();
+        const std::vector<std::uint8_t> changed = shot();
+        t.engine().repaintAll();
+        EXPECT_TRUE(changed == shot()) << what << ": differs from a whole repaint";
+        return changed;
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        const std::vector<std::uint8_t> now = frame(what);
+        EXPECT_NE(now, last) << what << ": nothing changed on the screen";
+        // A picture drawn at a new size gets its smooth copy a frame later.
+        last = frame(std::string(what) + ", the frame after");
     }
 }
 
