@@ -1,8 +1,12 @@
 // The real tessarion-backend's connection handling over raw loopback sockets: pipelining, size and time
-// limits, and honest clients served while many slow connections are open.
+// limits, and honest clients served while many slow connections are open. Leaderboards kept in memory are
+// answered without a worker.
 #include "BackendProcess.h"
 #include "RawConnection.h"
 #include "TempDir.h"
+#include "backend/Signature.h"
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +74,29 @@ TEST_F(HttpConnection, PipelinedRequestsAreAllAnsweredInOrder)
     EXPECT_EQ(statuses(answers), expected);
     EXPECT_NE(answers.find("\r\n\r\n|#0HTTP/1.1 404"), std::string::npos);
     EXPECT_FALSE(connection.closed()) << "keep-alive goes on after the burst";
+}
+
+TEST_F(HttpConnection, AKeptLeaderboardIsAnsweredWhileTheOnlyWorkerWaitsForTheDatabase)
+{
+    auto server = start({"--threads", "1"});
+    RawConnection reader(server->port());
+    ASSERT_TRUE(reader.send(get(emptyBoard)));
+    ASSERT_NE(reader.readAnswers(1).find("\r\n\r\n|#0"), std::string::npos);
+
+    // Another process holds the write lock, so the worker's write waits for it (the busy time-out is 5 s).
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file("backend.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    RawConnection writer(server->port());
+    ASSERT_TRUE(writer.send(get("/ubaciSliku.php?ID=Slon&s=07&h=" + Signature("probni-kljuc").sign("Slon"))));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(reader.send(get(emptyBoard)));
+    const std::string kept = reader.readAnswers(2, 4s);
+    EXPECT_EQ(statuses(kept), (std::vector<int>{200, 200}));
+    EXPECT_TRUE(writer.readAnswers(1, 200ms).empty()) << "the write was still waiting";
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(statuses(writer.readAnswers(1)), std::vector<int>{200});
 }
 
 TEST_F(HttpConnection, OversizedLinesAndHeadersAreRefusedAndTheConnectionClosed)
