@@ -2,10 +2,12 @@
 // invitation) at several screen sizes in all five languages, for looking at:
 //   build/test/bin/social_screenshots OUTPUT_DIR [WxH ...]
 // The servers' answers are set into Globals and into the panels as their downloads would set them.
-#include "MeniFixture.h"
+#include "Snimac.h"
 
 #include "backend/MPIzbor.h"
+#include "core/ImenaEkrana.h"
 #include "core/KljuceviPrefs.h"
+#include "online/OnlineEkrani.h"
 #include "platform/ValueEncryptor.h"
 
 #include <cstdio>
@@ -13,24 +15,10 @@
 
 namespace {
 
-struct Snimac : meni::MeniEkran {
-    Snimac(int w, int h, std::filesystem::path izlaz, std::string jezik)
-        : MeniEkran({.display = platform::DisplayMode::Offscreen, .width = w, .height = h}),
-          izlaz_(std::move(izlaz)),
-          jezik_(std::move(jezik)),
-          oznaka_(std::to_string(w) + "x" + std::to_string(h))
-    {
-    }
-    void TestBody() override {}
+struct DrustvoSnimac : snimci::Snimac {
+    using Snimac::Snimac;
 
-    void Snimi(const std::string& stanje)
-    {
-        d.step(2);
-        const auto file = izlaz_ / (stanje + "_" + jezik_ + "_" + oznaka_ + ".png");
-        if (auto s = d.screenshot(file); !s) std::fprintf(stderr, "%s\n", s.error().c_str());
-    }
-
-    void Sve()
+    void Sve() override
     {
         SetUp();
         prefs().setString(KljuceviPrefs::jezik, jezik_);
@@ -84,33 +72,44 @@ struct Snimac : meni::MeniEkran {
         d.tap("bombeBtnD");
         d.tap("pomocBtnD");
         Snimi("28_kupi");
+        d.element("kupiMeni").setActive(false);
+
+        // An invitation and a friend request, on the menu and on both kinds of board screen.
+        Globals::pozivZaIgru = {{"Aktivan", "1"}, {"Ime", cirilica ? "Љубомирковић" : "Dugoimeigrac"}, {"Posiljalac", "x"},
+            {"TipIgre", "1"}, {"Slika", "12"}};
+        Globals::tipIgreMP = 3;
+        d.element("pozivZaIgru").setActive(true);
+        Snimi("29_poziv_meni");
+        d.element("pozivZaIgru").setActive(false);
+        d.element("pozivZaPrijateljstvo").setActive(true);
+        Snimi("30_zahtjev_obavijest_meni");
+        Ekran(ImenaEkrana::Single);
+        d.element("pozivZaIgruEkran").setActive(true);
+        Snimi("31_poziv_single");
+        OnlineEkrani::RegistrujMPClassic(d.engine());
+        Globals::igracSuparnikIme = cirilica ? "Љубомирковић" : "Dugoimeigrac";
+        Globals::igracSuparnikLevel = "12";
+        Ekran(ImenaEkrana::MPClassic);
+        d.element("pozivZaIgruEkran").setActive(true);
+        Snimi("32_poziv_mec");
+        d.element("pozivZaIgruEkran").setActive(false);
+        d.element("pozivZaPrijateljstvo").setActive(true);
+        Snimi("33_zahtjev_obavijest_mec");
+        d.element("pozivZaPrijateljstvo").setActive(false);
+        d.element("protivnikOpcije").setActive(true);
+        Snimi("34_protivnik_opcije");
     }
 
-    std::filesystem::path izlaz_;
-    std::string jezik_;
-    std::string oznaka_;
+    void Ekran(const char* ime)
+    {
+        if (auto s = d.load(ime); !s) std::fprintf(stderr, "%s: %s\n", ime, s.error().c_str());
+        d.stepSeconds(0.5);
+    }
 };
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: social_screenshots OUTPUT_DIR [WxH ...]\n");
-        return 2;
-    }
-    const std::filesystem::path izlaz = argv[1];
-    std::filesystem::create_directories(izlaz);
-    std::vector<std::pair<int, int>> velicine;
-    for (int i = 2; i < argc; ++i) {
-        int w = 0, h = 0;
-        if (std::sscanf(argv[i], "%dx%d", &w, &h) == 2) velicine.emplace_back(w, h);
-    }
-    if (velicine.empty()) velicine = {{1080, 1920}, {720, 1280}};
-    for (const auto& [w, h] : velicine)
-        for (const char* jezik : {"EN", "NJ", "FR", "SR", "HR"}) {
-            Snimac s(w, h, izlaz, jezik);
-            s.Sve();
-        }
-    return 0;
+    return snimci::Pokreni<DrustvoSnimac>(argc, argv, "social_screenshots", {{1080, 1920}, {720, 1280}});
 }

@@ -2,7 +2,7 @@
 //   build/test/tools/screens/menu_screenshots OUTPUT_DIR [WxH ...]
 // Every state is reached as a player reaches it (taps on the elements), with the servers' answers set
 // into Globals where a state needs a login.
-#include "MeniFixture.h"
+#include "Snimac.h"
 
 #include "core/Konst.h"
 #include "platform/Toggle.h"
@@ -13,24 +13,10 @@
 
 namespace {
 
-struct Snimac : meni::MeniEkran {
-    Snimac(int w, int h, std::filesystem::path izlaz, std::string jezik)
-        : MeniEkran({.display = platform::DisplayMode::Offscreen, .width = w, .height = h}),
-          izlaz_(std::move(izlaz)),
-          jezik_(std::move(jezik)),
-          oznaka_(std::to_string(w) + "x" + std::to_string(h))
-    {
-    }
-    void TestBody() override {}
+struct MeniSnimac : snimci::Snimac {
+    using Snimac::Snimac;
 
-    void Snimi(const std::string& stanje)
-    {
-        d.step(2);
-        const auto file = izlaz_ / (stanje + "_" + jezik_ + "_" + oznaka_ + ".png");
-        if (auto s = d.screenshot(file); !s) std::fprintf(stderr, "%s\n", s.error().c_str());
-    }
-
-    void Sve()
+    void Sve() override
     {
         SetUp();
         Ucitaj();
@@ -94,32 +80,11 @@ struct Snimac : meni::MeniEkran {
         m().PrikaziPoruku(Globals::prevod.at("Log.FB.ZauzetoIme"));
         Snimi("12_poruka");
     }
-
-    std::filesystem::path izlaz_;
-    std::string jezik_;
-    std::string oznaka_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: menu_screenshots OUTPUT_DIR [WxH ...]\n");
-        return 2;
-    }
-    const std::filesystem::path izlaz = argv[1];
-    std::filesystem::create_directories(izlaz);
-    std::vector<std::pair<int, int>> velicine;
-    for (int i = 2; i < argc; ++i) {
-        int w = 0, h = 0;
-        if (std::sscanf(argv[i], "%dx%d", &w, &h) == 2) velicine.emplace_back(w, h);
-    }
-    if (velicine.empty()) velicine = {{1080, 1920}, {1080, 2160}, {720, 1280}};
-    for (const auto& [w, h] : velicine)
-        for (const char* jezik : {"EN", "NJ", "FR", "SR", "HR"}) {
-            Snimac s(w, h, izlaz, jezik);
-            s.Sve();
-        }
-    return 0;
+    return snimci::Pokreni<MeniSnimac>(argc, argv, "menu_screenshots", {{1080, 1920}, {1080, 2160}, {720, 1280}});
 }
