@@ -20,6 +20,7 @@
 #include "app/LocalServers.h"
 #include "app/ScreenCatalog.h"
 #include "support/FreePort.h"
+#include "support/Tap.h"
 
 #include <httplib.h>
 #include <unistd.h>
@@ -42,23 +43,6 @@ namespace {
 double WallMs()
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// Presses and releases the pointer on an element, one frame each, as a finger does.
-void Tap(platform::Engine& e, const std::string& name)
-{
-    platform::Element* el = e.find(name);
-    if (!el || !el->activeInHierarchy()) {
-        std::fprintf(stderr, "no visible element %s\n", name.c_str());
-        std::exit(1);
-    }
-    const platform::Vec2 p = el->worldCenter();
-    e.input().queuePointerMove(p);
-    e.step();
-    e.input().queuePointerDown(p);
-    e.step();
-    e.input().queuePointerUp(p);
-    e.step();
 }
 
 // CPU per frame over `frames` frames; `each` runs before every frame.
@@ -148,7 +132,7 @@ int main(int argc, char** argv)
     Steps(e, 60);
     std::printf("main menu at %dx%d, drawn offscreen\n", width, height);
     Measure(e, "idle", frames);
-    Tap(e, "loginGostBtn");
+    bench::Tap(e, "loginGostBtn");
     Measure(e, "guest keyboard open", frames);
     e.find("tastatura")->setActive(false);
     Main_Menu& meni = *e.root().get<Main_Menu>();
@@ -195,10 +179,10 @@ int main(int argc, char** argv)
         ResetLogin();
         Globals::igracIme = Globals::igracID = "Mjerilo";
         Globals::igracSifra = "abc";
-        Tap(e, "loginBtn");
+        bench::Tap(e, "loginBtn");
         Steps(e, 20);
         const double pocetak = WallMs();
-        Tap(e, "objOsnovni/btnUloguj");
+        bench::Tap(e, "objOsnovni/btnUloguj");
         // Real-time frames: 60 a second, as on a phone.
         double sljedeci = WallMs();
         while (!Globals::ulogovan && WallMs() - pocetak < 10000) {
