@@ -20,6 +20,7 @@
 #include "servers/backend/BackendProcess.h"
 #include "support/BenchEngine.h"
 #include "support/FrameTimes.h"
+#include "support/Menu.h"
 #include "support/Tap.h"
 
 #include <unistd.h>
@@ -112,12 +113,7 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("tessarion-social-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    platform::DataFolder::use(data);
-    platform::Preferences::shared().setString(KljuceviPrefs::jezik, "EN");
-    platform::Preferences::shared().setInt(KljuceviPrefs::odgledanPrvi, 1);
+    const std::filesystem::path data = bench::FreshMenuData("social-bench");
     platform::Preferences::shared().setInt(KljuceviPrefs::odgledanDrugi, 1);
 
     const std::string db = (data / "backend.sqlite").string();
@@ -138,13 +134,7 @@ int main(int argc, char** argv)
         });
     if (!engine) return 1;
     platform::Engine& e = *engine;
-    Globals::Pokretanje();
-    app::registerScreens(e, app::Flags{});
-    NoobHubSlanje::MozeSlati(e).provjeraInterneta = [] { return std::string(NoobHubSlanje::oznakaInterneta); };
-    if (auto s = e.loadScreenNow(ImenaEkrana::GlavniMeni); !s) {
-        std::fprintf(stderr, "%s\n", s.error().c_str());
-        return 1;
-    }
+    if (!bench::OpenMainMenu(e)) return 1;
     for (int i = 0; i < 60; ++i) e.step();
     // A registered player with results of their own, as a login leaves the menu.
     Globals::igracIme = Globals::igracID = Ime(42);

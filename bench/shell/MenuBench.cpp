@@ -20,6 +20,7 @@
 #include "app/LocalServers.h"
 #include "app/ScreenCatalog.h"
 #include "support/FreePort.h"
+#include "support/Menu.h"
 #include "support/Tap.h"
 
 #include <httplib.h>
@@ -85,12 +86,7 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("tessarion-menu-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    platform::DataFolder::use(data);
-    platform::Preferences::shared().setString(KljuceviPrefs::jezik, "EN");
-    platform::Preferences::shared().setInt(KljuceviPrefs::odgledanPrvi, 1);
+    const std::filesystem::path data = bench::FreshMenuData("menu-bench");
 
     // A stand-in backend that holds every answer back keeps a login in flight.
     httplib::Server zadrzi;
@@ -120,15 +116,7 @@ int main(int argc, char** argv)
     });
     if (!made) return 1;
     platform::Engine& e = *made;
-    Globals::Pokretanje();
-
-    // The game's own registration: the menu's layout holds components of several subsystems.
-    app::registerScreens(e, app::Flags{});
-    NoobHubSlanje::MozeSlati(e).provjeraInterneta = [] { return std::string(NoobHubSlanje::oznakaInterneta); };
-    if (auto s = e.loadScreenNow(ImenaEkrana::GlavniMeni); !s) {
-        std::fprintf(stderr, "%s\n", s.error().c_str());
-        return 1;
-    }
+    if (!bench::OpenMainMenu(e)) return 1;
     Steps(e, 60);
     std::printf("main menu at %dx%d, drawn offscreen\n", width, height);
     Measure(e, "idle", frames);
