@@ -43,6 +43,8 @@ LazniBackend::LazniBackend()
         pusti_.wait(lock, [this] { return !zadrzi_; });
         res.set_content(odgovor_, "text/plain");
     });
+    // One answer per connection: a kept-alive connection would hold stop() for its idle timeout (5 s).
+    server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
     nit_ = std::thread([this] { server_.listen_after_bind(); });
 }
