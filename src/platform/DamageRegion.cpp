@@ -9,7 +9,8 @@ namespace {
 // More boxes than this are merged down to kKeep at once; a frame rarely has more than a handful.
 constexpr size_t kMaxBoxes = 32;
 constexpr size_t kKeep = 8;
-// Two boxes are merged when their union repaints at most this many pixels (or a quarter) more than they do.
+// Two boxes are merged when their union repaints at most this many pixels (and a sixteenth) more than they
+// do: a box costs a walk over the frame's commands, far less than repainting many pixels twice.
 constexpr long long kCheapWaste = 64 * 64;
 
 long long waste(const DamageRegion::Box& a, const DamageRegion::Box& b)
@@ -65,7 +66,7 @@ void DamageRegion::mergeCheap()
         merged = false;
         for (size_t i = 0; i < boxes_.size() && !merged; ++i)
             for (size_t j = i + 1; j < boxes_.size() && !merged; ++j) {
-                const long long allowed = std::max(kCheapWaste, (boxes_[i].area() + boxes_[j].area()) / 4);
+                const long long allowed = kCheapWaste + (boxes_[i].area() + boxes_[j].area()) / 16;
                 if (waste(boxes_[i], boxes_[j]) <= allowed) {
                     boxes_[i] = boxes_[i].united(boxes_[j]);
                     boxes_.erase(boxes_.begin() + static_cast<long>(j));
@@ -93,10 +94,10 @@ const std::vector<DamageRegion::Box>& DamageRegion::boxes()
     if (whole_ || boxes_.empty()) return boxes_;
     mergeCheap();
     reduce(kKeep);
-    // Most of the screen: one pass over it costs less than several overlapping ones.
+    // Nearly all of the screen: one pass over it costs no more than several overlapping ones.
     long long total = 0;
     for (const Box& b : boxes_) total += b.area();
-    if (total * 10 >= static_cast<long long>(width_) * height_ * 6) {
+    if (total * 10 >= static_cast<long long>(width_) * height_ * 9) {
         whole_ = true;
         boxes_.assign(1, Box{0, 0, width_, height_});
     }

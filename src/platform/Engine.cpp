@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "platform/Clock.h"
@@ -453,6 +455,13 @@ void Engine::repaintAll()
 void Engine::draw()
 {
     if (!backend_) return;
+    // TESSARION_REPAINT_ALL=1 repaints every frame whole, as before frames repainted only what changed: the
+    // benchmarks' peer to compare with in the same run.
+    static const bool repaintEveryFrame = [] {
+        const char* v = std::getenv("TESSARION_REPAINT_ALL");
+        return v && std::string_view(v) == "1";
+    }();
+    if (repaintEveryFrame) repaintAll();
     paintScene();
     backend_->painter().endFrame();
 }

@@ -621,35 +621,8 @@ inline __m128i alphaLanes(__m128i unpacked)
 }
 #endif
 
-// Blends `count` source pixels over as many target pixels, side by side (a blit at the source's own size).
-template <bool Tint, bool Fade>
-void blendSpan(const Uint32* in, Uint32* out, int count, SDL_Color mod)
-{
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i tint = _mm_setr_epi16(mod.b, mod.g, mod.r, 255, mod.b, mod.g, mod.r, 255);
-    const __m128i fade = _mm_set1_epi16(mod.a);
-    const __m128i rgb = _mm_set1_epi32(0x00ffffff);
-    auto half = [&](__m128i src, __m128i dst) {
-        __m128i a = alphaLanes(src);
-        if constexpr (Fade) a = div255(_mm_mullo_epi16(a, fade));
-        if constexpr (Tint) src = div255(_mm_mullo_epi16(src, tint));
-        return overLanes(src, dst, a);
-    };
-    for (; i + 4 <= count; i += 4) {
-        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
-        const __m128i low = half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
-        const __m128i high = half(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(_mm_packus_epi16(low, high), rgb));
-    }
-#endif
-    for (; i < count; ++i) out[i] = blendPixel<Tint, Fade>(in[i], out[i], mod);
-}
-
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define TESSARION_FILL_AVX2 1
+#define TESSARION_AVX2 1
 // fillSpan eight pixels at a time where the processor can: a see-through full-screen dim (an open keyboard)
 // is the costliest fill of a frame. The same arithmetic, so the same pixels. Returns how many it did; the
 // caller finishes the rest.
@@ -680,13 +653,54 @@ bool hasAvx2()
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
 }
+
+// t / 255 rounded, per lane, as div255.
+__attribute__((target("avx2"))) inline __m256i div255Avx2(__m256i t)
+{
+    t = _mm256_add_epi16(t, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// blendSpan's arithmetic on unpacked pixels, sixteen lanes at a time.
+template <bool Tint, bool Fade>
+__attribute__((target("avx2"))) inline __m256i blendLanesAvx2(__m256i src, __m256i dst, __m256i tint, __m256i fade)
+{
+    __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, 0xff), 0xff);
+    if constexpr (Fade) a = div255Avx2(_mm256_mullo_epi16(a, fade));
+    if constexpr (Tint) src = div255Avx2(_mm256_mullo_epi16(src, tint));
+    return div255Avx2(_mm256_add_epi16(_mm256_mullo_epi16(src, a),
+        _mm256_mullo_epi16(dst, _mm256_sub_epi16(_mm256_set1_epi16(255), a))));
+}
+
+// blendSpan eight pixels at a time (a board's faded plates and tiles, text): the same pixels. Returns how many
+// it did.
+template <bool Tint, bool Fade>
+__attribute__((target("avx2"))) int blendSpanAvx2(const Uint32* in, Uint32* out, int count, SDL_Color mod)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i tint = _mm256_setr_epi16(mod.b, mod.g, mod.r, 255, mod.b, mod.g, mod.r, 255, mod.b, mod.g, mod.r,
+        255, mod.b, mod.g, mod.r, 255);
+    const __m256i fade = _mm256_set1_epi16(mod.a);
+    const __m256i rgb = _mm256_set1_epi32(0x00ffffff);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+        const __m256i low =
+            blendLanesAvx2<Tint, Fade>(_mm256_unpacklo_epi8(src, zero), _mm256_unpacklo_epi8(dst, zero), tint, fade);
+        const __m256i high =
+            blendLanesAvx2<Tint, Fade>(_mm256_unpackhi_epi8(src, zero), _mm256_unpackhi_epi8(dst, zero), tint, fade);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_and_si256(_mm256_packus_epi16(low, high), rgb));
+    }
+    return i;
+}
 #endif
 
 // One colour (0x00RRGGBB) over `count` target pixels with coverage `a`.
 void fillSpan(Uint32 color, Uint32 a, Uint32* out, int count)
 {
     int i = 0;
-#if defined(TESSARION_FILL_AVX2)
+#if defined(TESSARION_AVX2)
     if (hasAvx2()) i = fillSpanAvx2(color, a, out, count);
 #endif
 #if defined(__SSE2__)
@@ -702,6 +716,36 @@ void fillSpan(Uint32 color, Uint32 a, Uint32* out, int count)
     }
 #endif
     for (; i < count; ++i) out[i] = over(color, out[i], a);
+}
+
+// Blends `count` source pixels over as many target pixels, side by side (a blit at the source's own size).
+template <bool Tint, bool Fade>
+void blendSpan(const Uint32* in, Uint32* out, int count, SDL_Color mod)
+{
+    int i = 0;
+#if defined(TESSARION_AVX2)
+    if (hasAvx2()) i = blendSpanAvx2<Tint, Fade>(in, out, count, mod);
+#endif
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tint = _mm_setr_epi16(mod.b, mod.g, mod.r, 255, mod.b, mod.g, mod.r, 255);
+    const __m128i fade = _mm_set1_epi16(mod.a);
+    const __m128i rgb = _mm_set1_epi32(0x00ffffff);
+    auto half = [&](__m128i src, __m128i dst) {
+        __m128i a = alphaLanes(src);
+        if constexpr (Fade) a = div255(_mm_mullo_epi16(a, fade));
+        if constexpr (Tint) src = div255(_mm_mullo_epi16(src, tint));
+        return overLanes(src, dst, a);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i low = half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
+        const __m128i high = half(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(_mm_packus_epi16(low, high), rgb));
+    }
+#endif
+    for (; i < count; ++i) out[i] = blendPixel<Tint, Fade>(in[i], out[i], mod);
 }
 
 using SpanBlender = void (*)(const Uint32*, Uint32*, int, SDL_Color);

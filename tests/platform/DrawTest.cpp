@@ -1,6 +1,7 @@
 // Offscreen drawing: what lands on which pixels.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
@@ -198,6 +199,53 @@ TEST_F(DrawTest, ASeeThroughFillBlendsEveryPixelOfASpanExactly)
         EXPECT_EQ(image.rgba[i], blend(200, before.rgba[i])) << "x " << x;
         EXPECT_EQ(image.rgba[i + 1], blend(100, before.rgba[i + 1])) << "x " << x;
         EXPECT_EQ(image.rgba[i + 2], blend(30, before.rgba[i + 2])) << "x " << x;
+    }
+}
+
+// A picture blended at its own size, tinted and faded, lands exactly as the scalar formula gives on every
+// pixel of a row whatever its length: the wide, the narrow and the pixel-by-pixel paths must agree.
+TEST_F(DrawTest, ATintedFadedPictureBlendsEveryPixelExactly)
+{
+    auto row = [](int width, auto pixel) {
+        std::vector<std::uint8_t> out;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < width; ++x) {
+                const std::array<int, 4> p = pixel(x);
+                out.insert(out.end(), {static_cast<std::uint8_t>(p[0]), static_cast<std::uint8_t>(p[1]), static_cast<std::uint8_t>(p[2]), static_cast<std::uint8_t>(p[3])});
+            }
+        return out;
+    };
+    Element& under = root.addChild("Under");
+    under.setPosition({0.5f, 0});
+    under.setSize({61, 2});
+    under.add<RawPicture>().setPixels(61, 2, row(61, [](int x) { return std::array<int, 4>{x * 37 % 256, x * 91 % 256, 255 - x * 4, 255}; }));
+    Element& over = root.addChild("Over");
+    over.setPosition({0.5f, 0});
+    over.setSize({61, 2});
+    // Every coverage changes from pixel to pixel, so no stretch of the row is solid or see-through.
+    const std::vector<std::uint8_t> top = row(61, [](int x) { return std::array<int, 4>{255 - x * 3, x * 29 % 256, x * 7, 1 + x * 53 % 254}; });
+    over.add<RawPicture>().setPixels(61, 2, top);
+    over.get<RawPicture>()->setColor(Color{200 / 255.0f, 100 / 255.0f, 30 / 255.0f, 0.5f});
+    over.setActive(false);
+    snap();
+    const Engine::Image before = image;
+    over.setActive(true);
+    snap();
+    auto mul = [](int a, int b) {
+        const int t = a * b + 128;
+        return (t + (t >> 8)) >> 8;
+    };
+    const int tint[3] = {200, 100, 30};
+    const Vec2 left = d.engine().canvasToScreen({-30, 0});
+    const int y = static_cast<int>(left.y);
+    for (int x = 0; x < 61; ++x) {
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(left.x) + x) * 4;
+        const int a = mul(top[static_cast<size_t>(x) * 4 + 3], 128);
+        for (int c = 0; c < 3; ++c) {
+            const int src = mul(top[static_cast<size_t>(x) * 4 + c], tint[c]);
+            const int t = src * a + before.rgba[i + c] * (255 - a) + 128;
+            EXPECT_EQ(image.rgba[i + c], (t + (t >> 8)) >> 8) << "x " << x << " channel " << c;
+        }
     }
 }
 
