@@ -472,14 +472,22 @@ private:
         PubSubWire wire(Peer::Hub);
         asio::io_context io;
         const std::string subscription = "__SUB__ISMPflood|" + id + "__ENDSUB__";
-        auto conn = openConnection(io, o_, wire, id);
-        asio::write(conn->socket, asio::buffer(subscription));
+        // On loopback the hub's reset of a closed flooder empties the flooder's own send queue on the hub's
+        // processor time, which a remote attacker's kernel would do on its own machine: keep that queue
+        // small, so that the figures show what the hub itself spends.
+        auto open = [&] {
+            auto c = openConnection(io, o_, wire, id);
+            c->socket.set_option(asio::socket_base::send_buffer_size(64 * 1024));
+            asio::write(c->socket, asio::buffer(subscription));
+            c->socket.non_blocking(true);
+            return c;
+        };
+        auto conn = open();
         std::string frame = wire.publish("Tu|" + id + "|" + std::string(1024, 'z'));
         std::string batch;
         for (int i = 0; i < 64; ++i)
             batch += frame;
         std::array<char, 65536> sink{};
-        conn->socket.non_blocking(true);
         std::string_view unsent;
         while (running_) {
             if (unsent.empty())
@@ -497,9 +505,7 @@ private:
             if (readError != asio::error::would_block)
                 error = error ? error : readError;
             if (error) {
-                conn = openConnection(io, o_, wire, id);
-                asio::write(conn->socket, asio::buffer(subscription));
-                conn->socket.non_blocking(true);
+                conn = open();
                 unsent = {};
             } else if (sent == 0 && read == 0) {
                 // Held back by the hub: wait instead of spinning, so that the attack's own processor time

@@ -62,6 +62,7 @@ void Session::onReadable(const std::error_code& error)
         close("read error");
         return;
     }
+    turnEnds_ = Clock::now() + limits_.maxTurn;
     std::span<char> scratch = server_.scratch();
     for (int i = 0; i < maxReadsPerWakeup; ++i) {
         std::error_code readError;
@@ -88,18 +89,24 @@ bool Session::take(std::string_view bytes)
 {
     bool completed = false;
     bool overBudget = false;
-    long workInTurn = 0;
+    bool turnOver = false;
+    long sinceClock = 0;
     FrameError frameError = parser_.feed(bytes, [&](FrameKind kind, std::string_view body) {
         completed = true;
         long work = static_cast<long>(std::max<std::size_t>(1, server_.onFrame(*this, kind, body)));
         workInWindow_ += work;
-        workInTurn += work;
+        // The clock is read now and then: a frame to one receiver costs less than reading it.
+        sinceClock += work;
+        if (sinceClock >= 64) {
+            sinceClock = 0;
+            turnOver = Clock::now() >= turnEnds_;
+        }
         if (closed_)
             return false;
         // A flood of frames, or of payloads to a large channel, must not take the loop from everyone else:
         // the rest waits in the parser.
         overBudget = workInWindow_ > limits_.maxDeliveriesPerSecond;
-        return !overBudget && workInTurn < limits_.maxDeliveriesPerTurn;
+        return !overBudget && !turnOver;
     });
     if (frameError != FrameError::None) {
         close(describe(frameError));
@@ -112,7 +119,7 @@ bool Session::take(std::string_view bytes)
         server_.pauseReading(shared_from_this(), windowStart_ + std::chrono::seconds(1));
         return false;
     }
-    if (workInTurn >= limits_.maxDeliveriesPerTurn) {
+    if (turnOver) {
         // Behind the handlers already due, so every other ready connection is read first.
         asio::post(socket_.get_executor(), [self = shared_from_this()] { self->goOn(); });
         return false;
@@ -129,6 +136,7 @@ void Session::resumeReading()
 
 void Session::goOn()
 {
+    turnEnds_ = Clock::now() + limits_.maxTurn;
     if (!closed_ && take({}))
         waitForInput();
 }

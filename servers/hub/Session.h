@@ -27,9 +27,10 @@ public:
         // Work one connection may cause per second: each frame it sends counts one, or as many as the
         // payloads it makes the hub deliver. Past it its input waits (TCP holds the sender back).
         long maxDeliveriesPerSecond = 20000;
-        // Work one connection may cause before every other ready connection had its turn: a burst within
-        // the second's allowance (a payload to a channel of thousands) must not hold the loop for long.
-        long maxDeliveriesPerTurn = 1000;
+        // How long one connection's input may hold the loop before every other ready connection had its
+        // turn: a burst within the second's allowance must not delay everyone else for long, yet be relayed
+        // in turns long enough that its receivers get few large writes rather than many small ones.
+        std::chrono::microseconds maxTurn{500};
         // Bytes the kernel may hold for one connection on the way out and on the way in (it doubles these
         // for its own use). Input waits there while the connection is over its allowance.
         int kernelSendBuffer = 128 * 1024;
@@ -88,6 +89,7 @@ private:
     ClientId id_;
     Limits limits_;
     Clock::time_point windowStart_ = Clock::now();
+    Clock::time_point turnEnds_;
     long workInWindow_ = 0;
     std::string peer_;
     std::string address_;
