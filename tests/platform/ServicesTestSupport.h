@@ -3,8 +3,10 @@
 
 #include <unistd.h>
 
-#include <cassert>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 namespace platform::test {
@@ -15,9 +17,11 @@ public:
     TempFolder()
     {
         std::string tmpl = (std::filesystem::temp_directory_path() / "tessarion-services-XXXXXX").string();
-        const char* made = ::mkdtemp(tmpl.data());
-        assert(made != nullptr && "cannot create a temporary folder");
-        path_ = made;
+        // A failure throws, so the test that wanted the folder fails with the reason in every build.
+        if (::mkdtemp(tmpl.data()) == nullptr) {
+            throw std::runtime_error("cannot create a temporary folder " + tmpl + ": " + std::strerror(errno));
+        }
+        path_ = tmpl;
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
