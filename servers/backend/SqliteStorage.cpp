@@ -360,7 +360,6 @@ bool runStatement(Connection& connection, Sql which)
 
 struct SqliteStorage::WriteJob {
     const std::function<bool(Connection&)>* work = nullptr;
-    bool done = false;
     bool committed = false;
 };
 
@@ -368,8 +367,6 @@ SqliteStorage::~SqliteStorage()
 {
     checkpointThread_.request_stop();
     checkpointWake_.notify_all();
-    writerThread_.request_stop();
-    queueWake_.notify_all();
 }
 
 int SqliteStorage::onCommit(void* storage, sqlite3* db, const char*, int walFrames)
@@ -404,55 +401,31 @@ void SqliteStorage::checkpointLoop(std::stop_token stop)
 bool SqliteStorage::runWrite(const std::function<bool(Connection&)>& work)
 {
     WriteJob job{&work};
-    std::unique_lock lock(queueMutex_);
-    queue_.push_back(&job);
-    queueWake_.notify_one();
-    jobDone_.wait(lock, [&] { return job.done; });
+    writes_->run(job);
     return job.committed;
 }
 
-void SqliteStorage::writerLoop(std::stop_token stop)
-{
-    std::vector<WriteJob*> batch;
-    while (true) {
-        {
-            std::unique_lock lock(queueMutex_);
-            queueWake_.wait(lock, stop, [&] { return !queue_.empty(); });
-            if (queue_.empty()) return;  // asked to stop, and nothing is left to write
-            const auto take = static_cast<std::ptrdiff_t>(std::min(queue_.size(), maxBatch));
-            batch.assign(queue_.begin(), queue_.begin() + take);
-            queue_.erase(queue_.begin(), queue_.begin() + take);
-        }
-        const bool committed = runBatch(batch);
-        {
-            const std::lock_guard lock(queueMutex_);
-            for (WriteJob* job : batch) {
-                job->committed = committed;
-                job->done = true;
-            }
-        }
-        jobDone_.notify_all();
-    }
-}
-
-bool SqliteStorage::runBatch(const std::vector<WriteJob*>& batch)
+void SqliteStorage::runBatch(std::span<WriteJob* const> batch)
 {
     Connection& connection = *writer_;
-    if (!runStatement(connection, Sql::Begin)) return false;
+    const auto settle = [&](bool committed) {
+        for (WriteJob* job : batch) job->committed = committed;
+    };
+    if (!runStatement(connection, Sql::Begin)) return settle(false);
     const auto abandon = [&] {
         // Some errors end the transaction by themselves; only an open one needs rolling back.
         if (!sqlite3_get_autocommit(connection.db())) runStatement(connection, Sql::Rollback);
-        return false;
+        settle(false);
     };
     for (WriteJob* job : batch) {
         if (!runStatement(connection, Sql::Savepoint)) return abandon();
         const bool keep = (*job->work)(connection);
-        if (sqlite3_get_autocommit(connection.db())) return false;  // an error rolled everything back
+        if (sqlite3_get_autocommit(connection.db())) return settle(false);  // an error rolled everything back
         if (!keep && !runStatement(connection, Sql::RollbackTo)) return abandon();
         if (!runStatement(connection, Sql::Release)) return abandon();
     }
     if (!runStatement(connection, Sql::Commit)) return abandon();
-    return true;
+    settle(true);
 }
 
 base::Result<std::unique_ptr<SqliteStorage>> SqliteStorage::open(const std::string& path, int readers)
@@ -480,7 +453,8 @@ base::Result<std::unique_ptr<SqliteStorage>> SqliteStorage::open(const std::stri
     storage->checkpointer_ = TRY(Connection::open(path));
     sqlite3_wal_hook(writer.db(), &SqliteStorage::onCommit, storage.get());
     storage->checkpointThread_ = std::jthread([raw = storage.get()](std::stop_token stop) { raw->checkpointLoop(stop); });
-    storage->writerThread_ = std::jthread([raw = storage.get()](std::stop_token stop) { raw->writerLoop(stop); });
+    storage->writes_ = std::make_unique<WriteQueue<WriteJob>>(1, maxBatch,
+        [raw = storage.get()](std::size_t, std::span<WriteJob* const> batch) { raw->runBatch(batch); });
     return storage;
 }
 

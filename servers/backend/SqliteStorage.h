@@ -3,12 +3,13 @@
 
 #include "ConnectionPool.h"
 #include "Storage.h"
+#include "WriteQueue.h"
 #include "base/Result.h"
 
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -60,15 +61,10 @@ private:
     // Runs work on the writer thread and waits for it; work returns true to keep its changes. Returns
     // whether the transaction holding it committed.
     bool runWrite(const std::function<bool(Connection&)>& work);
-    void writerLoop(std::stop_token stop);
-    bool runBatch(const std::vector<WriteJob*>& batch);
+    void runBatch(std::span<WriteJob* const> batch);
     // runWrite for work that ends in a Change: its changes are kept when it answers Done.
     Change writeChange(const std::function<Change(Connection&)>& work);
     std::unique_ptr<Connection> writer_;
-    std::mutex queueMutex_;
-    std::condition_variable_any queueWake_;
-    std::condition_variable jobDone_;
-    std::deque<WriteJob*> queue_;
 
     // Checkpoints (copying the WAL back into the database file, with its fsyncs) run mostly on a thread
     // of their own, PASSIVE so they never block the writer. That alone could let the WAL grow without
@@ -86,7 +82,7 @@ private:
 
     // Last: stopped and joined before the connections close. The writer finishes what is queued first.
     std::jthread checkpointThread_;
-    std::jthread writerThread_;
+    std::unique_ptr<WriteQueue<WriteJob>> writes_;
 };
 
 }  // namespace tessarion::backend
