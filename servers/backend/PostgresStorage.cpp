@@ -1,17 +1,32 @@
 // The Storage of a PostgreSQL database shared by any number of backend nodes.
 //
-// Every request borrows one connection from the pool. Reads are single statements; every write of more
-// than one row runs in one transaction (READ COMMITTED): one statement where it can, so one round trip. Writes that depend on two accounts (friends and
-// requests) first lock both account rows, in id order, so that two nodes cannot interleave them.
+// Reads and the writes that span two accounts borrow a connection from the pool. Reads are single
+// statements; every write of more than one row runs in one transaction (READ COMMITTED). Writes that
+// depend on two accounts (friends and requests) first lock both account rows so that two nodes cannot
+// interleave them.
+//
+// The writes of one account that are a single statement each go through the writer connections, the
+// account's name choosing the connection. Each writer sends the requests waiting for it as one
+// transaction in one round trip (pipelined), so one commit answers them all, and since all writes of an
+// account take the same writer, two transactions of one node never wait on the same rows for each
+// other's flush to disk. Nothing is answered before its commit returns, so an answered write survives
+// a crash of the backend or of the database. Rows are locked in the order of the account names, in
+// batches and in friend writes alike, so transactions of several nodes do not wait on each other in a
+// cycle; should the server still break a batch (a deadlock it found, one failing write), the batch is
+// undone and its writes run again one by one, each with its own answer.
+
 #include "PostgresStorage.h"
 
 #include "common/Log.h"
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <charconv>
+#include <span>
+#include <vector>
 
 namespace tessarion::backend {
 
@@ -130,10 +145,12 @@ enum class Sql {
 
 constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> statementTexts{
     "SELECT 1 FROM accounts WHERE device = $1 LIMIT 1",
-    "INSERT INTO accounts (name, password, device, created) VALUES ($1, $2, $3, $4)",
+    "INSERT INTO accounts (name, password, device, created) VALUES ($1, $2, $3, $4) ON CONFLICT (name) DO NOTHING",
     "SELECT password, coins, bombs, ice, earthquakes, hints, level, xp, avatar FROM accounts WHERE name = $1",
     "SELECT id FROM accounts WHERE name = $1",
-    "SELECT id, name FROM accounts WHERE name = $1 OR name = $2 ORDER BY id FOR UPDATE",
+    // In name order, as the writer connections take them; NO KEY UPDATE leaves the rows free for the
+    // key share of a score written at the same time.
+    "SELECT id, name FROM accounts WHERE name = $1 OR name = $2 ORDER BY name COLLATE \"C\" FOR NO KEY UPDATE",
     "UPDATE accounts SET password = $2 WHERE name = $1",
     "UPDATE accounts SET avatar = $2 WHERE name = $1",
     "UPDATE accounts SET coins = $2, bombs = $3, ice = $4, earthquakes = $5, hints = $6, level = $7, xp = $8 "
@@ -195,8 +212,6 @@ const std::string& statementName(Sql which)
     return names[static_cast<std::size_t>(which)];
 }
 
-constexpr const char* uniqueViolation = "23505";
-
 using ResultHandle = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
 // A statement's parameter as libpq takes it: text.
@@ -211,7 +226,17 @@ private:
     std::string text_;
 };
 
+// Most writes one transaction of a writer connection carries.
+constexpr std::size_t maxBatch = 128;
+
 }  // namespace
+
+// One single-statement write of one account, bound as $1 = the account's name.
+struct PostgresStorage::WriteJob {
+    Sql statement;
+    std::vector<Param> params;
+    ResultHandle result{nullptr, &PQclear};  // once answered: the statement's result, or null when it failed
+};
 
 class PostgresStorage::Connection {
 public:
@@ -259,28 +284,113 @@ public:
     }
     bool exec(const char* sql) { return execute(sql) != nullptr; }
 
-    // Runs a prepared statement; the result is null (logged, unless it is a unique violation) on failure.
-    ResultHandle run(Sql which, std::initializer_list<Param> params, bool* duplicate = nullptr)
+    // Runs a prepared statement; the result is null (logged) on failure.
+    ResultHandle run(Sql which, std::span<const Param> params)
     {
-        std::array<const char*, 16> values{};
-        assert(params.size() <= values.size() && "too many parameters");
-        std::size_t count = 0;
-        for (const Param& param : params) values[count++] = param.text().c_str();
-        ResultHandle result(PQexecPrepared(conn_, statementName(which).c_str(), static_cast<int>(count), values.data(), nullptr, nullptr, 0),
+        const Values values(params);
+        ResultHandle result(PQexecPrepared(conn_, statementName(which).c_str(), values.count, values.texts.data(),
+                                nullptr, nullptr, 0),
             &PQclear);
-        const ExecStatusType status = PQresultStatus(result.get());
-        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
-        const char* state = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
-        if (duplicate && state && std::string_view(state) == uniqueViolation) {
-            *duplicate = true;
-        } else {
-            Log::error(std::string("postgresql: ") + PQresultErrorMessage(result.get()));
+        return succeeded(std::move(result));
+    }
+    ResultHandle run(Sql which, std::initializer_list<Param> params)
+    {
+        return run(which, std::span<const Param>(params.begin(), params.size()));
+    }
+
+    enum class Outcome { Committed,
+        RolledBack,  // nothing was kept
+        Unknown };   // the connection failed on the way: whether it committed is not known
+
+    // Sends the jobs in one transaction and one round trip, then reads their answers. Once it
+    // committed every job holds its result; otherwise every result is null.
+    Outcome runInOneTransaction(std::span<WriteJob* const> jobs)
+    {
+        if (PQenterPipelineMode(conn_) != 1) {
+            Log::error(std::string("postgresql: ") + PQerrorMessage(conn_));
+            return Outcome::RolledBack;
         }
-        return ResultHandle(nullptr, &PQclear);
+        bool sent = sendPlain("BEGIN");
+        for (WriteJob* job : jobs) {
+            const Values values(job->params);
+            sent = sent && PQsendQueryPrepared(conn_, statementName(job->statement).c_str(), values.count, values.texts.data(), nullptr, nullptr, 0) == 1;
+        }
+        sent = sent && sendPlain("COMMIT") && PQpipelineSync(conn_) == 1;
+        if (!sent) {
+            Log::error(std::string("postgresql: ") + PQerrorMessage(conn_));
+            return abandonPipeline(jobs);
+        }
+
+        bool kept = PQresultStatus(nextResult().get()) == PGRES_COMMAND_OK;
+        for (WriteJob* job : jobs) {
+            job->result = nextResult();
+            // Only the failing statement says why; those after it were skipped.
+            if (PQresultStatus(job->result.get()) == PGRES_PIPELINE_ABORTED) {
+                job->result.reset();
+            } else {
+                job->result = succeeded(std::move(job->result));
+            }
+            kept = kept && job->result;
+        }
+        const ResultHandle commit = nextResult();
+        kept = kept && PQresultStatus(commit.get()) == PGRES_COMMAND_OK &&
+            std::string_view(PQcmdStatus(commit.get())) == "COMMIT";
+        const ResultHandle sync(PQgetResult(conn_), &PQclear);
+        if (PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC || PQexitPipelineMode(conn_) != 1) {
+            return abandonPipeline(jobs);
+        }
+        if (kept) return Outcome::Committed;
+        for (WriteJob* job : jobs) job->result.reset();
+        if (PQtransactionStatus(conn_) != PQTRANS_IDLE) exec("ROLLBACK");
+        return Outcome::RolledBack;
     }
 
 private:
     Connection() = default;
+
+    // A statement's parameters as libpq takes them; they point into params.
+    struct Values {
+        explicit Values(std::span<const Param> params)
+        {
+            assert(params.size() <= texts.size() && "too many parameters");
+            for (const Param& param : params) texts[count++] = param.text().c_str();
+        }
+        std::array<const char*, 16> texts{};
+        int count = 0;
+    };
+
+    ResultHandle succeeded(ResultHandle result)
+    {
+        const ExecStatusType status = PQresultStatus(result.get());
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
+        Log::error(std::string("postgresql: ") + (result ? PQresultErrorMessage(result.get()) : PQerrorMessage(conn_)));
+        return ResultHandle(nullptr, &PQclear);
+    }
+
+    bool sendPlain(const char* sql)
+    {
+        return PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    }
+
+    // The next command's result in a pipeline, past the null that ends it.
+    ResultHandle nextResult()
+    {
+        ResultHandle result(PQgetResult(conn_), &PQclear);
+        if (result) {
+            while (PGresult* rest = PQgetResult(conn_)) PQclear(rest);
+        }
+        return result;
+    }
+
+    // A pipeline in an unknown state (the connection failed mid-way): nothing is known to be kept, and
+    // the connection starts afresh.
+    Outcome abandonPipeline(std::span<WriteJob* const> jobs)
+    {
+        for (WriteJob* job : jobs) job->result.reset();
+        PQreset(conn_);
+        if (PQstatus(conn_) == CONNECTION_OK) prepare();
+        return Outcome::Unknown;
+    }
 
     PGconn* conn_ = nullptr;
 };
@@ -478,8 +588,40 @@ base::Result<std::unique_ptr<PostgresStorage>> PostgresStorage::open(const std::
         if (!connection->prepare()) return base::Error{"cannot prepare the statements"};
         storage->pool_.add(std::move(connection));
     }
+    for (int i = 0; i < writerConnections; ++i) {
+        storage->writers_.push_back(TRY(Connection::open(url)));
+        if (!storage->writers_.back()->prepare()) return base::Error{"cannot prepare the statements"};
+    }
     storage->limits_ = std::make_unique<Limits>(*storage);
+    storage->writes_ = std::make_unique<WriteQueue<WriteJob>>(storage->writers_.size(), maxBatch,
+        [raw = storage.get()](std::size_t writer, std::span<WriteJob* const> batch) {
+            raw->runBatch(*raw->writers_[writer], batch);
+        });
     return storage;
+}
+
+void PostgresStorage::write(WriteJob& job)
+{
+    // Every write of one account through the same writer: they never wait on each other's row locks.
+    writes_->run(job, std::hash<std::string>{}(job.params.front().text()));
+}
+
+void PostgresStorage::runBatch(Connection& connection, std::span<WriteJob* const> batch)
+{
+    // The order every transaction locks rows in: by account name, then what the write is.
+    std::vector<WriteJob*> ordered(batch.begin(), batch.end());
+    std::stable_sort(ordered.begin(), ordered.end(), [](const WriteJob* a, const WriteJob* b) {
+        const int byName = a->params.front().text().compare(b->params.front().text());
+        return byName != 0 ? byName < 0 : a->statement < b->statement;
+    });
+    if (!connection.healthy()) {
+        for (WriteJob* job : ordered) job->result.reset();
+        return;
+    }
+    // Run again one by one only what is sure to be undone: a write that might have committed must not
+    // be applied twice.
+    if (connection.runInOneTransaction(ordered) != Connection::Outcome::RolledBack || ordered.size() == 1) return;
+    for (WriteJob* job : ordered) connection.runInOneTransaction(std::span<WriteJob* const>(&job, 1));
 }
 
 Lookup PostgresStorage::deviceHasAccount(std::string_view device)
@@ -493,11 +635,10 @@ Lookup PostgresStorage::deviceHasAccount(std::string_view device)
 Creation PostgresStorage::createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
     std::int64_t unixSeconds)
 {
-    auto lease = pool_.borrow();
-    bool duplicate = false;
-    const ResultHandle result = lease->run(Sql::InsertAccount, {name, passwordHash, device, unixSeconds}, &duplicate);
-    if (result) return Creation::Created;
-    return duplicate ? Creation::NameTaken : Creation::Failed;
+    WriteJob job{Sql::InsertAccount, {name, passwordHash, device, unixSeconds}};
+    write(job);
+    if (!job.result) return Creation::Failed;
+    return changedRows(job.result.get()) ? Creation::Created : Creation::NameTaken;
 }
 
 AccountLookup PostgresStorage::findAccount(std::string_view name)
@@ -521,32 +662,35 @@ AccountLookup PostgresStorage::findAccount(std::string_view name)
 
 Change PostgresStorage::setPasswordHash(std::string_view name, std::string_view passwordHash)
 {
-    auto lease = pool_.borrow();
-    return updateAccount(lease->run(Sql::SetPassword, {name, passwordHash}));
+    WriteJob job{Sql::SetPassword, {name, passwordHash}};
+    write(job);
+    return updateAccount(job.result);
 }
 
 Change PostgresStorage::setAvatar(std::string_view name, std::int64_t avatar)
 {
-    auto lease = pool_.borrow();
-    return updateAccount(lease->run(Sql::SetAvatar, {name, avatar}));
+    WriteJob job{Sql::SetAvatar, {name, avatar}};
+    write(job);
+    return updateAccount(job.result);
 }
 
 Change PostgresStorage::saveCounters(std::string_view name, const Counters& c)
 {
-    auto lease = pool_.borrow();
-    return updateAccount(lease->run(Sql::SaveCounters, {name, c.coins, c.bombs, c.ice, c.earthquakes, c.hints, c.level, c.xp}));
+    WriteJob job{Sql::SaveCounters, {name, c.coins, c.bombs, c.ice, c.earthquakes, c.hints, c.level, c.xp}};
+    write(job);
+    return updateAccount(job.result);
 }
 
 Change PostgresStorage::addScore(std::string_view name, Board board, std::string_view language, std::int64_t points,
     std::int64_t second, std::int64_t unixSeconds)
 {
-    auto lease = pool_.borrow();
-    const ResultHandle kept = lease->run(board == Board::Single ? Sql::ScoreKeepingBest : Sql::ScoreAddingToSums,
+    WriteJob job{board == Board::Single ? Sql::ScoreKeepingBest : Sql::ScoreAddingToSums,
         {name, boardText(board), language, periodStart(Period::Day, unixSeconds), periodStart(Period::Week, unixSeconds),
             periodStart(Period::Month, unixSeconds), periodStart(Period::AllTime, unixSeconds), points, second,
-            unixSeconds});
-    if (!kept) return Change::Failed;
-    return integer(kept.get(), 0, 0) > 0 ? Change::Done : Change::NotFound;
+            unixSeconds}};
+    write(job);
+    if (!job.result) return Change::Failed;
+    return integer(job.result.get(), 0, 0) > 0 ? Change::Done : Change::NotFound;
 }
 
 std::optional<Ranking> PostgresStorage::ranking(Board board, std::string_view language, Period period,

@@ -1,16 +1,19 @@
 // The Storage of a PostgreSQL database that several backend nodes may share: a pool of connections
-// with prepared statements, a transaction for every write of more than one row, schema migration, and
-// the login and sign-up counts in a table, so that a lock set through one node holds on all of them.
+// with prepared statements, a transaction for every write of more than one row, writes of one account
+// grouped several to a commit, schema migration, and the login and sign-up counts in a table, so that a
+// lock set through one node holds on all of them.
 #pragma once
 
 #include "ConnectionPool.h"
 #include "LimitStore.h"
 #include "base/Result.h"
 #include "Storage.h"
+#include "WriteQueue.h"
 
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,9 +24,13 @@ public:
     // The schema this build creates and understands (kept in the table schema_version).
     static constexpr int schemaVersion = 1;
 
-    // Connects connections times to url (a libpq connection URI, "postgresql://..."), and migrates the
-    // database to schemaVersion (one node at a time, under an advisory lock). Fails when the database
-    // cannot be reached or holds a newer schema than this build knows.
+    // Connections that write the single-statement writes, several requests to a transaction.
+    static constexpr int writerConnections = 8;
+
+    // Connects connections times to url (a libpq connection URI, "postgresql://..."), plus the
+    // writerConnections, and migrates the database to schemaVersion (one node at a time, under an
+    // advisory lock). Fails when the database cannot be reached or holds a newer schema than this
+    // build knows.
     static base::Result<std::unique_ptr<PostgresStorage>> open(const std::string& url, int connections);
 
     ~PostgresStorage() override;
@@ -57,6 +64,16 @@ private:
     // Every request borrows one for its span; one that the server dropped is reconnected as it is lent.
     ConnectionPool<Connection> pool_;
     std::unique_ptr<Limits> limits_;
+
+    // The writes that are one statement on one account (account creation, password, avatar, counters,
+    // scores) wait in writes_ for the writer connection their account's name chooses; each writer sends
+    // what waits for it as one transaction in one round trip, so a single commit, and a single flush of
+    // the log to disk, answers them all.
+    struct WriteJob;
+    void write(WriteJob& job);
+    void runBatch(Connection& connection, std::span<WriteJob* const> batch);
+    std::vector<std::unique_ptr<Connection>> writers_;
+    std::unique_ptr<WriteQueue<WriteJob>> writes_;  // last: its threads stop before the connections close
 };
 
 }  // namespace tessarion::backend

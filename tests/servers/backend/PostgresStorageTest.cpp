@@ -1,4 +1,4 @@
-// The PostgreSQL store's schema handling, on the tests' own PostgreSQL server.
+// The PostgreSQL store's schema handling and its grouped writes, on the tests' own PostgreSQL server.
 #include "PostgresServer.h"
 
 #include "backend/PostgresStorage.h"
@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <atomic>
+#include <limits>
 #include <thread>
 
 namespace tessarion::backend {
@@ -60,6 +62,57 @@ TEST_F(PostgresStorageTest, NodesStartingTogetherMigrateOnceAndANewerSchemaIsRef
     EXPECT_NE(refused.error().find("schema version " + std::to_string(PostgresStorage::schemaVersion + 1)),
         std::string::npos)
         << refused.error();
+}
+
+TEST_F(PostgresStorageTest, WritesSharingACommitEachGetTheirOwnAnswer)
+{
+    // Writes waiting together share one transaction. A taken name, a missing account and a write the
+    // database refuses (a match sum past the largest integer) must each come back as such, without
+    // undoing or failing the other writes that shared their transaction.
+    auto opened = PostgresStorage::open(url, 4);
+    ASSERT_TRUE(opened) << opened.error();
+    PostgresStorage& store = **opened;
+    constexpr std::int64_t now = 1798036215;
+    ASSERT_EQ(store.createAccount("Pun", "hash", "device", now), Creation::Created);
+    ASSERT_EQ(store.addScore("Pun", Board::Match, "en", std::numeric_limits<std::int64_t>::max(), 0, now), Change::Done);
+
+    constexpr int threads = 16;
+    constexpr int rounds = 20;
+    std::atomic<int> created{0};
+    std::atomic<int> taken{0};
+    std::atomic<int> refused{0};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < threads; ++t) {
+        writers.emplace_back([&, t] {
+            for (int r = 0; r < rounds; ++r) {
+                const std::string own = "p" + std::to_string(t) + "_" + std::to_string(r);
+                switch (store.createAccount("shared" + std::to_string(r), "hash", own, now)) {
+                    case Creation::Created: ++created; break;
+                    case Creation::NameTaken: ++taken; break;
+                    case Creation::Failed: break;
+                }
+                EXPECT_EQ(store.createAccount(own, "hash", own, now), Creation::Created);
+                EXPECT_EQ(store.addScore(own, Board::Match, "en", 1, 1, now), Change::Done);
+                EXPECT_EQ(store.addScore("nobody", Board::Match, "en", 1, 1, now), Change::NotFound);
+                if (store.addScore("Pun", Board::Match, "en", 1, 0, now) == Change::Failed) ++refused;
+            }
+        });
+    }
+    for (std::thread& writer : writers) writer.join();
+    EXPECT_EQ(created.load(), rounds);
+    EXPECT_EQ(taken.load(), (threads - 1) * rounds);
+    EXPECT_EQ(refused.load(), threads * rounds);
+    for (int t = 0; t < threads; ++t) {
+        for (int r = 0; r < rounds; ++r) {
+            const std::string own = "p" + std::to_string(t) + "_" + std::to_string(r);
+            const auto ranking = store.ranking(Board::Match, "en", Period::AllTime, 0, own);
+            ASSERT_TRUE(ranking && ranking->own) << own;
+            EXPECT_EQ(ranking->own->points, 1) << own;
+        }
+    }
+    const auto full = store.ranking(Board::Match, "en", Period::AllTime, 0, "Pun");
+    ASSERT_TRUE(full && full->own);
+    EXPECT_EQ(full->own->points, std::numeric_limits<std::int64_t>::max());
 }
 
 TEST_F(PostgresStorageTest, AnUnreachableDatabaseIsAnErrorNotACrash)
