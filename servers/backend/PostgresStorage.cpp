@@ -17,6 +17,8 @@
 
 #include "PostgresStorage.h"
 
+#include "StorageSql.h"
+
 #include "common/Log.h"
 
 #include <libpq-fe.h>
@@ -143,54 +145,46 @@ enum class Sql {
     Count,
 };
 
-constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> statementTexts{
-    "SELECT 1 FROM accounts WHERE device = $1 LIMIT 1",
-    "INSERT INTO accounts (name, password, device, created) VALUES ($1, $2, $3, $4) ON CONFLICT (name) DO NOTHING",
-    "SELECT password, coins, bombs, ice, earthquakes, hints, level, xp, avatar FROM accounts WHERE name = $1",
-    "SELECT id FROM accounts WHERE name = $1",
+// One statement (one round trip, one transaction) keeps a score and folds it into its day, week, month
+// and all-time standings, then one of the conflict clauses; it answers how many results it kept (0: no
+// such account).
+constexpr const char* insertScore =
+    "WITH account AS (SELECT id FROM accounts WHERE name = $1), "
+    "score AS (INSERT INTO scores (account, board, lang, points, second, at) "
+    "SELECT id, $2::text, $3::text, $8::bigint, $9::bigint, $10::bigint FROM account RETURNING account), "
+    "folded AS (";
+constexpr const char* scoreStandings =
+    "SELECT $2::text, $3::text, p.period, p.start, score.account, $8::bigint, $9::bigint FROM score, "
+    "(VALUES (0, $4::bigint), (1, $5::bigint), (2, $6::bigint), (3, $7::bigint)) AS p(period, start) ";
+constexpr const char* countKept = ") SELECT count(*) FROM score";
+
+// The shared texts, then what only PostgreSQL runs.
+const std::array<std::string, static_cast<std::size_t>(Sql::Count)> statementTexts{
+    sql::deviceKnown,
+    sql::insertAccount,
+    sql::findAccount,
+    sql::accountId,
     // In name order, as the writer connections take them; NO KEY UPDATE leaves the rows free for the
     // key share of a score written at the same time.
     "SELECT id, name FROM accounts WHERE name = $1 OR name = $2 ORDER BY name COLLATE \"C\" FOR NO KEY UPDATE",
-    "UPDATE accounts SET password = $2 WHERE name = $1",
-    "UPDATE accounts SET avatar = $2 WHERE name = $1",
-    "UPDATE accounts SET coins = $2, bombs = $3, ice = $4, earthquakes = $5, hints = $6, level = $7, xp = $8 "
-    "WHERE name = $1",
-    // One statement (one round trip, one transaction) keeps the result and folds it into its day,
-    // week, month and all-time standings; it answers how many results it kept (0: no such account).
-    "WITH account AS (SELECT id FROM accounts WHERE name = $1), "
-    "score AS (INSERT INTO scores (account, board, lang, points, second, at) "
-    "SELECT id, $2::text, $3::text, $8::bigint, $9::bigint, $10::bigint FROM account RETURNING account), "
-    "folded AS (INSERT INTO standings AS s (board, lang, period, start, account, points, second) "
-    "SELECT $2::text, $3::text, p.period, p.start, score.account, $8::bigint, $9::bigint FROM score, "
-    "(VALUES (0, $4::bigint), (1, $5::bigint), (2, $6::bigint), (3, $7::bigint)) AS p(period, start) "
-    "ON CONFLICT (board, lang, period, start, account) DO UPDATE SET points = excluded.points, "
-    "second = excluded.second WHERE (excluded.points, excluded.second) > (s.points, s.second)) "
-    "SELECT count(*) FROM score",
-    "WITH account AS (SELECT id FROM accounts WHERE name = $1), "
-    "score AS (INSERT INTO scores (account, board, lang, points, second, at) "
-    "SELECT id, $2::text, $3::text, $8::bigint, $9::bigint, $10::bigint FROM account RETURNING account), "
-    "folded AS (INSERT INTO standings AS s (board, lang, period, start, account, points, second) "
-    "SELECT $2::text, $3::text, p.period, p.start, score.account, $8::bigint, $9::bigint FROM score, "
-    "(VALUES (0, $4::bigint), (1, $5::bigint), (2, $6::bigint), (3, $7::bigint)) AS p(period, start) "
-    "ON CONFLICT (board, lang, period, start, account) DO UPDATE SET points = s.points + excluded.points, "
-    "second = s.second + excluded.second) "
-    "SELECT count(*) FROM score",
-    "SELECT a.name, s.points, s.second, a.avatar FROM standings s JOIN accounts a ON a.id = s.account "
-    "WHERE s.board = $1 AND s.lang = $2 AND s.period = $3 AND s.start = $4 "
-    "ORDER BY s.points DESC, s.second DESC, s.account LIMIT $5",
-    "SELECT s.points, s.second FROM standings s JOIN accounts a ON a.id = s.account "
-    "WHERE s.board = $1 AND s.lang = $2 AND s.period = $3 AND s.start = $4 AND a.name = $5",
-    "SELECT 1 FROM friends WHERE account = $1 AND friend = $2",
-    "SELECT 1 FROM friend_requests WHERE (requester = $1 AND target = $2) OR (requester = $2 AND target = $1)",
-    "INSERT INTO friend_requests (requester, target, at) VALUES ($1, $2, $3)",
+    sql::setPassword,
+    sql::setAvatar,
+    sql::saveCounters,
+    std::string(insertScore) + sql::insertStandings + scoreStandings + sql::keepBest + countKept,
+    std::string(insertScore) + sql::insertStandings + scoreStandings + sql::addToSums + countKept,
+    sql::rankRows,
+    sql::rankOwn,
+    sql::areFriends,
+    sql::requestBetween,
+    sql::insertRequest,
     "SELECT a.name, a.avatar FROM friend_requests r JOIN accounts a ON a.id = r.requester "
     "WHERE r.target = (SELECT id FROM accounts WHERE name = $1) ORDER BY r.at, r.seq",
     "SELECT a.name, a.avatar FROM friends f JOIN accounts a ON a.id = f.friend "
     "WHERE f.account = (SELECT id FROM accounts WHERE name = $1) ORDER BY a.name COLLATE \"C\"",
-    "DELETE FROM friend_requests WHERE requester = $1 AND target = $2",
-    "DELETE FROM friend_requests WHERE (requester = $1 AND target = $2) OR (requester = $2 AND target = $1)",
-    "INSERT INTO friends (account, friend) VALUES ($1, $2), ($2, $1) ON CONFLICT DO NOTHING",
-    "DELETE FROM friends WHERE (account = $1 AND friend = $2) OR (account = $2 AND friend = $1)",
+    sql::deleteRequest,
+    sql::deleteRequestsBetween,
+    sql::insertFriend,
+    sql::deleteFriendship,
     "SELECT count, last_ms, locked_until_ms, expires_ms FROM login_limits WHERE key = $1",
     "INSERT INTO login_limits (key) VALUES ($1) ON CONFLICT DO NOTHING",
     "SELECT count, last_ms, locked_until_ms, expires_ms FROM login_limits WHERE key = $1 FOR UPDATE",
@@ -198,8 +192,6 @@ constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> statemen
     "DELETE FROM login_limits WHERE key = $1",
     "DELETE FROM login_limits WHERE expires_ms <= $1",
 };
-
-const char* boardText(Board board) { return board == Board::Single ? "s" : "m"; }
 
 // The name a statement is prepared under on every connection.
 const std::string& statementName(Sql which)
@@ -256,7 +248,7 @@ public:
     {
         for (std::size_t i = 0; i < statementTexts.size(); ++i) {
             const std::string& name = statementName(static_cast<Sql>(i));
-            ResultHandle result(PQprepare(conn_, name.c_str(), statementTexts[i], 0, nullptr), &PQclear);
+            ResultHandle result(PQprepare(conn_, name.c_str(), statementTexts[i].c_str(), 0, nullptr), &PQclear);
             if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
                 Log::error(std::string("postgresql: ") + PQresultErrorMessage(result.get()));
                 return false;
@@ -685,7 +677,7 @@ Change PostgresStorage::addScore(std::string_view name, Board board, std::string
     std::int64_t second, std::int64_t unixSeconds)
 {
     WriteJob job{board == Board::Single ? Sql::ScoreKeepingBest : Sql::ScoreAddingToSums,
-        {name, boardText(board), language, periodStart(Period::Day, unixSeconds), periodStart(Period::Week, unixSeconds),
+        {name, sql::boardText(board), language, periodStart(Period::Day, unixSeconds), periodStart(Period::Week, unixSeconds),
             periodStart(Period::Month, unixSeconds), periodStart(Period::AllTime, unixSeconds), points, second,
             unixSeconds}};
     write(job);
@@ -697,7 +689,7 @@ std::optional<Ranking> PostgresStorage::ranking(Board board, std::string_view la
     std::int64_t start, std::string_view ownName)
 {
     auto lease = pool_.borrow();
-    const char* letter = boardText(board);
+    const char* letter = sql::boardText(board);
     const auto periodIndex = static_cast<std::int64_t>(period);
     Ranking ranking;
     const ResultHandle own = lease->run(Sql::RankOwn, {letter, language, periodIndex, start, ownName});

@@ -6,6 +6,8 @@
 // Reads use a pool of connections and, thanks to WAL, never wait for the writer.
 #include "SqliteStorage.h"
 
+#include "StorageSql.h"
+
 #include "common/Log.h"
 
 #include <sqlite3.h>
@@ -123,40 +125,36 @@ enum class Sql {
     Count,
 };
 
-constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> statementTexts{
-    "SELECT 1 FROM accounts WHERE device = ?1 LIMIT 1",
-    "INSERT INTO accounts (name, password, device, created) VALUES (?1, ?2, ?3, ?4)",
-    "SELECT password, coins, bombs, ice, earthquakes, hints, level, xp, avatar FROM accounts WHERE name = ?1",
-    "SELECT id FROM accounts WHERE name = ?1",
-    "UPDATE accounts SET password = ?2 WHERE name = ?1",
-    "UPDATE accounts SET avatar = ?2 WHERE name = ?1",
-    "UPDATE accounts SET coins = ?2, bombs = ?3, ice = ?4, earthquakes = ?5, hints = ?6, level = ?7, xp = ?8 "
-    "WHERE name = ?1",
+// A score's four standings rows: ?1 board, ?2 language, ?3 .. ?6 the starts of its day, week, month and
+// all time, ?7 account, ?8 points, ?9 second.
+constexpr const char* standingsRows =
+    "VALUES (?1, ?2, 0, ?3, ?7, ?8, ?9), (?1, ?2, 1, ?4, ?7, ?8, ?9), (?1, ?2, 2, ?5, ?7, ?8, ?9), (?1, ?2, 3, ?6, ?7, ?8, ?9) ";
+
+// The shared texts in SQLite's spelling, then what only SQLite runs.
+const std::array<std::string, static_cast<std::size_t>(Sql::Count)> statementTexts{
+    sql::sqliteParameters(sql::deviceKnown),
+    sql::sqliteParameters(sql::insertAccount),
+    sql::sqliteParameters(sql::findAccount),
+    sql::sqliteParameters(sql::accountId),
+    sql::sqliteParameters(sql::setPassword),
+    sql::sqliteParameters(sql::setAvatar),
+    sql::sqliteParameters(sql::saveCounters),
     "INSERT INTO scores (account, board, lang, points, second, at) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-    "INSERT INTO standings (board, lang, period, start, account, points, second) "
-    "VALUES (?1, ?2, 0, ?3, ?7, ?8, ?9), (?1, ?2, 1, ?4, ?7, ?8, ?9), (?1, ?2, 2, ?5, ?7, ?8, ?9), (?1, ?2, 3, ?6, ?7, ?8, ?9) "
-    "ON CONFLICT (board, lang, period, start, account) DO UPDATE SET points = excluded.points, "
-    "second = excluded.second WHERE (excluded.points, excluded.second) > (standings.points, standings.second)",
-    "INSERT INTO standings (board, lang, period, start, account, points, second) "
-    "VALUES (?1, ?2, 0, ?3, ?7, ?8, ?9), (?1, ?2, 1, ?4, ?7, ?8, ?9), (?1, ?2, 2, ?5, ?7, ?8, ?9), (?1, ?2, 3, ?6, ?7, ?8, ?9) "
-    "ON CONFLICT (board, lang, period, start, account) DO UPDATE SET points = standings.points + excluded.points, "
-    "second = standings.second + excluded.second",
-    "SELECT a.name, s.points, s.second, a.avatar FROM standings s JOIN accounts a ON a.id = s.account "
-    "WHERE s.board = ?1 AND s.lang = ?2 AND s.period = ?3 AND s.start = ?4 "
-    "ORDER BY s.points DESC, s.second DESC, s.account LIMIT ?5",
-    "SELECT s.points, s.second FROM standings s JOIN accounts a ON a.id = s.account "
-    "WHERE s.board = ?1 AND s.lang = ?2 AND s.period = ?3 AND s.start = ?4 AND a.name = ?5",
-    "SELECT 1 FROM friends WHERE account = ?1 AND friend = ?2",
-    "SELECT 1 FROM friend_requests WHERE (requester = ?1 AND target = ?2) OR (requester = ?2 AND target = ?1)",
-    "INSERT INTO friend_requests (requester, target, at) VALUES (?1, ?2, ?3)",
+    std::string(sql::insertStandings) + standingsRows + sql::keepBest,
+    std::string(sql::insertStandings) + standingsRows + sql::addToSums,
+    sql::sqliteParameters(sql::rankRows),
+    sql::sqliteParameters(sql::rankOwn),
+    sql::sqliteParameters(sql::areFriends),
+    sql::sqliteParameters(sql::requestBetween),
+    sql::sqliteParameters(sql::insertRequest),
     "SELECT a.name, a.avatar FROM friend_requests r JOIN accounts a ON a.id = r.requester "
     "WHERE r.target = (SELECT id FROM accounts WHERE name = ?1) ORDER BY r.at, r.rowid",
     "SELECT a.name, a.avatar FROM friends f JOIN accounts a ON a.id = f.friend "
     "WHERE f.account = (SELECT id FROM accounts WHERE name = ?1) ORDER BY a.name",
-    "DELETE FROM friend_requests WHERE requester = ?1 AND target = ?2",
-    "DELETE FROM friend_requests WHERE (requester = ?1 AND target = ?2) OR (requester = ?2 AND target = ?1)",
-    "INSERT OR IGNORE INTO friends (account, friend) VALUES (?1, ?2), (?2, ?1)",
-    "DELETE FROM friends WHERE (account = ?1 AND friend = ?2) OR (account = ?2 AND friend = ?1)",
+    sql::sqliteParameters(sql::deleteRequest),
+    sql::sqliteParameters(sql::deleteRequestsBetween),
+    sql::sqliteParameters(sql::insertFriend),
+    sql::sqliteParameters(sql::deleteFriendship),
     "BEGIN IMMEDIATE",
     "COMMIT",
     "ROLLBACK",
@@ -164,8 +162,6 @@ constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> statemen
     "RELEASE job",
     "ROLLBACK TO job",
 };
-
-const char* boardText(Board board) { return board == Board::Single ? "s" : "m"; }
 
 }  // namespace
 
@@ -205,7 +201,7 @@ public:
     sqlite3_stmt* statement(Sql which)
     {
         sqlite3_stmt*& slot = statements_[static_cast<std::size_t>(which)];
-        if (!slot && sqlite3_prepare_v3(db_, statementTexts[static_cast<std::size_t>(which)], -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr) != SQLITE_OK) {
+        if (!slot && sqlite3_prepare_v3(db_, statementTexts[static_cast<std::size_t>(which)].c_str(), -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr) != SQLITE_OK) {
             Log::error(std::string("sqlite: ") + sqlite3_errmsg(db_));
             slot = nullptr;
         }
@@ -274,10 +270,7 @@ public:
         const int code = sqlite3_step(statement_);
         if (code == SQLITE_ROW) return Step::Row;
         if (code == SQLITE_DONE) return Step::Done;
-        lastCode_ = code;
-        if (code != SQLITE_CONSTRAINT_UNIQUE && code != SQLITE_CONSTRAINT_PRIMARYKEY) {
-            Log::error(std::string("sqlite: ") + sqlite3_errmsg(connection_.db()));
-        }
+        Log::error(std::string("sqlite: ") + sqlite3_errmsg(connection_.db()));
         return Step::Failed;
     }
 
@@ -291,13 +284,11 @@ public:
         return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
                      : std::string();
     }
-    int lastCode() const { return lastCode_; }
 
 private:
     Connection& connection_;
     sqlite3_stmt* statement_;
     int index_ = 0;
-    int lastCode_ = SQLITE_OK;
 };
 
 // BEGIN IMMEDIATE ... COMMIT; rolled back when it ends without commit().
@@ -481,10 +472,8 @@ Creation SqliteStorage::createAccount(std::string_view name, std::string_view pa
     const bool committed = runWrite([&](Connection& connection) {
         Query query(connection, Sql::InsertAccount);
         query.bind(name).bind(passwordHash).bind(device).bind(unixSeconds);
-        if (query.run())
-            outcome = Creation::Created;
-        else if (query.lastCode() == SQLITE_CONSTRAINT_UNIQUE)
-            outcome = Creation::NameTaken;
+        if (!query.run()) return false;
+        outcome = sqlite3_changes(connection.db()) > 0 ? Creation::Created : Creation::NameTaken;
         return outcome == Creation::Created;
     });
     return committed ? outcome : Creation::Failed;
@@ -549,7 +538,7 @@ Change SqliteStorage::addScore(std::string_view name, Board board, std::string_v
         const auto account = accountId(connection, name, failed);
         if (failed) return Change::Failed;
         if (!account) return Change::NotFound;
-        const std::string_view letter = boardText(board);
+        const std::string_view letter = sql::boardText(board);
         Query insert(connection, Sql::InsertScore);
         insert.bind(*account).bind(letter).bind(language).bind(points).bind(second).bind(unixSeconds);
         if (!insert.run()) return Change::Failed;
@@ -567,7 +556,7 @@ std::optional<Ranking> SqliteStorage::ranking(Board board, std::string_view lang
     std::int64_t start, std::string_view ownName)
 {
     auto lease = readers_.borrow();
-    const std::string_view letter = boardText(board);
+    const std::string_view letter = sql::boardText(board);
     const auto periodIndex = static_cast<std::int64_t>(period);
     Ranking ranking;
     {

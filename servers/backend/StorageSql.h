@@ -1,0 +1,72 @@
+// The SQL that the SQLite and the PostgreSQL store run word for word, written once with PostgreSQL's
+// numbered parameters ($1, $2, ...); sqliteParameters gives SQLite's spelling (?1, ?2, ...).
+#pragma once
+
+#include "Storage.h"
+
+#include <cctype>
+#include <string>
+#include <string_view>
+
+namespace tessarion::backend::sql {
+
+inline constexpr const char* deviceKnown = "SELECT 1 FROM accounts WHERE device = $1 LIMIT 1";
+// No row inserted means the name is taken.
+inline constexpr const char* insertAccount =
+    "INSERT INTO accounts (name, password, device, created) VALUES ($1, $2, $3, $4) ON CONFLICT (name) DO NOTHING";
+inline constexpr const char* findAccount =
+    "SELECT password, coins, bombs, ice, earthquakes, hints, level, xp, avatar FROM accounts WHERE name = $1";
+inline constexpr const char* accountId = "SELECT id FROM accounts WHERE name = $1";
+inline constexpr const char* setPassword = "UPDATE accounts SET password = $2 WHERE name = $1";
+inline constexpr const char* setAvatar = "UPDATE accounts SET avatar = $2 WHERE name = $1";
+inline constexpr const char* saveCounters =
+    "UPDATE accounts SET coins = $2, bombs = $3, ice = $4, earthquakes = $5, hints = $6, level = $7, xp = $8 "
+    "WHERE name = $1";
+
+// A score's rows of its four periods go into standings with this column list, and one of the two
+// conflict clauses folds each into the row already there: a single-player result replaces the period
+// best when its points (then its level) are higher; a match result adds to the sums.
+inline constexpr const char* insertStandings =
+    "INSERT INTO standings (board, lang, period, start, account, points, second) ";
+inline constexpr const char* keepBest =
+    "ON CONFLICT (board, lang, period, start, account) DO UPDATE SET points = excluded.points, "
+    "second = excluded.second WHERE (excluded.points, excluded.second) > (standings.points, standings.second)";
+inline constexpr const char* addToSums =
+    "ON CONFLICT (board, lang, period, start, account) DO UPDATE SET points = standings.points + excluded.points, "
+    "second = standings.second + excluded.second";
+
+inline constexpr const char* rankRows =
+    "SELECT a.name, s.points, s.second, a.avatar FROM standings s JOIN accounts a ON a.id = s.account "
+    "WHERE s.board = $1 AND s.lang = $2 AND s.period = $3 AND s.start = $4 "
+    "ORDER BY s.points DESC, s.second DESC, s.account LIMIT $5";
+inline constexpr const char* rankOwn =
+    "SELECT s.points, s.second FROM standings s JOIN accounts a ON a.id = s.account "
+    "WHERE s.board = $1 AND s.lang = $2 AND s.period = $3 AND s.start = $4 AND a.name = $5";
+
+inline constexpr const char* areFriends = "SELECT 1 FROM friends WHERE account = $1 AND friend = $2";
+inline constexpr const char* requestBetween =
+    "SELECT 1 FROM friend_requests WHERE (requester = $1 AND target = $2) OR (requester = $2 AND target = $1)";
+inline constexpr const char* insertRequest = "INSERT INTO friend_requests (requester, target, at) VALUES ($1, $2, $3)";
+inline constexpr const char* deleteRequest = "DELETE FROM friend_requests WHERE requester = $1 AND target = $2";
+inline constexpr const char* deleteRequestsBetween =
+    "DELETE FROM friend_requests WHERE (requester = $1 AND target = $2) OR (requester = $2 AND target = $1)";
+inline constexpr const char* insertFriend =
+    "INSERT INTO friends (account, friend) VALUES ($1, $2), ($2, $1) ON CONFLICT DO NOTHING";
+inline constexpr const char* deleteFriendship =
+    "DELETE FROM friends WHERE (account = $1 AND friend = $2) OR (account = $2 AND friend = $1)";
+
+// The board's letter as stored: "s" single player, "m" matches.
+inline const char* boardText(Board board) { return board == Board::Single ? "s" : "m"; }
+
+// sql with SQLite's parameters: every "$" before a digit becomes "?". (None of the texts above holds a
+// "$" in a literal.)
+inline std::string sqliteParameters(std::string_view sql)
+{
+    std::string text(sql);
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '$' && std::isdigit(static_cast<unsigned char>(text[i + 1]))) text[i] = '?';
+    }
+    return text;
+}
+
+}  // namespace tessarion::backend::sql
