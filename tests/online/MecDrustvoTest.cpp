@@ -121,6 +121,15 @@ TEST_F(MecDrustvo, OpponentOptionsAskTheOpponentOnceAndAnnounceTheRequestOverThe
     EXPECT_TRUE(NaEkranu()) << "the match goes on";
 }
 
+TEST_F(MecDrustvo, AGuestHasNoOpponentOptions)
+{
+    Globals::ulogovanKaoGost = true;
+    Ucitaj();
+    d.tap("igrac2Okvir");
+    d.step();
+    EXPECT_FALSE(d.element("protivnikOpcije").active());
+}
+
 TEST_F(MecDrustvo, AcceptingFromTheBannerLeavesTheMatchAndJoinsTheInviter)
 {
     auto cira = Prisutan("cira3");
