@@ -8,22 +8,23 @@
 
 namespace {
 
-void Unisti(platform::BannerAd*& baner)
+void Unisti(std::weak_ptr<platform::BannerAd>& baner)
 {
-    if (!baner) return;
-    baner->destroy();
-    baner = nullptr;
+    if (auto b = baner.lock()) b->destroy();
+    baner.reset();
 }
 
-platform::BannerAd* Napravi(platform::Engine& engine, const std::string& jedinica, platform::Vec2 velicina, platform::AdPosition mjesto)
+std::weak_ptr<platform::BannerAd> Napravi(platform::Engine& engine, const std::string& jedinica, platform::Vec2 velicina, platform::AdPosition mjesto)
 {
     Unisti(Globals::bannerMainMenu);
     Unisti(Globals::bannerMultiplayer);
     platform::HouseAds& oglasi = Baneri::Oglasi(engine);
-    platform::BannerAd& baner = oglasi.createBanner(jedinica, velicina, mjesto);
-    baner.load(oglasi.defaultRequest());
-    baner.show();
-    return &baner;
+    std::weak_ptr<platform::BannerAd> baner = oglasi.createBanner(jedinica, velicina, mjesto);
+    if (auto b = baner.lock()) {
+        b->load(oglasi.defaultRequest());
+        b->show();
+    }
+    return baner;
 }
 
 }  // namespace
@@ -48,12 +49,12 @@ void Baneri::UnistiMainMenu() { Unisti(Globals::bannerMainMenu); }
 
 void Baneri::SakrijMainMenu()
 {
-    if (Globals::bannerMainMenu) Globals::bannerMainMenu->hide();
+    if (auto b = Globals::bannerMainMenu.lock()) b->hide();
 }
 
 void Baneri::PrikaziMainMenu()
 {
-    if (Globals::bannerMainMenu) Globals::bannerMainMenu->show();
+    if (auto b = Globals::bannerMainMenu.lock()) b->show();
 }
 
 void Baneri::PostaviMultiplayer(platform::Engine& engine)

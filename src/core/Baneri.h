@@ -14,7 +14,7 @@ public:
     Baneri() = delete;
 
     // The house advertising layer (set up on first use), its banners and pages promoting the game in the
-    // player's language.
+    // player's language: each call takes the current translations, and a banner on the screen follows.
     static platform::HouseAds& Oglasi(platform::Engine& engine);
 
     // The main-menu banner, 320 x 70 at the bottom: created anew, loaded and shown (any banner left is

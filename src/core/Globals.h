@@ -122,9 +122,10 @@ struct Globals {
     static inline int brojOdigranihPartija = 0;
     static inline int zvukMuzika = 0;
     static inline int zvukEfekti = 0;
-    // The main-menu and matchmaking banners; the advertising layer owns them, nullptr when none exists.
-    static inline platform::BannerAd* bannerMainMenu = nullptr;
-    static inline platform::BannerAd* bannerMultiplayer = nullptr;
+    // The main-menu and matchmaking banners, empty when none exists. The advertising layer owns them; these
+    // weak references empty themselves when it frees one (or goes with its engine).
+    static inline std::weak_ptr<platform::BannerAd> bannerMainMenu;
+    static inline std::weak_ptr<platform::BannerAd> bannerMultiplayer;
     // Ticks of the last rewarded video.
     static inline std::int64_t vrijemeIzmedjuOglasa = 0;
     static inline bool odgledanPrviVideo = false, odgledanDrugiVideo = false;

@@ -59,8 +59,14 @@ void BannerAd::frame()
         return;
     }
     state_ = State::Loaded;
-    element_->find("Text")->get<Label>()->setText(ads_.nextPromotion());
+    promotion_ = ads_.nextPromotion();
+    showPromotion();
     element_->setActive(wanted_);
+}
+
+void BannerAd::showPromotion()
+{
+    if (loaded()) element_->find("Text")->get<Label>()->setText(ads_.promotion(promotion_));
 }
 
 void BannerAd::show()

@@ -1,6 +1,7 @@
 #pragma once
 // A house banner: a strip at the top or bottom of the screen promoting one of the game's modes.
 
+#include <cstddef>
 #include <string>
 
 #include "platform/AdTypes.h"
@@ -42,11 +43,14 @@ private:
         Destroyed };
     // Called by the layer each frame: finishes a load.
     void frame();
+    // Puts the text of its promotion (in the layer's current texts) on a loaded banner.
+    void showPromotion();
 
     HouseAds& ads_;
     std::string adUnit_;
     State state_ = State::Empty;
     bool wanted_ = false;  // show() was called and hide() not since
+    std::size_t promotion_ = 0;
     Element* element_ = nullptr;
 };
 

@@ -39,19 +39,13 @@ void HouseAds::setPromotions(std::vector<std::string> texts)
     VERIFY(!texts.empty(), "house ads need at least one promotion text");
     promotions_ = std::move(texts);
     nextPromotion_ = 0;
+    for (auto& banner : banners_) banner->showPromotion();
 }
 
-const std::string& HouseAds::nextPromotion()
+std::weak_ptr<BannerAd> HouseAds::createBanner(std::string adUnit, Vec2 size, AdPosition position)
 {
-    const std::string& text = promotions_[nextPromotion_ % promotions_.size()];
-    ++nextPromotion_;
-    return text;
-}
-
-BannerAd& HouseAds::createBanner(std::string adUnit, Vec2 size, AdPosition position)
-{
-    banners_.push_back(std::make_unique<BannerAd>(*this, std::move(adUnit), size, position));
-    return *banners_.back();
+    banners_.push_back(std::make_shared<BannerAd>(*this, std::move(adUnit), size, position));
+    return banners_.back();
 }
 
 InterstitialAd& HouseAds::createInterstitial(std::string adUnit)
@@ -94,6 +88,8 @@ Element& HouseAds::buildPage(std::string name, const std::string& title, const s
 
 void HouseAds::update()
 {
+    // Between frames no holder is inside a call on a banner, and holders keep weak references only.
+    std::erase_if(banners_, [](const auto& banner) { return banner->destroyed(); });
     for (auto& banner : banners_) banner->frame();
     for (auto& interstitial : interstitials_) interstitial->frame();
     rewarded_->frame(engine().time().unscaledDeltaTime());

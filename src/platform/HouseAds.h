@@ -8,9 +8,11 @@
 // from the frame loop, never from inside the call that caused it.
 //
 //   auto& ads = platform::HouseAds::initialize(engine, konst.appID);
-//   platform::BannerAd& banner = ads.createBanner(konst.oglasBanner_MainMenu, {320, 70}, AdPosition::Bottom);
-//   banner.load(ads.defaultRequest());
-//   banner.show();                       // visible once loaded
+//   std::weak_ptr<platform::BannerAd> banner = ads.createBanner(konst.oglasBanner_MainMenu, {320, 70}, AdPosition::Bottom);
+//   if (auto b = banner.lock()) {
+//       b->load(ads.defaultRequest());
+//       b->show();                       // visible once loaded
+//   }
 
 #include <memory>
 #include <string>
@@ -47,13 +49,15 @@ public:
     // Loads started from now on succeed or fail as set.
     void setLoadOutcome(AdLoadOutcome outcome) { outcome_ = outcome; }
     AdLoadOutcome loadOutcome() const { return outcome_; }
-    // The texts the pages promote, one chosen per page in turn (the shell passes translated ones).
+    // The texts the pages promote, one chosen per page in turn (the shell passes translated ones). A banner
+    // on the screen changes to the same promotion in the new texts at once, so it follows the language.
     void setPromotions(std::vector<std::string> texts);
     const std::vector<std::string>& promotions() const { return promotions_; }
 
-    // A new banner (hidden, not loaded). The layer owns it; destroy() removes its picture, and a
-    // destroyed banner ignores further calls. `size` is in canvas units.
-    BannerAd& createBanner(std::string adUnit, Vec2 size, AdPosition position);
+    // A new banner (hidden, not loaded); `size` is in canvas units. The layer alone owns it, and hands out
+    // only a weak reference: destroy() removes its picture, and the layer frees it in its next frame, after
+    // which every holder's reference is empty. A destroyed banner ignores further calls.
+    std::weak_ptr<BannerAd> createBanner(std::string adUnit, Vec2 size, AdPosition position);
     // A new full-screen advertisement of `adUnit`, not loaded. Earlier ones that are not on the screen are
     // dropped (with them any reference to them), so a screen that makes one per visit neither piles them up
     // nor shows a page loaded on an earlier visit.
@@ -68,8 +72,9 @@ private:
     friend class InterstitialAd;
     friend class RewardedVideo;
 
-    // The next promotion text.
-    const std::string& nextPromotion();
+    // The index of the next promotion, and the text of promotion `index` in the current texts.
+    std::size_t nextPromotion() { return nextPromotion_++; }
+    const std::string& promotion(std::size_t index) const { return promotions_[index % promotions_.size()]; }
     // A full-screen page that blocks the screen below, with a title, the promotion and a close button.
     Element& buildPage(std::string name, const std::string& title, const std::string& text);
 
@@ -77,7 +82,7 @@ private:
     AdLoadOutcome outcome_ = AdLoadOutcome::Succeed;
     std::vector<std::string> promotions_;
     std::size_t nextPromotion_ = 0;
-    std::vector<std::unique_ptr<BannerAd>> banners_;
+    std::vector<std::shared_ptr<BannerAd>> banners_;
     std::vector<std::unique_ptr<InterstitialAd>> interstitials_;
     std::unique_ptr<RewardedVideo> rewarded_;
 };

@@ -23,7 +23,7 @@ void InterstitialAd::show()
 {
     if (!isLoaded() || showing()) return;
     state_ = State::Empty;  // each load shows once
-    page_ = &ads_.buildPage("Interstitial", "Tessarion", ads_.nextPromotion());
+    page_ = &ads_.buildPage("Interstitial", "Tessarion", ads_.promotion(ads_.nextPromotion()));
     page_->find("Close")->get<Button>()->setAction([this] { close(); });
 }
 

@@ -32,7 +32,7 @@ void RewardedVideo::show()
     if (!isLoaded()) return;
     state_ = State::Starting;
     secondsLeft_ = kSeconds;
-    page_ = &ads_.buildPage("RewardedVideo", "Tessarion", ads_.nextPromotion());
+    page_ = &ads_.buildPage("RewardedVideo", "Tessarion", ads_.promotion(ads_.nextPromotion()));
     Element& countdown = page_->addChild("Countdown");
     countdown.setSize({200, 120});
     countdown.setPosition({0, -220});

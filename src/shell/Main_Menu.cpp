@@ -165,6 +165,10 @@ void Main_Menu::OdrediVelicinuPolja()
 void Main_Menu::start()
 {
     platform::Engine& e = engine();
+    // The menu is shown: its banner (a panel the start-up opens hides it again; it takes the language
+    // whenever the language is set) and the rewarded video's handlers.
+    Baneri::PostaviMainMenu(e);
+    PretplatiOglas();
     OdrediVelicinuPolja();
     Ocjena = ocijeniIgru->get<OcjenaPrefs>();
     avatari_ = AvatariHolder::instance ? AvatariHolder::instance : e.findComponent<AvatariHolder>(AvatariHolder::imeObjekta);
@@ -183,9 +187,6 @@ void Main_Menu::start()
     }
     ProvjeraJezika();
     PostaviJezik();
-    // After the language: the banner promotes the game in it.
-    Baneri::PostaviMainMenu(e);
-    PretplatiOglas();
     AzurirajDugmice();
     if (Globals::automatskoLogovanje) PovezivanjeNaServere();
     startOK_ = true;
@@ -299,6 +300,7 @@ void Main_Menu::PostaviJezik()
                                                 : -1;
     if (slika >= 0) btnShare->setImage(btnShareSlika[slika]);
     if (const int indeks = Jezik::IndeksZastave(j); indeks >= 0) zastava->setImage(kZastave[indeks]);
+    Baneri::Oglasi(engine());  // the banner on the screen changes to the new language
 }
 
 void Main_Menu::Button_1Igrac_Click()

@@ -93,8 +93,6 @@ inline void PostaviIgrace()
     Globals::zvukEfekti = 1;
     Globals::zvukMuzika = 0;
     Globals::vrstaPoruke = 0;
-    // The advertising layer of an earlier test's engine is gone with it.
-    Globals::bannerMainMenu = Globals::bannerMultiplayer = nullptr;
 }
 
 // The build configuration with the hub at 127.0.0.1:port, as --hub sets it.

@@ -221,13 +221,13 @@ TEST_F(MultiplayerEkran, GivingUpTellsTheHubAndLeaves)
 {
     UcitajLobi();
     Korak(0.1);
-    ASSERT_NE(Globals::bannerMultiplayer, nullptr);
-    EXPECT_TRUE(Globals::bannerMultiplayer->visible()) << "the matchmaking banner is up while searching";
+    ASSERT_FALSE(Globals::bannerMultiplayer.expired());
+    EXPECT_TRUE(Globals::bannerMultiplayer.lock()->visible()) << "the matchmaking banner is up while searching";
     d.tap("odustaniDugme");
     d.step();
     EXPECT_NE(hub.read().find(frame("Izl|ana1|0")), std::string::npos);
     EXPECT_EQ(d.engine().screenName(), ImenaEkrana::GlavniMeni);
-    EXPECT_EQ(Globals::bannerMultiplayer, nullptr) << "giving up takes the matchmaking banner away";
+    EXPECT_TRUE(Globals::bannerMultiplayer.expired()) << "giving up takes the matchmaking banner away";
     EXPECT_FALSE(Globals::server2Povezan);
 }
 

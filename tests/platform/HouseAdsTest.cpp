@@ -37,59 +37,89 @@ TEST_F(HouseAdsTest, InitializeOnceAndSurviveScreenChanges)
 {
     EXPECT_EQ(&HouseAds::initialize(driver.engine(), "other"), ads);
     EXPECT_EQ(ads->appId(), "house-test");
-    BannerAd& banner = ads->createBanner("unit", {320, 70}, AdPosition::Bottom);
-    banner.load(ads->defaultRequest());
-    banner.show();
+    auto banner = ads->createBanner("unit", {320, 70}, AdPosition::Bottom).lock();
+    banner->load(ads->defaultRequest());
+    banner->show();
     driver.step();
     ASSERT_TRUE(driver.load("Game").ok());
     EXPECT_EQ(HouseAds::find(driver.engine()), ads);
-    EXPECT_TRUE(banner.visible());
+    EXPECT_TRUE(banner->visible());
 }
 
 TEST_F(HouseAdsTest, BannerShowsOnlyOnceLoadedAndHidesAndDestroys)
 {
-    BannerAd& banner = ads->createBanner("house-banner-main-menu", {320, 70}, AdPosition::Bottom);
-    banner.show();
-    EXPECT_FALSE(banner.visible());  // nothing loaded yet
-    banner.load(ads->defaultRequest());
-    EXPECT_FALSE(banner.loaded());  // loads finish in a frame, not inside the call
+    const std::weak_ptr<BannerAd> ref = ads->createBanner("house-banner-main-menu", {320, 70}, AdPosition::Bottom);
+    auto banner = ref.lock();
+    banner->show();
+    EXPECT_FALSE(banner->visible());  // nothing loaded yet
+    banner->load(ads->defaultRequest());
+    EXPECT_FALSE(banner->loaded());  // loads finish in a frame, not inside the call
     driver.step();
-    EXPECT_TRUE(banner.loaded());
-    EXPECT_TRUE(banner.visible());  // shown as soon as it has content
-    EXPECT_LT(banner.element()->position().y, 0.0f);
-    EXPECT_FALSE(banner.element()->find("Text")->get<Label>()->text().empty());
-    banner.hide();
-    EXPECT_FALSE(banner.visible());
-    banner.show();
-    EXPECT_TRUE(banner.visible());
-    banner.destroy();
+    EXPECT_TRUE(banner->loaded());
+    EXPECT_TRUE(banner->visible());  // shown as soon as it has content
+    EXPECT_LT(banner->element()->position().y, 0.0f);
+    EXPECT_FALSE(banner->element()->find("Text")->get<Label>()->text().empty());
+    banner->hide();
+    EXPECT_FALSE(banner->visible());
+    banner->show();
+    EXPECT_TRUE(banner->visible());
+    banner->destroy();
     driver.step();
-    EXPECT_TRUE(banner.destroyed());
-    EXPECT_EQ(banner.element(), nullptr);
-    banner.show();  // ignored
-    EXPECT_FALSE(banner.visible());
+    EXPECT_TRUE(banner->destroyed());
+    EXPECT_EQ(banner->element(), nullptr);
+    banner->show();  // ignored by a banner someone still holds
+    EXPECT_FALSE(banner->visible());
+    banner.reset();
+    EXPECT_TRUE(ref.expired()) << "the layer freed the destroyed banner";
 
-    BannerAd& top = ads->createBanner("house-banner-multiplayer", {300, 250}, AdPosition::Top);
-    top.load(ads->defaultRequest());
+    auto top = ads->createBanner("house-banner-multiplayer", {300, 250}, AdPosition::Top).lock();
+    top->load(ads->defaultRequest());
     driver.step();
-    EXPECT_GT(top.element()->position().y, 0.0f);
-    EXPECT_FALSE(top.visible());  // loaded, but never asked to show
+    EXPECT_GT(top->element()->position().y, 0.0f);
+    EXPECT_FALSE(top->visible());  // loaded, but never asked to show
+}
+
+TEST_F(HouseAdsTest, ALoadedBannerTakesItsPromotionInNewTexts)
+{
+    ads->setPromotions({"one", "two"});
+    std::vector<std::shared_ptr<BannerAd>> banners;
+    for (int i = 0; i < 2; ++i) {
+        banners.push_back(ads->createBanner("unit", {320, 70}, AdPosition::Bottom).lock());
+        banners.back()->load(ads->defaultRequest());
+        driver.step();
+    }
+    const auto text = [](const BannerAd& b) { return b.element()->find("Text")->get<Label>()->text(); };
+    ASSERT_EQ(text(*banners[1]), "two");
+    ads->setPromotions({"eins", "zwei"});
+    EXPECT_EQ(text(*banners[0]), "eins");
+    EXPECT_EQ(text(*banners[1]), "zwei");
+}
+
+TEST_F(HouseAdsTest, ABannerReferenceEmptiesWithItsEngine)
+{
+    std::weak_ptr<BannerAd> ref;
+    {
+        TestDriver other;
+        ref = HouseAds::initialize(other.engine(), "other").createBanner("unit", {320, 70}, AdPosition::Top);
+        ASSERT_FALSE(ref.expired());
+    }
+    EXPECT_TRUE(ref.expired()) << "a reference into an engine that is gone is empty, not dangling";
 }
 
 TEST_F(HouseAdsTest, FailingLoadsLeaveEverythingEmpty)
 {
     ads->setLoadOutcome(AdLoadOutcome::Fail);
-    BannerAd& banner = ads->createBanner("unit", {320, 70}, AdPosition::Bottom);
+    auto banner = ads->createBanner("unit", {320, 70}, AdPosition::Bottom).lock();
     InterstitialAd& page = ads->createInterstitial("house-interstitial");
     std::vector<std::string> events;
     ads->rewardedVideo().subscribe(this, {.loaded = [&] { events.push_back("loaded"); }, .failedToLoad = [&](const std::string&) { events.push_back("failed"); }, .started = {}, .rewarded = {}, .closed = {}});
-    banner.load(ads->defaultRequest());
-    banner.show();
+    banner->load(ads->defaultRequest());
+    banner->show();
     page.load(ads->defaultRequest());
     ads->rewardedVideo().load(ads->defaultRequest(), "house-rewarded");
     driver.step(3);
-    EXPECT_FALSE(banner.loaded());
-    EXPECT_FALSE(banner.visible());
+    EXPECT_FALSE(banner->loaded());
+    EXPECT_FALSE(banner->visible());
     EXPECT_FALSE(page.isLoaded());
     page.show();
     EXPECT_FALSE(page.showing());

@@ -17,8 +17,9 @@ enum class Baner { Nema,
     Vidljiv,
     Sakriven };
 
-Baner Stanje(const platform::BannerAd* baner)
+Baner Stanje(const std::weak_ptr<platform::BannerAd>& ref)
 {
+    const auto baner = ref.lock();
     if (!baner) return Baner::Nema;
     EXPECT_FALSE(baner->destroyed()) << "Globals keeps a destroyed banner";
     return baner->visible() ? Baner::Vidljiv : Baner::Sakriven;
@@ -40,16 +41,16 @@ TEST_F(Baneri_, WhichScreenAndPanelCreatesHidesAndDestroysWhichBanner)
     // The matchmaking banner a previous screen left goes when the menu starts.
     Baneri::PostaviMultiplayer(d.engine());
     d.step();
-    platform::BannerAd* lijevi = Globals::bannerMultiplayer;
-    ASSERT_NE(lijevi, nullptr);
+    const std::weak_ptr<platform::BannerAd> lijevi = Globals::bannerMultiplayer;
+    ASSERT_FALSE(lijevi.expired());
     Ucitaj();
     d.step();
-    EXPECT_TRUE(lijevi->destroyed());
+    EXPECT_TRUE(lijevi.expired()) << "destroyed and freed";
 
-    platform::BannerAd* prvi = Globals::bannerMainMenu;
-    ASSERT_NE(prvi, nullptr);
-    EXPECT_EQ(prvi->element()->size(), (platform::Vec2{320, 70}));
-    EXPECT_LT(prvi->element()->position().y, 0) << "at the bottom";
+    const std::weak_ptr<platform::BannerAd> prvi = Globals::bannerMainMenu;
+    ASSERT_FALSE(prvi.expired());
+    EXPECT_EQ(prvi.lock()->element()->size(), (platform::Vec2{320, 70}));
+    EXPECT_LT(prvi.lock()->element()->position().y, 0) << "at the bottom";
 
     const auto tast = [this]() -> Tast& { return *d.element("tast").get<Tast>(); };
     struct Korak {
@@ -82,14 +83,53 @@ TEST_F(Baneri_, WhichScreenAndPanelCreatesHidesAndDestroysWhichBanner)
         EXPECT_EQ(Stanje(Globals::bannerMultiplayer), k.mec) << k.sta;
     }
     EXPECT_EQ(d.engine().screenName(), ImenaEkrana::Single);
-    EXPECT_TRUE(prvi->destroyed()) << "each menu shown makes a new banner";
+    EXPECT_TRUE(prvi.expired()) << "each menu shown makes a new banner, and the old one is freed";
 
     // The matchmaking banner's own shape.
     Baneri::PostaviMultiplayer(d.engine());
     d.step();
-    ASSERT_NE(Globals::bannerMultiplayer, nullptr);
-    EXPECT_EQ(Globals::bannerMultiplayer->element()->size(), (platform::Vec2{300, 250}));
-    EXPECT_GT(Globals::bannerMultiplayer->element()->position().y, 0) << "at the top";
+    const auto mec = Globals::bannerMultiplayer.lock();
+    ASSERT_NE(mec, nullptr);
+    EXPECT_EQ(mec->element()->size(), (platform::Vec2{300, 250}));
+    EXPECT_GT(mec->element()->position().y, 0) << "at the top";
+}
+
+using PrvoPokretanje = MeniEkran;
+
+// The menu banner's text, and whether it is one of the promotions of the language now set.
+std::string TekstBanera()
+{
+    const auto baner = Globals::bannerMainMenu.lock();
+    return baner && baner->loaded() ? baner->element()->find("Text")->get<platform::Label>()->text() : std::string();
+}
+
+bool UJeziku(const std::string& tekst)
+{
+    for (const char* kljuc : {"Reklama.1", "Reklama.2", "Reklama.3", "Reklama.4", "Reklama.5"})
+        if (Globals::prevod.count(kljuc) && Globals::prevod.at(kljuc) == tekst) return true;
+    return false;
+}
+
+TEST_F(PrvoPokretanje, TheMenuBannerFollowsTheLanguageChosenOnTheSameVisit)
+{
+    Ucitaj();
+    d.step(2);
+    ASSERT_TRUE(aktivan("biranjeJezika"));
+    EXPECT_EQ(Stanje(Globals::bannerMainMenu), Baner::Sakriven) << "hidden under the first run's language picker";
+
+    d.tap("btnHR");
+    d.step(2);
+    EXPECT_EQ(Stanje(Globals::bannerMainMenu), Baner::Vidljiv);
+    const std::string hrvatski = TekstBanera();
+    EXPECT_TRUE(UJeziku(hrvatski)) << hrvatski;
+
+    d.tap("pomocPocetak/dugme");
+    d.tap("jezikBtn");
+    d.tap("btnNJ");
+    d.step(2);
+    const std::string njemacki = TekstBanera();
+    EXPECT_TRUE(UJeziku(njemacki)) << njemacki;
+    EXPECT_NE(njemacki, hrvatski);
 }
 
 }  // namespace

@@ -48,7 +48,6 @@ void ResetujGlobals()
     Globals::zvukMuzika = Globals::zvukEfekti = 0;
     Globals::odgledanPrviVideo = Globals::odgledanDrugiVideo = false;
     Globals::vrijemeIzmedjuOglasa = 0;
-    Globals::bannerMainMenu = Globals::bannerMultiplayer = nullptr;
     NoobHubSlanje::poruke.clear();
     NoobHubSlanje::poslatePoruke.clear();
     NoobHubSlanje::primljeneUnikatnePoruke.clear();

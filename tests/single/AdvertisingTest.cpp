@@ -111,11 +111,12 @@ TEST_F(Advertising, MainMenuBannerIsDestroyedWhenAGameStarts)
 {
     Baneri::PostaviMainMenu(d.engine());
     d.step();
-    platform::BannerAd* baner = Globals::bannerMainMenu;
-    ASSERT_TRUE(baner && baner->visible());
+    const std::weak_ptr<platform::BannerAd> baner = Globals::bannerMainMenu;
+    ASSERT_TRUE(baner.lock() && baner.lock()->visible());
     Ucitaj();
-    EXPECT_EQ(Globals::bannerMainMenu, nullptr);
-    EXPECT_TRUE(baner->destroyed());
+    d.step();
+    EXPECT_TRUE(Globals::bannerMainMenu.expired());
+    EXPECT_TRUE(baner.expired()) << "destroyed and freed";
 }
 
 }  // namespace
