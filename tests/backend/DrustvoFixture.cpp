@@ -73,10 +73,6 @@ void DrustvoEkran::Prijava(const std::string& ime)
     Globals::igracSifra = "abc";
     m().PovezivanjeNaServere();
     ASSERT_TRUE(Cekaj([] { return Globals::ulogovan && Globals::serverPovezan; })) << "login of " << ime;
-    // The rewarded-video offer, which a login may bring, lies over the top of the panels; these scenarios
-    // are not about it.
-    d.step(2);
-    d.element("RewardedOglas").setActive(false);
 }
 
 std::vector<std::string> DrustvoEkran::Redovi()

@@ -8,6 +8,7 @@
 #include "platform/HouseAds.h"
 #include "platform/ShareSheet.h"
 
+#include <functional>
 #include <stdexcept>
 
 namespace meni {
@@ -172,13 +173,46 @@ TEST_F(Nagrada, AnErrorInsideAHandlerIsLoggedAndTheMenuGoesOn)
     EXPECT_TRUE(ponuda()) << "the timer runs on";
 }
 
+// A panel opened while the offer is up lies over it: a tap on the panel's control reaches the control,
+// whether the control lies under the offer or where the offer lay before (over the title).
+TEST_F(Nagrada, AnOpenPanelTakesTheTapsWhereTheOfferLies)
+{
+    prefs().setInt(KljuceviPrefs::odgledanDrugi, 1);  // no tutorial over the mode picker
+    Otvori(true);
+    ASSERT_TRUE(ponuda());
+    struct Panel {
+        const char* panel;
+        std::function<void()> otvori;
+        const char* kontrola;
+        bool ispodPonude;
+        std::function<bool()> uradila;  // what the control does
+    };
+    const Panel paneli[] = {
+        {"statistikaMeni", [&] { d.tap("slikaBtn"); }, "statIzadji", true, [&] { return !aktivan("statistikaMeni"); }},
+        {"multiplayerMeni", [&] { d.tap("igraca2Btn"); }, "mpIzadji", true, [&] { return !aktivan("multiplayerMeni"); }},
+        {"dodajPrijatelja", [&] { d.element("dodajPrijatelja").setActive(true); }, "dodajPrijatelja/korisnik", false,
+            [&] { return aktivan("tast"); }},
+    };
+    for (const Panel& p : paneli) {
+        p.otvori();
+        d.step();
+        ASSERT_TRUE(aktivan(p.panel)) << p.panel;
+        const platform::Vec2 tu = d.element(p.kontrola).worldCenter();
+        ASSERT_EQ(d.element("RewardedOglas").containsWorldPoint(tu), p.ispodPonude) << p.kontrola;
+        d.tap(p.kontrola);
+        d.step();
+        EXPECT_TRUE(p.uradila()) << p.kontrola << " did not get the tap";
+        EXPECT_TRUE(ponuda()) << "still offered after " << p.panel;
+        d.element(p.panel).setActive(false);
+    }
+}
+
 TEST_F(Nagrada, ShareCopiesTheTranslatedTextAndTheStorePageOnlyWhileLoggedIn)
 {
     Otvori(false);
     EXPECT_FALSE(aktivan("shareButton"));
     Otvori(true, true);
     ASSERT_TRUE(aktivan("shareButton"));
-    d.element("RewardedOglas").setActive(false);  // the offer lies over the menu
     d.tap("shareButton");
     EXPECT_EQ(platform::ShareSheet::lastText(),
         Globals::prevod.at("Share.ProbajIgru") + " - https://play.google.com/store/apps/details?id=net.tessarion.wordsearch");
