@@ -64,7 +64,13 @@ struct MeniSnimac : snimci::Snimac {
         Globals::igracSlika = "avatar_7";
         Globals::ulogovanBaza = Globals::povezanSever = true;
         d.stepSeconds(0.3);
-        Snimi("07_meni_ulogovan");
+        Snimi("07_meni_ulogovan");  // with the rewarded-video offer, which the login brings
+        d.tap("RewardedOglasDugme");
+        d.stepSeconds(2);
+        Snimi("07b_video");
+        while (!aktivan("RewardedOglasNagrada") && aktivan("HouseAds/RewardedVideo")) d.stepSeconds(1);
+        Snimi("07c_nagrada");
+        d.tap("nagradaOK");
         d.tap("slikaBtn");
         Snimi("08_statistika");
         d.tap("statIzadji");
