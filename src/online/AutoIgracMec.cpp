@@ -14,13 +14,6 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-// The close button of the full-screen advertisement page.
-constexpr const char* kZatvoriOglas = "HouseAds/Interstitial/Close";
-
-}  // namespace
-
 void AutoIgracMec::start()
 {
     startRoutine(Igraj(), "Igraj");
@@ -117,10 +110,8 @@ platform::Routine AutoIgracMec::Igraj()
 {
     for (;;) {
         co_await platform::nextFrame();
-        // A full-screen advertisement covers whatever screen is below until it is closed.
-        if (platform::Element* oglas = engine().find(kZatvoriOglas); oglas && oglas->activeInHierarchy()) {
-            co_await platform::realSeconds(Izmedju(1.0, 2.0));
-            co_await Pritisni(kZatvoriOglas);
+        if (OglasOtvoren()) {
+            co_await ZatvoriOglas();
             continue;
         }
         if (engine().screenName() == ImenaEkrana::GlavniMeni) {

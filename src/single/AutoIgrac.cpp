@@ -14,6 +14,13 @@
 #include <cmath>
 #include <string>
 
+namespace {
+
+// The close button of the full-screen advertisement page.
+constexpr const char* kZatvoriOglas = "HouseAds/Interstitial/Close";
+
+}  // namespace
+
 AutoIgrac& AutoIgrac::Pokreni(platform::Engine& engine, std::uint64_t seed)
 {
     platform::Element& e = engine.survivors().addChild("AutoIgrac");
@@ -132,6 +139,14 @@ bool AutoIgrac::Vidljivo(const char* ime)
     return e && e->activeInHierarchy();
 }
 
+bool AutoIgrac::OglasOtvoren() { return Vidljivo(kZatvoriOglas); }
+
+platform::Routine AutoIgrac::ZatvoriOglas()
+{
+    co_await platform::realSeconds(Izmedju(1.0, 2.0));
+    co_await Pritisni(kZatvoriOglas);
+}
+
 platform::Routine AutoIgrac::Kucaj(std::string panel, std::string rijec)
 {
     for (std::size_t pos = 0; pos < rijec.size();) {
@@ -197,6 +212,10 @@ platform::Routine AutoIgrac::Igraj()
 {
     for (;;) {
         co_await platform::nextFrame();
+        if (OglasOtvoren()) {
+            co_await ZatvoriOglas();
+            continue;
+        }
         platform::Engine& e = engine();
         if (e.screenName() == ImenaEkrana::GlavniMeni) {
             co_await IgrajMeni();

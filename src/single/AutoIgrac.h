@@ -54,6 +54,10 @@ protected:
     platform::Routine Kucaj(std::string panel, std::string rijec);
     // The element is on screen.
     bool Vidljivo(const char* ime);
+    // A full-screen advertisement covers whatever screen is below until it is closed; the player closes
+    // it with its close button after a look.
+    bool OglasOtvoren();
+    platform::Routine ZatvoriOglas();
 
     std::mt19937_64 random_;
 

@@ -10,6 +10,7 @@
 #include "platform/BannerAd.h"
 #include "platform/HouseAds.h"
 #include "platform/Picture.h"
+#include "single/AutoIgrac.h"
 #include "single/IgraVezeZadano.h"
 
 namespace {
@@ -105,6 +106,18 @@ TEST_F(Advertising, FullScreenPageIsOpaqueAndInThePlayersLanguage)
     ASSERT_TRUE(stranica());
     EXPECT_EQ(d.labelText("Interstitial/Text"), Globals::prevod["Reklama.1"]);
     EXPECT_FLOAT_EQ(d.element("Interstitial").get<platform::Picture>()->color().a, 1.0f);
+}
+
+TEST_F(Advertising, TheDemoPlayerClosesThePageOfAFinishedGameAndPlaysOn)
+{
+    Ucitaj();
+    AutoIgrac& igrac = AutoIgrac::Pokreni(d.engine(), 5);
+    s().vrijeme = 0.01f;  // the clock runs out at once
+    ASSERT_TRUE(Cekaj([&] { return stranica(); }, 20)) << "the finished game's page is up";
+    ASSERT_TRUE(Cekaj([&] { return !stranica() && d.engine().screenName() == ImenaEkrana::Single; }, 20));
+    d.step();
+    const int prije = igrac.pogodjeno();
+    EXPECT_TRUE(Cekaj([&] { return igrac.pogodjeno() > prije; }, 30)) << "it plays the next game";
 }
 
 TEST_F(Advertising, MainMenuBannerIsDestroyedWhenAGameStarts)
