@@ -48,11 +48,11 @@ std::weak_ptr<BannerAd> HouseAds::createBanner(std::string adUnit, Vec2 size, Ad
     return banners_.back();
 }
 
-InterstitialAd& HouseAds::createInterstitial(std::string adUnit)
+std::weak_ptr<InterstitialAd> HouseAds::createInterstitial(std::string adUnit)
 {
     std::erase_if(interstitials_, [](const auto& earlier) { return !earlier->showing(); });
-    interstitials_.push_back(std::make_unique<InterstitialAd>(*this, std::move(adUnit)));
-    return *interstitials_.back();
+    interstitials_.push_back(std::make_shared<InterstitialAd>(*this, std::move(adUnit)));
+    return interstitials_.back();
 }
 
 Element& HouseAds::buildPage(std::string name, const std::string& title, const std::string& text)

@@ -58,10 +58,10 @@ public:
     // only a weak reference: destroy() removes its picture, and the layer frees it in its next frame, after
     // which every holder's reference is empty. A destroyed banner ignores further calls.
     std::weak_ptr<BannerAd> createBanner(std::string adUnit, Vec2 size, AdPosition position);
-    // A new full-screen advertisement of `adUnit`, not loaded. Earlier ones that are not on the screen are
-    // dropped (with them any reference to them), so a screen that makes one per visit neither piles them up
-    // nor shows a page loaded on an earlier visit.
-    InterstitialAd& createInterstitial(std::string adUnit);
+    // A new full-screen advertisement of `adUnit`, not loaded, owned by the layer like a banner. Earlier ones
+    // that are not on the screen are freed (their holders' references empty), so a screen that makes one per
+    // visit neither piles them up nor shows a page loaded on an earlier visit.
+    std::weak_ptr<InterstitialAd> createInterstitial(std::string adUnit);
     // The one shared rewarded video.
     RewardedVideo& rewardedVideo() { return *rewarded_; }
 
@@ -83,7 +83,7 @@ private:
     std::vector<std::string> promotions_;
     std::size_t nextPromotion_ = 0;
     std::vector<std::shared_ptr<BannerAd>> banners_;
-    std::vector<std::unique_ptr<InterstitialAd>> interstitials_;
+    std::vector<std::shared_ptr<InterstitialAd>> interstitials_;
     std::unique_ptr<RewardedVideo> rewarded_;
 };
 

@@ -23,7 +23,7 @@ void IgraVezeZadano::Pocni(const Ekran& ekran)
 {
     VERIFY(ekran.vlasnik, "the outside calls need the screen that makes them");
     ekran_ = ekran;
-    interstitialOglas = &Oglasi().createInterstitial(Konst::oglasInterstitial());
+    interstitialOglas = Oglasi().createInterstitial(Konst::oglasInterstitial());
     request_add = Oglasi().defaultRequest();
     platform::Element* baner = ekran.pozivZaIgruEkran;
     prisustvo_.Na(std::string(HubPoruke::GmZ), [baner](const PrijemPrisustva::Polja& p) {
@@ -77,10 +77,20 @@ platform::HouseAds& IgraVezeZadano::Oglasi() const
     return Baneri::Oglasi(ekran_.vlasnik->engine());
 }
 
-void IgraVezeZadano::UcitajOglas() { interstitialOglas->load(request_add); }
+void IgraVezeZadano::UcitajOglas()
+{
+    if (auto oglas = interstitialOglas.lock()) oglas->load(request_add);
+}
 
-bool IgraVezeZadano::OglasUcitan() const { return interstitialOglas->isLoaded(); }
-void IgraVezeZadano::PrikaziOglas() { interstitialOglas->show(); }
+bool IgraVezeZadano::OglasUcitan() const
+{
+    const auto oglas = interstitialOglas.lock();
+    return oglas && oglas->isLoaded();
+}
+void IgraVezeZadano::PrikaziOglas()
+{
+    if (auto oglas = interstitialOglas.lock()) oglas->show();
+}
 
 void IgraVezeZadano::OdrzavajVezu()
 {

@@ -46,7 +46,7 @@ private:
 
     Ekran ekran_;
     // The screen's full-screen advertisement and its request, made when the screen starts.
-    platform::InterstitialAd* interstitialOglas = nullptr;
+    std::weak_ptr<platform::InterstitialAd> interstitialOglas;
     platform::AdRequest request_add;
     std::unique_ptr<Baza> baza_;
     PrijemPrisustva prisustvo_;

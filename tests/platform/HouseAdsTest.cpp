@@ -110,19 +110,19 @@ TEST_F(HouseAdsTest, FailingLoadsLeaveEverythingEmpty)
 {
     ads->setLoadOutcome(AdLoadOutcome::Fail);
     auto banner = ads->createBanner("unit", {320, 70}, AdPosition::Bottom).lock();
-    InterstitialAd& page = ads->createInterstitial("house-interstitial");
+    auto page = ads->createInterstitial("house-interstitial").lock();
     std::vector<std::string> events;
     ads->rewardedVideo().subscribe(this, {.loaded = [&] { events.push_back("loaded"); }, .failedToLoad = [&](const std::string&) { events.push_back("failed"); }, .started = {}, .rewarded = {}, .closed = {}});
     banner->load(ads->defaultRequest());
     banner->show();
-    page.load(ads->defaultRequest());
+    page->load(ads->defaultRequest());
     ads->rewardedVideo().load(ads->defaultRequest(), "house-rewarded");
     driver.step(3);
     EXPECT_FALSE(banner->loaded());
     EXPECT_FALSE(banner->visible());
-    EXPECT_FALSE(page.isLoaded());
-    page.show();
-    EXPECT_FALSE(page.showing());
+    EXPECT_FALSE(page->isLoaded());
+    page->show();
+    EXPECT_FALSE(page->showing());
     EXPECT_FALSE(ads->rewardedVideo().isLoaded());
     EXPECT_EQ(events, std::vector<std::string>{"failed"});
     ads->rewardedVideo().unsubscribe(this);
@@ -130,28 +130,29 @@ TEST_F(HouseAdsTest, FailingLoadsLeaveEverythingEmpty)
 
 TEST_F(HouseAdsTest, InterstitialCoversTheScreenUntilClosed)
 {
-    InterstitialAd& earlier = ads->createInterstitial("house-interstitial");
-    earlier.load(ads->defaultRequest());
+    const std::weak_ptr<InterstitialAd> earlier = ads->createInterstitial("house-interstitial");
+    earlier.lock()->load(ads->defaultRequest());
     driver.step();
-    ASSERT_TRUE(earlier.isLoaded());
-    InterstitialAd& page = ads->createInterstitial("house-interstitial");
-    EXPECT_FALSE(page.isLoaded()) << "a new one never inherits an earlier visit's load";
+    ASSERT_TRUE(earlier.lock()->isLoaded());
+    auto page = ads->createInterstitial("house-interstitial").lock();
+    EXPECT_TRUE(earlier.expired()) << "an earlier visit's page is freed, never shown by the new one";
+    EXPECT_FALSE(page->isLoaded());
     int closed = 0;
-    page.setOnClosed([&] { ++closed; });
-    page.show();  // not loaded: nothing
-    EXPECT_FALSE(page.showing());
-    page.load(ads->defaultRequest());
+    page->setOnClosed([&] { ++closed; });
+    page->show();  // not loaded: nothing
+    EXPECT_FALSE(page->showing());
+    page->load(ads->defaultRequest());
     driver.step();
-    ASSERT_TRUE(page.isLoaded());
-    page.show();
-    EXPECT_TRUE(page.showing());
-    EXPECT_FALSE(page.isLoaded());  // one show per load
+    ASSERT_TRUE(page->isLoaded());
+    page->show();
+    EXPECT_TRUE(page->showing());
+    EXPECT_FALSE(page->isLoaded());  // one show per load
     driver.step();
     driver.tap("Interstitial/Text");  // the page takes the tap, the game below gets nothing
     EXPECT_EQ(gameTaps, 0);
     driver.tap("Interstitial/Close");
     EXPECT_EQ(closed, 1);
-    EXPECT_FALSE(page.showing());
+    EXPECT_FALSE(page->showing());
     driver.tap("GameButton");
     EXPECT_EQ(gameTaps, 1);
 }
