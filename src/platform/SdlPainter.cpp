@@ -570,31 +570,15 @@ inline Uint32 blendPixel(Uint32 p, Uint32 dst, SDL_Color mod)
     return over(p & 0x00ffffffu, dst, a);
 }
 
-// One row of a scaled blit; `xs` holds the source column of each destination column. The flags are template
-// parameters so each combination gets a tight loop.
-template <bool Blend, bool Tint, bool Fade>
-void blitRow(const Uint32* in, const int* xs, Uint32* out, int count, SDL_Color mod)
+// One row of a scaled copy without blending; `xs` holds the source column of each destination column.
+template <bool Tint>
+void copyRow(const Uint32* in, const int* xs, Uint32* out, int count, SDL_Color mod)
 {
     for (int i = 0; i < count; ++i) {
         Uint32 p = in[xs[i]];
-        if constexpr (!Blend) {
-            if constexpr (Tint) p = (p & 0xff000000u) | tinted(p, mod);
-            out[i] = p;
-        } else {
-            out[i] = blendPixel<Tint, Fade>(p, out[i], mod);
-        }
+        if constexpr (Tint) p = (p & 0xff000000u) | tinted(p, mod);
+        out[i] = p;
     }
-}
-
-using RowBlitter = void (*)(const Uint32*, const int*, Uint32*, int, SDL_Color);
-
-RowBlitter rowBlitter(bool blend, bool tint, bool fade)
-{
-    static constexpr RowBlitter table[8] = {blitRow<false, false, false>, blitRow<false, false, true>,
-        blitRow<false, true, false>, blitRow<false, true, true>,
-        blitRow<true, false, false>, blitRow<true, false, true>,
-        blitRow<true, true, false>, blitRow<true, true, true>};
-    return table[(blend ? 4 : 0) | (tint ? 2 : 0) | (fade ? 1 : 0)];
 }
 
 #if defined(__SSE2__)
@@ -857,7 +841,9 @@ void SdlPainter::blitDirect(const Pixels& pixels, SDL_Rect src, SDL_Rect dst, SD
     columns_.resize(static_cast<size_t>(x1 - x0));
     for (int x = x0; x < x1; ++x)
         columns_[static_cast<size_t>(x - x0)] = src.x + static_cast<int>((2LL * (x - dst.x) + 1) * src.w / (2LL * dst.w));
-    const RowBlitter row = rowBlitter(blend, tint, fade);
+    const SpanBlender blendRow = spanBlender(tint, fade);
+    const int count = x1 - x0;
+    sampled_.resize(static_cast<size_t>(count));
     // An opaque copy at the source's own size is a plain copy of rows.
     const bool plainCopy = !blend && !tint && src.w == dst.w;
     for (int y = y0; y < y1; ++y) {
@@ -865,9 +851,15 @@ void SdlPainter::blitDirect(const Pixels& pixels, SDL_Rect src, SDL_Rect dst, SD
         const Uint32* in = sourceRow(sy);
         Uint32* out = targetRow(y) + x0;
         if (plainCopy) {
-            std::memcpy(out, in + columns_[0], static_cast<size_t>(x1 - x0) * sizeof(Uint32));
+            std::memcpy(out, in + columns_[0], static_cast<size_t>(count) * sizeof(Uint32));
+        } else if (blend) {
+            // The row's source pixels side by side first, so it blends as wide as a picture at its own size.
+            for (int i = 0; i < count; ++i) sampled_[static_cast<size_t>(i)] = in[columns_[static_cast<size_t>(i)]];
+            blendRow(sampled_.data(), out, count, mod);
+        } else if (tint) {
+            copyRow<true>(in, columns_.data(), out, count, mod);
         } else {
-            row(in, columns_.data(), out, x1 - x0, mod);
+            copyRow<false>(in, columns_.data(), out, count, mod);
         }
     }
 }

@@ -131,7 +131,8 @@ private:
     std::map<std::uint64_t, Cached> discs_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    std::vector<int> columns_;  // blitDirect's source column per destination column
+    std::vector<int> columns_;     // blitDirect's source column per destination column
+    std::vector<Uint32> sampled_;  // blitDirect's source pixels of one destination row
 };
 
 }  // namespace platform
