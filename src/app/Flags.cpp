@@ -20,6 +20,15 @@ std::optional<T> number(std::string_view text)
     return value;
 }
 
+// 1 to 12 letters A-Z (either case): what the demo player can type on the English keyboard.
+bool keyboardLetters(std::string_view text)
+{
+    if (text.empty() || text.size() > 12) return false;
+    for (char c : text)
+        if (!(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z')) return false;
+    return true;
+}
+
 struct FlagRow {
     const char* name;
     const char* value;  // the value's name in --help, or nullptr for a switch
@@ -101,13 +110,24 @@ const std::vector<FlagRow>& table()
                 f.backend = std::string(v);
                 return std::nullopt;
             }},
-        {"--autoplay", "[=single|online|online-fun|cpu:N]",
-            "the built-in demo player plays single player, random online matches (Classic or Fun), or matches against the computer of strength N (1-5)",
+        {"--autoplay", "[=single|online|online-fun|online-invite:NAME|online-accept|cpu:N]",
+            "the built-in demo player plays single player, random online matches (Classic or Fun), friend matches "
+            "(inviting the player NAME, who is sent a friend request first, or accepting friend requests and "
+            "invitations), or matches against the computer of strength N (1-5)",
             [](Flags& f, std::string_view v) -> std::optional<std::string> {
                 f.autoplay = true;
                 if (v.empty() || v == "single") return std::nullopt;
                 if (v == "online" || v == "online-fun") {
                     f.autoplayOnline = v == "online" ? 1 : 2;
+                    return std::nullopt;
+                }
+                if (v == "online-accept") {
+                    f.autoplayAccept = true;
+                    return std::nullopt;
+                }
+                if (v.starts_with("online-invite:")) {
+                    f.autoplayInvite = std::string(v.substr(14));
+                    if (!keyboardLetters(f.autoplayInvite)) return "needs a player name of letters after online-invite:";
                     return std::nullopt;
                 }
                 if (v.starts_with("cpu:")) {
@@ -116,9 +136,22 @@ const std::vector<FlagRow>& table()
                     f.autoplayCpu = *n;
                     return std::nullopt;
                 }
-                return "needs single, online, online-fun or cpu:N";
+                return "needs single, online, online-fun, online-invite:NAME, online-accept or cpu:N";
             },
             true},
+        {"--account", "NAME:PASSWORD",
+            "the demo player logs in with this account through the login window, making it there when it is new "
+            "(letters only, 3 to 12 each)",
+            [](Flags& f, std::string_view v) -> std::optional<std::string> {
+                const size_t colon = v.find(':');
+                if (colon == std::string_view::npos) return "needs NAME:PASSWORD";
+                std::string name(v.substr(0, colon)), password(v.substr(colon + 1));
+                if (!keyboardLetters(name) || !keyboardLetters(password) || name.size() < 3 || password.size() < 3)
+                    return "needs NAME:PASSWORD of 3 to 12 letters each";
+                f.account = std::move(name);
+                f.accountPassword = std::move(password);
+                return std::nullopt;
+            }},
         {"--local-servers", nullptr, "start a local hub and backend on the configured loopback addresses when none listens (./play)",
             [](Flags& f, std::string_view) -> std::optional<std::string> {
                 f.localServers = true;
@@ -137,7 +170,7 @@ const std::vector<FlagRow>& table()
 
 bool playsAgainstOthers(const Flags& flags)
 {
-    return flags.autoplayOnline != 0;
+    return flags.autoplayOnline != 0 || !flags.autoplayInvite.empty() || flags.autoplayAccept;
 }
 
 base::Result<Flags> parseFlags(const std::vector<std::string>& args)

@@ -27,8 +27,12 @@ struct Flags {
     bool autoplay = false;                    // --autoplay[=MODE]: the demo player plays (single player by default)
     int autoplayCpu = 0;                      // --autoplay=cpu:N: ... matches against the computer of strength N (1-5)
     int autoplayOnline = 0;                   // --autoplay=online (1, "Classic") or online-fun (2): random online matches
-    bool localServers = false;                // --local-servers: start a local hub and backend where none listens
-    bool help = false;                        // --help
+    std::string autoplayInvite;               // --autoplay=online-invite:NAME: friend matches, inviting the player NAME
+    bool autoplayAccept = false;              // --autoplay=online-accept: friend matches, accepting requests and invitations
+    std::string account;                      // --account NAME:PASSWORD: the demo player logs in with this account
+    std::string accountPassword;
+    bool localServers = false;  // --local-servers: start a local hub and backend where none listens
+    bool help = false;          // --help
 };
 
 // True when the demo player plays against someone else: a headless run then keeps wall-clock pacing, so

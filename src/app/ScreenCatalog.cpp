@@ -1,11 +1,13 @@
 // The screen catalogue: one registration per screen; the game's screens join here as they land.
 #include "app/ScreenCatalog.h"
 
+#include <cctype>
 #include <random>
 
 #include "backend/DrustvoEkrani.h"
 #include "core/ImenaEkrana.h"
 #include "online/AutoIgracOnline.h"
+#include "online/AutoIgracPrijatelj.h"
 #include "online/OnlineEkrani.h"
 #include "shell/ShellEkrani.h"
 #include "single/AutoIgrac.h"
@@ -23,13 +25,26 @@ void registerScreens(platform::Engine& engine, const Flags& flags)
     OnlineEkrani::RegistrujMPClassic(engine);
     MP_VersusCPU::Registruj(engine);
     engine.screens().setFirst(ImenaEkrana::GlavniMeni);
+    AutoIgrac* igrac = nullptr;
+    // Two demo players against each other need guests of their own (names from the seed).
+    const std::uint64_t seed = flags.seed.value_or(playsAgainstOthers(flags) ? std::random_device{}() : 1);
     if (flags.autoplayOnline != 0)
-        // Two demo players need guests of their own.
-        AutoIgracOnline::Pokreni(engine, flags.seed.value_or(std::random_device{}()), flags.autoplayOnline);
+        igrac = &AutoIgracOnline::Pokreni(engine, seed, flags.autoplayOnline);
+    else if (!flags.autoplayInvite.empty() || flags.autoplayAccept)
+        igrac = &AutoIgracPrijatelj::Pokreni(engine, seed, flags.autoplayInvite);
     else if (flags.autoplayCpu != 0)
-        AutoIgracCPU::Pokreni(engine, flags.seed.value_or(1), flags.autoplayCpu);
+        igrac = &AutoIgracCPU::Pokreni(engine, seed, flags.autoplayCpu);
     else if (flags.autoplay)
-        AutoIgrac::Pokreni(engine, flags.seed.value_or(1));
+        igrac = &AutoIgrac::Pokreni(engine, seed);
+    if (igrac && !flags.account.empty()) {
+        // Typed in capitals, as the keys show them.
+        auto velika = [](std::string s) {
+            for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            return s;
+        };
+        igrac->nalog = velika(flags.account);
+        igrac->sifra = velika(flags.accountPassword);
+    }
 }
 
 }  // namespace app

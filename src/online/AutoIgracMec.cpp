@@ -3,6 +3,7 @@
 
 #include "core/Globals.h"
 #include "core/ImenaEkrana.h"
+#include "core/ZasticeneVrijednosti.h"
 #include "online/Mec.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
@@ -13,6 +14,18 @@
 #include <chrono>
 #include <cstdio>
 #include <vector>
+
+namespace {
+
+// The player's profile as the lines below print it, for a harness to compare with the backend's.
+std::string Profil()
+{
+    const ZasticeneVrijednosti sifra;
+    return "player " + Globals::igracID + " coins " + std::to_string(sifra.DecryptInt(Globals::coins)) + " xp " +
+        std::to_string(Globals::igracXP) + " level " + std::to_string(Globals::igracLevel);
+}
+
+}  // namespace
 
 void AutoIgracMec::start()
 {
@@ -123,18 +136,23 @@ platform::Routine AutoIgracMec::Igraj()
             co_await StartMeca();
             continue;
         }
-        naMeniju_ = false;
         Mec* mec = Ekran();
         if (!mec)
             continue;
+        if (naMeniju_) {
+            std::printf("autoplay: match %d starts, %s\n", mecevi_ + 1, Profil().c_str());
+            std::fflush(stdout);
+        }
+        naMeniju_ = false;
         if (platform::Element* kraj = engine().find("svePogodjeno/ButtonKraj"); kraj && kraj->activeInHierarchy()) {
             co_await platform::seconds(2);
             ++mecevi_;
             const bool pobijedio = Globals::vrstaPoruke == Mec::PobjedaKraj;
             pobjede_ += pobijedio;
             // One line per match, for whoever runs the demo player as a harness.
-            std::printf("autoplay: match %d %s %d:%d, attacks fired %d received %d\n", mecevi_,
-                pobijedio ? "won" : "lost", Globals::pobjeda, mec->pobjedaSuparnik, napadi_, primljeniNapadi_);
+            std::printf("autoplay: match %d %s %d:%d, points %d, %s, attacks fired %d received %d\n", mecevi_,
+                pobijedio ? "won" : "lost", Globals::pobjeda, mec->pobjedaSuparnik,
+                ZasticeneVrijednosti{}.DecryptInt(Globals::poeni), Profil().c_str(), napadi_, primljeniNapadi_);
             std::fflush(stdout);
             co_await Pritisni("svePogodjeno/ButtonKraj");
         } else if (mec->vrijemeAktivno && !mec->jaZavrsio) {

@@ -21,10 +21,6 @@ AutoIgracOnline& AutoIgracOnline::Pokreni(platform::Engine& engine, std::uint64_
 platform::Routine AutoIgracOnline::StartMeca()
 {
     co_await OtvoriIzborModa();
-    if (!NaIzboruModa())
-        co_return;
-    // The two-player menu has no mode buttons yet: the search is set up as its Classic or Fun button would.
-    Globals::tipIgre = tipIgre_;
-    Globals::tipIgreMP = 1;
-    engine().loadScreen(ImenaEkrana::Multiplayer);
+    if (NaIzboruModa())
+        co_await Pritisni(tipIgre_ == 2 ? "mpFun" : "mpClassic");
 }

@@ -1,6 +1,7 @@
 // The demo player of online matches (`--autoplay=online`, `--autoplay=online-fun`): on the main menu of a
-// fresh install it picks English, logs in as a guest on the keyboard, opens the two-player menu and looks
-// for a random opponent of its language ("Classic" or "Fun"), plays the match and starts again.
+// fresh install it picks English, logs in (as a guest on the keyboard, or with an account), opens the
+// mode picker and presses Classic or Fun to look for a random opponent of its language, plays the match
+// and starts again.
 #pragma once
 
 #include "online/AutoIgracMec.h"
@@ -13,7 +14,7 @@ public:
     static AutoIgracOnline& Pokreni(platform::Engine& engine, std::uint64_t seed, int tipIgre);
 
 protected:
-    // Opens the mode picker (OtvoriIzborModa), then on to the search.
+    // The mode picker (OtvoriIzborModa), then its Classic or Fun button.
     platform::Routine StartMeca() override;
 
 private:

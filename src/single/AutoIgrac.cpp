@@ -178,6 +178,10 @@ platform::Routine AutoIgrac::ProdjiMeni(std::string ime)
         }
     }
     if (Globals::ulogovan || !Vidljivo("loginGostBtn")) co_return;
+    if (!nalog.empty()) {
+        co_await PrijaviNalog();
+        co_return;
+    }
     co_await Pritisni("loginGostBtn");
     co_await platform::seconds(0.6);
     // An earlier guest name is offered again: delete it first.
@@ -186,13 +190,57 @@ platform::Routine AutoIgrac::ProdjiMeni(std::string ime)
     co_await Kucaj("tastatura", std::move(ime));
     co_await platform::seconds(0.4);
     co_await Pritisni("tastatura/ok");
+    co_await CekajPrijavu("");
+}
+
+platform::Routine AutoIgrac::CekajPrijavu(const char* element)
+{
     // Logged in, or the menu says why not (no hub): then on without a login.
-    for (int i = 0; i < 100 && !Globals::ulogovan && !Vidljivo("porukaDijalog"); ++i)
+    for (int i = 0; i < 100 && !Globals::ulogovan && !Vidljivo("porukaDijalog") && !(*element && Vidljivo(element)); ++i)
         co_await platform::realSeconds(0.1);
     if (Vidljivo("porukaDijalog")) {
         co_await platform::seconds(1);
         co_await Pritisni("porukaDijalog/dugme");
     }
+}
+
+platform::Routine AutoIgrac::Upisi(const char* polje, std::string tekst)
+{
+    co_await Pritisni(polje);
+    co_await platform::seconds(0.3);
+    for (int i = 0; i < 12 && Vidljivo("tast/brisanje"); ++i)
+        co_await Pritisni("tast/brisanje");
+    co_await Kucaj("tast", std::move(tekst));
+}
+
+platform::Routine AutoIgrac::PrijaviNalog()
+{
+    co_await Pritisni("loginBtn");
+    co_await platform::seconds(0.6);
+    co_await Pritisni("objOsnovni/btnKreiraj");
+    co_await platform::seconds(0.4);
+    co_await Upisi("objKreiraj/btnKorisnik", nalog);
+    co_await Upisi("objKreiraj/btnSifra1", sifra);
+    co_await Upisi("objKreiraj/btnSifra2", sifra);
+    co_await platform::seconds(0.6);
+    co_await Pritisni("objKreiraj/btnKreiraj");
+    co_await CekajPrijavu("objAvatar");
+    if (Vidljivo("objAvatar")) {
+        co_await platform::seconds(Izmedju(0.5, 1.5));
+        const std::string avatar = "objAvatar/parent/avatar" + std::to_string(static_cast<int>(Izmedju(1, 20)));
+        co_await Pritisni(avatar.c_str());
+        co_await CekajPrijavu("");
+        co_return;
+    }
+    if (!Vidljivo("objKreiraj"))
+        co_return;
+    co_await Pritisni("objKreiraj/btnIzadji");
+    co_await platform::seconds(0.4);
+    co_await Upisi("objOsnovni/btnKorisnik", nalog);
+    co_await Upisi("objOsnovni/btnSifra", sifra);
+    co_await platform::seconds(0.6);
+    co_await Pritisni("objOsnovni/btnUloguj");
+    co_await CekajPrijavu("");
 }
 
 platform::Routine AutoIgrac::IgrajMeni()

@@ -34,6 +34,9 @@ public:
     static constexpr const char* dugmeJedanIgrac = "igrac1Btn";
     // The name it types for a guest login (capitals, as the keys show them).
     std::string imeGosta = "ROBO";
+    // When a name is set, the login is with this account through the login window instead (made there
+    // first when it is new), typed in capitals as the keys show them.
+    std::string nalog, sifra;
 
 protected:
     // The pieces a demo player of another board screen is made of (the board's tiles and the word
@@ -52,6 +55,8 @@ protected:
     platform::Routine ProdjiMeni(std::string ime);
     // Presses the keys of keyboard panel `panel` that show the letters of `rijec`.
     platform::Routine Kucaj(std::string panel, std::string rijec);
+    // Presses the field button `polje` of the login window and types `tekst` over what its keyboard holds.
+    platform::Routine Upisi(const char* polje, std::string tekst);
     // The element is on screen.
     bool Vidljivo(const char* ime);
     // A full-screen advertisement covers whatever screen is below until it is closed; the player closes
@@ -62,6 +67,11 @@ protected:
     std::mt19937_64 random_;
 
 private:
+    // The login window with `nalog`: makes the account and picks an avatar; when it cannot be made (the
+    // name is taken, or this device has made one) logs in with it. Failures' messages are closed.
+    platform::Routine PrijaviNalog();
+    // Waits up to 10 s for the login or for `element` or a message to come up; closes a message.
+    platform::Routine CekajPrijavu(const char* element);
     platform::Routine Igraj();
     // On the main menu: ProdjiMeni, then one player.
     platform::Routine IgrajMeni();

@@ -59,7 +59,12 @@ TEST(FlagsTest, BadFlagsNameThemselves)
         {{"--hub", "tls://hub"}, "--hub tls://hub: needs HOST:PORT or tls://HOST:PORT with a port from 1 to 65535"},
         {{"--autoplay=cpu:6"}, "--autoplay cpu:6: needs a strength from 1 to 5 after cpu:"},
         {{"--autoplay=cpu:"}, "--autoplay cpu:: needs a strength from 1 to 5 after cpu:"},
-        {{"--autoplay=robot"}, "--autoplay robot: needs single, online, online-fun or cpu:N"},
+        {{"--autoplay=robot"}, "--autoplay robot: needs single, online, online-fun, online-invite:NAME, online-accept or cpu:N"},
+        {{"--autoplay=online-invite:"}, "--autoplay online-invite:: needs a player name of letters after online-invite:"},
+        {{"--autoplay=online-invite:Ana Maria"}, "--autoplay online-invite:Ana Maria: needs a player name of letters after online-invite:"},
+        {{"--account", "SLON"}, "--account SLON: needs NAME:PASSWORD"},
+        {{"--account", "SLON:AB"}, "--account SLON:AB: needs NAME:PASSWORD of 3 to 12 letters each"},
+        {{"--account", "SLON:ABC1"}, "--account SLON:ABC1: needs NAME:PASSWORD of 3 to 12 letters each"},
     };
     for (const Case& c : cases) {
         auto f = parseFlags(c.args);
@@ -85,6 +90,15 @@ TEST(FlagsTest, AutoplayModeIsGivenInlineOrLeftOut)
         // Only a demo player against someone else keeps wall-clock pacing when headless.
         EXPECT_EQ(playsAgainstOthers(*f), c.online != 0) << c.args[0];
     }
+    for (const auto& prijatelj : {parseFlags({"--autoplay=online-invite:Lisica"}), parseFlags({"--autoplay=online-accept"})}) {
+        ASSERT_TRUE(prijatelj.ok()) << prijatelj.error();
+        EXPECT_TRUE(playsAgainstOthers(*prijatelj));
+    }
+    EXPECT_EQ(parseFlags({"--autoplay=online-invite:Lisica"})->autoplayInvite, "Lisica");
+    auto nalog = parseFlags({"--account", "Sova:tajna"});
+    ASSERT_TRUE(nalog.ok()) << nalog.error();
+    EXPECT_EQ(nalog->account, "Sova");
+    EXPECT_EQ(nalog->accountPassword, "tajna");
     auto f = parseFlags({"--autoplay", "--headless"});
     ASSERT_TRUE(f.ok());
     EXPECT_TRUE(f->headless) << "the next argument is not the mode";
@@ -94,7 +108,8 @@ TEST(FlagsTest, HelpListsEveryFlag)
 {
     const std::string help = flagsHelp();
     for (const char* flag : {"--headless", "--frames N", "--screenshot FILE", "--size WxH", "--data-dir DIR",
-             "--assets DIR", "--seed N", "--hub [tls://]HOST:PORT", "--ca-file FILE", "--help"})
+             "--assets DIR", "--seed N", "--hub [tls://]HOST:PORT", "--ca-file FILE", "--account NAME:PASSWORD", "online-invite:NAME",
+             "online-accept", "--help"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 

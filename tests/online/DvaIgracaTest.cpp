@@ -1,128 +1,133 @@
-// Two tessarion processes, headless, each with the online demo player, against a real tessarion-hub on a
-// loopback port: they find each other, play a whole match and go back to the main menu.
-#include "HubTestSupport.h"
+// Two tessarion processes, headless, each with an online demo player, against the real tessarion-hub and
+// tessarion-backend: they find each other (at random, or one inviting the other as a friend), play a whole
+// match, and go back to the main menu; the backend then holds the match's result.
+#include "DvaIgraca.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <regex>
+#include <map>
 #include <sstream>
-#include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
+namespace dvaigraca {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// One demo player process; its standard output goes to a file that the test reads.
-class Igrac {
-public:
-    Igrac(const std::string& mod, int seed, unsigned short port, const fs::path& dir)
-        : izlaz_(dir / ("igrac" + std::to_string(seed) + ".txt"))
+// A match of three to five rounds at a human pace takes one to three minutes.
+constexpr auto kRokMeca = 300s;
+
+class DvaIgraca : public testing::Test {
+protected:
+    // One pair of servers for every match: each match has players of its own.
+    static void SetUpTestSuite() { serveri = new Serveri(); }
+    static void TearDownTestSuite()
     {
-        const fs::path program = fs::path(std::getenv("TESSARION_BIN")) / "tessarion";
-        const std::string data = (dir / ("data" + std::to_string(seed))).string();
-        const std::string hub = "127.0.0.1:" + std::to_string(port);
-        const std::string autoplay = "--autoplay=" + mod;
-        const std::string s = std::to_string(seed);
-        pid_ = fork();
-        if (pid_ == 0) {
-            std::freopen(izlaz_.c_str(), "w", stdout);
-            std::freopen((izlaz_.string() + ".err").c_str(), "w", stderr);
-            execl(program.c_str(), "tessarion", "--headless", "--assets", std::getenv("TESSARION_ASSETS"),
-                autoplay.c_str(), "--seed", s.c_str(), "--hub", hub.c_str(), "--data-dir", data.c_str(), nullptr);
-            _exit(127);
-        }
-    }
-    ~Igrac()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    std::string Izlaz() const
-    {
-        std::ifstream in(izlaz_);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
+        delete serveri;
+        serveri = nullptr;
     }
 
-private:
-    fs::path izlaz_;
-    pid_t pid_ = -1;
+    // Starts two players and waits for both to be back on the main menu after their first match.
+    static std::pair<Mec, Mec> Odigraj(Igrac& a, Igrac& b)
+    {
+        const bool gotovo = CekajSve({&a, &b}, "autoplay: main menu", kRokMeca);
+        EXPECT_TRUE(gotovo) << "A:\n"
+                            << a.Izlaz() << "\nB:\n"
+                            << b.Izlaz();
+        const std::optional<Mec> ma = PrviMec(a.Izlaz()), mb = PrviMec(b.Izlaz());
+        if (!ma || !mb) {
+            ADD_FAILURE() << "no match reported";
+            return {};
+        }
+        return {*ma, *mb};
+    }
+
+    // One winner at three rounds, and both saw the same score.
+    static void JedanPobjednik(const Mec& a, const Mec& b)
+    {
+        EXPECT_NE(a.pobijedio, b.pobijedio) << "one winner";
+        const Mec& pobjednik = a.pobijedio ? a : b;
+        const Mec& gubitnik = a.pobijedio ? b : a;
+        EXPECT_EQ(pobjednik.ja, 3);
+        EXPECT_EQ(gubitnik.on, 3);
+        EXPECT_EQ(pobjednik.on, gubitnik.ja);
+    }
+
+    static Serveri* serveri;
 };
 
-struct Mec {
-    bool pobijedio = false;
-    int ja = 0, on = 0, ispalio = 0, primio = 0;
-};
+Serveri* DvaIgraca::serveri = nullptr;
 
-// The first match a player's output reports.
-std::optional<Mec> PrviMec(const std::string& izlaz)
+// The monthly online leaderboard in English as the backend answers it: name -> "points|wins".
+std::map<std::string, std::string> MjesecnaTabela(const std::string& odgovor)
 {
-    static const std::regex linija(
-        "autoplay: match 1 (won|lost) (\\d+):(\\d+), attacks fired (\\d+) received (\\d+)");
-    std::smatch m;
-    if (!std::regex_search(izlaz, m, linija))
-        return std::nullopt;
-    return Mec{m[1] == "won", std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])};
-}
-
-// Plays one match between two demo players of mode `mod`; both back on the main menu afterwards.
-std::pair<Mec, Mec> OdigrajMec(const std::string& mod)
-{
-    hubtest::HubProcess hub;
-    const fs::path dir = fs::temp_directory_path() / ("tessarion-dva-" + mod + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    Igrac a(mod, 101, hub.port(), dir), b(mod, 202, hub.port(), dir);
-    // A match of three to five rounds at a human pace takes one to three minutes.
-    const auto rok = std::chrono::steady_clock::now() + 300s;
-    auto gotovo = [](const std::string& izlaz) { return izlaz.find("autoplay: main menu") != std::string::npos; };
-    while (std::chrono::steady_clock::now() < rok && !(gotovo(a.Izlaz()) && gotovo(b.Izlaz())))
-        std::this_thread::sleep_for(200ms);
-    EXPECT_TRUE(gotovo(a.Izlaz()) && gotovo(b.Izlaz())) << "A:\n"
-                                                        << a.Izlaz() << "\nB:\n"
-                                                        << b.Izlaz();
-    const std::optional<Mec> ma = PrviMec(a.Izlaz()), mb = PrviMec(b.Izlaz());
-    if (!ma || !mb) {
-        ADD_FAILURE() << "no match reported";
-        return {};
+    std::map<std::string, std::string> redovi;
+    std::vector<std::string> dijelovi;
+    std::stringstream s(odgovor);
+    for (std::string d; std::getline(s, d, '#');) dijelovi.push_back(d);
+    // own#n#row1#...: each row name|points|wins|avatar.
+    for (std::size_t i = 2; i < dijelovi.size(); ++i) {
+        const std::string& red = dijelovi[i];
+        const auto prva = red.find('|'), zadnja = red.rfind('|');
+        if (prva != std::string::npos && zadnja > prva) redovi[red.substr(0, prva)] = red.substr(prva + 1, zadnja - prva - 1);
     }
-    return {*ma, *mb};
+    return redovi;
 }
 
-TEST(DvaIgraca, ClassicMatchToThreeWinsAndBackToTheMenu)
+TEST_F(DvaIgraca, ClassicMatchBetweenTwoAccountsEndsOnTheMonthlyBoardAndInTheProfiles)
 {
-    const auto [a, b] = OdigrajMec("online");
-    EXPECT_NE(a.pobijedio, b.pobijedio) << "one winner";
-    const Mec& pobjednik = a.pobijedio ? a : b;
-    const Mec& gubitnik = a.pobijedio ? b : a;
-    EXPECT_EQ(pobjednik.ja, 3);
-    EXPECT_EQ(gubitnik.on, 3);
-    // Both saw the same score.
-    EXPECT_EQ(pobjednik.on, gubitnik.ja);
-    EXPECT_EQ(a.ispalio + b.ispalio, 0) << "no attacks in a classic match";
+    Igrac a(*serveri, "online", 101, {"--account", "Sova:tajna"}), b(*serveri, "online", 202, {"--account", "Lisica:tajna"});
+    const auto [ma, mb] = Odigraj(a, b);
+    JedanPobjednik(ma, mb);
+    EXPECT_EQ(ma.ispalio + mb.ispalio, 0) << "no attacks in a classic match";
+
+    const auto tabela = MjesecnaTabela(serveri->Get("/getPoeni.php?ID=Sova&T=m&P=m&Jz=en"));
+    for (const auto& [ime, mec] : {std::pair{"Sova", ma}, std::pair{"Lisica", mb}}) {
+        EXPECT_EQ(mec.prije.id, ime) << "logged in with the account through the login window";
+        ASSERT_TRUE(tabela.contains(ime)) << ime;
+        EXPECT_EQ(tabela.at(ime), std::to_string(mec.poeni) + "|" + (mec.pobijedio ? "1" : "0")) << ime;
+
+        // The stored profile is the one the result panel left: XP grown by the match points (or a new
+        // level), coins for the winner.
+        const std::string sif = serveri->Potpis("tajna");
+        const std::string profil = serveri->Get("/getDataNovi.php?ID=" + std::string(ime) + "&Sif=" + sif +
+            "&H=" + serveri->Potpis(ime + sif));
+        const Profil& p = mec.poslije;
+        std::ostringstream ocekivano;
+        ocekivano << p.coins << "|0|0|0|0|" << p.level << "|" << p.xp << "|";
+        EXPECT_EQ(profil.rfind(ocekivano.str(), 0), 0u) << ime << ": " << profil << " after " << p.coins << " coins";
+        if (p.level == mec.prije.level)
+            EXPECT_EQ(p.xp, mec.prije.xp + mec.poeni) << ime;
+        else
+            EXPECT_EQ(p.level, mec.prije.level + 1) << ime;
+        if (mec.pobijedio)
+            EXPECT_GT(p.coins, mec.prije.coins) << ime;
+        else if (p.level == mec.prije.level)
+            EXPECT_EQ(p.coins, mec.prije.coins) << ime << ": a lost match adds no coins";
+    }
 }
 
-TEST(DvaIgraca, FunMatchAttacksReachTheOtherBoard)
+TEST_F(DvaIgraca, FunMatchBetweenGuestsAttacksReachTheOtherBoard)
 {
-    const auto [a, b] = OdigrajMec("online-fun");
-    EXPECT_NE(a.pobijedio, b.pobijedio);
-    EXPECT_GT(a.ispalio + b.ispalio, 0);
+    Igrac a(*serveri, "online-fun", 303), b(*serveri, "online-fun", 404);
+    const auto [ma, mb] = Odigraj(a, b);
+    JedanPobjednik(ma, mb);
+    EXPECT_EQ(ma.prije.id.rfind("gst_", 0), 0u) << ma.prije.id;
+    EXPECT_GT(ma.ispalio + mb.ispalio, 0);
     // Every attack fired reaches the other board, unless that player had already found all three words.
-    EXPECT_GT(a.primio + b.primio, 0);
-    EXPECT_LE(b.primio, a.ispalio);
-    EXPECT_LE(a.primio, b.ispalio);
+    EXPECT_GT(ma.primio + mb.primio, 0);
+    EXPECT_LE(mb.primio, ma.ispalio);
+    EXPECT_LE(ma.primio, mb.ispalio);
+}
+
+TEST_F(DvaIgraca, FriendMatchThroughAFriendRequestAndAnInvitation)
+{
+    // Medo accepts what comes; Vuk asks Medo to be friends, then invites Medo from the friend picker.
+    Igrac medo(*serveri, "online-accept", 505, {"--account", "Medo:tajna"});
+    Igrac vuk(*serveri, "online-invite:Medo", 606, {"--account", "Vuk:tajna"});
+    const auto [mv, mm] = Odigraj(vuk, medo);
+    JedanPobjednik(mv, mm);
+    EXPECT_EQ(serveri->Get("/listaPrijatelja.php?ID=Vuk&h=" + serveri->Potpis("Vuk")).find("Medo#"), 0u);
 }
 
 }  // namespace
+}  // namespace dvaigraca

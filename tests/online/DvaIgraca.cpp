@@ -1,0 +1,133 @@
+// The end-to-end harness.
+#include "DvaIgraca.h"
+
+#include "backend/Signature.h"
+
+#include <httplib.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace dvaigraca {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string Procitaj(const fs::path& put)
+{
+    std::ifstream in(put);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The key the development build configuration signs with (tools/config/make-dev-config encrypts this file).
+std::string KljucRazvoja()
+{
+    const fs::path put = fs::path(std::getenv("TESSARION_ASSETS")) / ".." / "tools" / "config" / "dev-signing.key";
+    std::string kljuc = Procitaj(put);
+    std::erase_if(kljuc, [](unsigned char c) { return std::isspace(c); });
+    if (kljuc.empty()) throw std::runtime_error("no signing key in " + put.string());
+    return kljuc;
+}
+
+}  // namespace
+
+Serveri::Serveri() : kljuc_(KljucRazvoja())
+{
+    const std::string kljucFajl = dir_.file("signing.key");
+    std::ofstream(kljucFajl) << kljuc_;
+    backend_ = std::make_unique<tessarion::backend::test::BackendProcess>(dir_.file("db.sqlite"), kljucFajl);
+}
+
+std::string Serveri::backendUrl() const { return "http://127.0.0.1:" + std::to_string(backend_->port()) + "/"; }
+
+fs::path Serveri::Folder(const std::string& ime) const { return fs::path(dir_.file(ime)); }
+
+std::string Serveri::Get(const std::string& putIUpit) const
+{
+    httplib::Client klijent("127.0.0.1", backend_->port());
+    klijent.set_connection_timeout(5);
+    klijent.set_read_timeout(10);
+    auto odgovor = klijent.Get(putIUpit);
+    return odgovor && odgovor->status == 200 ? odgovor->body : "";
+}
+
+std::string Serveri::Potpis(const std::string& tekst) const
+{
+    return tessarion::backend::Signature::md5Hex(tekst + kljuc_);
+}
+
+Igrac::Igrac(const Serveri& serveri, const std::string& mod, int seed, std::vector<std::string> flagovi)
+    : izlaz_(serveri.Folder("igrac" + std::to_string(seed) + ".txt"))
+{
+    const std::string program = (fs::path(std::getenv("TESSARION_BIN")) / "tessarion").string();
+    std::vector<std::string> args{program, "--headless", "--assets", std::getenv("TESSARION_ASSETS"),
+        "--autoplay=" + mod, "--seed", std::to_string(seed), "--hub", "127.0.0.1:" + std::to_string(serveri.hubPort()),
+        "--backend", serveri.backendUrl(), "--data-dir", serveri.Folder("data" + std::to_string(seed)).string()};
+    args.insert(args.end(), flagovi.begin(), flagovi.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+        std::freopen(izlaz_.c_str(), "w", stdout);
+        std::freopen((izlaz_.string() + ".err").c_str(), "w", stderr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+}
+
+Igrac::~Igrac()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+std::string Igrac::Izlaz() const { return Procitaj(izlaz_); }
+
+bool CekajSve(const std::vector<const Igrac*>& igraci, const std::string& tekst, std::chrono::seconds rok)
+{
+    const auto kraj = std::chrono::steady_clock::now() + rok;
+    for (;;) {
+        bool svi = true;
+        for (const Igrac* i : igraci) svi = svi && i->Izlaz().find(tekst) != std::string::npos;
+        if (svi) return true;
+        if (std::chrono::steady_clock::now() > kraj) return false;
+        std::this_thread::sleep_for(200ms);
+    }
+}
+
+std::optional<Mec> PrviMec(const std::string& izlaz)
+{
+    static const std::string profil = "player (\\S+) coins (-?\\d+) xp (\\d+) level (\\d+)";
+    static const std::regex pocetak("autoplay: match 1 starts, " + profil);
+    static const std::regex kraj("autoplay: match 1 (won|lost) (\\d+):(\\d+), points (\\d+), " + profil +
+        ", attacks fired (\\d+) received (\\d+)");
+    std::smatch p, k;
+    if (!std::regex_search(izlaz, p, pocetak) || !std::regex_search(izlaz, k, kraj)) return std::nullopt;
+    Mec m;
+    m.prije = {p[1], std::stoi(p[2]), std::stoi(p[3]), std::stoi(p[4])};
+    m.pobijedio = k[1] == "won";
+    m.ja = std::stoi(k[2]);
+    m.on = std::stoi(k[3]);
+    m.poeni = std::stoi(k[4]);
+    m.poslije = {k[5], std::stoi(k[6]), std::stoi(k[7]), std::stoi(k[8])};
+    m.ispalio = std::stoi(k[9]);
+    m.primio = std::stoi(k[10]);
+    return m;
+}
+
+}  // namespace dvaigraca

@@ -1,0 +1,76 @@
+// The end-to-end harness: tessarion processes, headless, each with a demo player, against the real
+// tessarion-hub and tessarion-backend on loopback ports of their own. Tests start the servers once, start
+// players with the flags they need, and read what the players print ("autoplay: ..." lines).
+#pragma once
+
+#include "HubTestSupport.h"
+#include "servers/backend/BackendProcess.h"
+#include "servers/backend/TempDir.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace dvaigraca {
+
+// The hub, and the backend on a fresh SQLite file with the signing key of the game's development build
+// configuration; both stopped, and the folder removed, when destroyed.
+class Serveri {
+public:
+    Serveri();
+
+    unsigned short hubPort() const { return hub_.port(); }
+    std::string backendUrl() const;
+    // A folder that lives as long as the servers (the players' data folders and outputs go there).
+    std::filesystem::path Folder(const std::string& ime) const;
+
+    // The body the backend answers to GET `putIUpit` (path and query), or "" when it does not answer.
+    std::string Get(const std::string& putIUpit) const;
+    // MD5 of `tekst` + the signing key, as the game signs its requests.
+    std::string Potpis(const std::string& tekst) const;
+
+private:
+    tessarion::backend::test::TempDir dir_;
+    std::string kljuc_;
+    hubtest::HubProcess hub_;
+    std::unique_ptr<tessarion::backend::test::BackendProcess> backend_;
+};
+
+// One game process: `--autoplay=mod`, its own data folder, the servers above, and `flagovi` after those.
+// Its standard output goes to a file that Izlaz reads. Killed when destroyed.
+class Igrac {
+public:
+    Igrac(const Serveri& serveri, const std::string& mod, int seed, std::vector<std::string> flagovi = {});
+    ~Igrac();
+    Igrac(const Igrac&) = delete;
+    Igrac& operator=(const Igrac&) = delete;
+
+    std::string Izlaz() const;
+
+private:
+    std::filesystem::path izlaz_;
+    pid_t pid_ = -1;
+};
+
+// Waits until every player's output holds `tekst`; false after `rok`.
+bool CekajSve(const std::vector<const Igrac*>& igraci, const std::string& tekst, std::chrono::seconds rok);
+
+// The player's profile as a demo player prints it.
+struct Profil {
+    std::string id;
+    int coins = 0, xp = 0, level = 0;
+};
+
+// The first match a player's output reports: its result, the profile before and after it.
+struct Mec {
+    bool pobijedio = false;
+    int ja = 0, on = 0, poeni = 0, ispalio = 0, primio = 0;
+    Profil prije, poslije;
+};
+std::optional<Mec> PrviMec(const std::string& izlaz);
+
+}  // namespace dvaigraca
