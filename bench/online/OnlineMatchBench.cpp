@@ -73,10 +73,10 @@ void Citaj(const std::string& tekst, Dogadjaji& nadjeno, Dogadjaji& precrtano)
 {
     static const std::regex linija("autoplay: round (\\d+) (found|opponent struck) (\\d) at ([0-9.]+)");
     std::istringstream in(tekst);
-    int mec = 1;
+    int mec = 0;
     for (std::string l; std::getline(in, l);) {
         std::smatch m;
-        if (l.starts_with("autoplay: match "))
+        if (l.starts_with("autoplay: match ") && l.find(" starts") != std::string::npos)
             ++mec;
         else if (std::regex_search(l, m, linija))
             ((m[2] == "found") ? nadjeno : precrtano).emplace(std::make_tuple(mec, std::stoi(m[1]), std::stoi(m[3])), std::stod(m[4]));
@@ -183,10 +183,8 @@ int main(int argc, char** argv)
     Razlike(mojeNadjeno, njegovoPrecrtano, doPoteza);
     Razlike(njegovoNadjeno, mojePrecrtano, doPoteza);
     const auto mecevi = [](const std::string& t) {
-        std::size_t n = 0;
-        for (std::size_t p = t.find("autoplay: match "); p != std::string::npos; p = t.find("autoplay: match ", p + 1))
-            ++n;
-        return n;
+        static const std::regex kraj("autoplay: match \\d+ (won|lost)");
+        return static_cast<std::size_t>(std::distance(std::sregex_iterator(t.begin(), t.end(), kraj), std::sregex_iterator()));
     };
     std::printf("%d s of online Classic play at %dx%d (this side drawn offscreen), matches finished: %zu here, %zu by the peer\n",
         sekundi, width, height, mecevi(ja), mecevi(on));
