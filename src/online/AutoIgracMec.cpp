@@ -54,10 +54,19 @@ platform::Routine AutoIgracMec::Prati()
                                       .count();
                 std::printf("autoplay: round %d %s %d at %.3f\n", mec->runda, i < 3 ? "found" : "opponent struck",
                     i % 3 + 1, ms);
+                std::fflush(stdout);
             }
             crte[i] = crta;
         }
     }
+}
+
+const char* AutoIgracMec::PanelPrekida()
+{
+    for (const char* dugme : {"protivnikNapustioDugme", "greskaDugme", "prekinutaIgraDugme"})
+        if (Vidljivo(dugme))
+            return dugme;
+    return nullptr;
 }
 
 Mec* AutoIgracMec::Ekran()
@@ -144,6 +153,14 @@ platform::Routine AutoIgracMec::Igraj()
             std::fflush(stdout);
         }
         naMeniju_ = false;
+        // The panels that end a match early (opponent left, connection error, game interrupted): read, then OK.
+        if (const char* panel = PanelPrekida()) {
+            std::printf("autoplay: round %d %s\n", mec->runda, panel);
+            std::fflush(stdout);
+            co_await platform::seconds(1.5);
+            co_await Pritisni(panel);
+            continue;
+        }
         if (platform::Element* kraj = engine().find("svePogodjeno/ButtonKraj"); kraj && kraj->activeInHierarchy()) {
             co_await platform::seconds(2);
             ++mecevi_;

@@ -39,6 +39,8 @@ private:
     platform::Routine Prati();
     // Fires one of the attacks the player still has, through its button.
     platform::Routine Napadni(Mec& mec);
+    // The OK button of a panel that ends the match early, when one is up, or nullptr.
+    const char* PanelPrekida();
     // The match controller of the current screen, or nullptr.
     Mec* Ekran();
 
