@@ -65,8 +65,9 @@ platform::Routine AutoIgracPrijatelj::Pozovi()
     if (!zahtjevPoslan_) {
         co_await PosaljiZahtjev();
         zahtjevPoslan_ = true;
-        // Time for the other side to accept before the friend picker first asks for the lists.
-        co_await platform::seconds(20);
+        // Time for the other side to accept; the lists the picker fetched on its way to the add-friend
+        // panel are kept until then, so the next opening asks again.
+        co_await platform::seconds(kSvjezaLista);
         if (!NaIzboruModa())
             co_return;
     }
