@@ -108,7 +108,18 @@ void Hub::relay(const std::string& channel, std::string_view payload)
     if (found == channels_.end())
         return;
     const std::string& framed = frame(payload);
-    for (const Member& member : found->second)
+    const std::vector<Member>& members = found->second;
+    // Copying a frame into each receiver's output costs about a microsecond a kilobyte to memory that is
+    // seldom in the cache: for a large channel one frame is shared instead. Small frames are still copied,
+    // so that what a reference costs stays small beside what it stands for.
+    constexpr std::size_t shareFromMembers = 16, shareFromBytes = 256;
+    if (members.size() >= shareFromMembers && framed.size() >= shareFromBytes) {
+        SharedFrame shared = std::make_shared<const std::string>(framed);
+        for (const Member& member : members)
+            member.receiver->deliverShared(shared);
+        return;
+    }
+    for (const Member& member : members)
         member.receiver->deliver(framed);
 }
 

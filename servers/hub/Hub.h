@@ -5,6 +5,7 @@
 #include "HubAnswers.h"
 #include "Presence.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,13 +13,17 @@
 
 namespace tessarion::hubserver {
 
+// One frame relayed to many receivers: they may keep a reference instead of a copy each.
+using SharedFrame = std::shared_ptr<const std::string>;
+
 // Where the routing hands the frames for one client: the server's session copies them into the
-// connection's output. deliver() must not call back into the Hub; the frame view is valid only during the
-// call.
+// connection's output, or keeps a reference to a shared one. Neither may call back into the Hub; the frame
+// view is valid only during the call.
 class Receiver {
 public:
     virtual ~Receiver() = default;
     virtual void deliver(std::string_view frame) = 0;
+    virtual void deliverShared(const SharedFrame& frame) { deliver(*frame); }
 };
 
 // What the routing tells the other nodes of a cluster (nothing when the hub runs alone).

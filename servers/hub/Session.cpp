@@ -157,24 +157,44 @@ void Session::noteProgress(bool completedFrame)
         frameStarted_ = now;
 }
 
-void Session::deliver(std::string_view frame)
+bool Session::admit(std::size_t bytes)
 {
     if (closed_)
-        return;
-    if (pending_ + frame.size() > limits_.maxPendingOutput) {
+        return false;
+    if (pending_ + bytes > limits_.maxPendingOutput) {
         close("slow consumer");
-        return;
+        return false;
     }
-    if (queued_.empty() || queued_.back().size() + frame.size() > chunkSize) {
+    return true;
+}
+
+void Session::deliver(std::string_view frame)
+{
+    if (!admit(frame.size()))
+        return;
+    if (queued_.empty() || queued_.back().shared || queued_.back().chunk.size() + frame.size() > chunkSize) {
         queued_.emplace_back();
         // Behind a write still in flight the output is backing up: take the whole chunk at once rather than
         // grow it by copies. A connection that keeps up only holds what it was sent.
         if (writeInFlight_)
-            queued_.back().reserve(std::max(chunkSize, frame.size()));
+            queued_.back().chunk.reserve(std::max(chunkSize, frame.size()));
     }
-    queued_.back().append(frame);
-    pending_ += frame.size();
-    server_.outputGrew(frame.size());
+    queued_.back().chunk.append(frame);
+    queued(frame.size());
+}
+
+void Session::deliverShared(const SharedFrame& frame)
+{
+    if (!admit(frame->size()))
+        return;
+    queued_.push_back(Piece{{}, frame});
+    queued(frame->size());
+}
+
+void Session::queued(std::size_t bytes)
+{
+    pending_ += bytes;
+    server_.outputGrew(bytes);
     if (!writeInFlight_ && !flushQueued_) {
         flushQueued_ = true;
         server_.scheduleFlush(shared_from_this());
@@ -188,8 +208,8 @@ void Session::flush()
         return;
     writing_.swap(queued_);
     buffers_.clear();
-    for (const std::string& chunk : writing_)
-        buffers_.push_back(asio::buffer(chunk));
+    for (const Piece& piece : writing_)
+        buffers_.push_back(asio::buffer(piece.bytes().data(), piece.bytes().size()));
     writeInFlight_ = true;
     asio::async_write(socket_, buffers_, [self = shared_from_this()](const std::error_code& error, std::size_t) {
         self->onWritten(error);
@@ -206,8 +226,8 @@ void Session::onWritten(const std::error_code& error)
         return;
     }
     std::size_t written = 0;
-    for (const std::string& chunk : writing_)
-        written += chunk.size();
+    for (const Piece& piece : writing_)
+        written += piece.bytes().size();
     pending_ -= written;
     server_.outputShrank(written);
     writing_.clear();
@@ -216,8 +236,8 @@ void Session::onWritten(const std::error_code& error)
         return;
     }
     // The connection went quiet: give back what a burst made the lists grow to.
-    std::vector<std::string>().swap(writing_);
-    std::vector<std::string>().swap(queued_);
+    std::vector<Piece>().swap(writing_);
+    std::vector<Piece>().swap(queued_);
     std::vector<asio::const_buffer>().swap(buffers_);
 }
 

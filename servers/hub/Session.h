@@ -47,6 +47,8 @@ public:
     // Copies a frame into the output. Closes the session as a slow consumer when its unsent output would
     // exceed the cap; never blocks and never delays other sessions.
     void deliver(std::string_view frame) override;
+    // Keeps a reference to the frame instead of a copy.
+    void deliverShared(const SharedFrame& frame) override;
     // Writes everything queued so far in one write; called by the server's flush pass.
     void flush();
     // Stops serving the session, logs the reason once, and has the server forget it and close its socket
@@ -98,13 +100,24 @@ private:
     std::optional<Clock::time_point> frameStarted_;
     bool subscribed_ = false;
 
-    // Output: chunks being written, and chunks queued behind them. Frames are copied into chunks of at
+    // Whether `bytes` more may be queued; closes the session as a slow consumer when not.
+    bool admit(std::size_t bytes);
+    // Counts `bytes` just queued and has them written in the next flush pass.
+    void queued(std::size_t bytes);
+
+    // Output: pieces being written, and pieces queued behind them. Frames are copied into chunks of at
     // most chunkSize bytes: copies are cheaper than a gathered write of many small shared frames, and the
     // chunks bound what growth costs (a backlog is never copied again to grow, which would stall the loop
-    // when a thousand receivers of one channel all grow at once). An idle connection holds no buffer.
+    // when a thousand receivers of one channel all grow at once). A large frame to a large channel is a
+    // piece of its own, shared with the channel's other receivers. An idle connection holds no buffer.
+    struct Piece {
+        std::string chunk;
+        SharedFrame shared;
+        std::string_view bytes() const { return shared ? std::string_view(*shared) : std::string_view(chunk); }
+    };
     static constexpr std::size_t chunkSize = 64 * 1024;
-    std::vector<std::string> writing_;
-    std::vector<std::string> queued_;
+    std::vector<Piece> writing_;
+    std::vector<Piece> queued_;
     std::vector<asio::const_buffer> buffers_;  // views of writing_ for the write in flight
     std::size_t pending_ = 0;                  // bytes in writing_ and queued_
     bool writeInFlight_ = false;

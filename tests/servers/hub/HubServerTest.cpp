@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <regex>
 #include <thread>
 
@@ -313,6 +314,35 @@ TEST(HubServer, ABurstReadInManyTurnsArrivesWholeAndInOrder)
         }
         EXPECT_EQ(i, count) << "payloads arrived whole and in order up to this one";
         EXPECT_TRUE(receiver->drainQuiet(100ms).empty()) << "and none twice";
+    }
+}
+
+TEST(HubServer, ALargeChannelGetsLargeAndSmallPayloadsInOrder)
+{
+    // Large payloads to a large channel are shared between the receivers, small ones copied: mixed in one
+    // burst, every receiver still gets each once, in order.
+    HubProcess hub;
+    HubTestClient sender(hub.port());
+    ASSERT_TRUE(sender.subscribe("ISMPbig|s"));
+    std::vector<std::unique_ptr<HubTestClient>> receivers;
+    for (int r = 0; r < 20; ++r) {
+        receivers.push_back(std::make_unique<HubTestClient>(hub.port()));
+        ASSERT_TRUE(receivers.back()->subscribe("ISMPbig|r" + std::to_string(r)));
+    }
+    constexpr int count = 300;
+    std::vector<std::string> sent;
+    std::string burst;
+    for (int i = 0; i < count; ++i) {
+        sent.push_back("Tu|s|" + std::to_string(i) + (i % 3 == 0 ? "" : "|" + std::string(400 * (i % 3), 'x')));
+        burst += "__J2P__" + sent.back() + "__J3K__";
+    }
+    sender.sendRaw(burst);
+    for (auto& receiver : receivers) {
+        int i = 0;
+        while (i < count && receiver->next() == sent[i])
+            ++i;
+        EXPECT_EQ(i, count) << "payloads arrived whole and in order up to this one";
+        EXPECT_TRUE(receiver->drainQuiet(50ms).empty()) << "and none twice";
     }
 }
 
