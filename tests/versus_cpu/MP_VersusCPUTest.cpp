@@ -286,7 +286,8 @@ TEST(ZavrsiliSteNivoCPU, CoinsByStrengthAndExperienceDividedByIt)
         const Protivnik::Nagrada n = ZavrsiliSteNivoCPU::Nagrada(s.level, 83);
         EXPECT_EQ(n.oznaka, s.oznaka);
         EXPECT_EQ(n.coins, e.DecryptInt(s.coins()));
-        EXPECT_GT(n.coins, 0);
+        // The shipped configuration pays what the badge promises.
+        EXPECT_EQ(n.oznaka, "+" + std::to_string(n.coins));
         EXPECT_EQ(n.xp, s.xp);
     }
     for (int level : {0, 6}) {
