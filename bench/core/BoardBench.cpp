@@ -17,6 +17,7 @@ namespace {
 class SeededRandom final : public RandomSource {
 public:
     int range(int min, int max) override { return std::uniform_int_distribution<int>(min, max)(gen_); }
+    float real() override { return std::uniform_real_distribution<float>(0.0f, 1.0f)(gen_); }
 
 private:
     std::mt19937 gen_{12345};
