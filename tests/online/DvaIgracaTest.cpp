@@ -77,6 +77,8 @@ TEST_F(DvaIgraca, ClassicMatchBetweenTwoAccountsEndsOnTheMonthlyBoardAndInThePro
 {
     Igrac a(*serveri, "online", 101, {"--account", "Sova:tajna"}), b(*serveri, "online", 202, {"--account", "Lisica:tajna"});
     const auto [ma, mb] = Odigraj(a, b);
+    // Any failure below shows what both players printed, so that a wrong result can be traced.
+    SCOPED_TRACE("A:\n" + a.Izlaz() + "\nB:\n" + b.Izlaz());
     JedanPobjednik(ma, mb);
     EXPECT_EQ(ma.ispalio + mb.ispalio, 0) << "no attacks in a classic match";
 
@@ -110,6 +112,8 @@ TEST_F(DvaIgraca, FunMatchBetweenGuestsAttacksReachTheOtherBoard)
 {
     Igrac a(*serveri, "online-fun", 303), b(*serveri, "online-fun", 404);
     const auto [ma, mb] = Odigraj(a, b);
+    // Any failure below shows what both players printed, so that a wrong result can be traced.
+    SCOPED_TRACE("A:\n" + a.Izlaz() + "\nB:\n" + b.Izlaz());
     JedanPobjednik(ma, mb);
     EXPECT_EQ(ma.prije.id.rfind("gst_", 0), 0u) << ma.prije.id;
     EXPECT_GT(ma.ispalio + mb.ispalio, 0);
@@ -125,6 +129,7 @@ TEST_F(DvaIgraca, FriendMatchThroughAFriendRequestAndAnInvitation)
     Igrac medo(*serveri, "online-accept", 505, {"--account", "Medo:tajna"});
     Igrac vuk(*serveri, "online-invite:Medo", 606, {"--account", "Vuk:tajna"});
     const auto [mv, mm] = Odigraj(vuk, medo);
+    SCOPED_TRACE("Vuk:\n" + vuk.Izlaz() + "\nMedo:\n" + medo.Izlaz());
     JedanPobjednik(mv, mm);
     EXPECT_EQ(serveri->Get("/listaPrijatelja.php?ID=Vuk&h=" + serveri->Potpis("Vuk")).find("Medo#"), 0u);
 }
