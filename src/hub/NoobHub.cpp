@@ -50,7 +50,7 @@ void NoobHub::subscribe(const std::string& channel)
     kanal = channel;
     igracID = std::string(HubPoruke::Polje(channel, 1).value_or(""));
     if (socket_ready && !tcp_socket.write(HubPoruke::OkvirPretplate(channel)))
-        izgubiVezu();
+        izgubiVezu("subscribing failed");
 }
 
 bool NoobHub::send(std::string_view payload)
@@ -61,12 +61,14 @@ bool NoobHub::send(std::string_view payload)
         return true;
     if (tcp_socket.write(HubPoruke::OkvirPoruke(payload)))
         return true;
-    izgubiVezu();
+    izgubiVezu("sending failed");
     return false;
 }
 
-void NoobHub::izgubiVezu()
+void NoobHub::izgubiVezu(std::string_view zasto)
 {
+    platform::logServiceWarning("hub " + host + ":" + std::to_string(port) + ": connection lost (" + std::string(zasto) +
+        "), reconnecting");
     tcp_socket.close();
     socket_ready = false;
     prekinuta = true;
@@ -112,17 +114,19 @@ void NoobHub::receiveData()
     // Bytes are kept as they are (UTF-8), so a character split between two reads is joined before the
     // payload is cut.
     const platform::TcpReceive procitano = tcp_socket.receive(data);
-    bool izgubljena = procitano.what == platform::TcpReceived::Closed || procitano.what == platform::TcpReceived::Failed;
+    const char* izgubljena = procitano.what == platform::TcpReceived::Closed ? "closed by the hub"
+        : procitano.what == platform::TcpReceived::Failed                    ? "receiving failed"
+                                                                             : nullptr;
     if (procitano.what == platform::TcpReceived::Data)
         receiveMsg.append(reinterpret_cast<const char*>(data.data()), procitano.count);
     RezacOkvira::Ishod ishod =
         RezacOkvira::Izrezi(receiveMsg, igracID, NoobHubSlanje::primljeneUnikatnePoruke, poruke);
     if (receiveMsg.size() > najviseNeobradjenog) {
         receiveMsg.clear();
-        izgubljena = true;
+        izgubljena = "too much unframed input";
     }
     if (izgubljena)
-        izgubiVezu();
+        izgubiVezu(izgubljena);
     for (const std::string& tekst : ishod.potvrdjene)
         std::erase_if(NoobHubSlanje::poslatePoruke, [&](const SaljiClass& zapis) { return zapis.poruka == tekst; });
     for (std::string& potvrda : ishod.zaPotvrdu)

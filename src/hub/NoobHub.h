@@ -97,6 +97,6 @@ public:
 
 private:
     // Closes the socket and marks the connection lost; the text of an unfinished frame is dropped; queues
-    // the sending layer's reconnect request.
-    void izgubiVezu();
+    // the sending layer's reconnect request. `zasto` goes to the log: a lost connection is rare enough to say.
+    void izgubiVezu(std::string_view zasto);
 };

@@ -257,7 +257,7 @@ void Mec::PocniRundu()
     if (igraSpremna)
         return;
     igraSpremna = true;
-    jaZavrsio = false;
+    jaZavrsio = suparnikZavrsio = false;
     cekanje->setActive(false);
     blokirajEkran->setActive(false);
     vrijemeAktivno = true;

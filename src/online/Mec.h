@@ -63,7 +63,9 @@ public:
     // through. Dropped once this player found all three words.
     void SuparnikPogodio(int rijec, int poeni);
     // The opponent found its third word: round (or match) lost, `bonus` added to its points. Dropped once
-    // this player found all three words or the round is decided.
+    // the round is decided otherwise; after this player's own three finds (both finished before either
+    // heard of the other) the round counts as won for both, and a third win for the opponent still loses
+    // the match.
     void SuparnikZavrsio(int bonus);
     // The opponent's clock ran out with `pogodjeno` words found.
     void SuparnikuIstekloVrijeme(int pogodjeno);
@@ -151,6 +153,8 @@ public:
     // A round has started since the last round change.
     bool igraSpremna = false;
     bool jaZavrsio = false;
+    // The opponent's three finds of this round are counted (a repeat must not count twice).
+    bool suparnikZavrsio = false;
     // The round (or the match) has an outcome; later outcomes of the same round are dropped.
     bool rundaOdlucena = false;
     // The match has ended (won or lost); nothing changes its result any more.

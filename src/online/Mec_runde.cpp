@@ -88,15 +88,27 @@ void Mec::SuparnikPogodio(int rijec, int poeni)
 
 void Mec::SuparnikZavrsio(int bonus)
 {
-    if (jaZavrsio || rundaOdlucena)
+    // Both players found their three words before either heard of the other: each screen counts the round
+    // for both, so that the two screens keep the same counts and the match ends on both at the same round
+    // (dropping it would let one screen end the match while the other waits for a round that never comes).
+    const bool obojica = jaZavrsio;
+    if (suparnikZavrsio || (rundaOdlucena && !obojica))
         return;
+    suparnikZavrsio = true;
     vrijemeAktivno = false;
     ++pobjedaSuparnik;
     igrac2PobjedeTxt->setText(std::to_string(pobjedaSuparnik));
     smetnjaPomoc->setActive(false);
     poeniSuparnik += bonus;
     poeniSupTxt->setText(std::to_string(poeniSuparnik));
-    ZavrsiRundu(pobjedaSuparnik >= 3 ? IzgubljenKraj : IzgubljenRunda);
+    if (!obojica) {
+        ZavrsiRundu(pobjedaSuparnik >= 3 ? IzgubljenKraj : IzgubljenRunda);
+    } else if (pobjedaSuparnik >= 3 && !mecGotov) {
+        // The own round win was not the match's third: the opponent's is, and it overtakes the round result.
+        cancelTimer(timerSledecaRunda_);
+        rundaOdlucena = false;
+        ZavrsiRundu(IzgubljenKraj);
+    }
 }
 
 void Mec::SuparnikuIstekloVrijeme(int pogodjeno)

@@ -141,6 +141,10 @@ void BuildConfiguration::overrideBackend(std::string_view url, const ValueEncryp
     std::string base(url);
     if (base.empty() || base.back() != '/') base += '/';
     setEncrypted("bazaAdresaNOVA", encryptor.EncryptString(base));
+    // The connectivity probe asks the backend in use (its landing page carries the probe's mark): a game
+    // pointed at another backend (another port, a test's own) would otherwise find no network and never
+    // reconnect a lost hub connection.
+    setPlain("probeAddress", base);
 }
 
 std::optional<HubAddress> BuildConfiguration::parseHubAddress(std::string_view text)

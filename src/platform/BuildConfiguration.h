@@ -113,7 +113,7 @@ public:
 
     // "--hub [tls://]HOST:PORT": replaces hubHost, hubPort and hubTls.
     void overrideHub(const HubAddress& hub, const ValueEncryptor& encryptor);
-    // "--backend URL": replaces bazaAdresaNOVA; a "/" is appended when the URL lacks one.
+    // "--backend URL": replaces bazaAdresaNOVA and the probe address; a "/" is appended when the URL lacks one.
     void overrideBackend(std::string_view url, const ValueEncryptor& encryptor);
 
     // Parses HOST:PORT, or tls://HOST:PORT for a hub behind TLS (the port 1..65535; the host non-empty,

@@ -98,6 +98,8 @@ Igrac::~Igrac()
 
 std::string Igrac::Izlaz() const { return Procitaj(izlaz_); }
 
+std::string Igrac::Opis() const { return Izlaz() + "stderr:\n" + Procitaj(izlaz_.string() + ".err"); }
+
 bool CekajSve(const std::vector<const Igrac*>& igraci, const std::string& tekst, std::chrono::seconds rok)
 {
     const auto kraj = std::chrono::steady_clock::now() + rok;

@@ -32,6 +32,8 @@ public:
     std::string Get(const std::string& putIUpit) const;
     // MD5 of `tekst` + the signing key, as the game signs its requests.
     std::string Potpis(const std::string& tekst) const;
+    // What the hub logged so far (connections and why they closed), to trace a failed match.
+    std::string HubLog() { return hub_.log(); }
 
 private:
     tessarion::backend::test::TempDir dir_;
@@ -50,6 +52,8 @@ public:
     Igrac& operator=(const Igrac&) = delete;
 
     std::string Izlaz() const;
+    // What it printed, then what it warned about: for a failed check's message.
+    std::string Opis() const;
 
 private:
     std::filesystem::path izlaz_;

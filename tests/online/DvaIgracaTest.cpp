@@ -30,15 +30,20 @@ protected:
     static std::pair<Mec, Mec> Odigraj(Igrac& a, Igrac& b)
     {
         const bool gotovo = CekajSve({&a, &b}, "autoplay: main menu", kRokMeca);
-        EXPECT_TRUE(gotovo) << "A:\n"
-                            << a.Izlaz() << "\nB:\n"
-                            << b.Izlaz();
+        EXPECT_TRUE(gotovo) << Opis(a, b);
         const std::optional<Mec> ma = PrviMec(a.Izlaz()), mb = PrviMec(b.Izlaz());
         if (!ma || !mb) {
             ADD_FAILURE() << "no match reported";
             return {};
         }
         return {*ma, *mb};
+    }
+
+    // What both players printed and what the hub logged: any failed check of a match shows it, so that a
+    // wrong result can be traced.
+    static std::string Opis(const Igrac& a, const Igrac& b)
+    {
+        return "A:\n" + a.Opis() + "\nB:\n" + b.Opis() + "\nhub:\n" + serveri->HubLog();
     }
 
     // One winner at three rounds, and both saw the same score.
@@ -77,8 +82,7 @@ TEST_F(DvaIgraca, ClassicMatchBetweenTwoAccountsEndsOnTheMonthlyBoardAndInThePro
 {
     Igrac a(*serveri, "online", 101, {"--account", "Sova:tajna"}), b(*serveri, "online", 202, {"--account", "Lisica:tajna"});
     const auto [ma, mb] = Odigraj(a, b);
-    // Any failure below shows what both players printed, so that a wrong result can be traced.
-    SCOPED_TRACE("A:\n" + a.Izlaz() + "\nB:\n" + b.Izlaz());
+    SCOPED_TRACE(Opis(a, b));
     JedanPobjednik(ma, mb);
     EXPECT_EQ(ma.ispalio + mb.ispalio, 0) << "no attacks in a classic match";
 
@@ -112,8 +116,7 @@ TEST_F(DvaIgraca, FunMatchBetweenGuestsAttacksReachTheOtherBoard)
 {
     Igrac a(*serveri, "online-fun", 303), b(*serveri, "online-fun", 404);
     const auto [ma, mb] = Odigraj(a, b);
-    // Any failure below shows what both players printed, so that a wrong result can be traced.
-    SCOPED_TRACE("A:\n" + a.Izlaz() + "\nB:\n" + b.Izlaz());
+    SCOPED_TRACE(Opis(a, b));
     JedanPobjednik(ma, mb);
     EXPECT_EQ(ma.prije.id.rfind("gst_", 0), 0u) << ma.prije.id;
     EXPECT_GT(ma.ispalio + mb.ispalio, 0);
@@ -129,7 +132,7 @@ TEST_F(DvaIgraca, FriendMatchThroughAFriendRequestAndAnInvitation)
     Igrac medo(*serveri, "online-accept", 505, {"--account", "Medo:tajna"});
     Igrac vuk(*serveri, "online-invite:Medo", 606, {"--account", "Vuk:tajna"});
     const auto [mv, mm] = Odigraj(vuk, medo);
-    SCOPED_TRACE("Vuk:\n" + vuk.Izlaz() + "\nMedo:\n" + medo.Izlaz());
+    SCOPED_TRACE(Opis(vuk, medo));
     JedanPobjednik(mv, mm);
     EXPECT_EQ(serveri->Get("/listaPrijatelja.php?ID=Vuk&h=" + serveri->Potpis("Vuk")).find("Medo#"), 0u);
 }

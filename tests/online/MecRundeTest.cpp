@@ -131,7 +131,7 @@ TEST_F(MecRunde, OpponentsFindStrikesOnlyItsCopyOfTheWord)
     EXPECT_TRUE(d.element("rijec2Crta").active());
 }
 
-TEST_F(MecRunde, AfterTheOwnThreeFindsTheOpponentsEventsAreDropped)
+TEST_F(MecRunde, AfterTheOwnThreeFindsTheOpponentsFindsAndAttacksAreDropped)
 {
     Ucitaj();
     Nadji(1);
@@ -140,11 +140,49 @@ TEST_F(MecRunde, AfterTheOwnThreeFindsTheOpponentsEventsAreDropped)
     ASSERT_EQ(Globals::vrstaPoruke, Mec::PobjedaRunda);
     m().SuparnikPogodio(1, 4);
     m().PrimiNapad(Smetnja::Bomba);
-    m().SuparnikZavrsio(30);
     EXPECT_EQ(d.labelText("poeniSupTxt"), "0");
     EXPECT_FALSE(d.element("smetnjaBomba").active());
-    EXPECT_EQ(m().pobjedaSuparnik, 0);
-    EXPECT_EQ(Globals::vrstaPoruke, Mec::PobjedaRunda);
+}
+
+// Both players found their three words before either heard of the other: each screen counts the round
+// for both, so that both keep the same counts and end the match at the same round.
+struct ObojicaSlucaj {
+    int pobjeda, pobjedaSuparnik;  // before the round
+    Mec::Ishod ishod;              // after the opponent's "all found"
+    std::vector<bool> mecevi;      // match results handed to the opponent side
+};
+
+TEST_F(MecRunde, BothFinishingTheRoundCountsItForBoth)
+{
+    const ObojicaSlucaj slucajevi[] = {
+        {0, 0, Mec::PobjedaRunda, {}},
+        {1, 2, Mec::IzgubljenKraj, {false}},  // the opponent's third win overtakes the own round win
+        {2, 1, Mec::PobjedaKraj, {true}},     // the own third win came first and stands
+    };
+    for (const ObojicaSlucaj& s : slucajevi) {
+        SCOPED_TRACE(std::to_string(s.pobjeda) + ":" + std::to_string(s.pobjedaSuparnik));
+        protivnik = {};
+        Ucitaj();
+        Globals::pobjeda = s.pobjeda;
+        m().pobjedaSuparnik = s.pobjedaSuparnik;
+        Nadji(1);
+        Nadji(2);
+        Nadji(3);
+        m().SuparnikZavrsio(30);
+        m().SuparnikZavrsio(30);  // a repeat counts once
+        EXPECT_EQ(Globals::pobjeda, s.pobjeda + 1);
+        EXPECT_EQ(m().pobjedaSuparnik, s.pobjedaSuparnik + 1);
+        EXPECT_EQ(d.labelText("igrac2PobjedeTxt"), std::to_string(s.pobjedaSuparnik + 1));
+        EXPECT_EQ(d.labelText("poeniSupTxt"), "30");
+        EXPECT_EQ(Globals::vrstaPoruke, s.ishod);
+        EXPECT_EQ(protivnik.mecevi, s.mecevi);
+        if (s.ishod == Mec::PobjedaRunda) {
+            EXPECT_TRUE(Cekaj([&] { return protivnik.runde == 2; }, 4)) << "the next round follows";
+        } else {
+            ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 6));
+            EXPECT_EQ(protivnik.runde, 1) << "no next round after the match";
+        }
+    }
 }
 
 // A clock-out wait still running when the opponent's "all found" decides the round must not act on the

@@ -55,6 +55,7 @@ TEST(BuildConfiguration, OverridesReplaceTheAddresses)
     configuration.overrideHub({"10.0.0.2", 7100}, key);
     EXPECT_EQ(configuration.hubConnection().transport, Transport::Plain) << "--hub without tls:// is plain";
     EXPECT_EQ(key.DecryptString(configuration.encrypted("bazaAdresaNOVA")), "http://127.0.0.1:9000/");
+    EXPECT_EQ(configuration.plain("probeAddress"), "http://127.0.0.1:9000/") << "the probe asks the backend in use";
     configuration.overrideBackend("http://h/x/", key);
     EXPECT_EQ(key.DecryptString(configuration.encrypted("bazaAdresaNOVA")), "http://h/x/");
 }
