@@ -101,14 +101,16 @@ TEST_F(DvaIgraca, ClassicMatchBetweenTwoAccountsEndsOnTheMonthlyBoardAndInThePro
         std::ostringstream ocekivano;
         ocekivano << p.coins << "|0|0|0|0|" << p.level << "|" << p.xp << "|";
         EXPECT_EQ(profil.rfind(ocekivano.str(), 0), 0u) << ime << ": " << profil << " after " << p.coins << " coins";
-        if (p.level == mec.prije.level)
+        if (p.level == mec.prije.level) {
             EXPECT_EQ(p.xp, mec.prije.xp + mec.poeni) << ime;
-        else
+        } else {
             EXPECT_EQ(p.level, mec.prije.level + 1) << ime;
-        if (mec.pobijedio)
+        }
+        if (mec.pobijedio) {
             EXPECT_GT(p.coins, mec.prije.coins) << ime;
-        else if (p.level == mec.prije.level)
+        } else if (p.level == mec.prije.level) {
             EXPECT_EQ(p.coins, mec.prije.coins) << ime << ": a lost match adds no coins";
+        }
     }
 }
 

@@ -34,7 +34,7 @@ TEST_F(Rezultat, OpponentLeavingGivesOneUnitPerRoundWon)
         ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 7));
         EXPECT_EQ(d.labelText("dodatakCoinsTxt"), s.oznaka);
         EXPECT_EQ(Desifruj(Globals::coins), 100 + s.jedinica * jedinica);
-        EXPECT_EQ(s.oznaka, "+" + std::to_string(s.jedinica * jedinica)); // the badge tells the truth
+        EXPECT_EQ(s.oznaka, "+" + std::to_string(s.jedinica * jedinica));  // the badge tells the truth
         EXPECT_EQ(Globals::igracXP, Duzina(1));
         EXPECT_EQ(d.element("dodatakCoins").position().x, -102);
         EXPECT_TRUE(d.element("dodatakXP").active());
@@ -54,7 +54,7 @@ TEST_F(Rezultat, GuestWinGetsCoinsOnlyOnACentredBadge)
     EXPECT_EQ(protivnik.mecevi, std::vector<bool>{true});
     ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 7));
     EXPECT_EQ(d.labelText("dodatakCoinsTxt"), "+20");
-    EXPECT_EQ(Desifruj(Globals::coins), 100 + 20); // what the badge promises
+    EXPECT_EQ(Desifruj(Globals::coins), 100 + 20);  // what the badge promises
     EXPECT_EQ(d.element("dodatakCoins").position().x, 0);
     EXPECT_FALSE(d.element("dodatakXP").active());
     EXPECT_EQ(Globals::igracXP, 0);
