@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -24,8 +25,13 @@
 namespace platform {
 namespace {
 
-// Textures unused this many frames are freed (text changes every frame on counters).
+// Textures unused this many frames are freed (text changes every frame on counters), but for the most
+// recently used texts and picture copies up to these sizes: what comes back (the round clock's digits, a
+// badge that grows through the same sizes at every round's end, the points badge after every find) is then
+// found made instead of being rendered and resized again in the frames where it shows.
 constexpr std::int64_t kEvictAfterFrames = 120;
+constexpr long long kKeptIdleTextBytes = 4LL << 20;
+constexpr long long kKeptIdleCopyBytes = 16LL << 20;
 constexpr int kCornerSegments = 6;
 
 SDL_Color toSdl(Color c)
@@ -143,20 +149,25 @@ void SdlPainter::execute(const DrawCommand& c)
 
 void SdlPainter::endFrame()
 {
-    auto evict = [this](auto& cache) {
-        for (auto it = cache.begin(); it != cache.end();) {
-            if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
-                destroyTexture(it->second.texture);
-                it = cache.erase(it);
-            } else {
-                ++it;
-            }
+    // Textures unused for a while are freed, except the most recently used of them up to `keptBytes` in all.
+    auto evict = [this](auto& cache, long long keptBytes) {
+        auto bytes = [](const Cached& c) { return 4LL * c.width * c.height + static_cast<long long>(sizeof(Cached)); };
+        long long idle = 0;
+        for (const auto& [key, c] : cache)
+            if (frame_ - c.lastUsed > kEvictAfterFrames) idle += bytes(c);
+        // The least recently used entry is an idle one whenever any is.
+        while (idle > keptBytes) {
+            auto oldest = std::min_element(cache.begin(), cache.end(),
+                [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+            idle -= bytes(oldest->second);
+            destroyTexture(oldest->second.texture);
+            cache.erase(oldest);
         }
     };
-    evict(texts_);
-    evict(raws_);
-    evict(discs_);
-    evict(scaled_);
+    evict(texts_, kKeptIdleTextBytes);
+    evict(raws_, 0);
+    evict(discs_, 0);
+    evict(scaled_, kKeptIdleCopyBytes);
     std::erase_if(sightings_, [this](const auto& entry) { return entry.second < frame_ - 1; });
 }
 
@@ -199,24 +210,26 @@ SDL_Texture* SdlPainter::scaledPicture(std::string_view name, int width, int hei
         sightings_.erase(seen);
         Cached c;
         const Source& source = picture(name);
-        SDL_Surface* resized = source.surface ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)
-                                              : nullptr;
-        if (resized && SDL_SoftStretchLinear(source.surface, nullptr, resized, nullptr) == 0) {
-            // version 1 marks a picture without a single transparent pixel.
-            c.version = 1;
-            for (int y = 0; y < height && c.version; ++y) {
-                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(resized->pixels) + y * resized->pitch);
-                for (int x = 0; x < width; ++x)
-                    if ((row[x] >> 24) != 0xff) {
-                        c.version = 0;
-                        break;
-                    }
-            }
-            c.texture = makeTexture(resized);
+        if (source.surface) {
+            c.texture = makeTexture(width, height, [&](SDL_Surface& resized) {
+                if (SDL_SoftStretchLinear(source.surface, nullptr, &resized, nullptr) != 0) return false;
+                // version 1 marks a picture without a single transparent pixel.
+                c.version = 1;
+                for (int y = 0; y < height && c.version; ++y) {
+                    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(resized.pixels) + y * resized.pitch);
+                    for (int x = 0; x < width; ++x)
+                        if ((row[x] >> 24) != 0xff) {
+                            c.version = 0;
+                            break;
+                        }
+                }
+                return true;
+            });
+        }
+        if (c.texture) {
             c.width = width;
             c.height = height;
         }
-        if (resized) SDL_FreeSurface(resized);
         it = scaled_.emplace(std::move(key), c).first;
     }
     it->second.lastUsed = frame_;
@@ -469,29 +482,39 @@ SDL_Texture* SdlPainter::makeTexture(SDL_Surface* surface)
         if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         return texture;
     }
+    return makeTexture(surface->w, surface->h, [surface](SDL_Surface& into) {
+        return SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                   SDL_PIXELFORMAT_ARGB8888, into.pixels, into.pitch) == 0;
+    });
+}
+
+SDL_Texture* SdlPainter::makeTexture(int width, int height, const std::function<bool(SDL_Surface& into)>& draw)
+{
+    if (!target_) {
+        SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Texture* texture = drawn && draw(*drawn) ? makeTexture(drawn) : nullptr;
+        if (drawn) SDL_FreeSurface(drawn);
+        return texture;
+    }
     // Our blits read a texture's pixels and SDL's software renderer draws its triangles from them: one copy
     // serves both, since a streaming texture of that renderer keeps its pixels where the lock shows them for
-    // as long as it lives (locking only points into them).
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    // as long as it lives (locking only points into them). They are drawn there straight away.
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
     void* pixels = nullptr;
     int pitch = 0;
     if (!texture || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
         if (texture) SDL_DestroyTexture(texture);
         return nullptr;
     }
-    const int converted = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
-        surface->pitch, SDL_PIXELFORMAT_ARGB8888, pixels, pitch);
     SDL_UnlockTexture(texture);
-    SDL_Surface* view =
-        converted == 0 ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, surface->w, surface->h, 32, pitch, SDL_PIXELFORMAT_ARGB8888)
-                       : nullptr;
-    if (!view) {
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    if (!view || !draw(*view)) {
+        if (view) SDL_FreeSurface(view);
         SDL_DestroyTexture(texture);
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    pixels_[texture] = {view, AlphaRuns(static_cast<const std::uint32_t*>(pixels), view->w, view->h, view->pitch)};
+    pixels_[texture] = {view, AlphaRuns(static_cast<const std::uint32_t*>(pixels), width, height, pitch)};
     return texture;
 }
 

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -38,7 +39,7 @@ public:
     void beginFrame(int width, int height, float scale, std::int64_t frame);
     // Paints the recorded frame: what changed since the last one (everything on SDL's renderer).
     void finishFrame();
-    // Frees text and raw textures that went unused for a while.
+    // Frees textures that went unused for a while (keeping the most recent texts and picture copies up to a size).
     void endFrame();
     // The next frame repaints every pixel, not only what changed.
     void repaintAll() { list_.forget(); }
@@ -76,6 +77,9 @@ private:
     void paintArea(const DamageRegion::Box& area);
     // Every texture is made here from a surface; offscreen, a copy of its pixels is kept for direct blits.
     SDL_Texture* makeTexture(SDL_Surface* surface);
+    // A texture whose pixels (ARGB8888) `draw` writes into `into`; offscreen, straight into the ones kept for
+    // direct blits, so a resized picture is made without a surface of its own in between. Null when it fails.
+    SDL_Texture* makeTexture(int width, int height, const std::function<bool(SDL_Surface& into)>& draw);
     void destroyTexture(SDL_Texture* texture);
     // Copies `src` of a texture (all of it when null) onto `dst` screen pixels, tinted by `mod`.
     void copy(SDL_Texture* texture, const SDL_Rect* src, SDL_Rect dst, SDL_Color mod, SDL_BlendMode blend);
