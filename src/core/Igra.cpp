@@ -10,6 +10,9 @@
 #include "platform/Label.h"
 #include "base/Verify.h"
 
+#include <algorithm>
+#include <cmath>
+
 void Igra::Pusti(efekat e) const
 {
     if (Zvuk.Play) {
@@ -50,16 +53,31 @@ void Igra::IscrtajCrticu(platform::Label& rijecCrta, platform::Label& rijec, con
 {
     rijec.setText(Util::ZamjenaSlova(orgRijec));
     const float sirina = rijec.preferredWidth();
-    // At least one dash; stop too if a dash adds no width (no font), instead of looping for ever.
-    float crta = -1;
-    do {
-        const float prije = crta;
-        rijecCrta.setText(rijecCrta.text() + "-");
-        crta = rijecCrta.preferredWidth();
-        if (crta <= prije) {
-            break;
+    // The fewest dashes (at least one) as wide as the word. Every measure lays out the whole line, so the
+    // count is guessed from what one dash adds and then only checked next to the guess; a dash that adds no
+    // width (no font) stops the count, instead of looping for ever.
+    const std::string pocetak = rijecCrta.text();
+    const auto sirinaCrta = [&](int n) {
+        rijecCrta.setText(pocetak + std::string(static_cast<std::size_t>(n), '-'));
+        return rijecCrta.preferredWidth();
+    };
+    const float jedna = sirinaCrta(1);
+    const float dodaje = jedna < sirina ? sirinaCrta(2) - jedna : 0;
+    int n = jedna >= sirina ? 1 : 2;
+    if (dodaje > 0) {
+        n = std::max(1, 1 + static_cast<int>(std::ceil((sirina - jedna) / dodaje)));
+        while (n > 1 && sirinaCrta(n - 1) >= sirina) {
+            --n;
         }
-    } while (crta < sirina);
+        for (float crta = sirinaCrta(n); crta < sirina;) {
+            const float prije = crta;
+            crta = sirinaCrta(++n);
+            if (crta <= prije) {
+                break;
+            }
+        }
+    }
+    sirinaCrta(n);
     rijecCrta.element().setActive(true);
     rijec.setColor({70 / 255.0f, 70 / 255.0f, 70 / 255.0f, 1});
 
