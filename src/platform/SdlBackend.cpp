@@ -199,7 +199,11 @@ SdlBackend::Events SdlBackend::pollEvents(Input& input, const std::function<Vec2
 
 void SdlBackend::present()
 {
-    if (!window_) return;
+    if (!window_) {
+        // Offscreen nothing is shown: the painted rectangles would only pile up frame after frame.
+        painter_->takePainted();
+        return;
+    }
     if (!windowSurface_) {
         SDL_RenderPresent(renderer_);
         return;
