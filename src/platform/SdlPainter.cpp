@@ -26,11 +26,10 @@ namespace platform {
 namespace {
 
 // Textures unused this many frames are freed (text changes every frame on counters), but for the most
-// recently used texts and picture copies up to these sizes: what comes back (the round clock's digits, a
-// badge that grows through the same sizes at every round's end, the points badge after every find) is then
-// found made instead of being rendered and resized again in the frames where it shows.
+// recently used picture copies up to this size: the sizes an animation comes back to (a badge that grows
+// through the same sizes at every round's end, the points badge after every find) are then found made
+// instead of being resized again in the frames where they show.
 constexpr std::int64_t kEvictAfterFrames = 120;
-constexpr long long kKeptIdleTextBytes = 4LL << 20;
 constexpr long long kKeptIdleCopyBytes = 16LL << 20;
 constexpr int kCornerSegments = 6;
 
@@ -38,6 +37,17 @@ SDL_Color toSdl(Color c)
 {
     auto channel = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+// Whether an ARGB8888 surface has no pixel that is in the least see-through.
+bool isOpaque(const SDL_Surface& surface)
+{
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+        for (int x = 0; x < surface.w; ++x)
+            if ((row[x] >> 24) != 0xff) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -164,7 +174,7 @@ void SdlPainter::endFrame()
             cache.erase(oldest);
         }
     };
-    evict(texts_, kKeptIdleTextBytes);
+    evict(texts_, 0);
     evict(raws_, 0);
     evict(discs_, 0);
     evict(scaled_, kKeptIdleCopyBytes);
@@ -185,7 +195,10 @@ const SdlPainter::Source& SdlPainter::picture(std::string_view name)
             source.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(loaded);
         }
-        if (source.surface) source.texture = makeTexture(source.surface);
+        if (source.surface) {
+            source.texture = makeTexture(source.surface);
+            source.opaque = isOpaque(*source.surface);
+        }
         if (!source.texture) std::fprintf(stderr, "cannot load picture %s: %s\n", path->c_str(), IMG_GetError());
         // Drawn by our blits, the texture's pixels are the one copy kept (scaled copies are made from them).
         if (target_ && source.texture) SDL_FreeSurface(std::exchange(source.surface, pixels_[source.texture].surface));
@@ -197,6 +210,11 @@ const SdlPainter::Source& SdlPainter::picture(std::string_view name)
 
 SDL_Texture* SdlPainter::scaledPicture(std::string_view name, int width, int height, bool& opaque)
 {
+    // At its own size a picture is its own copy: resized smoothly to the size it has, no pixel changes.
+    if (const Source& source = picture(name); source.surface && source.surface->w == width && source.surface->h == height) {
+        opaque = source.opaque;
+        return source.texture;
+    }
     std::string key(name);
     key.append(1, '\x1f').append(std::to_string(width)).append(1, 'x').append(std::to_string(height));
     auto it = scaled_.find(key);
@@ -214,15 +232,7 @@ SDL_Texture* SdlPainter::scaledPicture(std::string_view name, int width, int hei
             c.texture = makeTexture(width, height, [&](SDL_Surface& resized) {
                 if (SDL_SoftStretchLinear(source.surface, nullptr, &resized, nullptr) != 0) return false;
                 // version 1 marks a picture without a single transparent pixel.
-                c.version = 1;
-                for (int y = 0; y < height && c.version; ++y) {
-                    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(resized.pixels) + y * resized.pitch);
-                    for (int x = 0; x < width; ++x)
-                        if ((row[x] >> 24) != 0xff) {
-                            c.version = 0;
-                            break;
-                        }
-                }
+                c.version = isOpaque(resized) ? 1 : 0;
                 return true;
             });
         }

@@ -39,7 +39,7 @@ public:
     void beginFrame(int width, int height, float scale, std::int64_t frame);
     // Paints the recorded frame: what changed since the last one (everything on SDL's renderer).
     void finishFrame();
-    // Frees textures that went unused for a while (keeping the most recent texts and picture copies up to a size).
+    // Frees textures that went unused for a while (keeping the most recent picture copies up to a size).
     void endFrame();
     // The next frame repaints every pixel, not only what changed.
     void repaintAll() { list_.forget(); }
@@ -94,10 +94,11 @@ private:
     struct Source {
         SDL_Surface* surface = nullptr;
         SDL_Texture* texture = nullptr;
+        bool opaque = false;  // no transparent pixel
     };
     const Source& picture(std::string_view name);
-    // The picture smoothly resized to exactly `width` x `height` pixels, made once and kept while drawn, so a
-    // frame only copies pixels. `opaque` tells whether it has no transparent pixel. A size seen for the first
+    // The picture smoothly resized to exactly `width` x `height` pixels (at its own size, itself), made once
+    // and kept while drawn, so a frame only copies pixels. `opaque` tells whether it has no transparent pixel. A size seen for the first
     // time gives nullptr (draw the source scaled): only a size held for two frames running gets its copy, so
     // a picture whose size is animated does not pile up copies.
     SDL_Texture* scaledPicture(std::string_view name, int width, int height, bool& opaque);
@@ -128,9 +129,9 @@ private:
     DamageRegion damage_;
     std::vector<SDL_Rect> painted_;
     std::map<std::string, Source, std::less<>> pictures_;
-    std::map<std::string, Cached, std::less<>> scaled_;
+    std::unordered_map<std::string, Cached> scaled_;
     std::map<std::string, std::int64_t, std::less<>> sightings_;  // picture sizes without a copy: last frame seen
-    std::map<std::string, Cached, std::less<>> texts_;
+    std::unordered_map<std::string, Cached> texts_;
     std::map<std::uint64_t, Cached> raws_;
     std::map<std::uint64_t, Cached> discs_;
     std::vector<SDL_Vertex> vertices_;
