@@ -6,14 +6,21 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 namespace platform {
+
+// Widths remembered before all are forgotten at once: a few thousand short texts.
+constexpr std::size_t kRememberedWidths = 4096;
 
 struct Fonts::Impl {
     const Resources& resources;
     std::map<std::pair<std::string, int>, TTF_Font*, std::less<>> open;
     std::set<std::string, std::less<>> reported;
+    // Measured widths by open font and text: measuring shapes the whole text anew (tens of microseconds even
+    // for one letter), and labels keep coming back to the same texts (the clock's seconds, a tile's letter).
+    std::unordered_map<std::string, int> widths;
     bool started = false;
 
     TTF_Font* get(std::string_view font, int pixelSize)
@@ -34,7 +41,7 @@ struct Fonts::Impl {
     }
 };
 
-Fonts::Fonts(const Resources& resources) : impl_(std::make_unique<Impl>(Impl{resources, {}, {}, false}))
+Fonts::Fonts(const Resources& resources) : impl_(std::make_unique<Impl>(Impl{resources, {}, {}, {}, false}))
 {
     impl_->started = TTF_Init() == 0;
     if (!impl_->started) std::fprintf(stderr, "cannot start SDL_ttf: %s\n", TTF_GetError());
@@ -58,9 +65,13 @@ int Fonts::width(std::string_view font, int pixelSize, std::string_view text)
 {
     TTF_Font* f = impl_->get(font, pixelSize);
     if (!f || text.empty()) return 0;
+    std::string key(reinterpret_cast<const char*>(&f), sizeof f);
+    key.append(text);
+    if (auto it = impl_->widths.find(key); it != impl_->widths.end()) return it->second;
     int w = 0, h = 0;
-    const std::string s(text);
-    if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
+    if (TTF_SizeUTF8(f, key.c_str() + sizeof f, &w, &h) != 0) return 0;
+    if (impl_->widths.size() >= kRememberedWidths) impl_->widths.clear();
+    impl_->widths.emplace(std::move(key), w);
     return w;
 }
 
