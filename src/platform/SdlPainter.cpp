@@ -31,6 +31,8 @@ namespace {
 // instead of being resized again in the frames where they show.
 constexpr std::int64_t kEvictAfterFrames = 120;
 constexpr long long kKeptIdleCopyBytes = 16LL << 20;
+// The caches are swept for such textures this often, not every frame: a sweep walks every texture kept.
+constexpr std::int64_t kSweepEveryFrames = 20;
 constexpr int kCornerSegments = 6;
 
 SDL_Color toSdl(Color c)
@@ -159,26 +161,40 @@ void SdlPainter::execute(const DrawCommand& c)
 
 void SdlPainter::endFrame()
 {
+    std::erase_if(sightings_, [this](const auto& entry) { return entry.second < frame_ - 1; });
+    if (frame_ % kSweepEveryFrames != 0) return;
     // Textures unused for a while are freed, except the most recently used of them up to `keptBytes` in all.
     auto evict = [this](auto& cache, long long keptBytes) {
         auto bytes = [](const Cached& c) { return 4LL * c.width * c.height + static_cast<long long>(sizeof(Cached)); };
-        long long idle = 0;
+        idle_.clear();
+        long long idleBytes = 0;
         for (const auto& [key, c] : cache)
-            if (frame_ - c.lastUsed > kEvictAfterFrames) idle += bytes(c);
-        // The least recently used entry is an idle one whenever any is.
-        while (idle > keptBytes) {
-            auto oldest = std::min_element(cache.begin(), cache.end(),
-                [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
-            idle -= bytes(oldest->second);
-            destroyTexture(oldest->second.texture);
-            cache.erase(oldest);
+            if (frame_ - c.lastUsed > kEvictAfterFrames) {
+                idle_.emplace_back(c.lastUsed, bytes(c));
+                idleBytes += bytes(c);
+            }
+        if (idleBytes <= keptBytes) return;
+        // Kept: the most recently used that fit; freed: everything used last no later than the first that does not.
+        std::sort(idle_.begin(), idle_.end(), std::greater<>());
+        std::int64_t freeUpTo = idle_.front().first;
+        long long kept = 0;
+        for (const auto& [lastUsed, size] : idle_) {
+            freeUpTo = lastUsed;
+            if ((kept += size) > keptBytes) break;
+        }
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (frame_ - it->second.lastUsed > kEvictAfterFrames && it->second.lastUsed <= freeUpTo) {
+                destroyTexture(it->second.texture);
+                it = cache.erase(it);
+            } else {
+                ++it;
+            }
         }
     };
     evict(texts_, 0);
     evict(raws_, 0);
     evict(discs_, 0);
     evict(scaled_, kKeptIdleCopyBytes);
-    std::erase_if(sightings_, [this](const auto& entry) { return entry.second < frame_ - 1; });
 }
 
 SDL_FPoint SdlPainter::toScreen(Vec2 c) const

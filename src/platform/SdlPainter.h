@@ -134,6 +134,7 @@ private:
     std::unordered_map<std::string, Cached> texts_;
     std::map<std::uint64_t, Cached> raws_;
     std::map<std::uint64_t, Cached> discs_;
+    std::vector<std::pair<std::int64_t, long long>> idle_;  // endFrame's scratch: last use and size of idle textures
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<int> columns_;     // blitDirect's source column per destination column
