@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -74,6 +75,46 @@ TEST_F(HttpConnection, PipelinedRequestsAreAllAnsweredInOrder)
     EXPECT_EQ(statuses(answers), expected);
     EXPECT_NE(answers.find("\r\n\r\n|#0HTTP/1.1 404"), std::string::npos);
     EXPECT_FALSE(connection.closed()) << "keep-alive goes on after the burst";
+}
+
+TEST_F(HttpConnection, AnswersAClientDoesNotTakeAtOnceAreWrittenWhenItReads)
+{
+    auto server = start();
+    RawConnection connection(server->port(), "127.0.0.1", 16 * 1024);
+    ASSERT_TRUE(connection.connected());
+    // About 6 MB of answers, more than the socket buffers hold with the client's small one: the server
+    // stops writing part-way while the client is not reading, and must go on from there once it reads.
+    // The last request closes the connection, so the answers are read whole without counting them as
+    // they come.
+    constexpr std::size_t count = 20'000;
+    std::string burst;
+    for (std::size_t i = 0; i + 1 < count; ++i) burst += get(i % 3 == 0 ? emptyBoard : "/");
+    burst += get("/", "Connection: close\r\n");
+    std::thread sender([&] { connection.send(burst); });
+    // The server has stopped reading requests once the client's unsent bytes stay put for a while (a
+    // busy server lets them stay for a moment too, until it has read enough to open its window again):
+    // it waits for the client to take answers.
+    std::size_t unsent = 0;
+    for (const auto end = Clock::now() + 30s; Clock::now() < end;) {
+        std::this_thread::sleep_for(1500ms);
+        const std::size_t now = connection.unsentBytes();
+        if (now > 0 && now == unsent) break;
+        unsent = now;
+    }
+    EXPECT_GT(unsent, 0u) << "the server never had to wait for the client";
+    const std::string answers = connection.readUntilClosed(60s);
+    sender.join();
+    // Each answer a 200 in its place: the board's where a board was asked for, the page's elsewhere.
+    std::size_t answered = 0;
+    std::size_t wrong = 0;
+    for (std::size_t at = answers.find("HTTP/1.1 "); at != std::string::npos; ++answered) {
+        const std::size_t end = std::min(answers.find("HTTP/1.1 ", at + 1), answers.size());
+        const bool board = answers.compare(end - 3, 3, "|#0") == 0;
+        wrong += answers.compare(at, 12, "HTTP/1.1 200") == 0 && board == (answered % 3 == 0) ? 0 : 1;
+        at = end < answers.size() ? end : std::string::npos;
+    }
+    EXPECT_EQ(answered, count);
+    EXPECT_EQ(wrong, 0u);
 }
 
 TEST_F(HttpConnection, AKeptLeaderboardIsAnsweredWhileTheOnlyWorkerWaitsForTheDatabase)

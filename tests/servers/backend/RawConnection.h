@@ -12,8 +12,9 @@ class RawConnection {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // Connects to 127.0.0.1:port from source (any address of 127.0.0.0/8).
-    explicit RawConnection(int port, const std::string& source = "127.0.0.1");
+    // Connects to 127.0.0.1:port from source (any address of 127.0.0.0/8), with a receive buffer of
+    // receiveBuffer bytes (0: the system's, which grows to megabytes).
+    explicit RawConnection(int port, const std::string& source = "127.0.0.1", int receiveBuffer = 0);
     ~RawConnection();
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
@@ -24,6 +25,8 @@ public:
 
     // Sends all of bytes; false when the connection failed first.
     bool send(std::string_view bytes);
+    // Bytes sent that the server's side has not taken yet; it stays put while the server reads nothing.
+    std::size_t unsentBytes() const;
     // Everything received until the server closes the connection or the deadline passes.
     std::string readUntilClosed(Clock::duration deadline = std::chrono::seconds(5));
     // Everything received once it holds count complete answers (or the deadline passes).
