@@ -165,22 +165,25 @@ void SdlPainter::endFrame()
     if (frame_ % kSweepEveryFrames != 0) return;
     // Textures unused for a while are freed, except the most recently used of them up to `keptBytes` in all.
     auto evict = [this](auto& cache, long long keptBytes) {
-        auto bytes = [](const Cached& c) { return 4LL * c.width * c.height + static_cast<long long>(sizeof(Cached)); };
-        idle_.clear();
-        long long idleBytes = 0;
-        for (const auto& [key, c] : cache)
-            if (frame_ - c.lastUsed > kEvictAfterFrames) {
-                idle_.emplace_back(c.lastUsed, bytes(c));
-                idleBytes += bytes(c);
+        // Without an allowance every idle texture goes; with one, the most recently used that fit are kept and
+        // everything used last no later than the first that does not fit goes.
+        std::int64_t freeUpTo = frame_;
+        if (keptBytes > 0) {
+            auto bytes = [](const Cached& c) { return 4LL * c.width * c.height + static_cast<long long>(sizeof(Cached)); };
+            idle_.clear();
+            long long idleBytes = 0;
+            for (const auto& [key, c] : cache)
+                if (frame_ - c.lastUsed > kEvictAfterFrames) {
+                    idle_.emplace_back(c.lastUsed, bytes(c));
+                    idleBytes += bytes(c);
+                }
+            if (idleBytes <= keptBytes) return;
+            std::sort(idle_.begin(), idle_.end(), std::greater<>());
+            long long kept = 0;
+            for (const auto& [lastUsed, size] : idle_) {
+                freeUpTo = lastUsed;
+                if ((kept += size) > keptBytes) break;
             }
-        if (idleBytes <= keptBytes) return;
-        // Kept: the most recently used that fit; freed: everything used last no later than the first that does not.
-        std::sort(idle_.begin(), idle_.end(), std::greater<>());
-        std::int64_t freeUpTo = idle_.front().first;
-        long long kept = 0;
-        for (const auto& [lastUsed, size] : idle_) {
-            freeUpTo = lastUsed;
-            if ((kept += size) > keptBytes) break;
         }
         for (auto it = cache.begin(); it != cache.end();) {
             if (frame_ - it->second.lastUsed > kEvictAfterFrames && it->second.lastUsed <= freeUpTo) {
@@ -226,8 +229,9 @@ const SdlPainter::Source& SdlPainter::picture(std::string_view name)
 
 SDL_Texture* SdlPainter::scaledPicture(std::string_view name, int width, int height, bool& opaque)
 {
+    const Source& source = picture(name);
     // At its own size a picture is its own copy: resized smoothly to the size it has, no pixel changes.
-    if (const Source& source = picture(name); source.surface && source.surface->w == width && source.surface->h == height) {
+    if (source.surface && source.surface->w == width && source.surface->h == height) {
         opaque = source.opaque;
         return source.texture;
     }
@@ -243,7 +247,6 @@ SDL_Texture* SdlPainter::scaledPicture(std::string_view name, int width, int hei
         if (seen->second == frame_) return nullptr;
         sightings_.erase(seen);
         Cached c;
-        const Source& source = picture(name);
         if (source.surface) {
             c.texture = makeTexture(width, height, [&](SDL_Surface& resized) {
                 if (SDL_SoftStretchLinear(source.surface, nullptr, &resized, nullptr) != 0) return false;
