@@ -49,7 +49,7 @@ void Igra::IspisiTrenutnuRijec(const std::string& rijec, platform::Label& r1Txt,
 }
 
 void Igra::IscrtajCrticu(platform::Label& rijecCrta, platform::Label& rijec, const std::string& orgRijec,
-    const platform::Element& objekat, platform::Element& canvas, Strana igrac) const
+    const platform::Element& objekat, platform::Element& canvas, Strana igrac, platform::Element* podloga) const
 {
     rijec.setText(Util::ZamjenaSlova(orgRijec));
     const float sirina = rijec.preferredWidth();
@@ -80,6 +80,11 @@ void Igra::IscrtajCrticu(platform::Label& rijecCrta, platform::Label& rijec, con
     sirinaCrta(n);
     rijecCrta.element().setActive(true);
     rijec.setColor({70 / 255.0f, 70 / 255.0f, 70 / 255.0f, 1});
+    if (podloga) {
+        rijecCrta.element().setSize({sirina, debljinaCrte});
+        podloga->setSize({sirina + 2 * rubPodloge, podloga->size().y});
+        podloga->setActive(true);
+    }
 
     VERIFY(objekat.parent(), "the badge template sits in the screen");
     platform::Element& kopija = objekat.copyTo(*objekat.parent());

@@ -37,9 +37,17 @@ public:
 
     // Marks a found word: the word label shows orgRijec's display form in grey, the strike label gets
     // dashes until it is at least as wide, and a copy of the badge template (carrying Poeni) floats the
-    // word's points from beside the label, into canvas.
+    // word's points from beside the label, into canvas. With a plate (`podloga`, a light picture behind the
+    // word, so the grey stays readable) the plate is shown as wide as the word and its margins, and the
+    // strike element is drawn as one solid line exactly as long as the word (its picture; its dashes are
+    // see-through).
     void IscrtajCrticu(platform::Label& rijecCrta, platform::Label& rijec, const std::string& orgRijec,
-        const platform::Element& objekat, platform::Element& canvas, Strana igrac) const;
+        const platform::Element& objekat, platform::Element& canvas, Strana igrac,
+        platform::Element* podloga = nullptr) const;
+
+    // The solid strike line's thickness, and how far a found word's plate reaches past it on each side.
+    static constexpr float debljinaCrte = 4;
+    static constexpr float rubPodloge = 8;
 
     // Counts the whole seconds left into Globals.poeni, one point per step plus one (vrijeme + 1 in
     // all), once the level banner has set Globals.animZavrsiliNivo; shows the points and the seconds

@@ -53,6 +53,8 @@ void Mec::bind(platform::LayoutBinder& b)
         b("rijec" + n + "Crta", rijecCrta[i]);
         b("rijec" + n + "SupTxt", rijecSupTxt[i]);
         b("rijec" + n + "SupCrta", rijecSupCrta[i]);
+        b("rijec" + n + "Podloga", rijecPodloga[i]);
+        b("rijec" + n + "SupPodloga", rijecSupPodloga[i]);
     }
     b("vrijemeTxt", vrijemeTxt);
     b("poeniTxt", poeniTxt);
@@ -300,7 +302,8 @@ void Mec::ObracunajPoene()
         Zvuk::Play(efekat::pogodjenaRijec);
         dobijeno = static_cast<int>(utf8::length(Rijec(n)));
         sifra.Promijeni(Globals::poeni, dobijeno);
-        igra.IscrtajCrticu(*rijecCrta[n - 1], *rijecTxt[n - 1], Rijec(n), *animiraniPoeni, *canvas, Igra::Strana::Igrac);
+        igra.IscrtajCrticu(*rijecCrta[n - 1], *rijecTxt[n - 1], Rijec(n), *animiraniPoeni, *canvas, Igra::Strana::Igrac,
+            rijecPodloga[n - 1]);
     }
     poeniTxt->setText(std::to_string(sifra.DecryptInt(Globals::poeni)));
     pracenje.OcistiPut();

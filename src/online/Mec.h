@@ -103,6 +103,8 @@ public:
 
     // --- Screen elements, bound by name from the layout ---
     std::array<platform::Label*, 3> rijecTxt{}, rijecCrta{}, rijecSupTxt{}, rijecSupCrta{};
+    // The light plates behind found words, own and the opponent's.
+    std::array<platform::Element*, 3> rijecPodloga{}, rijecSupPodloga{};
     platform::Label *vrijemeTxt = nullptr, *poeniTxt = nullptr, *poeniSupTxt = nullptr;
     platform::Label *igrac1PobjedeTxt = nullptr, *igrac2PobjedeTxt = nullptr;
     platform::Label *rundaTxt = nullptr, *rundaTextTxt = nullptr;

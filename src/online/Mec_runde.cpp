@@ -83,7 +83,7 @@ void Mec::SuparnikPogodio(int rijec, int poeni)
     const std::string& org = rijec == 1 ? Globals::rijec1 : rijec == 2 ? Globals::rijec2
                                                                        : Globals::rijec3;
     igra.IscrtajCrticu(*rijecSupCrta[rijec - 1], *rijecSupTxt[rijec - 1], org, *animiraniPoeni, *canvas,
-        Igra::Strana::Suparnik);
+        Igra::Strana::Suparnik, rijecSupPodloga[rijec - 1]);
 }
 
 void Mec::SuparnikZavrsio(int bonus)
@@ -169,6 +169,8 @@ void Mec::SledecaRunda()
             crta->setText("");
             crta->element().setActive(false);
         }
+        rijecPodloga[i]->setActive(false);
+        rijecSupPodloga[i]->setActive(false);
     }
     vrijeme = 61;
     vrijemeTxt->setText("60");

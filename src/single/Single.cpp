@@ -215,14 +215,9 @@ void Single::ObracunajPoene()
                                                              : rijec3Crta;
         platform::Label* txt = n == 1 ? rijec1Txt : n == 2 ? rijec2Txt
                                                            : rijec3Txt;
-        igra.IscrtajCrticu(*crta, *txt, org, *animiraniPoeni, *canvas, Igra::Strana::Igrac);
-        // The strike label's dashes set its length; it is drawn as one solid line exactly as long as the word.
-        const float sirina = txt->preferredWidth();
-        crta->element().setSize({sirina, kCrtaDebljina});
         platform::Element* podloga = n == 1 ? rijec1Podloga : n == 2 ? rijec2Podloga
                                                                      : rijec3Podloga;
-        podloga->setSize({sirina + 2 * kPodlogaRub, podloga->size().y});
-        podloga->setActive(true);
+        igra.IscrtajCrticu(*crta, *txt, org, *animiraniPoeni, *canvas, Igra::Strana::Igrac, podloga);
         smetnjaPomoc->setActive(false);
     }
     poeniTxt->setText(std::to_string(sifra.DecryptInt(Globals::poeni)));

@@ -97,9 +97,6 @@ public:
 private:
     // Group alpha of the hint button while it cannot give a hint.
     static constexpr float kPomocUgasena = 0.4f;
-    // The strike line's thickness, and how far a found word's plate reaches past it on each side.
-    static constexpr float kCrtaDebljina = 4;
-    static constexpr float kPodlogaRub = 8;
     void Inicijalizacija();
     void PostaviJezik();
     void PrikaziTablu(const Tabla& tabla);

@@ -122,13 +122,16 @@ TEST_F(MecRunde, OpponentsFindStrikesOnlyItsCopyOfTheWord)
     Ucitaj();
     m().SuparnikPogodio(2, 5);
     EXPECT_TRUE(d.element("rijec2SupCrta").active());
+    EXPECT_TRUE(d.element("rijec2SupPodloga").active()) << "a found word stays readable on its plate";
     EXPECT_FALSE(d.element("rijec2Crta").active());
+    EXPECT_FALSE(d.element("rijec2Podloga").active());
     EXPECT_FALSE(d.element("rijec1SupCrta").active());
     EXPECT_FALSE(Globals::rijec2Pog);
     EXPECT_EQ(d.labelText("poeniSupTxt"), "5");
     Nadji(2);
     EXPECT_TRUE(Globals::rijec2Pog);
     EXPECT_TRUE(d.element("rijec2Crta").active());
+    EXPECT_TRUE(d.element("rijec2Podloga").active());
 }
 
 TEST_F(MecRunde, AfterTheOwnThreeFindsTheOpponentsFindsAndAttacksAreDropped)
