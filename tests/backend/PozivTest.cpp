@@ -97,8 +97,9 @@ TEST_F(PozivTest, AFriendRequestReachesTheOtherPlayersMenuAndTheyBecomeFriends)
     // Sova asks Medo, as Sova's add-friend panel does after the backend recorded it.
     const BazaUrl u("http://127.0.0.1:" + std::to_string(serveri.backend->port()) + "/", serveri.kljuc);
     ASSERT_EQ(Backend(u.dodajPrijatelja("Sova", "Medo")), "OK");
-    // The login's own download of the requests may have come already: start from none shown.
-    d.stepSeconds(0.5);
+    // The login's own download of the requests may bring this one: start, once it has answered, from none
+    // shown.
+    ASSERT_TRUE(Cekaj([&] { return !m().routineRunning("SkiniZahtjeve"); }));
     d.element("pozivZaPrijateljstvo").setActive(false);
     Globals::zahtjevi.clear();
     sova->publish("DP|Sova|Vuk");
