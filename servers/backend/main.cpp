@@ -8,15 +8,12 @@
 #include "common/DescriptorLimit.h"
 #include "common/FlagParser.h"
 #include "common/Log.h"
+#include "common/SecretFile.h"
 #include "common/ShutdownSignal.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <thread>
 
 using namespace tessarion::backend;
@@ -33,24 +30,6 @@ constexpr std::string_view landingPage =
     "<!DOCTYPE html><html itemscope itemtype=\"https://schema.org/WebPage\"><head><meta charset=\"utf-8\">"
     "<title>Tessarion</title></head><body><h1>Tessarion</h1><p>The game's web backend is running.</p>"
     "</body></html>\n";
-
-// The key file holds the key as text; one trailing line break is not part of it.
-base::Result<std::string> readKey(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return base::Error{"cannot read the key file " + path};
-    std::ostringstream text;
-    text << file.rdbuf();
-    std::string key = text.str();
-    if (!key.empty() && key.back() == '\n') key.pop_back();
-    if (!key.empty() && key.back() == '\r') key.pop_back();
-    if (key.empty()) return base::Error{"the key file " + path + " is empty"};
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        Log::warn("the key file " + path + " can be read by other users; chmod 600 it");
-    }
-    return key;
-}
 
 // The path and the raw query of a request target.
 std::pair<std::string_view, std::string_view> splitTarget(std::string_view target)
@@ -119,7 +98,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    const auto key = readKey(keyFile);
+    const auto key = tessarion::servers::readSecretFile(keyFile);
     if (!key) {
         Log::error(key.error());
         return 1;

@@ -2,6 +2,7 @@
 #include "common/FlagParser.h"
 #include "common/Log.h"
 #include "common/ShutdownSignal.h"
+#include "common/Tickets.h"
 
 #include <gtest/gtest.h>
 
@@ -117,4 +118,66 @@ TEST(ShutdownSignal, CallsBackOnItsThreadForEachSignalAndRestoresHandlers)
     struct sigaction current {};
     sigaction(SIGTERM, nullptr, &current);
     EXPECT_EQ(current.sa_handler, SIG_DFL);
+}
+
+// --- Tickets signed with the servers' shared secret ---
+
+TEST(Tickets, AHubTicketNamesItsPlayerUntilItExpires)
+{
+    const Tickets tickets("shared-secret");
+    const std::string text = tickets.signHub("Vesna", 1000);
+    const auto ticket = tickets.readHub(text, 1000);
+    ASSERT_TRUE(ticket);
+    EXPECT_EQ(ticket->id, "Vesna");
+    EXPECT_EQ(ticket->expiry, 1000 + Tickets::hubTicketSeconds);
+    EXPECT_TRUE(tickets.readHub(text, 1000 + Tickets::hubTicketSeconds - 1));
+    EXPECT_FALSE(tickets.readHub(text, 1000 + Tickets::hubTicketSeconds));
+}
+
+TEST(Tickets, AMatchTicketNamesItsRoomAndBothPlayers)
+{
+    const Tickets tickets("shared-secret");
+    const std::string text = tickets.signMatch("0123abcd", "Vesna", "gst_Ana", 5000);
+    const auto ticket = tickets.readMatch(text, 5100);
+    ASSERT_TRUE(ticket);
+    EXPECT_EQ(ticket->room, "0123abcd");
+    EXPECT_EQ(ticket->idA, "Vesna");
+    EXPECT_EQ(ticket->idB, "gst_Ana");
+    EXPECT_EQ(ticket->start, 5000);
+    EXPECT_TRUE(tickets.readMatch(text, 5000 + Tickets::matchTicketSeconds));
+    EXPECT_FALSE(tickets.readMatch(text, 5001 + Tickets::matchTicketSeconds));
+    EXPECT_FALSE(tickets.readMatch(text, 5000 - 61)) << "a match that starts in the future";
+}
+
+TEST(Tickets, RefusesEveryTicketItDidNotSignAsItStands)
+{
+    const Tickets tickets("shared-secret");
+    const Tickets otherSecret("another-secret");
+    const std::string hub = tickets.signHub("Vesna", 1000);
+    const std::string match = tickets.signMatch("room", "Vesna", "Mira", 1000);
+    const std::string hubMac = hub.substr(hub.rfind('|') + 1);
+    const std::vector<std::pair<std::string, std::string>> forged = {
+        {"other player", "Vesnb" + hub.substr(5)},
+        {"later expiry", "Vesna|" + std::to_string(1001 + Tickets::hubTicketSeconds) + "|" + hubMac},
+        {"other secret", otherSecret.signHub("Vesna", 1000)},
+        {"a match ticket", match},
+        {"mac upper case", "Vesna|" + std::to_string(1000 + Tickets::hubTicketSeconds) + "|" + std::string(hubMac.size(), 'A')},
+        {"mac cut short", hub.substr(0, hub.size() - 1)},
+        {"empty", ""},
+        {"no fields", "Vesna"},
+        {"empty id", tickets.signHub("", 1000)},
+        {"expiry not a number", "Vesna|12x4|" + hubMac},
+        {"negative expiry", "Vesna|-5|" + hubMac},
+        {"overlong", std::string(Tickets::longestTicket + 1, 'a')},
+        {"extra field", "Vesna|x|" + hub},
+        {"expires implausibly late", tickets.signHub("Vesna", 1000 + 3600)},
+    };
+    for (const auto& [what, text] : forged) EXPECT_FALSE(tickets.readHub(text, 1000)) << what;
+
+    EXPECT_FALSE(tickets.readMatch(hub, 1000)) << "a hub ticket";
+    EXPECT_FALSE(otherSecret.readMatch(match, 1000)) << "other secret";
+    EXPECT_FALSE(tickets.readMatch("room|Vesna|Vesna2|1000|" + match.substr(match.rfind('|') + 1), 1000))
+        << "other opponent";
+    EXPECT_FALSE(tickets.readMatch("room||Mira|1000|" + tickets.mac("match|room||Mira|1000"), 1000))
+        << "empty id";
 }
