@@ -4,6 +4,9 @@
 #include "QueryString.h"
 #include "Text.h"
 
+#include "common/Digest.h"
+
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -29,14 +32,29 @@ constexpr std::int64_t largestAvatar = 9999;
 
 Reply word(std::string_view answer) { return Reply{std::string(answer), answer}; }
 
-bool isLowerHexDigest(std::string_view text)
+bool isLowerHex(std::string_view text, std::size_t digits)
 {
-    if (text.size() != 32) return false;
+    if (text.size() != digits) return false;
     for (const char c : text) {
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     }
     return true;
 }
+
+bool isLowerHexDigest(std::string_view text) { return isLowerHex(text, 32); }
+
+// Session tokens, and the token-keyed signatures of private requests: 64 hex digits each.
+constexpr std::size_t tokenDigits = 64;
+// The key that ends every private request: the signature of all that stands before it.
+constexpr std::string_view sessionSignatureKey = "&hs=";
+
+// Points of one board: its three words cover 22 tiles, one point each.
+constexpr std::int64_t boardPoints = 22;
+// Far beyond any game played (a level takes at least seconds), and cheap to sum up to.
+constexpr std::int64_t highestLevel = 10000;
+// A match round's clock: the time bonus is at most its 60 whole seconds.
+constexpr std::int64_t roundBonus = 60;
+constexpr std::int64_t roundSeconds = 61;
 
 std::optional<Board> boardFromLetter(std::string_view letter)
 {
@@ -83,10 +101,16 @@ Reply change(Change outcome)
 // checks valid() once and answers "Greska" before acting.
 class BackendService::Call {
 public:
-    Call(const QueryString& query, std::string_view address, const Signature& signature)
+    Call(const QueryString& query, std::string_view script, std::string_view rawQuery, std::string_view address,
+        const Signature& signature)
         : query_(query),
+          script_(script),
+          rawQuery_(rawQuery),
           address_(address),
           signature_(signature) {}
+
+    // The value of an optional key: nothing when it is absent.
+    std::optional<std::string_view> optionalText(std::string_view key) const { return query_.get(key); }
 
     std::string_view text(std::string_view key)
     {
@@ -121,20 +145,56 @@ public:
         if (!signature_.matches(signedText, given)) valid_ = false;
     }
 
+    // Checks the tail every private request ends with: "&t=" its session token, "&n=" its sequence
+    // number and, last, "&hs=" HMAC-SHA256 under the token of the script name + "?" + the query as sent
+    // up to "&hs=", so the signature covers every field. Whether the session exists, is the account's
+    // and takes the number is the store's to say (sessionUse).
+    void inSession()
+    {
+        const std::string_view token = text("t");
+        const auto sequence = parseDecimal(text("n"));
+        const std::string_view given = text("hs");
+        const std::size_t at = rawQuery_.rfind(sessionSignatureKey);
+        if (!isLowerHex(token, tokenDigits) || !sequence || *sequence < 1 || !isLowerHex(given, tokenDigits) ||
+            at == std::string_view::npos || rawQuery_.substr(at + sessionSignatureKey.size()) != given) {
+            valid_ = false;
+            return;
+        }
+        std::string signedText(script_);
+        signedText.append("?").append(rawQuery_.substr(0, at));
+        if (!servers::equalInConstantTime(servers::hmacSha256Hex(token, signedText), given)) {
+            valid_ = false;
+            return;
+        }
+        tokenHash_ = servers::sha256Hex(token);
+        sequence_ = *sequence;
+    }
+
+    // The use of the session that inSession checked, by the account name, at now.
+    SessionUse sessionUse(std::string_view name, std::int64_t now) const
+    {
+        return SessionUse{tokenHash_, name, sequence_, now, now + sessionSeconds};
+    }
+
     bool valid() const { return valid_; }
     std::string_view address() const { return address_; }
 
 private:
     const QueryString& query_;
+    std::string_view script_;
+    std::string_view rawQuery_;
     std::string_view address_;
+    std::string tokenHash_;
+    std::int64_t sequence_ = 0;
     const Signature& signature_;
     bool valid_ = true;
 };
 
-BackendService::BackendService(Storage& storage, std::string signingKey, HashCost cost, LoginLimiter& limiter,
-    UnixClock now)
+BackendService::BackendService(Storage& storage, std::string signingKey, std::string serverSecret, HashCost cost,
+    LoginLimiter& limiter, UnixClock now)
     : storage_(storage),
       signature_(std::move(signingKey)),
+      tickets_(std::move(serverSecret)),
       hasher_(cost),
       limiter_(limiter),
       now_(std::move(now)) {}
@@ -153,8 +213,10 @@ std::optional<Reply> BackendService::handle(std::string_view path, std::string_v
         std::string_view path;
         Script script;
     };
-    static constexpr std::array<Route, 13> routes{{
+    static constexpr std::array<Route, 15> routes{{
         {"/getDataNovi.php", &BackendService::login},
+        {"/getSesija.php", &BackendService::openSession},
+        {"/getKartu.php", &BackendService::hubTicket},
         {"/provjeraDeviceID.php", &BackendService::deviceCheck},
         {"/addNewUser.php", &BackendService::createAccount},
         {"/ubaciSliku.php", &BackendService::setAvatar},
@@ -172,22 +234,18 @@ std::optional<Reply> BackendService::handle(std::string_view path, std::string_v
         if (route.path != path) continue;
         const auto query = QueryString::parse(rawQuery);
         if (!query) return word(greska);
-        Call call(*query, clientAddress, signature_);
+        Call call(*query, path.substr(1), rawQuery, clientAddress, signature_);
         return (this->*route.script)(call);
     }
     return std::nullopt;
 }
 
-Reply BackendService::login(Call& call)
+std::variant<Account, Reply> BackendService::checkLogin(std::string_view name, std::string_view digest, Call& call)
 {
-    const std::string_view name = call.accountName("ID");
-    const std::string_view digest = call.text("Sif");
-    call.signedOver("H", {name, digest});
-    if (!call.valid() || !isLowerHexDigest(digest)) return word(greska);
     // A locked login is refused before the password is looked at.
     if (!limiter_.allowed(name, call.address())) return word(greska);
 
-    const AccountLookup found = storage_.findAccount(name);
+    AccountLookup found = storage_.findAccount(name);
     if (found.status == Lookup::Failed) return word(greska);
     if (found.status == Lookup::Missing || !hasher_.verify(found.account.passwordHash, digest)) {
         limiter_.recordFailure(name, call.address());
@@ -198,14 +256,53 @@ Reply BackendService::login(Call& call)
         // Moves the account to the current cost; the login succeeds whether or not this is stored.
         if (const auto rehashed = hasher_.hash(digest)) storage_.setPasswordHash(name, *rehashed);
     }
-    const Counters& c = found.account.counters;
+    return std::move(found.account);
+}
+
+bool BackendService::sessionTakes(Call& call, std::string_view name)
+{
+    return call.valid() && storage_.useSession(call.sessionUse(name, now_())) == Change::Done;
+}
+
+Reply BackendService::login(Call& call)
+{
+    const std::string_view name = call.accountName("ID");
+    const std::string_view digest = call.text("Sif");
+    call.signedOver("H", {name, digest});
+    if (!call.valid() || !isLowerHexDigest(digest)) return word(greska);
+    auto checked = checkLogin(name, digest, call);
+    if (auto* refused = std::get_if<Reply>(&checked)) return std::move(*refused);
+    const Account& account = std::get<Account>(checked);
+    const Counters& c = account.counters;
     std::string body;
-    for (const std::int64_t value : {c.coins, c.bombs, c.ice, c.earthquakes, c.hints, c.level, c.xp,
-             found.account.avatar}) {
+    for (const std::int64_t value : {c.coins, c.bombs, c.ice, c.earthquakes, c.hints, c.level, c.xp, account.avatar}) {
         if (!body.empty()) body += '|';
         body += std::to_string(value);
     }
     return Reply{std::move(body), "data"};
+}
+
+Reply BackendService::openSession(Call& call)
+{
+    const std::string_view name = call.accountName("ID");
+    const std::string_view digest = call.text("Sif");
+    call.signedOver("H", {name, digest});
+    if (!call.valid() || !isLowerHexDigest(digest)) return word(greska);
+    auto checked = checkLogin(name, digest, call);
+    if (auto* refused = std::get_if<Reply>(&checked)) return std::move(*refused);
+    std::string token = servers::randomHex(tokenDigits / 2);
+    const std::int64_t now = now_();
+    if (storage_.createSession(name, servers::sha256Hex(token), now + sessionSeconds, now) != Change::Done)
+        return word(greska);
+    return Reply{std::move(token), "session"};
+}
+
+Reply BackendService::hubTicket(Call& call)
+{
+    const std::string_view name = call.accountName("ID");
+    call.inSession();
+    if (!sessionTakes(call, name)) return word(greska);
+    return Reply{tickets_.signHub(name, now_()), "ticket"};
 }
 
 Reply BackendService::deviceCheck(Call& call)
@@ -252,7 +349,8 @@ Reply BackendService::setAvatar(Call& call)
     // The client sends "0" followed by the number (avatar 7 as "07").
     const std::int64_t avatar = call.number("s", 0, largestAvatar);
     call.signedOver("h", {name});
-    if (!call.valid()) return word(greska);
+    call.inSession();
+    if (!sessionTakes(call, name)) return word(greska);
     const Change outcome = storage_.setAvatar(name, avatar);
     return word(outcome == Change::Done ? ok : greska);
 }
@@ -270,7 +368,9 @@ Reply BackendService::saveCounters(Call& call)
     counters.xp = call.number("xp", 0, largestCount);
     // The level stands before the coins in the signed text.
     call.signedOver("h", {name, call.text("xl"), call.text("c")});
-    if (!call.valid()) return word(greska);
+    call.inSession();
+    if (!sessionTakes(call, name)) return word(greska);
+    // Refused too (NotFound) when the level or the XP would go down.
     const Change outcome = storage_.saveCounters(name, counters);
     return word(outcome == Change::Done ? ok : greska);
 }
@@ -285,10 +385,49 @@ Reply BackendService::addScore(Call& call)
     const std::string_view language = call.text("Jz");
     call.signedOver("H", {name, call.text("P")});
     if (!call.valid() || !board || !isLanguage(language)) return word(greska);
-    // A match result is a win (1) or a loss (0).
+    // A match score needs the hub's ticket of that match, naming this player; one score per ticket.
+    std::optional<servers::MatchTicket> ticket;
+    std::string_view ticketMac;
+    if (*board == Board::Match) {
+        const auto text = call.optionalText("mt");
+        if (text) ticket = tickets_.readMatch(*text, now_());
+        if (!ticket || (ticket->idA != name && ticket->idB != name)) return word(greska);
+        ticketMac = text->substr(text->rfind('|') + 1);
+    }
+    // A match result is a win (1) or a loss (0); a single-player game ends at a level from 1 on.
     if (*board == Board::Match && second > 1) return word(greska);
-    const Change outcome = storage_.addScore(name, *board, language, points, second, now_());
+    if (*board == Board::Single && (second < 1 || second > highestLevel)) return word(greska);
+    const std::int64_t largest = *board == Board::Single ? largestSingleScore(second) : largestMatchScore(ticket->start);
+    if (points > largest) return word(greska);
+    call.inSession();
+    if (!sessionTakes(call, name)) return word(greska);
+    const Change outcome = storage_.addScore(name, *board, language, points, second, now_(), ticketMac);
     return word(outcome == Change::Done ? ok : greska);
+}
+
+std::int64_t BackendService::largestSingleScore(std::int64_t level)
+{
+    // Every level up to the one the game ended at, completed with the most seconds left, which count
+    // into points plus one. A level first shows 60 s, then 5 fewer a level down to 30, 2 fewer down
+    // to 20, 1 fewer down to 10, then 10.
+    std::int64_t largest = 0;
+    std::int64_t seconds = 60;
+    std::int64_t step = 5;
+    for (std::int64_t l = 1; l <= level; ++l) {
+        largest += boardPoints + seconds + 1;
+        if (seconds > 10) seconds -= step;
+        if (seconds == 30) step = 2;
+        if (seconds == 20) step = 1;
+    }
+    return largest;
+}
+
+std::int64_t BackendService::largestMatchScore(std::int64_t matchStart) const
+{
+    // Three won rounds with the largest bonus, two lost rounds with every word but the last, and a
+    // drawn round for every round clock that fits into the time since the match started.
+    const std::int64_t draws = std::max<std::int64_t>(0, now_() - matchStart) / roundSeconds;
+    return 3 * (boardPoints + roundBonus) + 2 * boardPoints + draws * boardPoints;
 }
 
 std::optional<BackendService::BoardQuery> BackendService::boardQuery(Call& call)
@@ -347,7 +486,7 @@ std::optional<Reply> BackendService::answerAtOnce(std::string_view path, std::st
     if (path != leaderboardPath) return std::nullopt;
     const auto parsed = QueryString::parse(rawQuery);
     if (!parsed) return word(greska);
-    Call call(*parsed, clientAddress, signature_);
+    Call call(*parsed, path.substr(1), rawQuery, clientAddress, signature_);
     const auto query = boardQuery(call);
     if (!query) return word(greska);
     auto ranking = storage_.rankingAtHand(query->board, query->language, query->period, query->start, query->id);
@@ -359,7 +498,8 @@ Reply BackendService::pendingRequests(Call& call)
 {
     const std::string_view name = call.accountName("ID");
     call.signedOver("h", {name});
-    if (!call.valid()) return word(greska);
+    call.inSession();
+    if (!sessionTakes(call, name)) return word(greska);
     return peerList(storage_.pendingRequests(name));
 }
 
@@ -367,7 +507,8 @@ Reply BackendService::friendsList(Call& call)
 {
     const std::string_view name = call.accountName("ID");
     call.signedOver("h", {name});
-    if (!call.valid()) return word(greska);
+    call.inSession();
+    if (!sessionTakes(call, name)) return word(greska);
     return peerList(storage_.friends(name));
 }
 
@@ -376,7 +517,8 @@ Reply BackendService::requestFriend(Call& call)
     const std::string_view name = call.accountName("ID");
     const std::string_view target = call.accountName("p");
     call.signedOver("h", {name, target});
-    if (!call.valid() || name == target) return word(greska);
+    call.inSession();
+    if (name == target || !sessionTakes(call, name)) return word(greska);
     switch (storage_.requestFriendship(name, target, now_())) {
         case FriendRequest::Stored:
             return word(ok);
@@ -398,7 +540,8 @@ Reply BackendService::acceptRequest(Call& call)
     const std::string_view name = call.accountName("ID");
     const std::string_view requester = call.accountName("p");
     call.signedOver("h", {name, requester});
-    if (!call.valid()) return word(greska);
+    call.inSession();
+    if (!sessionTakes(call, name)) return word(greska);
     return change(storage_.acceptRequest(name, requester));
 }
 
@@ -408,7 +551,8 @@ Reply BackendService::declineRequest(Call& call)
     const std::string_view requester = call.accountName("p");
     // The client signs the requester's name alone.
     call.signedOver("h", {requester});
-    if (!call.valid()) return word(greska);
+    call.inSession();
+    if (!sessionTakes(call, name)) return word(greska);
     return change(storage_.declineRequest(name, requester));
 }
 
@@ -417,7 +561,8 @@ Reply BackendService::removeFriend(Call& call)
     const std::string_view name = call.accountName("ID");
     const std::string_view other = call.accountName("p");
     call.signedOver("h", {name, other});
-    if (!call.valid()) return word(greska);
+    call.inSession();
+    if (!sessionTakes(call, name)) return word(greska);
     return change(storage_.removeFriend(name, other));
 }
 

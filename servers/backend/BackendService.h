@@ -7,11 +7,14 @@
 #include "Signature.h"
 #include "Storage.h"
 
+#include "common/Tickets.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace tessarion::backend {
 
@@ -26,9 +29,13 @@ class BackendService {
 public:
     using UnixClock = std::function<std::int64_t()>;
 
-    // storage and limiter must outlive the service. signingKey is the shared request-signing key.
-    BackendService(Storage& storage, std::string signingKey, HashCost cost, LoginLimiter& limiter,
-        UnixClock now = &systemUnixSeconds);
+    // How long a session lasts after its last use.
+    static constexpr std::int64_t sessionSeconds = 30 * 86400;
+
+    // storage and limiter must outlive the service. signingKey is the request-signing key every game
+    // carries; serverSecret the one the backend and the hub nodes share (tickets).
+    BackendService(Storage& storage, std::string signingKey, std::string serverSecret, HashCost cost,
+        LoginLimiter& limiter, UnixClock now = &systemUnixSeconds);
 
     // Handles one request to path (e.g. "/addPoeni.php") with its raw, still percent-encoded query
     // (the text after "?", possibly empty). Nothing when path is not one of the scripts. Any input the
@@ -54,11 +61,22 @@ private:
         std::string_view id;
     };
 
+    // The account that name and digest log into, checked against the login limits; the reply to give
+    // when there is none (NEMA, Greska).
+    std::variant<Account, Reply> checkLogin(std::string_view name, std::string_view digest, Call& call);
+    // True when the call's session tail is sound and the store takes its use by name (a write).
+    bool sessionTakes(Call& call, std::string_view name);
     Reply login(Call& call);
+    Reply openSession(Call& call);
+    Reply hubTicket(Call& call);
     Reply deviceCheck(Call& call);
     Reply createAccount(Call& call);
     Reply setAvatar(Call& call);
     Reply saveCounters(Call& call);
+    // The largest score the rules can give: single player up to the given level, or a match that
+    // started at matchStart.
+    static std::int64_t largestSingleScore(std::int64_t level);
+    std::int64_t largestMatchScore(std::int64_t matchStart) const;
     Reply addScore(Call& call);
     Reply leaderboard(Call& call);
     // The leaderboard a request asks for, or nothing when its input is not acceptable.
@@ -73,6 +91,7 @@ private:
 
     Storage& storage_;
     Signature signature_;
+    servers::Tickets tickets_;
     PasswordHasher hasher_;
     LoginLimiter& limiter_;
     UnixClock now_;

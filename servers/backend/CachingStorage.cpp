@@ -20,9 +20,9 @@ std::optional<Ranking> CachingStorage::rankingAtHand(Board board, std::string_vi
 }
 
 Change CachingStorage::addScore(std::string_view name, Board board, std::string_view language, std::int64_t points,
-    std::int64_t second, std::int64_t unixSeconds)
+    std::int64_t second, std::int64_t unixSeconds, std::string_view matchTicket)
 {
-    const Change outcome = store_.addScore(name, board, language, points, second, unixSeconds);
+    const Change outcome = store_.addScore(name, board, language, points, second, unixSeconds, matchTicket);
     // Told even of a failed write: whether it reached the store is not certain.
     cache_.scoreAdded(name, board, language, points);
     return outcome;

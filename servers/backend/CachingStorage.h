@@ -17,7 +17,7 @@ public:
     std::optional<Ranking> rankingAtHand(Board board, std::string_view language, Period period,
         std::int64_t periodStart, std::string_view ownName) override;
     Change addScore(std::string_view name, Board board, std::string_view language, std::int64_t points,
-        std::int64_t second, std::int64_t unixSeconds) override;
+        std::int64_t second, std::int64_t unixSeconds, std::string_view matchTicket = {}) override;
     Change setAvatar(std::string_view name, std::int64_t avatar) override;
 
     Lookup deviceHasAccount(std::string_view device) override { return store_.deviceHasAccount(device); }
@@ -56,6 +56,12 @@ public:
     {
         return store_.removeFriend(name, other);
     }
+    Change createSession(std::string_view name, std::string_view tokenHash, std::int64_t expiry,
+        std::int64_t now) override
+    {
+        return store_.createSession(name, tokenHash, expiry, now);
+    }
+    Change useSession(const SessionUse& use) override { return store_.useSession(use); }
     LimitStore* sharedLimits() override { return store_.sharedLimits(); }
 
 private:

@@ -109,6 +109,25 @@ constexpr std::array<const char*, PostgresStorage::schemaVersion> migrations{
     );
     CREATE INDEX login_limits_expiry ON login_limits(expires_ms);
     )sql",
+    R"sql(
+    -- Sessions of logged-in players: only the hash of each token is kept. max_seq and seen record the
+    -- sequence numbers already used (seen bit i: max_seq - i).
+    CREATE TABLE sessions (
+        token_hash TEXT PRIMARY KEY,
+        name       TEXT NOT NULL,
+        expires    BIGINT NOT NULL,
+        max_seq    BIGINT NOT NULL DEFAULT 0,
+        seen       BIGINT NOT NULL DEFAULT 0
+    );
+    CREATE INDEX sessions_name ON sessions(name, expires);
+
+    -- One match score per match ticket (its mac) and player.
+    CREATE TABLE match_scores (
+        ticket TEXT NOT NULL,
+        name   TEXT NOT NULL,
+        PRIMARY KEY (ticket, name)
+    );
+    )sql",
 };
 
 // Any constant will do: it only has to be the same for every node.
@@ -136,6 +155,8 @@ enum class Sql {
     DeleteRequestsBetween,
     InsertFriend,
     DeleteFriendship,
+    InsertSession,
+    UseSession,
     LimitRead,
     LimitEnsure,
     LimitLock,
@@ -148,10 +169,15 @@ enum class Sql {
 // One statement (one round trip, one transaction) keeps a score and folds it into its day, week, month
 // and all-time standings, then one of the conflict clauses; it answers how many results it kept (0: no
 // such account).
+// A match ticket ($11, empty for none) is taken once per player: when this player's score of that
+// match is kept already, nothing is.
 constexpr const char* insertScore =
     "WITH account AS (SELECT id FROM accounts WHERE name = $1), "
+    "once AS (INSERT INTO match_scores (ticket, name) SELECT $11::text, $1 FROM account WHERE $11::text <> '' "
+    "ON CONFLICT DO NOTHING RETURNING 1), "
     "score AS (INSERT INTO scores (account, board, lang, points, second, at) "
-    "SELECT id, $2::text, $3::text, $8::bigint, $9::bigint, $10::bigint FROM account RETURNING account), "
+    "SELECT id, $2::text, $3::text, $8::bigint, $9::bigint, $10::bigint FROM account "
+    "WHERE $11::text = '' OR EXISTS (SELECT 1 FROM once) RETURNING account), "
     "folded AS (";
 constexpr const char* scoreStandings =
     "SELECT $2::text, $3::text, p.period, p.start, score.account, $8::bigint, $9::bigint FROM score, "
@@ -185,6 +211,8 @@ const std::array<std::string, static_cast<std::size_t>(Sql::Count)> statementTex
     sql::deleteRequestsBetween,
     sql::insertFriend,
     sql::deleteFriendship,
+    std::string("WITH dropped AS (") + sql::dropExpiredSessions + ") " + sql::insertSession,
+    sql::useSession(),
     "SELECT count, last_ms, locked_until_ms, expires_ms FROM login_limits WHERE key = $1",
     "INSERT INTO login_limits (key) VALUES ($1) ON CONFLICT DO NOTHING",
     "SELECT count, last_ms, locked_until_ms, expires_ms FROM login_limits WHERE key = $1 FOR UPDATE",
@@ -674,15 +702,30 @@ Change PostgresStorage::saveCounters(std::string_view name, const Counters& c)
 }
 
 Change PostgresStorage::addScore(std::string_view name, Board board, std::string_view language, std::int64_t points,
-    std::int64_t second, std::int64_t unixSeconds)
+    std::int64_t second, std::int64_t unixSeconds, std::string_view matchTicket)
 {
     WriteJob job{board == Board::Single ? Sql::ScoreKeepingBest : Sql::ScoreAddingToSums,
         {name, sql::boardText(board), language, periodStart(Period::Day, unixSeconds), periodStart(Period::Week, unixSeconds),
             periodStart(Period::Month, unixSeconds), periodStart(Period::AllTime, unixSeconds), points, second,
-            unixSeconds}};
+            unixSeconds, matchTicket}};
     write(job);
     if (!job.result) return Change::Failed;
     return integer(job.result.get(), 0, 0) > 0 ? Change::Done : Change::NotFound;
+}
+
+Change PostgresStorage::createSession(std::string_view name, std::string_view tokenHash, std::int64_t expiry,
+    std::int64_t now)
+{
+    WriteJob job{Sql::InsertSession, {name, tokenHash, expiry, now}};
+    write(job);
+    return job.result ? Change::Done : Change::Failed;
+}
+
+Change PostgresStorage::useSession(const SessionUse& use)
+{
+    WriteJob job{Sql::UseSession, {use.name, use.tokenHash, use.sequence, use.now, use.renewedExpiry}};
+    write(job);
+    return updateAccount(job.result);
 }
 
 std::optional<Ranking> PostgresStorage::ranking(Board board, std::string_view language, Period period,

@@ -22,7 +22,7 @@ namespace tessarion::backend {
 class PostgresStorage final : public Storage {
 public:
     // The schema this build creates and understands (kept in the table schema_version).
-    static constexpr int schemaVersion = 1;
+    static constexpr int schemaVersion = 2;
 
     // Connections that write the single-statement writes, several requests to a transaction.
     static constexpr int writerConnections = 8;
@@ -43,7 +43,10 @@ public:
     Change setAvatar(std::string_view name, std::int64_t avatar) override;
     Change saveCounters(std::string_view name, const Counters& counters) override;
     Change addScore(std::string_view name, Board board, std::string_view language, std::int64_t points,
-        std::int64_t second, std::int64_t unixSeconds) override;
+        std::int64_t second, std::int64_t unixSeconds, std::string_view matchTicket = {}) override;
+    Change createSession(std::string_view name, std::string_view tokenHash, std::int64_t expiry,
+        std::int64_t now) override;
+    Change useSession(const SessionUse& use) override;
     std::optional<Ranking> ranking(Board board, std::string_view language, Period period, std::int64_t periodStart,
         std::string_view ownName) override;
     FriendRequest requestFriendship(std::string_view from, std::string_view to, std::int64_t unixSeconds) override;

@@ -92,6 +92,25 @@ constexpr std::array<const char*, SqliteStorage::schemaVersion> migrations{
     );
     CREATE INDEX friend_requests_target ON friend_requests(target, at);
     )sql",
+    R"sql(
+    -- Sessions of logged-in players: only the hash of each token is kept. max_seq and seen record the
+    -- sequence numbers already used (seen bit i: max_seq - i).
+    CREATE TABLE sessions (
+        token_hash TEXT PRIMARY KEY,
+        name       TEXT NOT NULL,
+        expires    INTEGER NOT NULL,
+        max_seq    INTEGER NOT NULL DEFAULT 0,
+        seen       INTEGER NOT NULL DEFAULT 0
+    ) WITHOUT ROWID;
+    CREATE INDEX sessions_name ON sessions(name, expires);
+
+    -- One match score per match ticket (its mac) and player.
+    CREATE TABLE match_scores (
+        ticket TEXT NOT NULL,
+        name   TEXT NOT NULL,
+        PRIMARY KEY (ticket, name)
+    ) WITHOUT ROWID;
+    )sql",
 };
 
 enum class Sql {
@@ -116,6 +135,10 @@ enum class Sql {
     DeleteRequestsBetween,
     InsertFriend,
     DeleteFriendship,
+    InsertSession,
+    DropExpiredSessions,
+    UseSession,
+    InsertMatchScore,
     Begin,
     Commit,
     Rollback,
@@ -155,6 +178,10 @@ const std::array<std::string, static_cast<std::size_t>(Sql::Count)> statementTex
     sql::sqliteParameters(sql::deleteRequestsBetween),
     sql::sqliteParameters(sql::insertFriend),
     sql::sqliteParameters(sql::deleteFriendship),
+    sql::sqliteParameters(sql::insertSession),
+    sql::sqliteParameters(sql::dropExpiredSessions),
+    sql::sqliteParameters(sql::useSession()),
+    sql::sqliteParameters(sql::insertMatchScore),
     "BEGIN IMMEDIATE",
     "COMMIT",
     "ROLLBACK",
@@ -531,13 +558,19 @@ Change SqliteStorage::saveCounters(std::string_view name, const Counters& c)
 }
 
 Change SqliteStorage::addScore(std::string_view name, Board board, std::string_view language, std::int64_t points,
-    std::int64_t second, std::int64_t unixSeconds)
+    std::int64_t second, std::int64_t unixSeconds, std::string_view matchTicket)
 {
     return writeChange([&](Connection& connection) {
         bool failed = false;
         const auto account = accountId(connection, name, failed);
         if (failed) return Change::Failed;
         if (!account) return Change::NotFound;
+        if (!matchTicket.empty()) {
+            Query once(connection, Sql::InsertMatchScore);
+            once.bind(name).bind(matchTicket);
+            if (!once.run()) return Change::Failed;
+            if (sqlite3_changes(connection.db()) == 0) return Change::NotFound;
+        }
         const std::string_view letter = sql::boardText(board);
         Query insert(connection, Sql::InsertScore);
         insert.bind(*account).bind(letter).bind(language).bind(points).bind(second).bind(unixSeconds);
@@ -704,6 +737,28 @@ Change SqliteStorage::writeChange(const std::function<Change(Connection&)>& work
         return outcome == Change::Done;
     });
     return committed ? outcome : Change::Failed;
+}
+
+Change SqliteStorage::createSession(std::string_view name, std::string_view tokenHash, std::int64_t expiry,
+    std::int64_t now)
+{
+    return writeChange([&](Connection& connection) {
+        Query drop(connection, Sql::DropExpiredSessions);
+        drop.bind(name).bind(tokenHash).bind(expiry).bind(now);
+        if (!drop.run()) return Change::Failed;
+        Query insert(connection, Sql::InsertSession);
+        insert.bind(name).bind(tokenHash).bind(expiry);
+        return insert.run() ? Change::Done : Change::Failed;
+    });
+}
+
+Change SqliteStorage::useSession(const SessionUse& use)
+{
+    return writeChange([&](Connection& connection) {
+        Query query(connection, Sql::UseSession);
+        query.bind(use.name).bind(use.tokenHash).bind(use.sequence).bind(use.now).bind(use.renewedExpiry);
+        return updateAccount(connection, query);
+    });
 }
 
 Change SqliteStorage::declineRequest(std::string_view name, std::string_view requester)

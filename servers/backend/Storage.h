@@ -59,6 +59,20 @@ struct Ranking {
 
 inline constexpr std::size_t rankingRows = 100;
 
+// One use of a session by a request: the hash of the token it carried, the account it names, its
+// sequence number, the time, and the expiry the session gets when the use is accepted.
+struct SessionUse {
+    std::string_view tokenHash;
+    std::string_view name;
+    std::int64_t sequence = 0;
+    std::int64_t now = 0;
+    std::int64_t renewedExpiry = 0;
+};
+
+// How many sequence numbers below the highest one seen a session still accepts once each, so that
+// requests that overtake each other on the way all count.
+inline constexpr std::int64_t sequenceWindow = 62;
+
 // Outcomes. Failed always means the store itself failed (and logged why); nothing was changed.
 enum class Lookup { Found,
     Missing,
@@ -98,9 +112,20 @@ public:
 
     // Records one result at the given time and updates the four periods that hold it: a single-player
     // result replaces the player's period best when its points (then its level) are higher; a match
-    // result is added to the player's period sums (points, and second = 1 for a won match).
+    // result is added to the player's period sums (points, and second = 1 for a won match). A non-empty
+    // matchTicket (the mac of the match's ticket) is taken once per player: NotFound when this player's
+    // score of that match is already kept, or when there is no such account.
     virtual Change addScore(std::string_view name, Board board, std::string_view language, std::int64_t points,
-        std::int64_t second, std::int64_t unixSeconds) = 0;
+        std::int64_t second, std::int64_t unixSeconds, std::string_view matchTicket = {}) = 0;
+
+    // A new session of name, kept as the hash of its token; the account's sessions that have expired
+    // by now are dropped.
+    virtual Change createSession(std::string_view name, std::string_view tokenHash, std::int64_t expiry,
+        std::int64_t now) = 0;
+    // Done, with the sequence number recorded and the expiry renewed, when the session exists, belongs
+    // to use.name, has not expired and has not seen use.sequence (above the highest seen, or one of the
+    // sequenceWindow below it not yet seen); NotFound (nothing changed) otherwise.
+    virtual Change useSession(const SessionUse& use) = 0;
     // The period (given by its start) of one board and language, ranked by points, then the second
     // figure, then the earlier account; plus ownName's result in it. Nothing when the store failed.
     virtual std::optional<Ranking> ranking(Board board, std::string_view language, Period period,

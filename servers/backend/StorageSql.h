@@ -19,9 +19,10 @@ inline constexpr const char* findAccount =
 inline constexpr const char* accountId = "SELECT id FROM accounts WHERE name = $1";
 inline constexpr const char* setPassword = "UPDATE accounts SET password = $2 WHERE name = $1";
 inline constexpr const char* setAvatar = "UPDATE accounts SET avatar = $2 WHERE name = $1";
+// Level and XP only move upward: a save that would lower them changes nothing.
 inline constexpr const char* saveCounters =
     "UPDATE accounts SET coins = $2, bombs = $3, ice = $4, earthquakes = $5, hints = $6, level = $7, xp = $8 "
-    "WHERE name = $1";
+    "WHERE name = $1 AND (level < $7 OR (level = $7 AND xp <= $8))";
 
 // A score's rows of its four periods go into standings with this column list, and one of the two
 // conflict clauses folds each into the row already there: a single-player result replaces the period
@@ -54,6 +55,32 @@ inline constexpr const char* insertFriend =
     "INSERT INTO friends (account, friend) VALUES ($1, $2), ($2, $1) ON CONFLICT DO NOTHING";
 inline constexpr const char* deleteFriendship =
     "DELETE FROM friends WHERE (account = $1 AND friend = $2) OR (account = $2 AND friend = $1)";
+
+// A new session: $1 name, $2 token hash, $3 expiry, $4 now; before it, the name's expired ones go.
+inline constexpr const char* insertSession =
+    "INSERT INTO sessions (token_hash, name, expires) VALUES ($2, $1, $3)";
+inline constexpr const char* dropExpiredSessions = "DELETE FROM sessions WHERE name = $1 AND expires <= $4";
+// One use: $1 name, $2 token hash, $3 sequence number, $4 now, $5 renewed expiry. Bit i of seen stands
+// for sequence number max_seq - i (bit 0 for max_seq itself); 62 bits keep every shift clear of the
+// sign. Shift counts are clamped to 0..62 wherever they stand, since neither database promises to skip
+// the branch a CASE or an AND does not need (a far-off number must be refused, not an error).
+inline std::string useSession()
+{
+    const auto shift = [](std::string_view difference) {
+        const std::string d(difference);
+        return "CAST(CASE WHEN " + d + " < 0 THEN 0 WHEN " + d + " > 62 THEN 62 ELSE " + d + " END AS INTEGER)";
+    };
+    return "UPDATE sessions SET "
+           "seen = CASE WHEN $3 > max_seq THEN CASE WHEN $3 - max_seq >= 62 THEN 1 "
+           "ELSE ((seen << " + shift("($3 - max_seq)") + ") | 1) & 4611686018427387903 END "
+           "ELSE seen | (CAST(1 AS BIGINT) << " + shift("(max_seq - $3)") + ") END, "
+           "max_seq = CASE WHEN $3 > max_seq THEN $3 ELSE max_seq END, expires = $5 "
+           "WHERE token_hash = $2 AND name = $1 AND expires > $4 AND $3 >= 1 AND ($3 > max_seq OR "
+           "(max_seq - $3 < 62 AND (seen & (CAST(1 AS BIGINT) << " + shift("(max_seq - $3)") + ")) = 0))";
+}
+// The match score of one player: $1 name, $2 the ticket's mac. No row inserted: already kept.
+inline constexpr const char* insertMatchScore =
+    "INSERT INTO match_scores (ticket, name) VALUES ($2, $1) ON CONFLICT DO NOTHING";
 
 // The board's letter as stored: "s" single player, "m" matches.
 inline const char* boardText(Board board) { return board == Board::Single ? "s" : "m"; }

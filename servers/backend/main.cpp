@@ -59,6 +59,7 @@ int main(int argc, char** argv)
     double requestSeconds = 10;
     std::string db = "tessarion-backend.sqlite";
     std::string keyFile;
+    std::string secretFile;
     int hashOps = 2;
     int hashMemoryKib = 19 * 1024;
     SignUpRules signUps;
@@ -71,6 +72,8 @@ int main(int argc, char** argv)
     flags.addString("db", &db,
         "SQLite database file (created when missing), or a PostgreSQL connection URI (postgresql://...)");
     flags.addString("key-file", &keyFile, "file holding the request-signing key as text (required)");
+    flags.addString("secret-file", &secretFile,
+        "file holding the secret shared with the hub nodes, which signs tickets (required)");
     flags.addInt("threads", &workers, "worker threads answering requests other than logins and sign-ups", 1, 1024);
     flags.addInt("loops", &options.loops, "event loop threads reading and writing connections (and answering kept leaderboards)", 1, 64);
     flags.addDouble("request-timeout", &requestSeconds,
@@ -93,14 +96,15 @@ int main(int argc, char** argv)
         std::cerr << parsed.error << '\n';
         return 2;
     }
-    if (keyFile.empty()) {
-        std::cerr << "--key-file is required\n";
+    if (keyFile.empty() || secretFile.empty()) {
+        std::cerr << (keyFile.empty() ? "--key-file" : "--secret-file") << " is required\n";
         return 2;
     }
 
     const auto key = tessarion::servers::readSecretFile(keyFile);
-    if (!key) {
-        Log::error(key.error());
+    const auto secret = tessarion::servers::readSecretFile(secretFile);
+    if (!key || !secret) {
+        Log::error(!key ? key.error() : secret.error());
         return 1;
     }
     for (std::size_t at = 0; at < trustedProxies.size();) {
@@ -140,7 +144,7 @@ int main(int argc, char** argv)
     std::optional<CachingStorage> cached;
     if (!sharedCounts) cached.emplace(**storage);
     Storage& store = cached ? static_cast<Storage&>(*cached) : **storage;
-    BackendService service(store, *key,
+    BackendService service(store, *key, *secret,
         HashCost{static_cast<unsigned long long>(hashOps), static_cast<std::size_t>(hashMemoryKib) * 1024}, limiter);
 
     const auto handler = [&](std::string_view target, const std::string& address) {

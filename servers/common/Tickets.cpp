@@ -1,11 +1,10 @@
 // Hub and match tickets signed with the servers' shared secret.
 #include "Tickets.h"
 
+#include "Digest.h"
+
 #include "base/Verify.h"
 
-#include <sodium.h>
-
-#include <array>
 #include <charconv>
 #include <vector>
 
@@ -52,31 +51,13 @@ std::pair<std::string_view, std::string_view> splitMac(std::string_view text)
 Tickets::Tickets(std::string secret) : secret_(std::move(secret))
 {
     VERIFY(!secret_.empty(), "the shared server secret must not be empty");
-    VERIFY(sodium_init() >= 0, "libsodium starts");
 }
 
-std::string Tickets::mac(std::string_view text) const
-{
-    crypto_auth_hmacsha256_state state;
-    crypto_auth_hmacsha256_init(&state, reinterpret_cast<const unsigned char*>(secret_.data()), secret_.size());
-    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(text.data()), text.size());
-    std::array<unsigned char, crypto_auth_hmacsha256_BYTES> digest{};
-    crypto_auth_hmacsha256_final(&state, digest.data());
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(digest.size() * 2);
-    for (const unsigned char byte : digest) {
-        hex.push_back(digits[byte >> 4]);
-        hex.push_back(digits[byte & 0x0F]);
-    }
-    return hex;
-}
+std::string Tickets::mac(std::string_view text) const { return hmacSha256Hex(secret_, text); }
 
 bool Tickets::macMatches(std::string_view text, std::string_view given) const
 {
-    const std::string expected = mac(text);
-    if (given.size() != expected.size()) return false;
-    return sodium_memcmp(expected.data(), given.data(), expected.size()) == 0;
+    return equalInConstantTime(mac(text), given);
 }
 
 std::string Tickets::signHub(std::string_view id, std::int64_t now) const

@@ -8,6 +8,8 @@
 #include "backend/BackendService.h"
 #include "backend/OpenStorage.h"
 #include "backend/Signature.h"
+#include "common/Digest.h"
+#include "common/Tickets.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -17,6 +19,7 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -51,7 +54,23 @@ std::string enc(std::string_view text)
     return out;
 }
 
-const char* const tables[] = {"accounts", "scores", "standings", "friends", "friend_requests"};
+const char* const tables[] = {"accounts", "scores", "standings", "friends", "friend_requests", "match_scores",
+    "sessions"};
+
+// Runs one statement on the test's database, as an operator (or a clock that moved on) would.
+void executeSql(const std::string& db, const std::string& sql)
+{
+    if (isPostgresUrl(db)) {
+        PGconn* connection = PQconnectdb(db.c_str());
+        PQclear(PQexec(connection, sql.c_str()));
+        PQfinish(connection);
+        return;
+    }
+    sqlite3* connection = nullptr;
+    sqlite3_open(db.c_str(), &connection);
+    sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(connection);
+}
 
 // Every row of every table, so a test can tell whether a request changed anything.
 std::string dumpDatabase(const std::string& db)
@@ -187,11 +206,54 @@ protected:
     {
         return get("/provjeraDeviceID.php?dID=" + enc(device) + "&h=" + sign(device));
     }
+    // A new account; once made, it also opens a session for it, as the game does.
     std::string create(const std::string& name, const std::string& password, const std::string& device)
     {
         const std::string s = digest(password);
-        return get("/addNewUser.php?ID=" + enc(name) + "&Sif=" + s + "&dID=" + enc(device) + "&H=" + sign(name + s));
+        const std::string answer =
+            get("/addNewUser.php?ID=" + enc(name) + "&Sif=" + s + "&dID=" + enc(device) + "&H=" + sign(name + s));
+        if (answer == "OK") openSession(name, password);
+        return answer;
     }
+    std::string sessionRequest(const std::string& name, const std::string& password, const std::string& device = "d")
+    {
+        const std::string s = digest(password);
+        return get("/getSesija.php?ID=" + enc(name) + "&Sif=" + s + "&dID=" + enc(device) + "&H=" + sign(name + s));
+    }
+    // Opens a session and makes it the one the name's private requests carry from now on.
+    void openSession(const std::string& name, const std::string& password)
+    {
+        const std::string token = sessionRequest(name, password);
+        ASSERT_EQ(token.size(), 64u) << token;
+        sessions[name] = Session{token, 0};
+    }
+
+    struct Session {
+        std::string token;
+        std::int64_t sequence = 0;
+    };
+    // The open session of each account name; private requests of a name carry its session.
+    std::map<std::string, Session> sessions;
+
+    // target ("/script.php?query") with the session tail the game adds: the token, the next sequence
+    // number and the token-keyed signature of everything before it. Without a session, target as it is.
+    std::string withSession(const std::string& name, const std::string& target)
+    {
+        const auto open = sessions.find(name);
+        if (open == sessions.end()) return target;
+        Session& session = open->second;
+        const std::string tail = target + "&t=" + session.token + "&n=" + std::to_string(++session.sequence);
+        return tail + "&hs=" + servers::hmacSha256Hex(session.token, tail.substr(1));
+    }
+    std::string privateGet(const std::string& name, const std::string& target) { return get(withSession(name, target)); }
+
+    // A match ticket as the hub signs it, for a match of name that started a minute ago.
+    std::string matchTicket(const std::string& name)
+    {
+        const std::int64_t start = BackendService::systemUnixSeconds() - 60;
+        return servers::Tickets(test::testServerSecret).signMatch("room" + std::to_string(++rooms), name, "Rival", start);
+    }
+    int rooms = 0;
     std::string login(const std::string& name, const std::string& password)
     {
         const std::string s = digest(password);
@@ -199,17 +261,21 @@ protected:
     }
     std::string avatar(const std::string& name, int number)
     {
-        return get("/ubaciSliku.php?ID=" + enc(name) + "&s=0" + std::to_string(number) + "&h=" + sign(name));
+        return privateGet(name, "/ubaciSliku.php?ID=" + enc(name) + "&s=0" + std::to_string(number) + "&h=" + sign(name));
     }
     std::string counters(const std::string& name, std::array<int, 7> c)
     {
         const auto n = [&](int i) { return std::to_string(c[static_cast<std::size_t>(i)]); };
-        return get("/addDataNovi.php?ID=" + enc(name) + "&c=" + n(0) + "&b=" + n(1) + "&l=" + n(2) + "&z=" + n(3) + "&p=" + n(4) + "&xl=" + n(5) + "&xp=" + n(6) + "&h=" + sign(name + n(5) + n(0)));
+        return privateGet(name, "/addDataNovi.php?ID=" + enc(name) + "&c=" + n(0) + "&b=" + n(1) + "&l=" + n(2) + "&z=" + n(3) + "&p=" + n(4) + "&xl=" + n(5) + "&xp=" + n(6) + "&h=" + sign(name + n(5) + n(0)));
     }
-    std::string score(const std::string& name, char table, int points, int second, const std::string& language)
+    // A score; a match score carries a fresh ticket of a match of name unless one is given.
+    std::string score(const std::string& name, char table, int points, int second, const std::string& language,
+        std::optional<std::string> ticket = std::nullopt)
     {
         const std::string p = "0" + std::to_string(points);
-        return get("/addPoeni.php?ID=" + enc(name) + "&T=" + table + "&P=" + p + "&Pb=0" + std::to_string(second) + "&H=" + sign(name + p) + "&Jz=" + language);
+        std::string target = "/addPoeni.php?ID=" + enc(name) + "&T=" + table + "&P=" + p + "&Pb=0" + std::to_string(second) + "&H=" + sign(name + p) + "&Jz=" + language;
+        if (table == 'm') target += "&mt=" + enc(ticket.value_or(matchTicket(name)));
+        return privateGet(name, target);
     }
     std::string board(const std::string& id, char table, char period, const std::string& language)
     {
@@ -219,11 +285,11 @@ protected:
     std::string friendCall(const std::string& script, const std::string& id, const std::string& other,
         std::optional<std::string> signedText = std::nullopt)
     {
-        return get("/" + script + "?ID=" + enc(id) + "&p=" + enc(other) + "&h=" + sign(signedText.value_or(id + other)));
+        return privateGet(id, "/" + script + "?ID=" + enc(id) + "&p=" + enc(other) + "&h=" + sign(signedText.value_or(id + other)));
     }
     std::string listCall(const std::string& script, const std::string& id)
     {
-        return get("/" + script + "?ID=" + enc(id) + "&h=" + sign(id));
+        return privateGet(id, "/" + script + "?ID=" + enc(id) + "&h=" + sign(id));
     }
 
     std::string log() const
@@ -429,9 +495,125 @@ TEST_P(BackendHttp, BadInputIsAnsweredGreskaAndChangesNothing)
         {"friend request with a bad target", "/dodajPrijatelja.php?ID=Slon&p=a%23b&h=" + sign("Slona#b")},
     };
     const std::string before = dumpDatabase(db);
-    for (const auto& [what, target] : cases) EXPECT_EQ(get(target), "Greska") << what;
+    // Each carries Slon's session, so it is refused for its own fault.
+    for (const auto& [what, target] : cases) EXPECT_EQ(privateGet("Slon", target), "Greska") << what;
     EXPECT_EQ(dumpDatabase(db), before);
     EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+}
+
+TEST_P(BackendHttp, PrivateRequestsNeedTheAccountsOwnFreshSession)
+{
+    ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
+    ASSERT_EQ(create("Sova", "lozinka", "d2"), "OK");
+    ASSERT_EQ(friendCall("dodajPrijatelja.php", "Sova", "Slon"), "OK");
+    EXPECT_EQ(sessionRequest("Slon", "kriva"), "NEMA");
+    EXPECT_EQ(sessionRequest("Nepoznat", "lozinka"), "NEMA");
+
+    const std::string save = "/addDataNovi.php?ID=Slon&c=50&b=1&l=1&z=1&p=1&xl=2&xp=10&h=" + sign("Slon250");
+    const std::string list = "/skiniZahtjev.php?ID=Slon&h=" + sign("Slon");
+    const std::string slon = sessions["Slon"].token;
+    const std::string sova = sessions["Sova"].token;
+    const std::string unknown(64, '7');
+    // target + the tail with the given token and number, signed under signingToken.
+    const auto tail = [](const std::string& target, const std::string& token, const std::string& number,
+                          const std::string& signingToken) {
+        const std::string unsigned_ = target + "&t=" + token + "&n=" + number;
+        return unsigned_ + "&hs=" + servers::hmacSha256Hex(signingToken, unsigned_.substr(1));
+    };
+    const std::string replayed = withSession("Slon", save);
+    ASSERT_EQ(get(replayed), "OK");
+    const std::string changed = replayed.substr(0, replayed.find("&c=50")) + "&c=99" +
+                                replayed.substr(replayed.find("&c=50") + 5);
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"no session", save},
+        {"no session, list", list},
+        {"replayed", replayed},
+        {"a field changed under the old signature", changed},
+        {"another account's session", tail(save, sova, "50", sova)},
+        {"another account's session, list", tail(list, sova, "51", sova)},
+        {"a token no login gave", tail(save, unknown, "52", unknown)},
+        {"signed under another token", tail(save, slon, "53", sova)},
+        {"signature not last", tail(save, slon, "54", slon) + "&x=1"},
+        {"sequence number 0", tail(save, slon, "0", slon)},
+        {"negative sequence number", tail(save, slon, "-3", slon)},
+        {"sequence number not a number", tail(save, slon, "5x", slon)},
+        {"empty token", tail(save, "", "55", "")},
+        {"token not hex", tail(save, std::string(64, 'g'), "56", std::string(64, 'g'))},
+        {"token upper case", tail(save, std::string(64, 'A'), "57", std::string(64, 'A'))},
+        {"overlong token", tail(save, slon + "00", "58", slon + "00")},
+        {"token cut short", tail(save, slon.substr(0, 63), "59", slon.substr(0, 63))},
+        {"missing signature", save + "&t=" + slon + "&n=60"},
+        {"empty signature", save + "&t=" + slon + "&n=61&hs="},
+    };
+    const std::string before = dumpDatabase(db);
+    for (const auto& [what, target] : refused) EXPECT_EQ(get(target), "Greska") << what;
+    EXPECT_EQ(dumpDatabase(db), before);
+
+    // Numbers may overtake each other on the way: each counts once, within the window below the highest.
+    EXPECT_EQ(get(tail(list, slon, "10", slon)), "Sova#0|");
+    EXPECT_EQ(get(tail(list, slon, "8", slon)), "Sova#0|");
+    EXPECT_EQ(get(tail(list, slon, "8", slon)), "Greska") << "8 again";
+    EXPECT_EQ(get(tail(list, slon, "73", slon)), "Sova#0|");
+    EXPECT_EQ(get(tail(list, slon, "11", slon)), "Greska") << "fell out of the window";
+    EXPECT_EQ(get(tail(list, slon, "12", slon)), "Sova#0|") << "the window's oldest";
+
+    // A session that has expired is refused; a new login opens a new one.
+    executeSql(db, "UPDATE sessions SET expires = 1");
+    EXPECT_EQ(get(tail(list, slon, "74", slon)), "Greska");
+    openSession("Slon", "lozinka");
+    EXPECT_EQ(listCall("skiniZahtjev.php", "Slon"), "Sova#0|");
+    EXPECT_EQ(login("Slon", "lozinka"), "50|1|1|1|1|2|10|0");
+}
+
+TEST_P(BackendHttp, ScoresWithinTheRulesOnlyAndOneMatchScorePerTicket)
+{
+    ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
+    const servers::Tickets tickets(test::testServerSecret);
+    const std::int64_t now = BackendService::systemUnixSeconds();
+    const std::string ticket = tickets.signMatch("sobaA", "Rival", "Slon", now - 100);
+    EXPECT_EQ(score("Slon", 'm', 80, 1, "en", ticket), "OK");
+    EXPECT_EQ(score("Slon", 'm', 80, 1, "en", ticket), "Greska") << "the same match twice";
+    const std::vector<std::pair<std::string, std::string>> refusedTickets = {
+        {"none", ""},
+        {"of a match of others", tickets.signMatch("sobaB", "Rival", "Vuk", now - 100)},
+        {"signed with another secret", servers::Tickets("other").signMatch("sobaC", "Slon", "Rival", now - 100)},
+        {"of long ago", tickets.signMatch("sobaD", "Slon", "Rival", now - servers::Tickets::matchTicketSeconds - 120)},
+        {"a hub ticket", tickets.signHub("Slon", now)},
+        {"not a ticket", std::string(300, 'x')},
+    };
+    for (const auto& [what, bad] : refusedTickets) EXPECT_EQ(score("Slon", 'm', 10, 0, "en", bad), "Greska") << what;
+
+    // The most a match can give: three won rounds with every tile and 60 s left, two lost rounds of
+    // every tile, and a drawn round per 61 s since the start (100 s: one).
+    const int mostOfMatch = 3 * (22 + 60) + 2 * 22 + 22;
+    EXPECT_EQ(score("Slon", 'm', mostOfMatch + 1, 1, "en", tickets.signMatch("sobaE", "Slon", "Rival", now - 100)), "Greska");
+    EXPECT_EQ(score("Slon", 'm', mostOfMatch, 1, "en", tickets.signMatch("sobaF", "Slon", "Rival", now - 100)), "OK");
+    // Single player: levels 1 and 2 show 60 and 55 s; each gives its 22 tiles and its seconds plus one.
+    const int mostOfTwoLevels = (22 + 61) + (22 + 56);
+    EXPECT_EQ(score("Slon", 's', mostOfTwoLevels + 1, 2, "en"), "Greska");
+    EXPECT_EQ(score("Slon", 's', mostOfTwoLevels, 2, "en"), "OK");
+    EXPECT_EQ(score("Slon", 's', 10, 0, "en"), "Greska") << "no level 0";
+    EXPECT_EQ(board("Slon", 'm', 'u', "en"), std::to_string(80 + mostOfMatch) + "|2#1#Slon|" + std::to_string(80 + mostOfMatch) + "|2|0");
+
+    // Level and XP never go down.
+    EXPECT_EQ(counters("Slon", {5, 0, 0, 0, 0, 3, 40}), "OK");
+    EXPECT_EQ(counters("Slon", {5, 0, 0, 0, 0, 3, 39}), "Greska");
+    EXPECT_EQ(counters("Slon", {5, 0, 0, 0, 0, 2, 900}), "Greska");
+    EXPECT_EQ(counters("Slon", {6, 0, 0, 0, 0, 4, 0}), "OK");
+    EXPECT_EQ(login("Slon", "lozinka"), "6|0|0|0|0|4|0|0");
+}
+
+TEST_P(BackendHttp, AHubTicketNamesTheSessionsAccount)
+{
+    ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
+    const std::string ticket = privateGet("Slon", "/getKartu.php?ID=Slon");
+    const auto read = servers::Tickets(test::testServerSecret).readHub(ticket, BackendService::systemUnixSeconds());
+    ASSERT_TRUE(read) << ticket;
+    EXPECT_EQ(read->id, "Slon");
+    EXPECT_EQ(get("/getKartu.php?ID=Slon"), "Greska") << "without a session";
+    ASSERT_EQ(create("Sova", "lozinka", "d2"), "OK");
+    sessions["Sova"] = sessions["Slon"];
+    EXPECT_EQ(privateGet("Sova", "/getKartu.php?ID=Sova"), "Greska") << "with another account's session";
 }
 
 TEST_P(BackendHttp, RepeatedWrongPasswordsLockTheLoginFromThatAddressOnly)
@@ -487,7 +669,7 @@ TEST_P(BackendHttp, WrittenDataSurvivesAKilledServer)
 {
     ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
     ASSERT_EQ(counters("Slon", {77, 5, 4, 3, 2, 9, 1234}), "OK");
-    ASSERT_EQ(score("Slon", 's', 640, 9, "hr"), "OK");
+    ASSERT_EQ(score("Slon", 's', 540, 9, "hr"), "OK");
     ASSERT_EQ(create("Sova", "lozinka", "d2"), "OK");
     ASSERT_EQ(friendCall("dodajPrijatelja.php", "Sova", "Slon"), "OK");
 
@@ -496,7 +678,7 @@ TEST_P(BackendHttp, WrittenDataSurvivesAKilledServer)
     server = start();
 
     EXPECT_EQ(login("Slon", "lozinka"), "77|5|4|3|2|9|1234|0");
-    EXPECT_EQ(board("Slon", 's', 'u', "hr"), "640|9#1#Slon|640|9|0");
+    EXPECT_EQ(board("Slon", 's', 'u', "hr"), "540|9#1#Slon|540|9|0");
     EXPECT_EQ(listCall("skiniZahtjev.php", "Slon"), "Sova#0|");
 }
 

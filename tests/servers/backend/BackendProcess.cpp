@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -28,8 +29,12 @@ BackendProcess::BackendProcess(const std::string& db, const std::string& keyFile
     std::string logPath)
 {
     if (logPath.empty()) logPath = db + ".log";
+    // The servers' shared secret, beside the key: tests sign match tickets with the same text.
+    const std::string secretFile = keyFile + ".secret";
+    std::ofstream(secretFile) << testServerSecret << "\n";
     std::vector<std::string> args{programPath(), "--bind", "127.0.0.1", "--port", "0", "--db", db,
-        "--key-file", keyFile, "--hash-ops", "1", "--hash-memory-kib", "8", "--sign-ups-per-address", "1000"};
+        "--key-file", keyFile, "--secret-file", secretFile, "--hash-ops", "1", "--hash-memory-kib", "8",
+        "--sign-ups-per-address", "1000"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe failed");

@@ -6,6 +6,10 @@
 
 namespace tessarion::backend::test {
 
+// The shared server secret every test backend runs with (written beside its key file), so tests can
+// sign the tickets the hub would give.
+inline constexpr const char* testServerSecret = "test-server-secret";
+
 class BackendProcess {
 public:
     // Starts the program with --port 0 and the given database and key file (plus cheap password

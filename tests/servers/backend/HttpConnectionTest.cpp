@@ -5,6 +5,7 @@
 #include "RawConnection.h"
 #include "TempDir.h"
 #include "backend/Signature.h"
+#include "common/Digest.h"
 
 #include <sqlite3.h>
 
@@ -129,7 +130,10 @@ TEST_F(HttpConnection, AKeptLeaderboardIsAnsweredWhileTheOnlyWorkerWaitsForTheDa
     ASSERT_EQ(sqlite3_open(dir.file("backend.sqlite").c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     RawConnection writer(server->port());
-    ASSERT_TRUE(writer.send(get("/ubaciSliku.php?ID=Slon&s=07&h=" + Signature("probni-kljuc").sign("Slon"))));
+    // Well-formed to the end, so it reaches the database: the session's use is the write that waits.
+    const std::string token(64, 'a');
+    const std::string avatar = "ubaciSliku.php?ID=Slon&s=07&h=" + Signature("probni-kljuc").sign("Slon") + "&t=" + token + "&n=1";
+    ASSERT_TRUE(writer.send(get("/" + avatar + "&hs=" + tessarion::servers::hmacSha256Hex(token, avatar))));
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(reader.send(get(emptyBoard)));
     const std::string kept = reader.readAnswers(2, 4s);
