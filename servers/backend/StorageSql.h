@@ -72,11 +72,14 @@ inline std::string useSession()
     };
     return "UPDATE sessions SET "
            "seen = CASE WHEN $3 > max_seq THEN CASE WHEN $3 - max_seq >= 62 THEN 1 "
-           "ELSE ((seen << " + shift("($3 - max_seq)") + ") | 1) & 4611686018427387903 END "
-           "ELSE seen | (CAST(1 AS BIGINT) << " + shift("(max_seq - $3)") + ") END, "
-           "max_seq = CASE WHEN $3 > max_seq THEN $3 ELSE max_seq END, expires = $5 "
-           "WHERE token_hash = $2 AND name = $1 AND expires > $4 AND $3 >= 1 AND ($3 > max_seq OR "
-           "(max_seq - $3 < 62 AND (seen & (CAST(1 AS BIGINT) << " + shift("(max_seq - $3)") + ")) = 0))";
+           "ELSE ((seen << " +
+        shift("($3 - max_seq)") + ") | 1) & 4611686018427387903 END "
+                                  "ELSE seen | (CAST(1 AS BIGINT) << " +
+        shift("(max_seq - $3)") + ") END, "
+                                  "max_seq = CASE WHEN $3 > max_seq THEN $3 ELSE max_seq END, expires = $5 "
+                                  "WHERE token_hash = $2 AND name = $1 AND expires > $4 AND $3 >= 1 AND ($3 > max_seq OR "
+                                  "(max_seq - $3 < 62 AND (seen & (CAST(1 AS BIGINT) << " +
+        shift("(max_seq - $3)") + ")) = 0))";
 }
 // The match score of one player: $1 name, $2 the ticket's mac. No row inserted: already kept.
 inline constexpr const char* insertMatchScore =

@@ -523,7 +523,7 @@ TEST_P(BackendHttp, PrivateRequestsNeedTheAccountsOwnFreshSession)
     const std::string replayed = withSession("Slon", save);
     ASSERT_EQ(get(replayed), "OK");
     const std::string changed = replayed.substr(0, replayed.find("&c=50")) + "&c=99" +
-                                replayed.substr(replayed.find("&c=50") + 5);
+        replayed.substr(replayed.find("&c=50") + 5);
     const std::vector<std::pair<std::string, std::string>> refused = {
         {"no session", save},
         {"no session, list", list},
