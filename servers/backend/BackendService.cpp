@@ -247,10 +247,13 @@ std::variant<Account, Reply> BackendService::checkLogin(std::string_view name, s
 
     AccountLookup found = storage_.findAccount(name);
     if (found.status == Lookup::Failed) return word(greska);
-    if (found.status == Lookup::Missing || !hasher_.verify(found.account.passwordHash, digest)) {
+    const std::int64_t now = now_();
+    const bool known = found.status == Lookup::Found && recentLogins_.checked(found.account.passwordHash, digest, now);
+    if (!known && (found.status == Lookup::Missing || !hasher_.verify(found.account.passwordHash, digest))) {
         limiter_.recordFailure(name, call.address());
         return word(nema);
     }
+    if (!known) recentLogins_.remember(found.account.passwordHash, digest, now);
     limiter_.recordSuccess(name, call.address());
     if (hasher_.needsRehash(found.account.passwordHash)) {
         // Moves the account to the current cost; the login succeeds whether or not this is stored.

@@ -4,6 +4,7 @@
 
 #include "LoginLimiter.h"
 #include "PasswordHasher.h"
+#include "RecentLogins.h"
 #include "Signature.h"
 #include "Storage.h"
 
@@ -93,6 +94,7 @@ private:
     Signature signature_;
     servers::Tickets tickets_;
     PasswordHasher hasher_;
+    RecentLogins recentLogins_;
     LoginLimiter& limiter_;
     UnixClock now_;
 };
