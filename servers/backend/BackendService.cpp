@@ -1,6 +1,7 @@
-// The thirteen request scripts of the game's web backend.
+// The request scripts of the game's web backend.
 #include "BackendService.h"
 
+#include "NameKey.h"
 #include "QueryString.h"
 #include "Text.h"
 
@@ -102,6 +103,14 @@ public:
         return value;
     }
 
+    // A key the request may leave out; when present it must not be empty.
+    std::optional<std::string_view> optionalText(std::string_view key)
+    {
+        const auto value = query_.get(key);
+        if (value && value->empty()) valid_ = false;
+        return value;
+    }
+
     std::int64_t number(std::string_view key, std::int64_t smallest, std::int64_t largest)
     {
         const auto value = parseDecimal(text(key));
@@ -132,11 +141,13 @@ private:
 };
 
 BackendService::BackendService(Storage& storage, std::string signingKey, HashCost cost, LoginLimiter& limiter,
-    UnixClock now)
+    SignUpGate& gate, KnownLogins& known, UnixClock now)
     : storage_(storage),
       signature_(std::move(signingKey)),
       hasher_(cost),
       limiter_(limiter),
+      gate_(gate),
+      known_(known),
       now_(std::move(now)) {}
 
 std::int64_t BackendService::systemUnixSeconds()
@@ -153,8 +164,9 @@ std::optional<Reply> BackendService::handle(std::string_view path, std::string_v
         std::string_view path;
         Script script;
     };
-    static constexpr std::array<Route, 13> routes{{
+    static constexpr std::array<Route, 14> routes{{
         {"/getDataNovi.php", &BackendService::login},
+        {"/getIzazov.php", &BackendService::signUpChallenge},
         {"/provjeraDeviceID.php", &BackendService::deviceCheck},
         {"/addNewUser.php", &BackendService::createAccount},
         {"/ubaciSliku.php", &BackendService::setAvatar},
@@ -182,10 +194,13 @@ Reply BackendService::login(Call& call)
 {
     const std::string_view name = call.accountName("ID");
     const std::string_view digest = call.text("Sif");
+    const std::string_view device = call.optionalText("dID").value_or(std::string_view());
     call.signedOver("H", {name, digest});
     if (!call.valid() || !isLowerHexDigest(digest)) return word(greska);
-    // A locked login is refused before the password is looked at.
-    if (!limiter_.allowed(name, call.address())) return word(greska);
+    // A locked login is refused before the password is looked at; the owner, from where they logged
+    // in before, is not held back by guessers of the name elsewhere.
+    if (!limiter_.allowed(name, call.address(), [&] { return known_.recognised(name, call.address(), device); }))
+        return word(greska);
 
     const AccountLookup found = storage_.findAccount(name);
     if (found.status == Lookup::Failed) return word(greska);
@@ -194,6 +209,7 @@ Reply BackendService::login(Call& call)
         return word(nema);
     }
     limiter_.recordSuccess(name, call.address());
+    known_.remember(name, call.address(), device);
     if (hasher_.needsRehash(found.account.passwordHash)) {
         // Moves the account to the current cost; the login succeeds whether or not this is stored.
         if (const auto rehashed = hasher_.hash(digest)) storage_.setPasswordHash(name, *rehashed);
@@ -230,9 +246,11 @@ Reply BackendService::createAccount(Call& call)
     const std::string_view digest = call.text("Sif");
     const std::string_view device = call.text("dID");
     call.signedOver("H", {name, digest});
-    if (!call.valid() || !isLowerHexDigest(digest) || device.empty()) return word(greska);
-    // Counted before the costly hash, so a flood is refused cheaply.
-    if (!limiter_.admitSignUp(call.address(), device)) return word(greska);
+    const auto challenge = call.optionalText("pw");
+    const auto nonce = call.optionalText("pn");
+    if (!call.valid() || !isLowerHexDigest(digest) || device.empty() || !isVisibleName(name)) return word(greska);
+    // Checked and counted before the costly hash, so a flood is refused cheaply.
+    if (!gate_.admit(challenge, nonce) || !limiter_.admitSignUp(call.address(), device)) return word(greska);
     const auto hashed = hasher_.hash(digest);
     if (!hashed) return word(greska);
     switch (storage_.createAccount(name, *hashed, device, now_())) {
@@ -245,6 +263,8 @@ Reply BackendService::createAccount(Call& call)
     }
     return word(greska);
 }
+
+Reply BackendService::signUpChallenge(Call&) { return Reply{gate_.challenge(), "challenge"}; }
 
 Reply BackendService::setAvatar(Call& call)
 {

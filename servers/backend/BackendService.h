@@ -1,10 +1,12 @@
-// The thirteen request scripts of the game's web backend, independent of the HTTP library: a request
+// The request scripts of the game's web backend, independent of the HTTP library: a request
 // path and its raw query string in, the plain-text answer out.
 #pragma once
 
+#include "KnownLogins.h"
 #include "LoginLimiter.h"
 #include "PasswordHasher.h"
 #include "Signature.h"
+#include "SignUpGate.h"
 #include "Storage.h"
 
 #include <cstdint>
@@ -26,9 +28,10 @@ class BackendService {
 public:
     using UnixClock = std::function<std::int64_t()>;
 
-    // storage and limiter must outlive the service. signingKey is the shared request-signing key.
+    // storage, limiter, gate and known must outlive the service. signingKey is the shared
+    // request-signing key.
     BackendService(Storage& storage, std::string signingKey, HashCost cost, LoginLimiter& limiter,
-        UnixClock now = &systemUnixSeconds);
+        SignUpGate& gate, KnownLogins& known, UnixClock now = &systemUnixSeconds);
 
     // Handles one request to path (e.g. "/addPoeni.php") with its raw, still percent-encoded query
     // (the text after "?", possibly empty). Nothing when path is not one of the scripts. Any input the
@@ -57,6 +60,7 @@ private:
     Reply login(Call& call);
     Reply deviceCheck(Call& call);
     Reply createAccount(Call& call);
+    Reply signUpChallenge(Call& call);
     Reply setAvatar(Call& call);
     Reply saveCounters(Call& call);
     Reply addScore(Call& call);
@@ -75,6 +79,8 @@ private:
     Signature signature_;
     PasswordHasher hasher_;
     LoginLimiter& limiter_;
+    SignUpGate& gate_;
+    KnownLogins& known_;
     UnixClock now_;
 };
 

@@ -10,6 +10,7 @@
 #include "common/Log.h"
 #include "common/SecretFile.h"
 #include "common/ShutdownSignal.h"
+#include "common/Tickets.h"
 
 #include <cmath>
 #include <iostream>
@@ -59,9 +60,11 @@ int main(int argc, char** argv)
     double requestSeconds = 10;
     std::string db = "tessarion-backend.sqlite";
     std::string keyFile;
+    std::string secretFile;
     int hashOps = 2;
     int hashMemoryKib = 19 * 1024;
     SignUpRules signUps;
+    SignUpPace pace;
     std::string trustedProxies;
 
     FlagParser flags("tessarion-backend", "The game's web backend: accounts, counters, scores and friends over "
@@ -71,6 +74,8 @@ int main(int argc, char** argv)
     flags.addString("db", &db,
         "SQLite database file (created when missing), or a PostgreSQL connection URI (postgresql://...)");
     flags.addString("key-file", &keyFile, "file holding the request-signing key as text (required)");
+    flags.addString("secret-file", &secretFile,
+        "file holding the secret shared by the backend and hub nodes (required)");
     flags.addInt("threads", &workers, "worker threads answering requests other than logins and sign-ups", 1, 1024);
     flags.addInt("loops", &options.loops, "event loop threads reading and writing connections (and answering kept leaderboards)", 1, 64);
     flags.addDouble("request-timeout", &requestSeconds,
@@ -82,6 +87,11 @@ int main(int argc, char** argv)
         1000000);
     flags.addInt("sign-ups-per-device", &signUps.perDevice, "accounts made for one device identifier in an hour", 1,
         1000000);
+    flags.addInt("sign-up-burst", &pace.burst, "sign-ups the whole service takes at once before asking for work", 1,
+        1000000);
+    flags.addInt("sign-ups-per-minute", &pace.perMinute, "the service's usual sign-up pace, which the burst refills at",
+        1, 1000000);
+    flags.addInt("sign-up-max-bits", &pace.largestBits, "leading zero bits of the hardest sign-up challenge", 0, 32);
     flags.addString("trusted-proxy", &trustedProxies,
         "comma-separated addresses of reverse proxies whose X-Forwarded-For names the client");
     const auto parsed = flags.parse(argc, argv);
@@ -93,8 +103,8 @@ int main(int argc, char** argv)
         std::cerr << parsed.error << '\n';
         return 2;
     }
-    if (keyFile.empty()) {
-        std::cerr << "--key-file is required\n";
+    if (keyFile.empty() || secretFile.empty()) {
+        std::cerr << (keyFile.empty() ? "--key-file" : "--secret-file") << " is required\n";
         return 2;
     }
 
@@ -103,6 +113,12 @@ int main(int argc, char** argv)
         Log::error(key.error());
         return 1;
     }
+    const auto secret = tessarion::servers::readSecretFile(secretFile);
+    if (!secret) {
+        Log::error(secret.error());
+        return 1;
+    }
+    const tessarion::servers::Tickets tickets(*secret);
     for (std::size_t at = 0; at < trustedProxies.size();) {
         const std::size_t comma = std::min(trustedProxies.find(',', at), trustedProxies.size());
         if (comma > at) options.trustedProxies.push_back(trustedProxies.substr(at, comma - at));
@@ -135,13 +151,16 @@ int main(int argc, char** argv)
     LimitStore* const sharedCounts = (*storage)->sharedLimits();
     LimitStore& limitCounts = sharedCounts ? *sharedCounts : localCounts;
     LoginLimiter limiter(limitCounts, LoginRules{}, signUps);
+    SignUpGate gate(limitCounts, tickets, pace);
     // Leaderboards are kept in memory only when no other node writes the database: this process then
     // sees every write that changes them. Kept ones are answered on the event loops.
     std::optional<CachingStorage> cached;
     if (!sharedCounts) cached.emplace(**storage);
     Storage& store = cached ? static_cast<Storage&>(*cached) : **storage;
+    KnownLogins known(store, tickets, &BackendService::systemUnixSeconds);
     BackendService service(store, *key,
-        HashCost{static_cast<unsigned long long>(hashOps), static_cast<std::size_t>(hashMemoryKib) * 1024}, limiter);
+        HashCost{static_cast<unsigned long long>(hashOps), static_cast<std::size_t>(hashMemoryKib) * 1024}, limiter,
+        gate, known);
 
     const auto handler = [&](std::string_view target, const std::string& address) {
         const auto [path, query] = splitTarget(target);

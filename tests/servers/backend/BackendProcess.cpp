@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -28,8 +30,11 @@ BackendProcess::BackendProcess(const std::string& db, const std::string& keyFile
     std::string logPath)
 {
     if (logPath.empty()) logPath = db + ".log";
+    // The servers' shared secret, beside the key file.
+    const std::string secretFile = keyFile + ".secret";
+    std::ofstream(secretFile) << "5ec2e75ec2e75ec2e75ec2e75ec2e75ec2e75ec2e75ec2e75ec2e75ec2e75ec2\n";
     std::vector<std::string> args{programPath(), "--bind", "127.0.0.1", "--port", "0", "--db", db,
-        "--key-file", keyFile, "--hash-ops", "1", "--hash-memory-kib", "8", "--sign-ups-per-address", "1000"};
+        "--key-file", keyFile, "--secret-file", secretFile, "--hash-ops", "1", "--hash-memory-kib", "8", "--sign-ups-per-address", "1000"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe failed");
@@ -64,7 +69,9 @@ BackendProcess::BackendProcess(const std::string& db, const std::string& keyFile
     const std::size_t colon = line.rfind(':');
     if (line.find('\n') == std::string::npos || colon == std::string::npos) {
         stop(SIGKILL);
-        throw std::runtime_error("tessarion-backend did not start: '" + line + "'");
+        std::ifstream log(logPath);
+        const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        throw std::runtime_error("tessarion-backend did not start: '" + line + "'\n" + logged);
     }
     port_ = std::atoi(line.c_str() + colon + 1);
 }
