@@ -45,10 +45,11 @@ bool isVisibleName(std::string_view name)
 std::optional<std::string> nameKey(std::string_view name)
 {
     utf8proc_uint8_t* folded = nullptr;
-    // Decomposes, folds case, then composes again: the NFC form of the folded name.
+    // Decomposes, folds case, drops default-ignorable code points (so an older name holding a
+    // zero-width space shares the key of the name without it), then composes again: NFC.
     const utf8proc_ssize_t length = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(name.data()),
         static_cast<utf8proc_ssize_t>(name.size()), &folded,
-        static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD));
+        static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD | UTF8PROC_IGNORE));
     const std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> owned(folded, &std::free);
     if (length < 0) return std::nullopt;
     return std::string(reinterpret_cast<const char*>(folded), static_cast<std::size_t>(length));

@@ -14,8 +14,9 @@ namespace tessarion::backend {
 // private-use, surrogate or unassigned code point.
 bool isVisibleName(std::string_view name);
 
-// The key two names share when they differ only in letter case or in how their letters are composed
-// ("Vesna", "VESNA"; "Ć" precomposed or as C and a combining acute). Nothing when name is not valid
+// The key two names share when they differ only in letter case, in how their letters are composed
+// ("Vesna", "VESNA"; "Ć" precomposed or as C and a combining acute) or in default-ignorable code points
+// (names taken before these were refused). Nothing when name is not valid
 // UTF-8. A key never holds "|", since names cannot: stored keys use it to keep apart older accounts
 // that share one.
 std::optional<std::string> nameKey(std::string_view name);
