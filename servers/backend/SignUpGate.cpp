@@ -76,10 +76,12 @@ std::int64_t SignUpGate::backlog(const LimitEntry& entry, std::int64_t now) cons
 
 int SignUpGate::bitsFor(std::int64_t backlogMilli) const
 {
+    // Whether the next sign-up, counted in, goes past the burst; then by how many doublings.
     const std::int64_t burstMilli = std::int64_t{pace_.burst} * 1000;
-    if (backlogMilli < burstMilli) return 0;
+    const std::int64_t withNext = backlogMilli + 1000;
+    if (withNext <= burstMilli) return 0;
     int bits = firstBits;
-    for (std::int64_t level = burstMilli * 2; level <= backlogMilli && bits < pace_.largestBits; level *= 2) bits += 2;
+    for (std::int64_t level = burstMilli * 2; level <= withNext && bits < pace_.largestBits; level *= 2) bits += 2;
     return std::min(bits, pace_.largestBits);
 }
 

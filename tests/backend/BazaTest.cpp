@@ -160,7 +160,7 @@ TEST_F(BazaNaServeru, ASignUpChallengeSolvedInSlicesIsTakenByTheBackend)
 {
     // A backend that asks work past its first sign-up.
     server = std::make_unique<BackendProcess>(dir.file("rad.sqlite"), dir.file("key"),
-        std::vector<std::string>{"--sign-up-burst", "1", "--sign-up-max-bits", "12"});
+        std::vector<std::string>{"--sign-up-burst", "1", "--sign-ups-per-minute", "1", "--sign-up-max-bits", "12"});
     useBackendAt(server->port());
     const BazaUrl adrese = proba->baza.Adrese();
     ASSERT_EQ(request(adrese.addNewUser("Slon", "lozinka", "u1")), "OK");
@@ -169,9 +169,10 @@ TEST_F(BazaNaServeru, ASignUpChallengeSolvedInSlicesIsTakenByTheBackend)
 
     platform::Hashcash rad(izazov);
     ASSERT_TRUE(rad.valid()) << izazov;
-    int kriski = 1;
+    // With no time to spare, each call hashes one slice of 256 nonces, on from where the last stopped.
+    unsigned long long kriski = 1;
     while (!rad.work(std::chrono::microseconds(0))) ++kriski;
-    EXPECT_GT(kriski, 1) << "12 bits take more than one slice of 256 hashes on average; nonce " << rad.nonce();
+    EXPECT_EQ(std::stoull(rad.nonce(), nullptr, 16) / 256, kriski - 1) << rad.nonce();
     EXPECT_EQ(request(adrese.addNewUser("Sova", "lozinka", "u2", izazov, rad.nonce())), "OK");
     EXPECT_EQ(request(adrese.addNewUser("Vuk", "lozinka", "u3", izazov, rad.nonce())), "Greska") << "used once";
     EXPECT_EQ(request(adrese.getDataNovi("Sova", "lozinka", "u2")), "0|0|0|0|0|1|0|0");

@@ -115,7 +115,7 @@ TEST_F(Prijava, ANewAccountDuringASignUpFloodSolvesTheBackendsChallenge)
 {
     // A backend past its burst of one sign-up: without a solved challenge nobody gets in.
     serveri.backend = std::make_unique<tessarion::backend::test::BackendProcess>(serveri.dir.file("rad.sqlite"),
-        serveri.dir.file("key"), std::vector<std::string>{"--sign-up-burst", "1", "--sign-up-max-bits", "14"});
+        serveri.dir.file("key"), std::vector<std::string>{"--sign-up-burst", "1", "--sign-ups-per-minute", "1", "--sign-up-max-bits", "14"});
     KoristiBackend(serveri.backend->port(), serveri.kljuc);
     const BazaUrl adrese("http://127.0.0.1:" + std::to_string(serveri.backend->port()) + "/", serveri.kljuc);
     ASSERT_EQ(platform::BlockingHttpClient::get(adrese.addNewUser("Poplava", "abc", "drugi")).body, "OK");
