@@ -1,6 +1,7 @@
-// The thirteen request scripts of the game's web backend.
+// The request scripts of the game's web backend.
 #include "BackendService.h"
 
+#include "NameKey.h"
 #include "QueryString.h"
 #include "Text.h"
 
@@ -109,9 +110,6 @@ public:
           address_(address),
           signature_(signature) {}
 
-    // The value of an optional key: nothing when it is absent.
-    std::optional<std::string_view> optionalText(std::string_view key) const { return query_.get(key); }
-
     std::string_view text(std::string_view key)
     {
         const auto value = query_.get(key);
@@ -123,6 +121,14 @@ public:
     {
         const std::string_view value = text(key);
         if (!isValidAccountName(value)) valid_ = false;
+        return value;
+    }
+
+    // A key the request may leave out; when present it must not be empty.
+    std::optional<std::string_view> optionalText(std::string_view key)
+    {
+        const auto value = query_.get(key);
+        if (value && value->empty()) valid_ = false;
         return value;
     }
 
@@ -191,12 +197,14 @@ private:
 };
 
 BackendService::BackendService(Storage& storage, std::string signingKey, std::string serverSecret, HashCost cost,
-    LoginLimiter& limiter, UnixClock now)
+    LoginLimiter& limiter, SignUpGate& gate, KnownLogins& known, UnixClock now)
     : storage_(storage),
       signature_(std::move(signingKey)),
       tickets_(std::move(serverSecret)),
       hasher_(cost),
       limiter_(limiter),
+      gate_(gate),
+      known_(known),
       now_(std::move(now)) {}
 
 std::int64_t BackendService::systemUnixSeconds()
@@ -213,10 +221,11 @@ std::optional<Reply> BackendService::handle(std::string_view path, std::string_v
         std::string_view path;
         Script script;
     };
-    static constexpr std::array<Route, 15> routes{{
+    static constexpr std::array<Route, 16> routes{{
         {"/getDataNovi.php", &BackendService::login},
         {"/getSesija.php", &BackendService::openSession},
         {"/getKartu.php", &BackendService::hubTicket},
+        {"/getIzazov.php", &BackendService::signUpChallenge},
         {"/provjeraDeviceID.php", &BackendService::deviceCheck},
         {"/addNewUser.php", &BackendService::createAccount},
         {"/ubaciSliku.php", &BackendService::setAvatar},
@@ -240,10 +249,13 @@ std::optional<Reply> BackendService::handle(std::string_view path, std::string_v
     return std::nullopt;
 }
 
-std::variant<Account, Reply> BackendService::checkLogin(std::string_view name, std::string_view digest, Call& call)
+std::variant<Account, Reply> BackendService::checkLogin(std::string_view name, std::string_view digest,
+    std::string_view device, Call& call)
 {
-    // A locked login is refused before the password is looked at.
-    if (!limiter_.allowed(name, call.address())) return word(greska);
+    // A locked login is refused before the password is looked at; the owner, from where they logged
+    // in before, is not held back by guessers of the name elsewhere.
+    if (!limiter_.allowed(name, call.address(), [&] { return known_.recognised(name, call.address(), device); }))
+        return word(greska);
 
     AccountLookup found = storage_.findAccount(name);
     if (found.status == Lookup::Failed) return word(greska);
@@ -255,6 +267,7 @@ std::variant<Account, Reply> BackendService::checkLogin(std::string_view name, s
     }
     if (!known) recentLogins_.remember(found.account.passwordHash, digest, now);
     limiter_.recordSuccess(name, call.address());
+    known_.remember(name, call.address(), device);
     if (hasher_.needsRehash(found.account.passwordHash)) {
         // Moves the account to the current cost; the login succeeds whether or not this is stored.
         if (const auto rehashed = hasher_.hash(digest)) storage_.setPasswordHash(name, *rehashed);
@@ -271,9 +284,10 @@ Reply BackendService::login(Call& call)
 {
     const std::string_view name = call.accountName("ID");
     const std::string_view digest = call.text("Sif");
+    const std::string_view device = call.optionalText("dID").value_or(std::string_view());
     call.signedOver("H", {name, digest});
     if (!call.valid() || !isLowerHexDigest(digest)) return word(greska);
-    auto checked = checkLogin(name, digest, call);
+    auto checked = checkLogin(name, digest, device, call);
     if (auto* refused = std::get_if<Reply>(&checked)) return std::move(*refused);
     const Account& account = std::get<Account>(checked);
     const Counters& c = account.counters;
@@ -289,9 +303,10 @@ Reply BackendService::openSession(Call& call)
 {
     const std::string_view name = call.accountName("ID");
     const std::string_view digest = call.text("Sif");
+    const std::string_view device = call.optionalText("dID").value_or(std::string_view());
     call.signedOver("H", {name, digest});
     if (!call.valid() || !isLowerHexDigest(digest)) return word(greska);
-    auto checked = checkLogin(name, digest, call);
+    auto checked = checkLogin(name, digest, device, call);
     if (auto* refused = std::get_if<Reply>(&checked)) return std::move(*refused);
     std::string token = servers::randomHex(tokenDigits / 2);
     const std::int64_t now = now_();
@@ -330,9 +345,11 @@ Reply BackendService::createAccount(Call& call)
     const std::string_view digest = call.text("Sif");
     const std::string_view device = call.text("dID");
     call.signedOver("H", {name, digest});
-    if (!call.valid() || !isLowerHexDigest(digest) || device.empty()) return word(greska);
-    // Counted before the costly hash, so a flood is refused cheaply.
-    if (!limiter_.admitSignUp(call.address(), device)) return word(greska);
+    const auto challenge = call.optionalText("pw");
+    const auto nonce = call.optionalText("pn");
+    if (!call.valid() || !isLowerHexDigest(digest) || device.empty() || !isVisibleName(name)) return word(greska);
+    // Checked and counted before the costly hash, so a flood is refused cheaply.
+    if (!gate_.admit(challenge, nonce) || !limiter_.admitSignUp(call.address(), device)) return word(greska);
     const auto hashed = hasher_.hash(digest);
     if (!hashed) return word(greska);
     switch (storage_.createAccount(name, *hashed, device, now_())) {
@@ -345,6 +362,8 @@ Reply BackendService::createAccount(Call& call)
     }
     return word(greska);
 }
+
+Reply BackendService::signUpChallenge(Call&) { return Reply{gate_.challenge(), "challenge"}; }
 
 Reply BackendService::setAvatar(Call& call)
 {

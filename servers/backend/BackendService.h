@@ -1,11 +1,13 @@
-// The thirteen request scripts of the game's web backend, independent of the HTTP library: a request
+// The request scripts of the game's web backend, independent of the HTTP library: a request
 // path and its raw query string in, the plain-text answer out.
 #pragma once
 
+#include "KnownLogins.h"
 #include "LoginLimiter.h"
 #include "PasswordHasher.h"
 #include "RecentLogins.h"
 #include "Signature.h"
+#include "SignUpGate.h"
 #include "Storage.h"
 
 #include "common/Tickets.h"
@@ -33,10 +35,10 @@ public:
     // How long a session lasts after its last use.
     static constexpr std::int64_t sessionSeconds = 30 * 86400;
 
-    // storage and limiter must outlive the service. signingKey is the request-signing key every game
-    // carries; serverSecret the one the backend and the hub nodes share (tickets).
+    // storage, limiter, gate and known must outlive the service. signingKey is the request-signing key
+    // every game carries; serverSecret the one the backend and the hub nodes share (tickets).
     BackendService(Storage& storage, std::string signingKey, std::string serverSecret, HashCost cost,
-        LoginLimiter& limiter, UnixClock now = &systemUnixSeconds);
+        LoginLimiter& limiter, SignUpGate& gate, KnownLogins& known, UnixClock now = &systemUnixSeconds);
 
     // Handles one request to path (e.g. "/addPoeni.php") with its raw, still percent-encoded query
     // (the text after "?", possibly empty). Nothing when path is not one of the scripts. Any input the
@@ -62,9 +64,11 @@ private:
         std::string_view id;
     };
 
-    // The account that name and digest log into, checked against the login limits; the reply to give
-    // when there is none (NEMA, Greska).
-    std::variant<Account, Reply> checkLogin(std::string_view name, std::string_view digest, Call& call);
+    // The account that name and digest log into, checked against the login limits (device: the
+    // optional dID, which lets a known device past a name's lock); the reply to give when there is none
+    // (NEMA, Greska).
+    std::variant<Account, Reply> checkLogin(std::string_view name, std::string_view digest, std::string_view device,
+        Call& call);
     // True when the call's session tail is sound and the store takes its use by name (a write).
     bool sessionTakes(Call& call, std::string_view name);
     Reply login(Call& call);
@@ -72,6 +76,7 @@ private:
     Reply hubTicket(Call& call);
     Reply deviceCheck(Call& call);
     Reply createAccount(Call& call);
+    Reply signUpChallenge(Call& call);
     Reply setAvatar(Call& call);
     Reply saveCounters(Call& call);
     // The largest score the rules can give: single player up to the given level, or a match that
@@ -96,6 +101,8 @@ private:
     PasswordHasher hasher_;
     RecentLogins recentLogins_;
     LoginLimiter& limiter_;
+    SignUpGate& gate_;
+    KnownLogins& known_;
     UnixClock now_;
 };
 

@@ -62,6 +62,14 @@ public:
         return store_.createSession(name, tokenHash, expiry, now);
     }
     Change useSession(const SessionUse& use) override { return store_.useSession(use); }
+    Lookup hasLoginMark(std::string_view name, std::string_view mark) override
+    {
+        return store_.hasLoginMark(name, mark);
+    }
+    Change addLoginMark(std::string_view name, std::string_view mark, std::int64_t unixSeconds) override
+    {
+        return store_.addLoginMark(name, mark, unixSeconds);
+    }
     LimitStore* sharedLimits() override { return store_.sharedLimits(); }
 
 private:

@@ -16,7 +16,7 @@ std::string pairKey(std::string_view name, std::string_view address)
 {
     return "p|" + std::string(name) + "|" + std::string(address);
 }
-std::string nameKey(std::string_view name) { return "n|" + std::string(name); }
+std::string perNameKey(std::string_view name) { return "n|" + std::string(name); }
 std::string addressKey(std::string_view address) { return "a|" + std::string(address); }
 std::string signUpAddressKey(std::string_view address) { return "s|" + std::string(address); }
 std::string signUpDeviceKey(std::string_view device) { return "d|" + std::string(device); }
@@ -42,10 +42,11 @@ bool LoginLimiter::unlocked(std::string_view key, std::int64_t now)
     return store_.read(key).lockedUntilMs <= now;
 }
 
-bool LoginLimiter::allowed(std::string_view name, std::string_view address)
+bool LoginLimiter::allowed(std::string_view name, std::string_view address, const std::function<bool()>& recognised)
 {
     const std::int64_t now = nowMs();
-    return unlocked(pairKey(name, address), now) && unlocked(addressKey(address), now) && unlocked(nameKey(name), now);
+    if (!unlocked(pairKey(name, address), now) || !unlocked(addressKey(address), now)) return false;
+    return unlocked(perNameKey(name), now) || (recognised && recognised());
 }
 
 void LoginLimiter::fail(const LimitRule& rule, std::string_view key, std::int64_t now)
@@ -69,7 +70,7 @@ void LoginLimiter::recordFailure(std::string_view name, std::string_view address
     const std::int64_t now = nowMs();
     fail(rules_.perNameAndAddress, pairKey(name, address), now);
     fail(rules_.perAddress, addressKey(address), now);
-    fail(rules_.perName, nameKey(name), now);
+    fail(rules_.perName, perNameKey(name), now);
 }
 
 void LoginLimiter::recordSuccess(std::string_view name, std::string_view address)

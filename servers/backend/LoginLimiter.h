@@ -26,7 +26,8 @@ struct LoginRules {
     // One address guessing any names: about 33 an hour.
     LimitRule perAddress{20};
     // One name guessed from any number of addresses: about 70 in the first hour of an attack, then 4
-    // an hour. Only this count refuses a login from an address that has not failed for the name.
+    // an hour. Only this count refuses a login from an address that has not failed for the name, and
+    // it does not hold back a login the owner is recognised by (an address or device known to it).
     LimitRule perName{60};
 };
 
@@ -45,8 +46,10 @@ public:
         std::function<Clock::time_point()> now = &Clock::now);
 
     // True when a login for name from address may be checked now. A refused attempt is not counted,
-    // so waiting out a lock is always enough.
-    bool allowed(std::string_view name, std::string_view address);
+    // so waiting out a lock is always enough. recognised, asked only when the lock of the name alone
+    // holds the login back, tells whether the login comes from where the owner logged in before; the
+    // name's lock then lets it through.
+    bool allowed(std::string_view name, std::string_view address, const std::function<bool()>& recognised = {});
     // Counts a wrong password (or unknown name) for the name from the address, the address and the name.
     void recordFailure(std::string_view name, std::string_view address);
     // A correct password clears the count of the name from that address. The address keeps its count,

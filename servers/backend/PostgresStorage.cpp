@@ -17,6 +17,7 @@
 
 #include "PostgresStorage.h"
 
+#include "NameKey.h"
 #include "StorageSql.h"
 
 #include "common/Log.h"
@@ -128,7 +129,21 @@ constexpr std::array<const char*, PostgresStorage::schemaVersion> migrations{
         PRIMARY KEY (ticket, name)
     );
     )sql",
+    // Names are compared by their key (NameKey.h); existing accounts get theirs from fillNameKeys
+    // before the index is made. The addresses and devices accounts logged in from.
+    R"sql(
+    ALTER TABLE accounts ADD COLUMN name_key TEXT;
+    CREATE TABLE known_logins (
+        account BIGINT NOT NULL REFERENCES accounts(id),
+        mark    TEXT NOT NULL,
+        at      BIGINT NOT NULL,
+        PRIMARY KEY (account, mark)
+    );
+    )sql",
 };
+
+// The migration after which fillNameKeys gives existing accounts their name keys.
+constexpr int nameKeysAt = 3;
 
 // Any constant will do: it only has to be the same for every node.
 constexpr const char* migrationLock = "SELECT pg_advisory_xact_lock(7343501)";
@@ -157,6 +172,8 @@ enum class Sql {
     DeleteFriendship,
     InsertSession,
     UseSession,
+    HasLoginMark,
+    AddLoginMark,
     LimitRead,
     LimitEnsure,
     LimitLock,
@@ -213,6 +230,8 @@ const std::array<std::string, static_cast<std::size_t>(Sql::Count)> statementTex
     sql::deleteFriendship,
     std::string("WITH dropped AS (") + sql::dropExpiredSessions + ") " + sql::insertSession,
     sql::useSession(),
+    sql::hasLoginMark,
+    sql::addLoginMark,
     "SELECT count, last_ms, locked_until_ms, expires_ms FROM login_limits WHERE key = $1",
     "INSERT INTO login_limits (key) VALUES ($1) ON CONFLICT DO NOTHING",
     "SELECT count, last_ms, locked_until_ms, expires_ms FROM login_limits WHERE key = $1 FOR UPDATE",
@@ -303,6 +322,14 @@ public:
         return ResultHandle(nullptr, &PQclear);
     }
     bool exec(const char* sql) { return execute(sql) != nullptr; }
+
+    // Runs SQL with parameters, unprepared; the result is null (logged) on failure.
+    ResultHandle executeWith(const char* sql, std::initializer_list<Param> params)
+    {
+        const Values values(std::span<const Param>(params.begin(), params.size()));
+        return succeeded(ResultHandle(
+            PQexecParams(conn_, sql, values.count, nullptr, values.texts.data(), nullptr, nullptr, 0), &PQclear));
+    }
 
     // Runs a prepared statement; the result is null (logged) on failure.
     ResultHandle run(Sql which, std::span<const Param> params)
@@ -523,6 +550,26 @@ Change deletePair(Connection& connection, std::string_view name, std::string_vie
     return changedRows(result.get()) ? Change::Done : Change::NotFound;
 }
 
+// Gives every account without one its name key, then keeps the older account's key where two fold to
+// the same one: the later gets "|" and its id appended, which no name's key can hold, so the unique
+// index is made whatever the accounts were.
+bool fillNameKeys(Connection& connection)
+{
+    const ResultHandle accounts = connection.execute("SELECT id, name FROM accounts WHERE name_key IS NULL");
+    if (!accounts) return false;
+    for (int row = 0; row < PQntuples(accounts.get()); ++row) {
+        const std::string id = text(accounts.get(), row, 0);
+        const std::string name = text(accounts.get(), row, 1);
+        const std::string key = nameKey(name).value_or(name + "|" + id);
+        if (!connection.executeWith("UPDATE accounts SET name_key = $2 WHERE id = $1", {std::string_view(id), std::string_view(key)})) return false;
+    }
+    return connection.exec(
+        "UPDATE accounts a SET name_key = a.name_key || '|' || a.id "
+        "WHERE EXISTS (SELECT 1 FROM accounts o WHERE o.name_key = a.name_key AND o.id < a.id);"
+        "ALTER TABLE accounts ALTER COLUMN name_key SET NOT NULL;"
+        "CREATE UNIQUE INDEX accounts_by_name_key ON accounts(name_key);");
+}
+
 }  // namespace
 
 // The login and sign-up counts in the table login_limits: each update locks its row.
@@ -599,7 +646,7 @@ base::Result<std::unique_ptr<PostgresStorage>> PostgresStorage::open(const std::
         const int version = PQntuples(result.get()) == 0 ? 0 : static_cast<int>(integer(result.get(), 0, 0));
         if (version < 0 || version > schemaVersion) return base::Error{"the database has schema version " + std::to_string(version) + "; this build knows up to " + std::to_string(schemaVersion)};
         for (int step = version; step < schemaVersion; ++step) {
-            if (!first.exec(migrations[static_cast<std::size_t>(step)])) return base::Error{"schema migration to version " + std::to_string(step + 1) + " failed"};
+            if (!first.exec(migrations[static_cast<std::size_t>(step)]) || (step + 1 == nameKeysAt && !fillNameKeys(first))) return base::Error{"schema migration to version " + std::to_string(step + 1) + " failed"};
         }
         const std::string bump = "DELETE FROM schema_version; INSERT INTO schema_version VALUES (" + std::to_string(schemaVersion) + ")";
         if (!first.exec(bump.c_str()) || !transaction.commit()) return base::Error{"cannot store the schema version"};
@@ -655,7 +702,9 @@ Lookup PostgresStorage::deviceHasAccount(std::string_view device)
 Creation PostgresStorage::createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
     std::int64_t unixSeconds)
 {
-    WriteJob job{Sql::InsertAccount, {name, passwordHash, device, unixSeconds}};
+    const auto key = nameKey(name);
+    if (!key) return Creation::Failed;
+    WriteJob job{Sql::InsertAccount, {name, passwordHash, device, unixSeconds, std::string_view(*key)}};
     write(job);
     if (!job.result) return Creation::Failed;
     return changedRows(job.result.get()) ? Creation::Created : Creation::NameTaken;
@@ -811,6 +860,21 @@ Change PostgresStorage::removeFriend(std::string_view name, std::string_view oth
     Connection& connection = *lease;
     return inTransaction<Change>(connection, Change::Failed, Change::Done,
         [&] { return deletePair(connection, name, other, Sql::DeleteFriendship); });
+}
+
+Lookup PostgresStorage::hasLoginMark(std::string_view name, std::string_view mark)
+{
+    auto lease = pool_.borrow();
+    const ResultHandle result = lease->run(Sql::HasLoginMark, {name, mark});
+    if (!result) return Lookup::Failed;
+    return PQntuples(result.get()) > 0 ? Lookup::Found : Lookup::Missing;
+}
+
+Change PostgresStorage::addLoginMark(std::string_view name, std::string_view mark, std::int64_t unixSeconds)
+{
+    WriteJob job{Sql::AddLoginMark, {name, mark, unixSeconds}};
+    write(job);
+    return updateAccount(job.result);
 }
 
 LimitStore* PostgresStorage::sharedLimits() { return limits_.get(); }

@@ -22,7 +22,7 @@ namespace tessarion::backend {
 class PostgresStorage final : public Storage {
 public:
     // The schema this build creates and understands (kept in the table schema_version).
-    static constexpr int schemaVersion = 2;
+    static constexpr int schemaVersion = 3;
 
     // Connections that write the single-statement writes, several requests to a transaction.
     static constexpr int writerConnections = 8;
@@ -55,6 +55,8 @@ public:
     Change acceptRequest(std::string_view name, std::string_view requester) override;
     Change declineRequest(std::string_view name, std::string_view requester) override;
     Change removeFriend(std::string_view name, std::string_view other) override;
+    Lookup hasLoginMark(std::string_view name, std::string_view mark) override;
+    Change addLoginMark(std::string_view name, std::string_view mark, std::int64_t unixSeconds) override;
     LimitStore* sharedLimits() override;
 
     class Connection;  // one libpq connection with its prepared statements
@@ -69,7 +71,7 @@ private:
     std::unique_ptr<Limits> limits_;
 
     // The writes that are one statement on one account (account creation, password, avatar, counters,
-    // scores) wait in writes_ for the writer connection their account's name chooses; each writer sends
+    // scores, login marks) wait in writes_ for the writer connection their account's name chooses; each writer sends
     // what waits for it as one transaction in one round trip, so a single commit, and a single flush of
     // the log to disk, answers them all.
     struct WriteJob;

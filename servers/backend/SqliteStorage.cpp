@@ -6,6 +6,7 @@
 // Reads use a pool of connections and, thanks to WAL, never wait for the writer.
 #include "SqliteStorage.h"
 
+#include "NameKey.h"
 #include "StorageSql.h"
 
 #include "common/Log.h"
@@ -111,7 +112,36 @@ constexpr std::array<const char*, SqliteStorage::schemaVersion> migrations{
         PRIMARY KEY (ticket, name)
     ) WITHOUT ROWID;
     )sql",
+    // Names are compared by their key (NameKey.h). Where existing accounts share one, the older keeps
+    // it and the later gets "|" and its id appended, which no name's key can hold, so the unique
+    // index is made whatever the accounts were. Then the addresses and devices accounts logged in from.
+    R"sql(
+    ALTER TABLE accounts ADD COLUMN name_key TEXT;
+    UPDATE accounts SET name_key = coalesce(tessarion_name_key(name), name || '|' || id);
+    UPDATE accounts SET name_key = name_key || '|' || id
+        WHERE EXISTS (SELECT 1 FROM accounts o WHERE o.name_key = accounts.name_key AND o.id < accounts.id);
+    CREATE UNIQUE INDEX accounts_by_name_key ON accounts(name_key);
+
+    CREATE TABLE known_logins (
+        account INTEGER NOT NULL REFERENCES accounts(id),
+        mark    TEXT NOT NULL,
+        at      INTEGER NOT NULL,
+        PRIMARY KEY (account, mark)
+    ) WITHOUT ROWID;
+    )sql",
 };
+
+// tessarion_name_key(name) for the migration: the name's key, or NULL when it has none.
+void nameKeyFunction(sqlite3_context* context, int, sqlite3_value** values)
+{
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+    const auto key = bytes ? nameKey(std::string_view(bytes, static_cast<std::size_t>(sqlite3_value_bytes(values[0])))) : std::nullopt;
+    if (key) {
+        sqlite3_result_text(context, key->data(), static_cast<int>(key->size()), SQLITE_TRANSIENT);
+    } else {
+        sqlite3_result_null(context);
+    }
+}
 
 enum class Sql {
     DeviceKnown,
@@ -139,6 +169,8 @@ enum class Sql {
     DropExpiredSessions,
     UseSession,
     InsertMatchScore,
+    HasLoginMark,
+    AddLoginMark,
     Begin,
     Commit,
     Rollback,
@@ -182,6 +214,8 @@ const std::array<std::string, static_cast<std::size_t>(Sql::Count)> statementTex
     sql::sqliteParameters(sql::dropExpiredSessions),
     sql::sqliteParameters(sql::useSession()),
     sql::sqliteParameters(sql::insertMatchScore),
+    sql::sqliteParameters(sql::hasLoginMark),
+    sql::sqliteParameters(sql::addLoginMark),
     "BEGIN IMMEDIATE",
     "COMMIT",
     "ROLLBACK",
@@ -453,6 +487,9 @@ base::Result<std::unique_ptr<SqliteStorage>> SqliteStorage::open(const std::stri
     storage->writer_ = TRY(Connection::open(path));
 
     Connection& writer = *storage->writer_;
+    if (sqlite3_create_function_v2(writer.db(), "tessarion_name_key", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+            &nameKeyFunction, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return base::Error{sqlite3_errmsg(writer.db())};
     {
         WriteTransaction transaction(writer);
         if (!transaction.begun()) return base::Error{sqlite3_errmsg(writer.db())};
@@ -495,10 +532,12 @@ Lookup SqliteStorage::deviceHasAccount(std::string_view device)
 Creation SqliteStorage::createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
     std::int64_t unixSeconds)
 {
+    const auto key = nameKey(name);
+    if (!key) return Creation::Failed;
     Creation outcome = Creation::Failed;
     const bool committed = runWrite([&](Connection& connection) {
         Query query(connection, Sql::InsertAccount);
-        query.bind(name).bind(passwordHash).bind(device).bind(unixSeconds);
+        query.bind(name).bind(passwordHash).bind(device).bind(unixSeconds).bind(*key);
         if (!query.run()) return false;
         outcome = sqlite3_changes(connection.db()) > 0 ? Creation::Created : Creation::NameTaken;
         return outcome == Creation::Created;
@@ -726,6 +765,31 @@ Change SqliteStorage::acceptRequest(std::string_view name, std::string_view requ
         Query befriend(connection, Sql::InsertFriend);
         befriend.bind(*from).bind(*target);
         return befriend.run() ? Change::Done : Change::Failed;
+    });
+}
+
+Lookup SqliteStorage::hasLoginMark(std::string_view name, std::string_view mark)
+{
+    auto lease = readers_.borrow();
+    Query query(*lease, Sql::HasLoginMark);
+    query.bind(name).bind(mark);
+    switch (query.step()) {
+        case Query::Step::Row:
+            return Lookup::Found;
+        case Query::Step::Done:
+            return Lookup::Missing;
+        case Query::Step::Failed:
+            break;
+    }
+    return Lookup::Failed;
+}
+
+Change SqliteStorage::addLoginMark(std::string_view name, std::string_view mark, std::int64_t unixSeconds)
+{
+    return writeChange([&](Connection& connection) {
+        Query query(connection, Sql::AddLoginMark);
+        query.bind(name).bind(mark).bind(unixSeconds);
+        return updateAccount(connection, query);
     });
 }
 

@@ -22,7 +22,7 @@ namespace tessarion::backend {
 class SqliteStorage final : public Storage {
 public:
     // The schema this build creates and understands (kept in PRAGMA user_version).
-    static constexpr int schemaVersion = 2;
+    static constexpr int schemaVersion = 3;
 
     // Opens or creates the file, switches it to WAL and migrates it to schemaVersion. readers is the
     // number of connections kept for reading (at least 1); one more, on a thread of its own, serves
@@ -51,6 +51,8 @@ public:
     Change acceptRequest(std::string_view name, std::string_view requester) override;
     Change declineRequest(std::string_view name, std::string_view requester) override;
     Change removeFriend(std::string_view name, std::string_view other) override;
+    Lookup hasLoginMark(std::string_view name, std::string_view mark) override;
+    Change addLoginMark(std::string_view name, std::string_view mark, std::int64_t unixSeconds) override;
 
     class Connection;  // one sqlite3 handle with its prepared statements
 

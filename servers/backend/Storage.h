@@ -102,7 +102,8 @@ public:
     virtual ~Storage() = default;
 
     virtual Lookup deviceHasAccount(std::string_view device) = 0;
-    // New accounts start with the default Counters and avatar 0.
+    // New accounts start with the default Counters and avatar 0. NameTaken when name, or another name
+    // with the same key (NameKey.h), has an account.
     virtual Creation createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
         std::int64_t unixSeconds) = 0;
     virtual AccountLookup findAccount(std::string_view name) = 0;
@@ -149,6 +150,11 @@ public:
     virtual Change declineRequest(std::string_view name, std::string_view requester) = 0;
     // Ends the friendship of the two, both ways (NotFound when they were not friends).
     virtual Change removeFriend(std::string_view name, std::string_view other) = 0;
+
+    // Whether mark (KnownLogins) was recorded for the account name.
+    virtual Lookup hasLoginMark(std::string_view name, std::string_view mark) = 0;
+    // Records mark for the account name (NotFound when there is no such account or it was there).
+    virtual Change addLoginMark(std::string_view name, std::string_view mark, std::int64_t unixSeconds) = 0;
 
     // Login and sign-up counts that every server on this store shares, or nothing when the store
     // serves one process (the counts then stay in that process's memory).

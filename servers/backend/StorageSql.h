@@ -11,9 +11,9 @@
 namespace tessarion::backend::sql {
 
 inline constexpr const char* deviceKnown = "SELECT 1 FROM accounts WHERE device = $1 LIMIT 1";
-// No row inserted means the name is taken.
+// No row inserted means the name, or its key (NameKey.h), is taken.
 inline constexpr const char* insertAccount =
-    "INSERT INTO accounts (name, password, device, created) VALUES ($1, $2, $3, $4) ON CONFLICT (name) DO NOTHING";
+    "INSERT INTO accounts (name, password, device, created, name_key) VALUES ($1, $2, $3, $4, $5) ON CONFLICT DO NOTHING";
 inline constexpr const char* findAccount =
     "SELECT password, coins, bombs, ice, earthquakes, hints, level, xp, avatar FROM accounts WHERE name = $1";
 inline constexpr const char* accountId = "SELECT id FROM accounts WHERE name = $1";
@@ -84,6 +84,12 @@ inline std::string useSession()
 // The match score of one player: $1 name, $2 the ticket's mac. No row inserted: already kept.
 inline constexpr const char* insertMatchScore =
     "INSERT INTO match_scores (ticket, name) VALUES ($2, $1) ON CONFLICT DO NOTHING";
+inline constexpr const char* hasLoginMark =
+    "SELECT 1 FROM known_logins k JOIN accounts a ON a.id = k.account WHERE a.name = $1 AND k.mark = $2";
+// No row inserted means no such account (or the mark was there already).
+inline constexpr const char* addLoginMark =
+    "INSERT INTO known_logins (account, mark, at) SELECT id, CAST($2 AS TEXT), CAST($3 AS BIGINT) FROM accounts "
+    "WHERE name = $1 ON CONFLICT DO NOTHING";
 
 // The board's letter as stored: "s" single player, "m" matches.
 inline const char* boardText(Board board) { return board == Board::Single ? "s" : "m"; }

@@ -10,6 +10,7 @@
 #include "common/Log.h"
 #include "common/SecretFile.h"
 #include "common/ShutdownSignal.h"
+#include "common/Tickets.h"
 
 #include <cmath>
 #include <iostream>
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
     int hashOps = 2;
     int hashMemoryKib = 19 * 1024;
     SignUpRules signUps;
+    SignUpPace pace;
     std::string trustedProxies;
 
     FlagParser flags("tessarion-backend", "The game's web backend: accounts, counters, scores and friends over "
@@ -85,6 +87,11 @@ int main(int argc, char** argv)
         1000000);
     flags.addInt("sign-ups-per-device", &signUps.perDevice, "accounts made for one device identifier in an hour", 1,
         1000000);
+    flags.addInt("sign-up-burst", &pace.burst, "sign-ups the whole service takes at once before asking for work", 1,
+        1000000);
+    flags.addInt("sign-ups-per-minute", &pace.perMinute, "the service's usual sign-up pace, which the burst refills at",
+        1, 1000000);
+    flags.addInt("sign-up-max-bits", &pace.largestBits, "leading zero bits of the hardest sign-up challenge", 0, 32);
     flags.addString("trusted-proxy", &trustedProxies,
         "comma-separated addresses of reverse proxies whose X-Forwarded-For names the client");
     const auto parsed = flags.parse(argc, argv);
@@ -107,6 +114,7 @@ int main(int argc, char** argv)
         Log::error(!key ? key.error() : secret.error());
         return 1;
     }
+    const tessarion::servers::Tickets tickets(*secret);
     for (std::size_t at = 0; at < trustedProxies.size();) {
         const std::size_t comma = std::min(trustedProxies.find(',', at), trustedProxies.size());
         if (comma > at) options.trustedProxies.push_back(trustedProxies.substr(at, comma - at));
@@ -139,13 +147,16 @@ int main(int argc, char** argv)
     LimitStore* const sharedCounts = (*storage)->sharedLimits();
     LimitStore& limitCounts = sharedCounts ? *sharedCounts : localCounts;
     LoginLimiter limiter(limitCounts, LoginRules{}, signUps);
+    SignUpGate gate(limitCounts, tickets, pace);
     // Leaderboards are kept in memory only when no other node writes the database: this process then
     // sees every write that changes them. Kept ones are answered on the event loops.
     std::optional<CachingStorage> cached;
     if (!sharedCounts) cached.emplace(**storage);
     Storage& store = cached ? static_cast<Storage&>(*cached) : **storage;
+    KnownLogins known(store, tickets, &BackendService::systemUnixSeconds);
     BackendService service(store, *key, *secret,
-        HashCost{static_cast<unsigned long long>(hashOps), static_cast<std::size_t>(hashMemoryKib) * 1024}, limiter);
+        HashCost{static_cast<unsigned long long>(hashOps), static_cast<std::size_t>(hashMemoryKib) * 1024}, limiter,
+        gate, known);
 
     const auto handler = [&](std::string_view target, const std::string& address) {
         const auto [path, query] = splitTarget(target);

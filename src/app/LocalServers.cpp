@@ -48,6 +48,27 @@ base::Status awaitListening(platform::ChildProcess& child, const Address& a, con
     return base::Error{"it did not listen within 10 s; see " + log.string()};
 }
 
+// The servers' shared secret in folder, made once: 32 random bytes as 64 hex digits, readable by the
+// owner only.
+base::Result<std::filesystem::path> serverSecret(const std::filesystem::path& folder)
+{
+    const std::filesystem::path path = folder / "server-secret.key";
+    if (std::filesystem::exists(path)) return path;
+    std::ifstream random("/dev/urandom", std::ios::binary);
+    unsigned char bytes[32];
+    if (!random.read(reinterpret_cast<char*>(bytes), sizeof bytes)) return base::Error{"cannot read /dev/urandom"};
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (const unsigned char byte : bytes) hex += {digits[byte >> 4], digits[byte & 15]};
+    {
+        std::ofstream out(path, std::ios::trunc);
+        ::chmod(path.c_str(), 0600);
+        out << hex;
+        if (!out) return base::Error{"cannot write " + path.string()};
+    }
+    return path;
+}
+
 }  // namespace
 
 bool LocalServers::loopback(const std::string& host) { return host.starts_with("127.") || host == "localhost" || host == "::1"; }
@@ -91,10 +112,12 @@ base::Result<std::unique_ptr<LocalServers>> LocalServers::ensure(const std::file
             if (!out) return base::Error{"cannot write " + key.string()};
         }
         ::chmod(key.c_str(), 0600);
+        const auto secret = serverSecret(folder);
+        if (!secret) return base::Error{secret.error()};
         const std::filesystem::path log = folder / "backend.log";
         auto child = platform::ChildProcess::start(programDir / "tessarion-backend",
             {"--bind", backend->host, "--port", std::to_string(backend->port), "--db", (folder / "tessarion.db").string(),
-                "--key-file", key.string()},
+                "--key-file", key.string(), "--secret-file", secret->string()},
             log);
         if (!child) return base::Error{"local backend: " + child.error()};
         servers->backend_ = std::move(*child);

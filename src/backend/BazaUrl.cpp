@@ -55,21 +55,26 @@ std::string BazaUrl::Pocetak(std::string_view skripta, std::string_view kljucPrv
     return url;
 }
 
-std::string BazaUrl::getDataNovi(std::string_view ime, std::string_view sifra) const
+std::string BazaUrl::getDataNovi(std::string_view ime, std::string_view sifra, std::string_view uredjaj) const
 {
     const std::string s = Potpis(sifra);
-    return Pocetak("getDataNovi.php", "ID", ime) + "&Sif=" + s + "&H=" + Potpis(std::string(ime) + s);
+    const std::string dID = uredjaj.empty() ? "" : "&dID=" + Kodiraj(uredjaj);
+    return Pocetak("getDataNovi.php", "ID", ime) + "&Sif=" + s + dID + "&H=" + Potpis(std::string(ime) + s);
 }
+
+std::string BazaUrl::getIzazov() const { return adresa_ + "getIzazov.php"; }
 
 std::string BazaUrl::provjeraDeviceID(std::string_view uredjaj) const
 {
     return Pocetak("provjeraDeviceID.php", "dID", uredjaj) + "&h=" + Potpis(uredjaj);
 }
 
-std::string BazaUrl::addNewUser(std::string_view ime, std::string_view sifra, std::string_view uredjaj) const
+std::string BazaUrl::addNewUser(std::string_view ime, std::string_view sifra, std::string_view uredjaj,
+    std::string_view izazov, std::string_view nonce) const
 {
     const std::string s = Potpis(sifra);
-    return Pocetak("addNewUser.php", "ID", ime) + "&Sif=" + s + "&dID=" + Kodiraj(uredjaj) + "&H=" + Potpis(std::string(ime) + s);
+    const std::string rad = izazov.empty() ? "" : "&pw=" + Kodiraj(izazov) + "&pn=" + Kodiraj(nonce);
+    return Pocetak("addNewUser.php", "ID", ime) + "&Sif=" + s + "&dID=" + Kodiraj(uredjaj) + "&H=" + Potpis(std::string(ime) + s) + rad;
 }
 
 std::string BazaUrl::ubaciSliku(std::string_view id, int avatar) const

@@ -29,12 +29,17 @@ public:
     // plain values live no longer than the request's URL is being built.
     static BazaUrl IzGlobals(const ZasticeneVrijednosti& sifra);
 
-    // Login with the account name and the password (only its digest S = MD5(password + K) is sent).
-    std::string getDataNovi(std::string_view ime, std::string_view sifra) const;
+    // Login with the account name and the password (only its digest S = MD5(password + K) is sent),
+    // and the device (unsigned, left out when empty): a device the account logged in from before is
+    // let in while guessers elsewhere have the name locked.
+    std::string getDataNovi(std::string_view ime, std::string_view sifra, std::string_view uredjaj = {}) const;
     // Whether this device has created an account before.
     std::string provjeraDeviceID(std::string_view uredjaj) const;
-    // A new account.
-    std::string addNewUser(std::string_view ime, std::string_view sifra, std::string_view uredjaj) const;
+    // A sign-up challenge ("expiry|random|bits|mac"), which addNewUser carries solved. Unsigned.
+    std::string getIzazov() const;
+    // A new account, with the solved challenge (izazov and its nonce; left out when izazov is empty).
+    std::string addNewUser(std::string_view ime, std::string_view sifra, std::string_view uredjaj,
+        std::string_view izazov = {}, std::string_view nonce = {}) const;
     // The avatar: sent as "0" followed by the number.
     std::string ubaciSliku(std::string_view id, int avatar) const;
     // The player's counters; the signature holds the level before the coins.

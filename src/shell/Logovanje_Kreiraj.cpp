@@ -8,11 +8,19 @@
 #include "platform/DeviceId.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
+#include "platform/Hashcash.h"
 #include "platform/Label.h"
 #include "platform/LayoutBinder.h"
 #include "shell/Main_Menu.h"
 
 #include <stdexcept>
+
+namespace {
+
+// Hashing per frame while a sign-up challenge is solved: a quarter of a 60 Hz frame.
+constexpr std::chrono::microseconds radPoFrejmu{4000};
+
+}  // namespace
 
 void Logovanje_Kreiraj::awake()
 {
@@ -116,7 +124,17 @@ platform::Routine Logovanje_Kreiraj::ProvjeriDeviceID()
 
 platform::Routine Logovanje_Kreiraj::KreirajNoviNalog()
 {
-    const auto zahtjev = MainMenu->baza.posalji(MainMenu->baza.Adrese().addNewUser(unos.korisnik, unos.sifra1, platform::DeviceId::get()));
+    // The backend's challenge, solved a slice of hashing per frame so the window never freezes. Without
+    // one (an older backend), the sign-up goes without: the backend takes that while it asks no work.
+    const auto izazovZahtjev = MainMenu->baza.posalji(MainMenu->baza.Adrese().getIzazov());
+    co_await *izazovZahtjev;
+    const std::string izazov = izazovZahtjev->odgovor();
+    platform::Hashcash rad(izazov == BazaOdgovori::Greska ? std::string() : izazov);
+    if (rad.valid()) {
+        while (!rad.work(radPoFrejmu)) co_await platform::nextFrame();
+    }
+    const auto zahtjev = MainMenu->baza.posalji(MainMenu->baza.Adrese().addNewUser(unos.korisnik, unos.sifra1,
+        platform::DeviceId::get(), rad.valid() ? izazov : std::string(), rad.nonce()));
     co_await *zahtjev;
     const std::string odgovor = zahtjev->odgovor();
     if (odgovor == BazaOdgovori::Greska) {

@@ -12,6 +12,7 @@
 #include "hub/Prisustvo.h"
 #include "platform/Button.h"
 #include "platform/Color.h"
+#include "platform/DeviceId.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
@@ -84,7 +85,7 @@ bool Main_Menu::OtvoriPrisustvo()
 
 platform::Routine Main_Menu::UlogujSe()
 {
-    const auto zahtjev = baza.posalji(baza.Adrese().getDataNovi(Globals::igracIme, Globals::igracSifra));
+    const auto zahtjev = baza.posalji(baza.Adrese().getDataNovi(Globals::igracIme, Globals::igracSifra, platform::DeviceId::get()));
     co_await *zahtjev;
     const std::string tijelo = zahtjev->odgovor();
     const auto podaci = CitajPodatke(tijelo);

@@ -4,6 +4,7 @@
 
 #include "core/Globals.h"
 #include "platform/Controller.h"
+#include "platform/Hashcash.h"
 #include "platform/ValueEncryptor.h"
 #include "servers/backend/BackendProcess.h"
 #include "servers/backend/TempDir.h"
@@ -153,6 +154,31 @@ TEST_F(BazaNaServeru, ScoresAndCountersReachTheBackendOnlyForRegisteredPlayers)
     }
     EXPECT_EQ(request(adrese.getPoeni("Slon", 1, 1, "NJ")), "340|12#1#Slon|340|12|0");
     EXPECT_EQ(request(adrese.getDataNovi("Slon", "lozinka")), "12|1|0|3|2|4|350|0");
+}
+
+TEST_F(BazaNaServeru, ASignUpChallengeSolvedInSlicesIsTakenByTheBackend)
+{
+    // A backend that asks work past its first sign-up.
+    server = std::make_unique<BackendProcess>(dir.file("rad.sqlite"), dir.file("key"),
+        std::vector<std::string>{"--sign-up-burst", "1", "--sign-ups-per-minute", "1", "--sign-up-max-bits", "12"});
+    useBackendAt(server->port());
+    const BazaUrl adrese = proba->baza.Adrese();
+    ASSERT_EQ(request(adrese.addNewUser("Slon", "lozinka", "u1")), "OK");
+    const std::string izazov = request(adrese.getIzazov());
+    EXPECT_EQ(request(adrese.addNewUser("Sova", "lozinka", "u2")), "Greska") << "work is asked now";
+
+    platform::Hashcash rad(izazov);
+    ASSERT_TRUE(rad.valid()) << izazov;
+    // With no time to spare, each call hashes one slice of 256 nonces, on from where the last stopped.
+    unsigned long long kriski = 1;
+    while (!rad.work(std::chrono::microseconds(0))) ++kriski;
+    EXPECT_EQ(std::stoull(rad.nonce(), nullptr, 16) / 256, kriski - 1) << rad.nonce();
+    EXPECT_EQ(request(adrese.addNewUser("Sova", "lozinka", "u2", izazov, rad.nonce())), "OK");
+    EXPECT_EQ(request(adrese.addNewUser("Vuk", "lozinka", "u3", izazov, rad.nonce())), "Greska") << "used once";
+    EXPECT_EQ(request(adrese.getDataNovi("Sova", "lozinka", "u2")), "0|0|0|0|0|1|0|0");
+
+    // Not a challenge: nothing to solve.
+    for (const std::string nije : {"", "Greska", "1|2", "1|2|x|m", "1|2|99|m"}) EXPECT_FALSE(platform::Hashcash(nije).valid()) << nije;
 }
 
 TEST_F(BazaNaServeru, FriendRequestsAreDownloadedAndKeptAfterAFailure)

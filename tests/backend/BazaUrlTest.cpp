@@ -58,6 +58,13 @@ TEST(BazaUrl, EveryOtherScriptKeepsItsKeyOrder)
         {adrese.provjeraDeviceID("uredjaj 1"), "http://b/provjeraDeviceID.php?dID=uredjaj%201&h=" + md5("uredjaj 1")},
         {adrese.addNewUser("Slon", "abc", "d1"),
             "http://b/addNewUser.php?ID=Slon&Sif=" + s + "&dID=d1&H=" + md5("Slon" + s)},
+        // The solved challenge after the script's own keys, outside the signature.
+        {adrese.addNewUser("Slon", "abc", "d1", "99|ab|12|cd", "1f"),
+            "http://b/addNewUser.php?ID=Slon&Sif=" + s + "&dID=d1&H=" + md5("Slon" + s) + "&pw=99%7Cab%7C12%7Ccd&pn=1f"},
+        {adrese.getIzazov(), "http://b/getIzazov.php"},
+        // The device between Sif and the signature, which stays the login's.
+        {adrese.getDataNovi("Slon", "abc", "uredjaj 1"),
+            "http://b/getDataNovi.php?ID=Slon&Sif=" + s + "&dID=uredjaj%201&H=" + md5("Slon" + s)},
         {adrese.getPoeni("Slon", 1, 1, "HR"), "http://b/getPoeni.php?ID=Slon&T=s&P=d&Jz=hr"},
         {adrese.getPoeni("gst_Sova", 2, 4, "EN"), "http://b/getPoeni.php?ID=gst_Sova&T=m&P=u&Jz=en"},
         {adrese.getPoeni("Slon", 3, 0, "SR"), "http://b/getPoeni.php?ID=Slon&T=&P=&Jz=sr"},

@@ -4,8 +4,10 @@
 #include "MeniFixture.h"
 #include "Serveri.h"
 
+#include "backend/BazaUrl.h"
 #include "core/KljuceviPrefs.h"
 #include "core/Konst.h"
+#include "platform/BlockingHttpClient.h"
 #include "platform/Button.h"
 #include "platform/Picture.h"
 #include "hub/Prisustvo.h"
@@ -107,6 +109,21 @@ TEST_F(Prijava, NewAccountChoosesAnAvatarAndIsLoggedIn)
     ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); }));
     EXPECT_EQ(poruka(), Globals::prevod.at("Log.Kreiraj.NapravljenNalog"));
     EXPECT_TRUE(aktivan("objKreiraj")) << "nothing was created";
+}
+
+TEST_F(Prijava, ANewAccountDuringASignUpFloodSolvesTheBackendsChallenge)
+{
+    // A backend past its burst of one sign-up: without a solved challenge nobody gets in.
+    serveri.backend = std::make_unique<tessarion::backend::test::BackendProcess>(serveri.dir.file("rad.sqlite"),
+        serveri.dir.file("key"), std::vector<std::string>{"--sign-up-burst", "1", "--sign-ups-per-minute", "1", "--sign-up-max-bits", "14"});
+    KoristiBackend(serveri.backend->port(), serveri.kljuc);
+    const BazaUrl adrese("http://127.0.0.1:" + std::to_string(serveri.backend->port()) + "/", serveri.kljuc);
+    ASSERT_EQ(platform::BlockingHttpClient::get(adrese.addNewUser("Poplava", "abc", "drugi")).body, "OK");
+    ASSERT_EQ(platform::BlockingHttpClient::get(adrese.addNewUser("Poplava2", "abc", "treci")).body, "Greska");
+    Ucitaj();
+    NapraviNalog("SLON", "ABC");
+    ASSERT_TRUE(Cekaj([&] { return aktivan("objAvatar"); })) << poruka();
+    EXPECT_EQ(platform::BlockingHttpClient::get(adrese.getDataNovi("Slon", "abc")).body, "0|0|0|0|0|1|0|0");
 }
 
 TEST_F(Prijava, ATakenNameIsRefused)

@@ -1,6 +1,7 @@
 // The real tessarion-backend over HTTP on a loopback port, each test with a fresh database: a SQLite file,
 // and a PostgreSQL database of the tests' own server; and two nodes sharing one PostgreSQL database.
 #include "BackendProcess.h"
+#include "Hashcash.h"
 #include "PostgresServer.h"
 #include "RawConnection.h"
 #include "TempDir.h"
@@ -18,6 +19,7 @@
 #include <sqlite3.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -110,6 +112,42 @@ std::string dumpDatabase(const std::string& db)
     }
     sqlite3_close(connection);
     return dump;
+}
+
+// Runs sql (statements separated by ";") on the test's database; the rows of the last one as
+// "column,column,\n" each.
+std::string runSql(const std::string& db, const std::string& sql)
+{
+    std::string rows;
+    if (isPostgresUrl(db)) {
+        PGconn* connection = PQconnectdb(db.c_str());
+        PGresult* result = PQexec(connection, sql.c_str());
+        if (PQresultStatus(result) != PGRES_COMMAND_OK && PQresultStatus(result) != PGRES_TUPLES_OK)
+            ADD_FAILURE() << PQresultErrorMessage(result);
+        for (int row = 0; row < PQntuples(result); ++row) {
+            for (int column = 0; column < PQnfields(result); ++column) rows += std::string(PQgetvalue(result, row, column)) + ",";
+            rows += "\n";
+        }
+        PQclear(result);
+        PQfinish(connection);
+        return rows;
+    }
+    sqlite3* connection = nullptr;
+    sqlite3_open_v2(db.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr);
+    char* error = nullptr;
+    const int code = sqlite3_exec(
+        connection, sql.c_str(),
+        [](void* out, int columns, char** values, char**) {
+            auto& text = *static_cast<std::string*>(out);
+            for (int i = 0; i < columns; ++i) text += std::string(values[i] ? values[i] : "NULL") + ",";
+            text += "\n";
+            return 0;
+        },
+        &rows, &error);
+    if (code != SQLITE_OK) ADD_FAILURE() << (error ? error : "sqlite failed");
+    sqlite3_free(error);
+    sqlite3_close(connection);
+    return rows;
 }
 
 enum class Store { Sqlite,
@@ -206,14 +244,26 @@ protected:
     {
         return get("/provjeraDeviceID.php?dID=" + enc(device) + "&h=" + sign(device));
     }
-    // A new account; once made, it also opens a session for it, as the game does.
-    std::string create(const std::string& name, const std::string& password, const std::string& device)
+    // A new account; once made, it also opens a session for it, as the game does. proof: the
+    // challenge's keys ("&pw=...&pn=..."), or none.
+    std::string create(const std::string& name, const std::string& password, const std::string& device,
+        const std::string& proof = "")
     {
         const std::string s = digest(password);
-        const std::string answer =
-            get("/addNewUser.php?ID=" + enc(name) + "&Sif=" + s + "&dID=" + enc(device) + "&H=" + sign(name + s));
+        const std::string answer = get("/addNewUser.php?ID=" + enc(name) + "&Sif=" + s + "&dID=" + enc(device) +
+            "&H=" + sign(name + s) + proof);
         if (answer == "OK") openSession(name, password);
         return answer;
+    }
+    static std::string proofOf(const std::string& challenge, const std::string& nonce)
+    {
+        return "&pw=" + enc(challenge) + "&pn=" + nonce;
+    }
+    // A sign-up with a challenge of its own, solved.
+    std::string signUp(const std::string& name, const std::string& password, const std::string& device)
+    {
+        const std::string challenge = get("/getIzazov.php");
+        return create(name, password, device, proofOf(challenge, test::solveChallenge(challenge)));
     }
     std::string sessionRequest(const std::string& name, const std::string& password, const std::string& device = "d")
     {
@@ -254,10 +304,12 @@ protected:
         return servers::Tickets(test::testServerSecret).signMatch("room" + std::to_string(++rooms), name, "Rival", start);
     }
     int rooms = 0;
-    std::string login(const std::string& name, const std::string& password)
+    // device: the optional dID after Sif (none when nothing).
+    std::string login(const std::string& name, const std::string& password, std::optional<std::string> device = {})
     {
         const std::string s = digest(password);
-        return get("/getDataNovi.php?ID=" + enc(name) + "&Sif=" + s + "&H=" + sign(name + s));
+        const std::string dID = device ? "&dID=" + enc(*device) : "";
+        return get("/getDataNovi.php?ID=" + enc(name) + "&Sif=" + s + dID + "&H=" + sign(name + s));
     }
     std::string avatar(const std::string& name, int number)
     {
@@ -645,6 +697,146 @@ TEST_P(BackendHttp, SignUpsAreLimitedPerAddressAndPerDevice)
     EXPECT_EQ(login("Cetvrti", "lozinka"), "0|0|0|0|0|1|0|0");
 }
 
+TEST_P(BackendHttp, NamesAlikeButForCaseOrCompositionAreOneNameAndInvisibleCodePointsAreRefused)
+{
+    EXPECT_EQ(create("Vesna", "lozinka", "d1"), "OK");
+    EXPECT_EQ(create("VESNA", "lozinka", "d2"), "ZAUZETO");
+    EXPECT_EQ(create("C\xCC\x81"
+                     "evap",
+                  "lozinka", "d3"),
+        "OK");  // C and a combining acute
+    EXPECT_EQ(create("\xC4\x86"
+                     "EVAP",
+                  "lozinka", "d4"),
+        "ZAUZETO");
+    const std::string before = dumpDatabase(db);
+    for (const std::string hidden : {"Vic\xE2\x80\x8Bxxx", "\xE2\x80\xAEVicxxx", "Vic\xE2\x81\xA6xxx", "Vic\xC2\xADxxx",
+             "Vic\xEE\x80\x80xxx", "\xEF\xBB\xBFVicxxx"}) {
+        EXPECT_EQ(create(hidden, "lozinka", "d5"), "Greska") << hidden;
+    }
+    EXPECT_EQ(dumpDatabase(db), before);
+    EXPECT_EQ(create("Vicxxx", "lozinka", "d5"), "OK");
+    // Logins and friends go by the exact name.
+    EXPECT_EQ(login("Vesna", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("VESNA", "lozinka"), "NEMA");
+    EXPECT_EQ(friendCall("dodajPrijatelja.php", "Vicxxx", "VESNA"), "NEMA");
+    EXPECT_EQ(friendCall("dodajPrijatelja.php", "Vicxxx", "Vesna"), "OK");
+}
+
+TEST_P(BackendHttp, AccountsOfOneKeyFromBeforeKeysAllSurviveTheMigration)
+{
+    ASSERT_EQ(create("Vesna", "lozinka", "d1"), "OK");
+    server.reset();
+    // Back to the schema before name keys, with look-alikes that it let in.
+    const std::string version = isPostgresUrl(db) ? "UPDATE schema_version SET version = 2" : "PRAGMA user_version = 2";
+    runSql(db, "DROP TABLE known_logins; DROP INDEX accounts_by_name_key; ALTER TABLE accounts DROP COLUMN name_key; " + version + ";" + "INSERT INTO accounts (name, password, device, created) SELECT n.name, a.password, 'd9', a.created "
+                                                                                                                                         "FROM accounts a, (SELECT 'VESNA' AS name UNION ALL SELECT 'vesna' UNION ALL SELECT 'Vic\xE2\x80\x8Bxxx') n "
+                                                                                                                                         "WHERE a.name = 'Vesna'");
+    server = start();
+    const std::string rows = runSql(db, "SELECT id, name_key FROM accounts ORDER BY id");
+    // The oldest keeps the key, the later ones get their id after a "|".
+    std::istringstream lines(rows);
+    std::string line;
+    std::vector<std::string> keys;
+    while (std::getline(lines, line)) {
+        const std::string id = line.substr(0, line.find(','));
+        const std::string key = line.substr(line.find(',') + 1, line.size() - line.find(',') - 2);
+        keys.push_back(key == "vesna" || key == "vicxxx" ? key : key == "vesna|" + id ? "vesna|id"
+                                                                                      : key);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"vesna", "vesna|id", "vesna|id", "vicxxx"})) << rows;
+    for (const std::string name : {"Vesna", "VESNA", "vesna", "Vic\xE2\x80\x8Bxxx"}) {
+        EXPECT_EQ(login(name, "lozinka"), "0|0|0|0|0|1|0|0") << name;
+    }
+    EXPECT_EQ(create("vEsNa", "lozinka", "d2"), "ZAUZETO");
+    EXPECT_EQ(create("Vicxxx", "lozinka", "d3"), "ZAUZETO");
+    EXPECT_EQ(create("Vesna1", "lozinka", "d4"), "OK");
+}
+
+TEST_P(BackendHttp, SignUpsPastTheBurstSolveAChallengeAndHonestOnesGetThroughAFlood)
+{
+    restart({"--sign-up-burst", "3", "--sign-ups-per-minute", "1", "--sign-up-max-bits", "14"});
+    const std::string calm = get("/getIzazov.php");
+    const std::string calmUnused = get("/getIzazov.php");
+    EXPECT_EQ(test::challengeBits(calm), 0) << calm;
+    EXPECT_EQ(create("Prvi", "lozinka", "d1"), "OK") << "no challenge is needed while no work is asked";
+    EXPECT_EQ(signUp("Drugi", "lozinka", "d2"), "OK");
+    EXPECT_EQ(create("Treci", "lozinka", "d3", proofOf(calm, "0")), "OK");
+
+    // Past the burst: work is asked, and only a solved, fresh, genuine challenge passes.
+    const std::string challenge = get("/getIzazov.php");
+    EXPECT_EQ(test::challengeBits(challenge), 12) << challenge;
+    const std::string nonce = test::solveChallenge(challenge);
+    const std::string before = dumpDatabase(db);
+    std::string easier = challenge;
+    const std::size_t bitsAt = challenge.find('|', challenge.find('|') + 1) + 1;
+    easier.replace(bitsAt, 2, "0");
+    const std::pair<const char*, std::string> refused[] = {
+        {"no challenge", ""},
+        {"unsolved", proofOf(challenge, test::missChallenge(challenge))},
+        {"its bits lowered", proofOf(easier, "0")},
+        {"fetched while no work was asked", proofOf(calmUnused, "0")},
+        {"no nonce", "&pw=" + enc(challenge)},
+        {"empty nonce", proofOf(challenge, "")},
+        {"nonce not hex", proofOf(challenge, "xyz")},
+        {"empty challenge", proofOf("", nonce)},
+    };
+    for (const auto& [what, proof] : refused) EXPECT_EQ(create("Cetvrti", "lozinka", "d4", proof), "Greska") << what;
+    EXPECT_EQ(dumpDatabase(db), before);
+    EXPECT_EQ(create("Cetvrti", "lozinka", "d4", proofOf(challenge, nonce)), "OK");
+    EXPECT_EQ(create("Peti", "lozinka", "d5", proofOf(challenge, nonce)), "Greska") << "a challenge is taken once";
+
+    // A flood of solving clients drives the difficulty to its cap; an honest sign-up still gets in.
+    std::atomic<int> flooded{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> flooders;
+    for (int t = 0; t < 4; ++t) {
+        flooders.emplace_back([&, t] {
+            for (int i = 0; i < 40 && !stop; ++i) {
+                const std::string id = std::to_string(t) + "x" + std::to_string(i);
+                if (signUp("Poplava" + id, "lozinka", "f" + id) == "OK") ++flooded;
+            }
+        });
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (flooded < 24 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(test::challengeBits(get("/getIzazov.php")), 14);
+    from = "127.0.0.2";
+    EXPECT_EQ(signUp("Posten", "lozinka", "honest-device"), "OK");
+    stop = true;
+    for (std::thread& flooder : flooders) flooder.join();
+    EXPECT_EQ(login("Posten", "lozinka"), "0|0|0|0|0|1|0|0");
+}
+
+TEST_P(BackendHttp, TheOwnerFromAKnownAddressOrDeviceGetsInWhileGuessersLockTheName)
+{
+    ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
+    from = "127.0.0.5";
+    ASSERT_EQ(login("Slon", "lozinka", "owner-device"), "0|0|0|0|0|1|0|0");
+    // 61 wrong guesses, five from each address: one past the 60 the name allows from anywhere.
+    for (int guess = 0; guess < 61; ++guess) {
+        from = "127.0.1." + std::to_string(guess / 5 + 1);
+        ASSERT_EQ(login("Slon", "pogresna"), "NEMA") << guess;
+    }
+    from = "127.0.0.99";
+    EXPECT_EQ(login("Slon", "lozinka"), "Greska") << "a stranger address is held back";
+    EXPECT_EQ(login("Slon", "lozinka", "another-device"), "Greska");
+    from = "127.0.0.5";
+    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0") << "the owner's address";
+    from = "127.0.0.100";
+    EXPECT_EQ(login("Slon", "lozinka", "owner-device"), "0|0|0|0|0|1|0|0") << "the owner's device";
+    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0") << "and now this address too";
+    for (const std::string bad : {std::string("&dID="), "&dID=" + std::string(300, 'd')}) {
+        const std::string s = digest("lozinka");
+        EXPECT_EQ(get("/getDataNovi.php?ID=Slon&Sif=" + s + bad + "&H=" + sign("Slon" + s)), "Greska") << bad.size();
+    }
+    // Kept as macs only: two addresses and one device, besides the address and device of the session
+    // the sign-up opened.
+    const std::string marks = runSql(db, "SELECT mark FROM known_logins");
+    EXPECT_EQ(std::count(marks.begin(), marks.end(), '\n'), 5) << marks;
+    for (const char* plain : {"127.0.0.5", "127.0.0.100", "owner-device"}) EXPECT_EQ(marks.find(plain), std::string::npos);
+}
+
 TEST_P(BackendHttp, BehindATrustedProxyTheForwardedAddressIsTheClients)
 {
     restart({"--sign-ups-per-address", "1", "--trusted-proxy", "127.0.0.9,127.0.0.3"});
@@ -777,6 +969,22 @@ TEST_P(BackendCluster, ALockSetThroughOneNodeHoldsOnTheOther)
     EXPECT_EQ(login("Slon", "lozinka"), "Greska");
     from = "127.0.0.2";
     EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+}
+
+TEST_P(BackendCluster, SignUpPaceAndUsedChallengesAreSharedByTheNodes)
+{
+    restart({"--sign-up-burst", "2", "--sign-ups-per-minute", "1", "--sign-up-max-bits", "12"});
+    second = start({"--sign-up-burst", "2", "--sign-ups-per-minute", "1", "--sign-up-max-bits", "12"}, dir.file("second.log"));
+    ASSERT_EQ(signUp("Prvi", "lozinka", "d1"), "OK");
+    via = second.get();
+    ASSERT_EQ(signUp("Drugi", "lozinka", "d2"), "OK");
+    via = server.get();
+    const std::string challenge = get("/getIzazov.php");
+    EXPECT_EQ(test::challengeBits(challenge), 12);
+    const std::string proof = proofOf(challenge, test::solveChallenge(challenge));
+    EXPECT_EQ(create("Treci", "lozinka", "d3", proof), "OK");
+    via = second.get();
+    EXPECT_EQ(create("Cetvrti", "lozinka", "d4", proof), "Greska");
 }
 
 TEST_P(BackendCluster, AKilledNodeLosesNoAnsweredWrite)

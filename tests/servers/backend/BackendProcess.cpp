@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -69,7 +70,9 @@ BackendProcess::BackendProcess(const std::string& db, const std::string& keyFile
     const std::size_t colon = line.rfind(':');
     if (line.find('\n') == std::string::npos || colon == std::string::npos) {
         stop(SIGKILL);
-        throw std::runtime_error("tessarion-backend did not start: '" + line + "'");
+        std::ifstream log(logPath);
+        const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        throw std::runtime_error("tessarion-backend did not start: '" + line + "'\n" + logged);
     }
     port_ = std::atoi(line.c_str() + colon + 1);
 }

@@ -12,7 +12,8 @@ inline constexpr const char* testServerSecret = "test-server-secret";
 
 class BackendProcess {
 public:
-    // Starts the program with --port 0 and the given database and key file (plus cheap password
+    // Starts the program with --port 0 and the given database and key file, a shared secret written
+    // to the key file's path with ".secret" added (plus cheap password
     // hashing and a generous sign-up limit so tests stay quick) and waits up to 10 s for the port it
     // prints. Its log goes to logPath, by default the database file's path with ".log" added. Throws
     // when it does not start.

@@ -2,9 +2,12 @@
 // the script, the rest is the raw query. Whatever comes, the answer is one of the scripts' own and
 // nothing crashes; the seeds are well-formed, signed requests so that the fuzzer starts deep inside.
 #include "backend/BackendService.h"
+#include "backend/KnownLogins.h"
 #include "backend/LimitStore.h"
 #include "backend/LoginLimiter.h"
+#include "backend/SignUpGate.h"
 #include "backend/SqliteStorage.h"
+#include "common/Tickets.h"
 
 #include <unistd.h>
 
@@ -19,7 +22,7 @@ using namespace tessarion::backend;
 
 namespace {
 
-constexpr std::array<std::string_view, 16> scripts{"/getDataNovi.php", "/getSesija.php", "/getKartu.php",
+constexpr std::array<std::string_view, 17> scripts{"/getDataNovi.php", "/getSesija.php", "/getKartu.php", "/getIzazov.php",
     "/provjeraDeviceID.php", "/addNewUser.php", "/ubaciSliku.php", "/addDataNovi.php", "/addPoeni.php",
     "/getPoeni.php", "/skiniZahtjev.php", "/listaPrijatelja.php", "/dodajPrijatelja.php", "/ubaciUPrijatelje.php",
     "/izbrisiZahtjev.php", "/brisiPrijatelja.php", "/nepoznato.php"};
@@ -30,6 +33,9 @@ struct Backend {
     std::unique_ptr<SqliteStorage> storage;
     MemoryLimitStore limits;
     LoginLimiter limiter{limits, LoginRules{}, SignUpRules{1 << 30, 1 << 30}};
+    tessarion::servers::Tickets tickets{"fuzz-secret"};
+    SignUpGate gate{limits, tickets};
+    std::unique_ptr<KnownLogins> known;
     std::unique_ptr<BackendService> service;
 
     Backend()
@@ -37,7 +43,9 @@ struct Backend {
         auto opened = SqliteStorage::open(path.string(), 1);
         if (!opened) std::abort();
         storage = std::move(*opened);
-        service = std::make_unique<BackendService>(*storage, "fuzz-key", "fuzz-secret", HashCost{1, 8 * 1024}, limiter);
+        known = std::make_unique<KnownLogins>(*storage, tickets, &BackendService::systemUnixSeconds);
+        service = std::make_unique<BackendService>(*storage, "fuzz-key", "fuzz-secret", HashCost{1, 8 * 1024}, limiter,
+            gate, *known);
     }
     // The store's files go with the run (the open store reads on from them until it closes).
     ~Backend()

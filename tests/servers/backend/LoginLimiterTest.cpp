@@ -99,6 +99,28 @@ TEST_F(LoginLimiterTest, SignUpsAreLimitedPerAddressAndPerDeviceWithinTheWindow)
     EXPECT_TRUE(limiter.admitSignUp("10.0.0.2", "device-a"));
 }
 
+TEST_F(LoginLimiterTest, TheOwnerRecognisedGetsPastTheNameLockOnly)
+{
+    int asked = 0;
+    const auto known = [&] {
+        ++asked;
+        return true;
+    };
+    EXPECT_TRUE(limiter.allowed("Slon", "10.0.0.9", known));
+    EXPECT_EQ(asked, 0) << "asked only when the name's lock holds";
+    // Eleven failures from as many addresses lock the name everywhere.
+    for (int i = 0; i < 11; ++i) limiter.recordFailure("Slon", "10.0.1." + std::to_string(i));
+    EXPECT_FALSE(limiter.allowed("Slon", "10.0.0.9"));
+    EXPECT_FALSE(limiter.allowed("Slon", "10.0.0.9", [] { return false; }));
+    EXPECT_TRUE(limiter.allowed("Slon", "10.0.0.9", known));
+    EXPECT_EQ(asked, 1);
+    // Locks of the address, or of the name from that address, still hold the owner back.
+    failTimes(4, "Slon", "10.0.1.0");
+    EXPECT_FALSE(limiter.allowed("Slon", "10.0.1.0", known));
+    failTimes(7, "Sova", "10.0.0.9");
+    EXPECT_FALSE(limiter.allowed("Slon", "10.0.0.9", known));
+}
+
 // Guessers that retry the moment each lock ends, for two hours, under the production rules.
 class LoginLimiterDefaults : public ::testing::Test {
 protected:
