@@ -68,9 +68,9 @@ TEST(HubCluster, DeliversAcrossNodesOnceEachInPublisherOrderWithTheEcho)
     auto a = node(redis, "a"), b = node(redis, "b");
     waitUntilJoined(*a, *b);
     HubTestClient onA(a->port()), onB(b->port()), otherChannel(b->port());
-    ASSERT_TRUE(onA.subscribe("ISMProom|alice"));
-    ASSERT_TRUE(onB.subscribe("ISMProom|bob"));
-    ASSERT_TRUE(otherChannel.subscribe("ISMPelse|carol"));
+    ASSERT_TRUE(onA.subscribe(roomChannel("room", "alice", "alice", "bob")));
+    ASSERT_TRUE(onB.subscribe(roomChannel("room", "bob", "alice", "bob")));
+    ASSERT_TRUE(otherChannel.subscribe(roomChannel("else", "carol", "carol", "dave")));
     ASSERT_TRUE(crosses(onA, "Tu|alice", onB));
     onA.drainQuiet(100ms);
     onB.drainQuiet(100ms);
@@ -148,7 +148,9 @@ TEST(HubCluster, PairsSearchersOnDifferentNodesOnceAndOnlyThem)
     std::optional<std::string> toFirst = first.next(), toSecond = second.next();
     ASSERT_TRUE(toFirst && toSecond);
     EXPECT_EQ(*toFirst, *toSecond);
-    EXPECT_TRUE(std::regex_match(*toFirst, std::regex(R"(MPo\|first\|second\|[0-9a-f]{32})"))) << *toFirst;
+    EXPECT_TRUE(std::regex_match(*toFirst, std::regex(R"(MPo\|first\|second\|[0-9a-f]{32}\|\d+\|[0-9a-f]{64})")))
+        << *toFirst;
+    EXPECT_TRUE(readPairing(*toFirst)) << "signed as on a single node";
     EXPECT_TRUE(onlooker.drainQuiet(200ms).empty()) << "the room stays between the two";
 
     // 200 searchers spread over four nodes: every one paired exactly once, both sides with the same room.
@@ -165,7 +167,8 @@ TEST(HubCluster, PairsSearchersOnDifferentNodesOnceAndOnlyThem)
         std::optional<std::string> answer = clients[i]->next(5s);
         ASSERT_TRUE(answer) << "searcher " << i << " was never paired";
         std::smatch m;
-        ASSERT_TRUE(std::regex_match(*answer, m, std::regex(R"(MPo\|(s\d+)\|(s\d+)\|([0-9a-f]{32}))"))) << *answer;
+        ASSERT_TRUE(std::regex_match(*answer, m, std::regex(R"(MPo\|(s\d+)\|(s\d+)\|([0-9a-f]{32})\|\d+\|[0-9a-f]{64})")))
+            << *answer;
         std::string self = "s" + std::to_string(i);
         EXPECT_TRUE(m[1] == self || m[2] == self) << *answer;
         EXPECT_NE(m[1], m[2]);
@@ -185,10 +188,10 @@ TEST(HubCluster, SecondSubscriptionReplacesTheFirstAcrossNodes)
     auto a = node(redis, "a"), b = node(redis, "b");
     waitUntilJoined(*a, *b);
     HubTestClient mover(a->port()), oldPeer(b->port()), newPeer(b->port());
-    ASSERT_TRUE(mover.subscribe("ISMPold|m"));
-    ASSERT_TRUE(oldPeer.subscribe("ISMPold|o"));
-    ASSERT_TRUE(newPeer.subscribe("ISMPnew|n"));
-    ASSERT_TRUE(mover.subscribe("ISMPnew|m"));
+    ASSERT_TRUE(mover.subscribe(roomChannel("old", "m", "m", "o")));
+    ASSERT_TRUE(oldPeer.subscribe(roomChannel("old", "o", "m", "o")));
+    ASSERT_TRUE(newPeer.subscribe(roomChannel("new", "n", "m", "n")));
+    ASSERT_TRUE(mover.subscribe(roomChannel("new", "m", "m", "n")));
     EXPECT_TRUE(crosses(newPeer, "Tu|n", mover)) << "the new channel reaches the mover from the other node";
     mover.drainQuiet(100ms);
     oldPeer.publish("Tu|o");
