@@ -122,7 +122,7 @@ std::optional<SubscribeResult> Hub::refusal(ClientId joining, std::string_view n
     // have no account to prove; their ids are held by one connection per channel instead.
     auto found = clients_.find(joining);
     VERIFY(found != clients_.end(), "a client that never connected");
-    if (!isGuest(id) && found->second.proven != id)
+    if (!isGuest(id) && (id.empty() || found->second.proven != id))
         return SubscribeResult::TicketRefused;
     if (name.starts_with(HubPoruke::kanalMeca)) {
         // A room holds the two players its match ticket names, nobody else.

@@ -1,6 +1,8 @@
 // Hub nodes joined through a real redis-server on loopback: what a player sees must be what one hub gives.
 #include "HubTestSupport.h"
 
+#include "hub/HubPoruke.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -179,6 +181,52 @@ TEST(HubCluster, PairsSearchersOnDifferentNodesOnceAndOnlyThem)
         EXPECT_EQ(players.size(), 2u) << room;
     for (auto& client : clients)
         EXPECT_FALSE(client->next(1ms)) << "paired twice";
+}
+
+TEST(HubCluster, FriendsOnDifferentNodesArePairedAndInvitationsReachOnlyTheirAddressee)
+{
+    REQUIRE_REDIS();
+    RedisProcess redis;
+    auto a = node(redis, "a"), b = node(redis, "b");
+    waitUntilJoined(*a, *b);
+    HubTestClient anna(a->port()), bob(b->port()), third(b->port());
+    ASSERT_TRUE(third.subscribe("IS_PMatchannabob|abob|2"));
+    ASSERT_TRUE(anna.subscribe("IS_PMatchannabob|anna|3"));
+    ASSERT_TRUE(bob.subscribe("IS_PMatchannabob|bob|7"));
+    std::optional<std::string> toAnna = anna.next(3s), toBob = bob.next(3s);
+    ASSERT_TRUE(toAnna && toBob);
+    EXPECT_EQ(*toAnna, *toBob);
+    std::optional<Pairing> pairing = readPairing(*toAnna);
+    ASSERT_TRUE(pairing) << *toAnna;
+    EXPECT_EQ(pairing->idA + "|" + pairing->idB, "anna|bob");
+    EXPECT_TRUE(third.drainQuiet(200ms).empty());
+
+    HubTestClient inviter(a->port()), invitee(b->port()), onlooker(b->port()), onlookerOnA(a->port());
+    ASSERT_TRUE(inviter.subscribe("Tessarion|anna|EN"));
+    ASSERT_TRUE(invitee.subscribe("Tessarion|bob|EN"));
+    ASSERT_TRUE(onlooker.subscribe("Tessarion|carol|EN"));
+    ASSERT_TRUE(onlookerOnA.subscribe("Tessarion|dan|EN"));
+    const std::string invitation = "GmZ|anna|bob|Anna|3|0";
+    ASSERT_TRUE(crosses(inviter, invitation, invitee)) << "the other node delivers to its addressee";
+    inviter.publish("Tu|anna");
+    EXPECT_TRUE(invitee.drainQuiet(300ms).empty()) << "what is for nobody crosses to nobody";
+    EXPECT_TRUE(onlooker.drainQuiet(100ms).empty());
+    EXPECT_TRUE(onlookerOnA.drain().empty());
+}
+
+TEST(HubCluster, AGuestIdOnlineOnOneNodeIsRefusedOnAnotherOnceTheHeartbeatToldIt)
+{
+    REQUIRE_REDIS();
+    RedisProcess redis;
+    auto a = node(redis, "a"), b = node(redis, "b");
+    waitUntilJoined(*a, *b);
+    HubTestClient holder(a->port()), asker(b->port());
+    ASSERT_TRUE(holder.subscribe("Tessarion|gst_kim|EN"));
+    ASSERT_EQ(countsBecome(asker, "BI|1|2|1"), "BI|1|2|1") << "node b has heard of the guest";
+    HubTestClient twin(b->port());
+    twin.sendRaw(HubPoruke::OkvirPretplate("Tessarion|gst_kim|EN"));
+    EXPECT_TRUE(twin.closedByHub());
+    EXPECT_TRUE(b->waitForLog(": id taken"));
 }
 
 TEST(HubCluster, SecondSubscriptionReplacesTheFirstAcrossNodes)
