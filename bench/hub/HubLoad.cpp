@@ -6,8 +6,14 @@
 //           so that their threads do not delay the latency pair's
 //   idle    C subscribed connections left idle: the server's settled resident memory per connection
 //   pairs   N searchers spread over the hub nodes of --ports: matchmaking pairs per second
+//   subscribe  C connections subscribe to the presence channel at once, as guests and as registered
+//           players presenting hub tickets (signed with --secret-file), in alternating rounds: subscriptions
+//           per second of each and their ratio
 // --publish-port puts the publisher on another node than the subscribers (a cluster's cross-node path).
 #include "PubSubWire.h"
+
+#include "common/SecretFile.h"
+#include "common/Tickets.h"
 
 #include <asio.hpp>
 
@@ -52,7 +58,9 @@ struct Options {
     std::string from = "127.0.0.2";     // the attackers' local address (trickle)
     std::vector<unsigned short> ports;  // pairs: the nodes
     int searchers = 1000;
-    int players = 0;  // pr attack: presence connections that make the answer long
+    int players = 0;         // pr attack: presence connections that make the answer long
+    std::string secretFile;  // subscribe: the hub's secret, to sign the tickets
+    int rounds = 5;          // subscribe: rounds of each kind
 };
 
 [[noreturn]] void fail(const std::string& why)
@@ -101,6 +109,10 @@ Options parse(int argc, char** argv)
             o.players = std::stoi(value);
         else if (key == "--searchers")
             o.searchers = std::stoi(value);
+        else if (key == "--secret-file")
+            o.secretFile = value;
+        else if (key == "--rounds")
+            o.rounds = std::stoi(value);
         else if (key == "--ports")
             for (std::size_t start = 0; start < value.size();) {
                 std::size_t end = std::min(value.find(',', start), value.size());
@@ -412,7 +424,7 @@ public:
             // Subscribers that never read, on a channel that flooders fill; their output piles up. Each
             // flooder is held to its work limit by the hub, so there are a few.
             for (int i = 0; i < o_.attackers; ++i)
-                raw("__SUB__ISMPflood|a" + std::to_string(i) + "__ENDSUB__", 4096, "127.0.0.1");
+                raw("__SUB__IS_FMatchFL|gst_a" + std::to_string(i) + "__ENDSUB__", 4096, "127.0.0.1");
             for (int i = 0; i < 4; ++i)
                 threads_.emplace_back([this, i] { flood("f" + std::to_string(i)); });
         } else if (o_.attack == "trickle") {
@@ -423,10 +435,10 @@ public:
         } else if (o_.attack == "pr") {
             // Players online make the answer long: about 10 bytes per id.
             for (int i = 0; i < o_.players; ++i)
-                raw("__SUB__Tessarion|player" + std::to_string(i) + "|EN__ENDSUB__", 0, "127.0.0.1");
+                raw("__SUB__Tessarion|gst_player" + std::to_string(i) + "|EN__ENDSUB__", 0, "127.0.0.1");
             for (int i = 0; i < o_.attackers; ++i) {
                 prConns_.push_back(openConnection(readers_.next(), o_, wire, "pr" + std::to_string(i)));
-                std::string channel = "__SUB__Tessarion|pr" + std::to_string(i) + "|EN__ENDSUB__";
+                std::string channel = "__SUB__Tessarion|gst_pr" + std::to_string(i) + "|EN__ENDSUB__";
                 asio::write(prConns_.back()->socket, asio::buffer(channel));
                 prConns_.back()->readLoop();
             }
@@ -471,7 +483,7 @@ private:
     {
         PubSubWire wire(Peer::Hub);
         asio::io_context io;
-        const std::string subscription = "__SUB__ISMPflood|" + id + "__ENDSUB__";
+        const std::string subscription = "__SUB__IS_FMatchFL|gst_" + id + "__ENDSUB__";
         // On loopback the hub's reset of a closed flooder empties the flooder's own send queue on the hub's
         // processor time, which a remote attacker's kernel would do on its own machine: keep that queue
         // small, so that the figures show what the hub itself spends.
@@ -483,7 +495,7 @@ private:
             return c;
         };
         auto conn = open();
-        std::string frame = wire.publish("Tu|" + id + "|" + std::string(1024, 'z'));
+        std::string frame = wire.publish(wire.payloadPrefix(id) + std::string(1024, 'z'));
         std::string batch;
         for (int i = 0; i < 64; ++i)
             batch += frame;
@@ -694,7 +706,7 @@ void pairs(const Options& o)
         c->socket.connect({asio::ip::make_address("127.0.0.1"), o.ports[i % o.ports.size()]}, error);
         if (error)
             fail("connect: " + error.message());
-        std::string id = "s" + std::to_string(i);
+        std::string id = "gst_s" + std::to_string(i);
         std::string hello = "__SUB__IS_CMatchEN|" + id + "|10__ENDSUB____J2P__BIEN__J3K__";
         asio::write(c->socket, asio::buffer(hello));
         c->readLoop();
@@ -710,7 +722,7 @@ void pairs(const Options& o)
         30, "subscriptions");
     auto t0 = Clock::now();
     for (int i = 0; i < o.searchers; ++i) {
-        std::string request = "__J2P__MO|s" + std::to_string(i) + "|10|30__J3K__";
+        std::string request = "__J2P__MO|gst_s" + std::to_string(i) + "|10|30__J3K__";
         asio::write(searchers[i]->socket, asio::buffer(request));
     }
     waitFor([&] { return minDelivered(searchers) >= 1; }, 60, "pairings");
@@ -724,6 +736,105 @@ void pairs(const Options& o)
         o.ports.size(), o.searchers, elapsed, o.searchers / 2 / elapsed, twice);
     if (twice)
         fail("a searcher was paired twice");
+}
+
+// What one round of `subscribe` measured.
+struct SubscribeRound {
+    double perSecond = 0;      // subscriptions per second of wall time
+    double serverSeconds = 0;  // the hub's processor time (counted in ticks of 10 ms: summed over rounds)
+};
+
+// One round of `subscribe`: connects `connections` sockets from `from` (connecting is not timed), then each
+// sends its first frames (a ticket, when given, the presence subscription and "BI") and the time until every
+// "BI" answer is back is taken, with the hub's processor time meanwhile.
+SubscribeRound subscribeRound(const Options& o, const tessarion::servers::Tickets* tickets, const std::string& from,
+    const std::string& idPrefix)
+{
+    asio::io_context io;
+    std::vector<std::unique_ptr<asio::ip::tcp::socket>> sockets;
+    std::vector<std::string> first;
+    const long long now = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+    for (int i = 0; i < o.connections; ++i) {
+        auto socket = std::make_unique<asio::ip::tcp::socket>(io);
+        std::error_code error;
+        socket->open(asio::ip::tcp::v4(), error);
+        socket->bind({asio::ip::make_address(from), 0}, error);
+        socket->connect({asio::ip::make_address("127.0.0.1"), o.port}, error);
+        if (error)
+            fail("connect: " + error.message());
+        sockets.push_back(std::move(socket));
+        // Tickets come from the backend: signing them is not the hub's work, so not timed.
+        std::string id = idPrefix + std::to_string(i);
+        std::string frames = tickets ? "__J2P__Ulaz|" + tickets->signHub(id, now) + "__J3K__" : std::string();
+        first.push_back(frames + "__SUB__Tessarion|" + id + "|EN__ENDSUB____J2P__BIEN__J3K__");
+    }
+    // Until the hub has accepted them all: accepting is not what is measured either.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    double cpuBefore = cpuSeconds(o.serverPid);
+    auto t0 = Clock::now();
+    for (int i = 0; i < o.connections; ++i)
+        asio::write(*sockets[i], asio::buffer(first[i]));
+    std::string got;
+    for (auto& socket : sockets) {
+        got.clear();
+        std::array<char, 256> chunk{};
+        while (got.find("__J3K__") == std::string::npos) {
+            std::error_code error;
+            std::size_t n = socket->read_some(asio::buffer(chunk), error);
+            if (error)
+                fail("a subscription was refused or dropped: " + error.message());
+            got.append(chunk.data(), n);
+        }
+        if (got.find("BI|") == std::string::npos)
+            fail("unexpected answer " + got);
+    }
+    double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
+    return {o.connections / elapsed, cpuSeconds(o.serverPid) - cpuBefore};
+}
+
+void subscriptions(const Options& o)
+{
+    if (o.secretFile.empty() || o.serverPid == 0)
+        fail("subscribe needs --secret-file and --server-pid");
+    base::Result<std::string> secret = tessarion::servers::readSecretFile(o.secretFile);
+    if (!secret)
+        fail(secret.error());
+    tessarion::servers::Tickets tickets(*secret);
+    std::vector<SubscribeRound> guests, proven;
+    for (int round = 0; round < o.rounds; ++round) {
+        // Alternating which kind goes first, each round from local addresses of its own (closed connections
+        // wait there a minute; no port runs out, not even for a run just after another).
+        for (int kind = 0; kind < 2; ++kind) {
+            bool withTickets = (kind + round) % 2 == 1;
+            std::string from = "127." + std::to_string(3 + getpid() % 200) + "." + std::to_string(round) + "." +
+                std::to_string(kind + 1);
+            std::string prefix = (withTickets ? "u" : "gst_u") + std::to_string(round) + "_";
+            (withTickets ? proven : guests).push_back(subscribeRound(o, withTickets ? &tickets : nullptr, from, prefix));
+            // The hub forgets the closed connections before the next round.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+    }
+    auto median = [](const std::vector<SubscribeRound>& rounds, double SubscribeRound::*figure) {
+        std::vector<double> v;
+        for (const SubscribeRound& r : rounds)
+            v.push_back(r.*figure);
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    double without = median(guests, &SubscribeRound::perSecond), with = median(proven, &SubscribeRound::perSecond);
+    auto perServerSecond = [&](const std::vector<SubscribeRound>& rounds) {
+        double seconds = 0;
+        for (const SubscribeRound& r : rounds)
+            seconds += r.serverSeconds;
+        return static_cast<double>(o.connections) * static_cast<double>(rounds.size()) / std::max(seconds, 0.01);
+    };
+    double withoutCpu = perServerSecond(guests), withCpu = perServerSecond(proven);
+    std::printf("mode=subscribe connections=%d rounds=%d without_tickets_per_second=%.0f "
+                "with_tickets_per_second=%.0f ratio=%.2f without_tickets_per_hub_cpu_second=%.0f "
+                "with_tickets_per_hub_cpu_second=%.0f cpu_ratio=%.2f\n",
+        o.connections, o.rounds, without, with, with / without, withoutCpu, withCpu, withCpu / withoutCpu);
 }
 
 }  // namespace
@@ -746,6 +857,8 @@ int main(int argc, char** argv)
         pairs(o);
     else if (o.mode == "attack")
         attack(o);
+    else if (o.mode == "subscribe")
+        subscriptions(o);
     else
         fail("unknown mode " + o.mode);
     return 0;

@@ -62,7 +62,8 @@ std::string PubSubWire::hello() const
 std::string PubSubWire::subscribe(std::string_view id) const
 {
     if (peer_ == Peer::Hub)
-        return "__SUB__" + std::string(benchChannel) + "|" + std::string(id) + "__ENDSUB__";
+        return "__SUB__" + std::string(benchChannel) + "|" + std::string(guestPrefix) + std::string(id) +
+            "__ENDSUB__";
     if (peer_ == Peer::Nats)
         return "SUB " + std::string(redisChannel) + " 1\r\n";
     return "*2\r\n" + bulk("SUBSCRIBE") + bulk(redisChannel);
@@ -90,7 +91,7 @@ std::string PubSubWire::ping() const
 
 std::string PubSubWire::payloadPrefix(std::string_view id) const
 {
-    return peer_ == Peer::Hub ? "Tu|" + std::string(id) + "|" : std::string();
+    return peer_ == Peer::Hub ? "Tu|" + std::string(guestPrefix) + std::string(id) + "|" : std::string();
 }
 
 std::size_t MessageCutter::cutHub(std::string_view data, std::string_view& payload, bool& other) const

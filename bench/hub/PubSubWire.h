@@ -15,8 +15,11 @@ enum class Peer { Hub,
 
 const char* peerName(Peer peer);
 
-// Channel of every benchmark connection; on the hub the subscriber id follows as field 1.
-inline constexpr std::string_view benchChannel = "ISMPbench";
+// Channel of every benchmark connection; on the hub the subscriber id follows as field 1. On the hub it is
+// a matchmaking channel, which relays to every subscriber (a match room holds its two players only).
+inline constexpr std::string_view benchChannel = "IS_FMatchBE";
+// On the hub benchmark connections are guests: a guest id needs no ticket, and each connection has its own.
+inline constexpr std::string_view guestPrefix = "gst_";
 
 class PubSubWire {
 public:

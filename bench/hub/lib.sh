@@ -32,10 +32,14 @@ wait_port() {
   echo "nothing listens on $1" >&2; exit 1
 }
 
+# The servers' secret of this run, shared by every hub started here (tickets of one are valid on all).
+secret_file=$work/server-secret.key
+(umask 077; head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$secret_file")
+
 # start_hub NAME FLAGS...: a hub on a free port; sets hub_port and hub_pid.
 start_hub() {
   local name=$1; shift
-  "$bin/tessarion-hub" --port 0 "$@" 2>"$work/$name.log" &
+  "$bin/tessarion-hub" --port 0 --secret-file "$secret_file" "$@" 2>"$work/$name.log" &
   hub_pid=$!; started+=("$hub_pid")
   for _ in $(seq 200); do grep -q "listening on" "$work/$name.log" && break; sleep 0.05; done
   hub_port=$(sed -n 's/.*listening on [^ ]*:\([0-9]*\).*/\1/p' "$work/$name.log" | head -n1)

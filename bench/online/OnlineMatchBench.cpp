@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -112,7 +113,21 @@ int main(int argc, char** argv)
     }
     const std::string tmp = "/tmp/online_match_bench_" + std::to_string(getpid());
     const int port = 20000 + getpid() % 20000;
-    const pid_t hub = Pokreni({std::string(bin) + "/tessarion-hub", "--port", std::to_string(port)}, tmp + "_hub.txt");
+    // The hub signs and checks tickets with a secret of its own; any one does for a bench.
+    const std::string secret = tmp + "_secret.key";
+    {
+        std::ofstream out(secret);
+        std::random_device random;
+        char hex[9];
+        for (int i = 0; i < 8; ++i) {
+            std::snprintf(hex, sizeof hex, "%08x", random());
+            out << hex;
+        }
+    }
+    std::filesystem::permissions(secret, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const pid_t hub = Pokreni({std::string(bin) + "/tessarion-hub", "--port", std::to_string(port), "--secret-file",
+                                  secret},
+        tmp + "_hub.txt");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
     platform::EngineOptions o;
@@ -196,7 +211,7 @@ int main(int argc, char** argv)
         std::printf("logs kept under %s_*\n", tmp.c_str());
         return 0;
     }
-    for (const char* d : {"_own.txt", "_peer.txt", "_hub.txt"})
+    for (const char* d : {"_own.txt", "_peer.txt", "_hub.txt", "_secret.key"})
         std::remove((tmp + d).c_str());
     std::system(("rm -rf '" + tmp + "_peer' '" + tmp + "_own'").c_str());
     return 0;

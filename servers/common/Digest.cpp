@@ -12,7 +12,11 @@ namespace tessarion::servers {
 
 namespace {
 
-std::string hex(const unsigned char* bytes, std::size_t size)
+const unsigned char* bytesOf(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
+
+}  // namespace
+
+std::string toHex(const unsigned char* bytes, std::size_t size)
 {
     static constexpr char digits[] = "0123456789abcdef";
     std::string text;
@@ -24,10 +28,6 @@ std::string hex(const unsigned char* bytes, std::size_t size)
     return text;
 }
 
-const unsigned char* bytesOf(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
-
-}  // namespace
-
 std::string hmacSha256Hex(std::string_view key, std::string_view text)
 {
     crypto_auth_hmacsha256_state state;
@@ -35,14 +35,14 @@ std::string hmacSha256Hex(std::string_view key, std::string_view text)
     crypto_auth_hmacsha256_update(&state, bytesOf(text), text.size());
     std::array<unsigned char, crypto_auth_hmacsha256_BYTES> digest{};
     crypto_auth_hmacsha256_final(&state, digest.data());
-    return hex(digest.data(), digest.size());
+    return toHex(digest.data(), digest.size());
 }
 
 std::string sha256Hex(std::string_view text)
 {
     std::array<unsigned char, crypto_hash_sha256_BYTES> digest{};
     crypto_hash_sha256(digest.data(), bytesOf(text), text.size());
-    return hex(digest.data(), digest.size());
+    return toHex(digest.data(), digest.size());
 }
 
 std::string randomHex(std::size_t bytes)
@@ -50,7 +50,7 @@ std::string randomHex(std::size_t bytes)
     VERIFY(sodium_init() >= 0, "libsodium starts");
     std::vector<unsigned char> random(bytes);
     randombytes_buf(random.data(), random.size());
-    return hex(random.data(), random.size());
+    return toHex(random.data(), random.size());
 }
 
 bool equalInConstantTime(std::string_view a, std::string_view b)

@@ -6,6 +6,8 @@
 
 namespace tessarion::servers {
 
+// bytes as lower-case hex.
+std::string toHex(const unsigned char* bytes, std::size_t size);
 // HMAC-SHA256 of text under key (any length), 64 lower-case hex digits.
 std::string hmacSha256Hex(std::string_view key, std::string_view text);
 // SHA-256 of text, 64 lower-case hex digits.

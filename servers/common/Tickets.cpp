@@ -5,6 +5,9 @@
 
 #include "base/Verify.h"
 
+#include <sodium.h>
+
+#include <array>
 #include <charconv>
 #include <vector>
 
@@ -48,12 +51,28 @@ std::pair<std::string_view, std::string_view> splitMac(std::string_view text)
 
 }  // namespace
 
-Tickets::Tickets(std::string secret) : secret_(std::move(secret))
+struct Tickets::Keyed {
+    crypto_auth_hmacsha256_state state;
+};
+
+Tickets::Tickets(std::string secret)
 {
-    VERIFY(!secret_.empty(), "the shared server secret must not be empty");
+    VERIFY(!secret.empty(), "the shared server secret must not be empty");
+    VERIFY(sodium_init() >= 0, "libsodium starts");
+    auto keyed = std::make_shared<Keyed>();
+    crypto_auth_hmacsha256_init(&keyed->state, reinterpret_cast<const unsigned char*>(secret.data()), secret.size());
+    sodium_memzero(secret.data(), secret.size());
+    keyed_ = std::move(keyed);
 }
 
-std::string Tickets::mac(std::string_view text) const { return hmacSha256Hex(secret_, text); }
+std::string Tickets::mac(std::string_view text) const
+{
+    crypto_auth_hmacsha256_state state = keyed_->state;
+    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    std::array<unsigned char, crypto_auth_hmacsha256_BYTES> digest{};
+    crypto_auth_hmacsha256_final(&state, digest.data());
+    return toHex(digest.data(), digest.size());
+}
 
 bool Tickets::macMatches(std::string_view text, std::string_view given) const
 {

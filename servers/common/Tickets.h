@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,7 +62,10 @@ public:
     bool macMatches(std::string_view text, std::string_view given) const;
 
 private:
-    std::string secret_;
+    // The HMAC state with the secret already taken in: a mac then hashes only the text (half the work of
+    // starting from the secret each time). Shared by copies; never changed after construction.
+    struct Keyed;
+    std::shared_ptr<const Keyed> keyed_;
 };
 
 }  // namespace tessarion::servers

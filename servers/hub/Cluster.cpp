@@ -58,13 +58,16 @@ return others
 )lua";
 
 // Withdraws the connection's waiting request, then walks the queue from the longest waiting searcher on:
-// the first live one whose level and range fit (and whose id differs) is taken out and returned as
-// {node, connection, id}; otherwise the newcomer is queued and nil returned. Entries of nodes whose
-// presence expired are dropped on the way. One script, so two nodes never take the same searcher.
-// KEYS: queue, index of waiting requests. ARGV: node, connection, id, level, range.
+// the first live one that fits (and whose id differs) is taken out and returned as {node, connection,
+// id}; otherwise the newcomer is queued and nil returned. On a matchmaking queue levels and ranges must
+// fit; on a friend channel's queue (pair text not empty) the two ids, one after the other in either order,
+// must spell the pair, as Matchmaker::fit. Entries of nodes whose presence expired are dropped on the way.
+// One script, so two nodes never take the same searcher.
+// KEYS: queue, index of waiting requests. ARGV: node, connection, id, level, range, pair text.
 constexpr const char* offerScript = R"lua(
 local queue, where = KEYS[1], KEYS[2]
 local node, client, id, level, range = ARGV[1], ARGV[2], ARGV[3], tonumber(ARGV[4]), tonumber(ARGV[5])
+local pair = ARGV[6]
 local me = node .. ' ' .. client
 local old = redis.call('HGET', where, me)
 if old then
@@ -78,8 +81,14 @@ for _, entry in ipairs(redis.call('LRANGE', queue, 0, -1)) do
     redis.call('LREM', queue, 1, entry)
     redis.call('HDEL', where, n .. ' ' .. c)
   else
-    local difference = math.abs(tonumber(l) - level)
-    if i ~= id and difference <= tonumber(r) and difference <= range then
+    local fits
+    if pair ~= '' then
+      fits = i .. id == pair or id .. i == pair
+    else
+      local difference = math.abs(tonumber(l) - level)
+      fits = difference <= tonumber(r) and difference <= range
+    end
+    if i ~= id and fits then
       redis.call('LREM', queue, 1, entry)
       redis.call('HDEL', where, n .. ' ' .. c)
       return {n, c, i}
@@ -302,33 +311,36 @@ void Cluster::beat()
     });
 }
 
-void Cluster::offer(std::string_view channel, const Matchmaker::Searcher& searcher)
+bool Cluster::offer(std::string_view channel, const Matchmaker::Searcher& searcher)
 {
     if (!live())
-        return;  // the game asks again every 10 s
+        return false;
     std::string queue = "tess:mm:" + std::string(channel);
     std::string client = std::to_string(searcher.client);
     std::string level = std::to_string(searcher.level), range = std::to_string(searcher.range);
+    std::string_view pair = Matchmaker::friendPair(channel).value_or("");
     offered_.insert(searcher.client);
-    commands_->command({"EVAL", offerScript, "2", queue, waitingIndex, node_, client, searcher.id, level, range},
-        [this, searcher](const RespValue* reply, std::string_view failure) {
+    commands_->command(
+        {"EVAL", offerScript, "2", queue, waitingIndex, node_, client, searcher.id, level, range, pair},
+        [this, searcher, channel = std::string(channel)](const RespValue* reply, std::string_view failure) {
             if (!reply || !failure.empty()) {
                 if (!failure.empty() && reply)
                     Log::warn("matchmaking script failed: " + std::string(failure));
                 return;
             }
             if (reply->type == RespValue::Type::Array && reply->items.size() == 3)
-                paired(searcher, *reply);
+                paired(channel, searcher, *reply);
         });
+    return true;
 }
 
-void Cluster::paired(const Matchmaker::Searcher& newcomer, const RespValue& partner)
+void Cluster::paired(std::string_view channel, const Matchmaker::Searcher& newcomer, const RespValue& partner)
 {
     const std::string& node = partner.items[0].text;
     const std::string& client = partner.items[1].text;
     const std::string& id = partner.items[2].text;
-    // The one who waited is "A", as on a single node.
-    std::string answer = HubPoruke::OdgovorMPo(id, newcomer.id, newRoomName());
+    // The same answer, room and ticket as on a single node.
+    std::string answer = hub_.pairingAnswer(channel, id, newcomer.id);
     offered_.erase(newcomer.client);
     hub_.sendTo(newcomer.client, answer);
     if (node == node_) {

@@ -40,7 +40,7 @@ public:
     void channelClosed(std::string_view channel) override;
     void relayed(std::string_view channel, std::string_view payload) override;
     // SharedPairing
-    void offer(std::string_view channel, const Matchmaker::Searcher& searcher) override;
+    bool offer(std::string_view channel, const Matchmaker::Searcher& searcher) override;
     void withdraw(ClientId client) override;
 
 private:
@@ -50,7 +50,7 @@ private:
     void onMessage(const RespValue& message);
     void scheduleHeartbeat();
     void beat();
-    void paired(const Matchmaker::Searcher& newcomer, const RespValue& partner);
+    void paired(std::string_view channel, const Matchmaker::Searcher& newcomer, const RespValue& partner);
     bool live() const;
 
     asio::io_context& io_;

@@ -1,10 +1,38 @@
-// Routing of the hub: channels and relaying.
+// Routing of the hub: channels, tickets and relaying.
 #include "Hub.h"
 
 #include "base/Verify.h"
 #include "hub/HubPoruke.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace tessarion::hubserver {
+
+namespace {
+
+constexpr std::string_view guestPrefix = "gst_";
+
+bool isGuest(std::string_view id)
+{
+    return id.starts_with(guestPrefix);
+}
+
+// The presence payloads between two players: field 2 names the addressee.
+bool isAddressed(std::string_view code)
+{
+    return code == HubPoruke::GmZ || code == HubPoruke::CnGmZ || code == HubPoruke::OdPr || code == HubPoruke::DP;
+}
+
+int levelOf(std::optional<std::string_view> field)
+{
+    int level = 0;
+    if (field)
+        std::from_chars(field->data(), field->data() + field->size(), level);
+    return std::max(level, 0);
+}
+
+}  // namespace
 
 Hub::Hub(Options options)
     : answers_(std::move(options), presence_, [this](ClientId to, std::string_view payload) { send(to, payload); })
@@ -47,7 +75,14 @@ void Hub::leaveChannel(Client& client, ClientId clientId)
         presence_.leave(client.id, client.language);
     auto channel = channels_.find(client.channel);
     VERIFY(channel != channels_.end(), "a subscribed client's channel must exist");
-    std::vector<Member>& members = channel->second;
+    std::vector<Member>& members = channel->second.members;
+    auto [sameId, idEnd] = channel->second.byId.equal_range(client.id);
+    for (; sameId != idEnd; ++sameId) {
+        if (sameId->second == clientId) {
+            channel->second.byId.erase(sameId);
+            break;
+        }
+    }
     VERIFY(client.slot < members.size() && members[client.slot].id == clientId,
         "a subscribed client's slot must hold it in its channel");
     // Swap-remove: delivery order to each receiver does not depend on the member order.
@@ -65,27 +100,69 @@ void Hub::leaveChannel(Client& client, ClientId clientId)
     client.language.clear();
 }
 
-bool Hub::subscribe(ClientId clientId, std::string_view channelText)
+bool Hub::heldByAnother(ClientId joining, std::string_view name, std::string_view id) const
+{
+    auto channel = channels_.find(std::string(name));
+    if (channel != channels_.end()) {
+        auto [holder, end] = channel->second.byId.equal_range(std::string(id));
+        for (; holder != end; ++holder)
+            if (holder->second != joining)
+                return true;
+    }
+    // Best effort across nodes: what the other nodes told at their last heartbeat.
+    return name == HubPoruke::kanalPrisustva && presence_.heldRemotely(id);
+}
+
+std::optional<SubscribeResult> Hub::refusal(ClientId joining, std::string_view name, std::string_view id,
+    std::string_view channelText) const
+{
+    if (name.empty())
+        return SubscribeResult::EmptyName;
+    // Anyone knows every player's id: only a connection that proved one may subscribe under it. Guests
+    // have no account to prove; their ids are held by one connection per channel instead.
+    auto found = clients_.find(joining);
+    VERIFY(found != clients_.end(), "a client that never connected");
+    if (!isGuest(id) && (id.empty() || found->second.proven != id))
+        return SubscribeResult::TicketRefused;
+    if (name.starts_with(HubPoruke::kanalMeca)) {
+        // A room holds the two players its match ticket names, nobody else.
+        std::optional<std::string_view> text = HubPoruke::OdPolja(channelText, 2);
+        std::optional<servers::MatchTicket> ticket =
+            text ? answers_.tickets().readMatch(*text, answers_.unixNow()) : std::nullopt;
+        if (!ticket || ticket->room != name.substr(HubPoruke::kanalMeca.size()) ||
+            (ticket->idA != id && ticket->idB != id))
+            return SubscribeResult::TicketRefused;
+    }
+    if (isGuest(id) && heldByAnother(joining, name, id))
+        return SubscribeResult::IdTaken;
+    return std::nullopt;
+}
+
+SubscribeResult Hub::subscribe(ClientId clientId, std::string_view channelText)
 {
     std::string_view name = HubPoruke::ImeKanala(channelText);
-    if (name.empty())
-        return false;
+    std::string_view id = HubPoruke::Polje(channelText, 1).value_or("");
+    if (std::optional<SubscribeResult> refused = refusal(clientId, name, id, channelText))
+        return *refused;
     Client& joining = client(clientId);
     leaveChannel(joining, clientId);
 
     joining.channel.assign(name);
-    joining.id.assign(HubPoruke::Polje(channelText, 1).value_or(""));
+    joining.id.assign(id);
     auto [channel, opened] = channels_.try_emplace(joining.channel);
-    std::vector<Member>& members = channel->second;
+    std::vector<Member>& members = channel->second.members;
     if (opened && cluster_)
         cluster_->channelOpened(joining.channel);
     joining.slot = members.size();
     members.push_back(Member{clientId, joining.receiver});
+    channel->second.byId.emplace(joining.id, clientId);
     if (isPresence(joining)) {
         joining.language.assign(HubPoruke::Polje(channelText, 2).value_or(""));
         presence_.join(joining.id, joining.language);
     }
-    return true;
+    if (Matchmaker::friendPair(name))
+        answers_.pairFriends(clientId, name, id, levelOf(HubPoruke::Polje(channelText, 2)));
+    return SubscribeResult::Joined;
 }
 
 const std::string& Hub::frame(std::string_view payload)
@@ -108,7 +185,7 @@ void Hub::relay(const std::string& channel, std::string_view payload)
     if (found == channels_.end())
         return;
     const std::string& framed = frame(payload);
-    const std::vector<Member>& members = found->second;
+    const std::vector<Member>& members = found->second.members;
     // Copying a frame into each receiver's output costs about a microsecond a kilobyte to memory that is
     // seldom in the cache: for a large channel one frame is shared instead. Small frames are still copied,
     // so that what a reference costs stays small beside what it stands for.
@@ -131,7 +208,36 @@ void Hub::joinCluster(ClusterPort& port, SharedPairing& pairing)
 
 void Hub::relayFromCluster(std::string_view channel, std::string_view payload)
 {
-    relay(std::string(channel), payload);
+    if (channel == HubPoruke::kanalPrisustva)
+        deliverAddressed(payload, 0);
+    else if (!Matchmaker::friendPair(channel))
+        relay(std::string(channel), payload);
+}
+
+PublishResult Hub::deliverAddressed(std::string_view payload, ClientId echo)
+{
+    if (!isAddressed(HubPoruke::Kod(payload)))
+        return PublishResult::Dropped;
+    std::string addressee(HubPoruke::Polje(payload, 2).value_or(""));
+    auto channel = channels_.find(std::string(HubPoruke::kanalPrisustva));
+    if (channel != channels_.end()) {
+        auto [to, end] = channel->second.byId.equal_range(addressee);
+        for (; to != end; ++to)
+            if (to->second != echo)
+                send(to->second, payload);
+    }
+    if (echo != 0)
+        send(echo, payload);
+    return PublishResult::Relayed;
+}
+
+PublishResult Hub::prove(Client& client, std::string_view payload)
+{
+    std::optional<servers::HubTicket> ticket =
+        answers_.tickets().readHub(HubPoruke::OdPolja(payload, 1).value_or(""), answers_.unixNow());
+    if (ticket)
+        client.proven = std::move(ticket->id);
+    return PublishResult::Ticket;
 }
 
 void Hub::sendTo(ClientId to, std::string_view payload)
@@ -144,14 +250,16 @@ std::vector<std::string> Hub::channelNames() const
 {
     std::vector<std::string> names;
     names.reserve(channels_.size());
-    for (const auto& [name, members] : channels_)
+    for (const auto& [name, channel] : channels_)
         names.push_back(name);
     return names;
 }
 
 PublishResult Hub::publish(ClientId clientId, std::string_view payload)
 {
-    const Client& from = client(clientId);
+    Client& from = client(clientId);
+    if (HubPoruke::Kod(payload) == HubPoruke::Ulaz)
+        return prove(from, payload);
     if (std::optional<PublishResult> answered = answers_.handle({clientId, from.channel, from.id}, payload))
         return *answered;
     if (from.channel.empty())
@@ -160,6 +268,19 @@ PublishResult Hub::publish(ClientId clientId, std::string_view payload)
     // subscribed with. Acknowledgements carry the acknowledged payload instead and pass as they are.
     if (HubPoruke::Kod(payload) != HubPoruke::JPr && HubPoruke::Polje(payload, 1) != std::string_view(from.id))
         return PublishResult::Dropped;
+    // Friend channels are pairing requests: the subscriber hears its own echoes there, nobody else.
+    if (Matchmaker::friendPair(from.channel)) {
+        send(clientId, payload);
+        return PublishResult::Relayed;
+    }
+    // The presence channel carries what one player tells another; everybody hearing everything would let
+    // anyone watch whom everybody invites.
+    if (isPresence(from)) {
+        PublishResult result = deliverAddressed(payload, clientId);
+        if (result == PublishResult::Relayed && cluster_)
+            cluster_->relayed(from.channel, payload);
+        return result;
+    }
     relay(from.channel, payload);
     if (cluster_)
         cluster_->relayed(from.channel, payload);

@@ -1,4 +1,4 @@
-// Requests to the hub: "OV", "BI" + language, "PR", "MO".
+// Requests to the hub: "OV", "BI" + language, "PR", "MO", and friend pairings.
 #include "HubAnswers.h"
 
 #include "base/Verify.h"
@@ -41,6 +41,7 @@ HubAnswers::HubAnswers(Options options, const Presence& presence, Send send)
       send_(std::move(send))
 {
     VERIFY(static_cast<bool>(options_.newRoom), "the hub needs a room generator");
+    VERIFY(options_.tickets != nullptr, "the hub needs the servers' tickets");
 }
 
 std::optional<PublishResult> HubAnswers::handle(const Asker& asker, std::string_view payload)
@@ -99,19 +100,43 @@ PublishResult HubAnswers::matchmaking(const Asker& asker, std::string_view paylo
     if (!isMatchmakingChannel(asker.channel) || HubPoruke::Polje(payload, 1) != asker.id || !level || !range)
         return PublishResult::Dropped;
 
-    Matchmaker::Searcher searcher{asker.client, std::string(asker.id), *level, *range};
-    if (shared_) {
-        shared_->offer(asker.channel, searcher);
-        return PublishResult::Matchmaking;
-    }
-    std::optional<Matchmaker::Pair> pair = matchmaker_.offer(asker.channel, std::move(searcher));
+    offer(asker.channel, Matchmaker::Searcher{asker.client, std::string(asker.id), *level, *range});
+    return PublishResult::Matchmaking;
+}
+
+void HubAnswers::pairFriends(ClientId client, std::string_view channel, std::string_view id, int level)
+{
+    offer(channel, Matchmaker::Searcher{client, std::string(id), level, 0});
+}
+
+void HubAnswers::offer(std::string_view channel, Matchmaker::Searcher searcher)
+{
+    // A request waits in one place only: a shared queue, or (while the cluster cannot be reached) this
+    // node's own.
+    matchmaker_.withdraw(searcher.client);
+    if (shared_ && shared_->offer(channel, searcher))
+        return;
+    std::optional<Matchmaker::Pair> pair = matchmaker_.offer(channel, std::move(searcher));
     if (pair) {
         // Only the two players learn the room; everybody else on the channel could otherwise join it.
-        std::string answer = HubPoruke::OdgovorMPo(pair->first.id, pair->second.id, options_.newRoom());
+        std::string answer = pairingAnswer(channel, pair->first.id, pair->second.id);
         send_(pair->first.client, answer);
         send_(pair->second.client, answer);
     }
-    return PublishResult::Matchmaking;
+}
+
+std::string HubAnswers::pairingAnswer(std::string_view channel, std::string_view waited,
+    std::string_view newcomer) const
+{
+    std::string_view a = waited, b = newcomer;
+    std::optional<std::string_view> friends = Matchmaker::friendPair(channel);
+    if (friends && *friends != std::string(waited).append(newcomer))
+        std::swap(a, b);
+    std::string room = options_.newRoom();
+    std::int64_t start = options_.unixNow();
+    std::string ticket = options_.tickets->signMatch(room, a, b, start);
+    std::string_view mac = std::string_view(ticket).substr(ticket.rfind(HubPoruke::razdvajac) + 1);
+    return HubPoruke::OdgovorMPo(a, b, room, std::to_string(start), mac);
 }
 
 void HubAnswers::leftChannel(ClientId client)

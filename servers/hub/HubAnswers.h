@@ -1,12 +1,15 @@
-// The hub's own answers: online counts ("BI" + language), players online ("PR") and matchmaking ("MO"),
-// kept apart from relaying. Requests are answered to the asker only and never relayed.
+// The hub's own answers: online counts ("BI" + language), players online ("PR"), matchmaking ("MO") and
+// the pairing of friends, kept apart from relaying. Requests are answered to the asker only and never
+// relayed.
 #pragma once
 
 #include "Matchmaker.h"
 #include "Presence.h"
+#include "common/Tickets.h"
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,15 +23,17 @@ enum class PublishResult {
     Answered,     // a request to the hub ("BI…", "PR"), answered to the publisher only
     KeepAlive,    // "OV"
     Matchmaking,  // "MO": queued, or paired and "MPo" sent to both
+    Ticket,       // "Ulaz": the connection's id proven, or the ticket refused; never relayed
     Dropped,      // not relayed; see the reasons in the README (no channel, forged hub answer, wrong sender,
-                  // "PR" asked too often or not on the presence channel)
+                  // "PR" asked too often or not on the presence channel, presence payload for nobody)
 };
 
 // Matchmaking queues shared by the nodes of a cluster; pairings are announced by the implementation.
 class SharedPairing {
 public:
     virtual ~SharedPairing() = default;
-    virtual void offer(std::string_view channel, const Matchmaker::Searcher& searcher) = 0;
+    // False when the shared queues cannot be reached now (the node then pairs its own searchers alone).
+    virtual bool offer(std::string_view channel, const Matchmaker::Searcher& searcher) = 0;
     virtual void withdraw(ClientId client) = 0;
 };
 
@@ -42,6 +47,14 @@ public:
         // "PR" is answered at most once per connection in this time (the game asks at most every 31 s).
         std::chrono::milliseconds playersOnlineInterval{5000};
         std::function<Clock::time_point()> now = [] { return Clock::now(); };
+        // Signs the match tickets of pairings and checks the tickets connections present; required.
+        std::shared_ptr<const servers::Tickets> tickets;
+        // Unix seconds, for tickets.
+        std::function<std::int64_t()> unixNow = [] {
+            return std::chrono::duration_cast<std::chrono::seconds>(
+                std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        };
     };
     // Who asks: the connection and what it subscribed with (empty views before any subscription).
     struct Asker {
@@ -57,6 +70,14 @@ public:
     // Handles the payload when it is addressed to the hub ("OV", "BI…", "PR", "MO", or a forged hub answer).
     // Returns nothing when it is for relaying.
     std::optional<PublishResult> handle(const Asker& asker, std::string_view payload);
+    // A subscription to a friend channel (IS_PMatch + inviter + invitee) asks to be paired with the other
+    // of that pair; both get "MPo" once both are there.
+    void pairFriends(ClientId client, std::string_view channel, std::string_view id, int level);
+    // The "MPo" for a pairing found on `channel`: a fresh room and the match ticket for it. `waited` is
+    // A on a matchmaking channel; on a friend channel A is the inviter, whichever waited.
+    std::string pairingAnswer(std::string_view channel, std::string_view waited, std::string_view newcomer) const;
+    const servers::Tickets& tickets() const { return *options_.tickets; }
+    std::int64_t unixNow() const { return options_.unixNow(); }
     // The connection left its channel (new subscription): its matchmaking request is withdrawn.
     void leftChannel(ClientId client);
     // The connection is gone.
@@ -71,6 +92,8 @@ public:
 private:
     PublishResult playersOnline(const Asker& asker);
     PublishResult matchmaking(const Asker& asker, std::string_view payload);
+    // Queues the searcher, in the cluster's shared queues when they answer, and announces a pairing.
+    void offer(std::string_view channel, Matchmaker::Searcher searcher);
 
     Options options_;
     const Presence& presence_;

@@ -28,7 +28,9 @@ HubServer::HubServer(asio::io_context& io, Options options)
       sweepTimer_(io),
       acceptRetry_(io),
       resumeTimer_(io),
-      hub_(Hub::Options{options_.announcedVersion, newRoomName}),
+      hub_(Hub::Options{.announcedVersion = options_.announcedVersion,
+          .newRoom = newRoomName,
+          .tickets = std::make_shared<const servers::Tickets>(options_.secret)}),
       log_(options_.log)
 {
 }
@@ -149,10 +151,20 @@ std::size_t HubServer::onFrame(Session& session, FrameKind kind, std::string_vie
 {
     std::size_t before = deliveries_;
     if (kind == FrameKind::Subscribe) {
-        if (hub_.subscribe(session.id(), body))
-            session.markSubscribed();
-        else
-            session.close("empty channel name");
+        switch (hub_.subscribe(session.id(), body)) {
+            case SubscribeResult::Joined:
+                session.markSubscribed();
+                break;
+            case SubscribeResult::EmptyName:
+                session.close("empty channel name");
+                break;
+            case SubscribeResult::TicketRefused:
+                session.close("ticket refused");
+                break;
+            case SubscribeResult::IdTaken:
+                session.close("id taken");
+                break;
+        }
     } else {
         hub_.publish(session.id(), body);
     }

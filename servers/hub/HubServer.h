@@ -42,6 +42,8 @@ public:
         // Unsent output all connections together may hold; past it the largest holders are closed first.
         std::size_t outputBudget = 256 * 1024 * 1024;
         ConnectionLog::Options log;
+        // The servers' shared secret, which signs and checks hub and match tickets; must not be empty.
+        std::string secret;
         // Set: this hub is a node of a cluster joined through Redis.
         std::optional<Cluster::Options> cluster;
     };

@@ -1,26 +1,42 @@
 // Matchmaking queues of the hub, one per matchmaking channel.
 #include "Matchmaker.h"
 
+#include "hub/HubPoruke.h"
+
 #include <cstdlib>
 
 namespace tessarion::hubserver {
 
-namespace {
-
-bool inRange(const Matchmaker::Searcher& a, const Matchmaker::Searcher& b)
+std::optional<std::string_view> Matchmaker::friendPair(std::string_view channel)
 {
-    long long difference = std::llabs(static_cast<long long>(a.level) - b.level);
-    return a.id != b.id && difference <= a.range && difference <= b.range;
+    if (!channel.starts_with(HubPoruke::kanalPrijatelj))
+        return std::nullopt;
+    return channel.substr(HubPoruke::kanalPrijatelj.size());
 }
 
-}  // namespace
+bool Matchmaker::fit(const Searcher& a, const Searcher& b, std::optional<std::string_view> friends)
+{
+    if (a.id == b.id)
+        return false;
+    if (friends) {
+        // The channel name joins the two ids without a separator: either order may be the one meant.
+        auto spells = [&](const std::string& first, const std::string& second) {
+            return friends->size() == first.size() + second.size() && friends->starts_with(first) &&
+                friends->ends_with(second);
+        };
+        return spells(a.id, b.id) || spells(b.id, a.id);
+    }
+    long long difference = std::llabs(static_cast<long long>(a.level) - b.level);
+    return difference <= a.range && difference <= b.range;
+}
 
 std::optional<Matchmaker::Pair> Matchmaker::offer(std::string_view channel, Searcher searcher)
 {
     withdraw(searcher.client);
+    std::optional<std::string_view> friends = friendPair(channel);
     auto queue = queues_.try_emplace(std::string(channel)).first;
     for (auto it = queue->second.begin(); it != queue->second.end(); ++it) {
-        if (!inRange(*it, searcher))
+        if (!fit(*it, searcher, friends))
             continue;
         Pair pair{std::move(*it), std::move(searcher)};
         remove(where_.at(pair.first.client));

@@ -1,4 +1,5 @@
-// Pairs searchers on a matchmaking channel from their "MO" requests (own level, level range sought).
+// Pairs searchers on a matchmaking channel from their "MO" requests (own level, level range sought), and
+// the two friends of a friend channel.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +31,14 @@ public:
     // their levels lies within both ranges and their ids differ; the one waiting longest wins. Returns the
     // pair (both then leave the queue) or nothing (the searcher waits at the end of the queue).
     // Cost: linear in the length of that channel's queue.
+    // On a friend channel (IS_PMatch + inviter id + invitee id) levels do not count: two searchers match
+    // when their ids, one after the other in either order, spell the pair.
     std::optional<Pair> offer(std::string_view channel, Searcher searcher);
+
+    // The pair text (inviter id + invitee id) of a friend channel; nothing for other channels.
+    static std::optional<std::string_view> friendPair(std::string_view channel);
+    // Whether two searchers of one channel may be paired.
+    static bool fit(const Searcher& a, const Searcher& b, std::optional<std::string_view> friends);
 
     // Removes the client's waiting request, if any (disconnect, new subscription). O(1).
     void withdraw(ClientId client);

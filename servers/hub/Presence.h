@@ -41,6 +41,8 @@ public:
             if (!ids_.contains(id))
                 visit(std::string_view(id));
     }
+    // Whether another node told that `id` is online there.
+    bool heldRemotely(std::string_view id) const { return remote_.ids.contains(std::string(id)); }
     // This node's own share, which it tells the others.
     const std::unordered_map<std::string, std::size_t>& localLanguages() const { return byLanguage_; }
     const std::unordered_map<std::string, std::size_t>& localIds() const { return ids_; }

@@ -4,6 +4,7 @@
 #include "common/DescriptorLimit.h"
 #include "common/FlagParser.h"
 #include "common/Log.h"
+#include "common/SecretFile.h"
 #include "common/ShutdownSignal.h"
 
 #include <algorithm>
@@ -99,6 +100,9 @@ int main(int argc, char** argv)
     flags.addDouble("heartbeat", &heartbeatSeconds,
         "seconds between presence renewals in a cluster; a node silent for three is dropped from the counts", 0.05,
         60);
+    std::string secretFile;
+    flags.addString("secret-file", &secretFile,
+        "file holding the secret shared by every hub and backend node, which signs tickets (required)");
     servers::FlagParseResult parsed = flags.parse(argc, argv);
     if (parsed.outcome == servers::FlagOutcome::ShowHelp) {
         std::cout << flags.helpText();
@@ -108,6 +112,16 @@ int main(int argc, char** argv)
         std::cerr << parsed.error << '\n';
         return 2;
     }
+    if (secretFile.empty()) {
+        std::cerr << "--secret-file is required\n";
+        return 2;
+    }
+    base::Result<std::string> secret = servers::readSecretFile(secretFile);
+    if (!secret) {
+        servers::Log::error(secret.error());
+        return 1;
+    }
+    options.secret = std::move(*secret);
     if (!redis.empty()) {
         std::optional<hubserver::Cluster::Options> cluster = clusterOptions(redis, nodeId, heartbeatSeconds);
         if (!cluster) {

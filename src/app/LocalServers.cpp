@@ -5,7 +5,10 @@
 #include <fstream>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/BuildConfiguration.h"
 #include "platform/TcpClient.h"
@@ -48,24 +51,27 @@ base::Status awaitListening(platform::ChildProcess& child, const Address& a, con
     return base::Error{"it did not listen within 10 s; see " + log.string()};
 }
 
-// The servers' shared secret in folder, made once: 32 random bytes as 64 hex digits, readable by the
-// owner only.
-base::Result<std::filesystem::path> serverSecret(const std::filesystem::path& folder)
+// The servers' shared secret, which both servers are given: `folder`/server-secret.key, made on first use
+// from 32 random bytes as 64 hex digits, readable by its owner only.
+base::Result<std::filesystem::path> serverSecretFile(const std::filesystem::path& folder)
 {
     const std::filesystem::path path = folder / "server-secret.key";
     if (std::filesystem::exists(path)) return path;
-    std::ifstream random("/dev/urandom", std::ios::binary);
     unsigned char bytes[32];
-    if (!random.read(reinterpret_cast<char*>(bytes), sizeof bytes)) return base::Error{"cannot read /dev/urandom"};
-    static constexpr char digits[] = "0123456789abcdef";
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes))
+        return base::Error{"no random bytes for " + path.string()};
     std::string hex;
-    for (const unsigned char byte : bytes) hex += {digits[byte >> 4], digits[byte & 15]};
-    {
-        std::ofstream out(path, std::ios::trunc);
-        ::chmod(path.c_str(), 0600);
-        out << hex;
-        if (!out) return base::Error{"cannot write " + path.string()};
+    for (unsigned char b : bytes) {
+        constexpr const char* digits = "0123456789abcdef";
+        hex += digits[b >> 4];
+        hex += digits[b & 15];
     }
+    // Created with its mode, so it is never readable by others, not even for a moment.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return base::Error{"cannot create " + path.string()};
+    const bool written = ::write(fd, hex.data(), hex.size()) == static_cast<ssize_t>(hex.size());
+    ::close(fd);
+    if (!written) return base::Error{"cannot write " + path.string()};
     return path;
 }
 
@@ -91,12 +97,14 @@ base::Result<std::unique_ptr<LocalServers>> LocalServers::ensure(const std::file
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return base::Error{"cannot create " + folder.string() + ": " + ec.message()};
+    const base::Result<std::filesystem::path> secret = serverSecretFile(folder);
+    if (!secret) return base::Error{secret.error()};
 
     const Address hub{e.DecryptString(config.encrypted("hubHost")), e.DecryptInt(config.encrypted("hubPort"))};
     if (config.plain("hubTls") != "1" && loopback(hub.host) && !listening(hub.host, hub.port)) {
         const std::filesystem::path log = folder / "hub.log";
         auto child = platform::ChildProcess::start(programDir / "tessarion-hub",
-            {"--bind", hub.host, "--port", std::to_string(hub.port)}, log);
+            {"--bind", hub.host, "--port", std::to_string(hub.port), "--secret-file", secret->string()}, log);
         if (!child) return base::Error{"local hub: " + child.error()};
         servers->hub_ = std::move(*child);
         if (base::Status s = awaitListening(servers->hub_, hub, log); !s) return base::Error{"local hub: " + s.error()};
@@ -112,8 +120,6 @@ base::Result<std::unique_ptr<LocalServers>> LocalServers::ensure(const std::file
             if (!out) return base::Error{"cannot write " + key.string()};
         }
         ::chmod(key.c_str(), 0600);
-        const auto secret = serverSecret(folder);
-        if (!secret) return base::Error{secret.error()};
         const std::filesystem::path log = folder / "backend.log";
         auto child = platform::ChildProcess::start(programDir / "tessarion-backend",
             {"--bind", backend->host, "--port", std::to_string(backend->port), "--db", (folder / "tessarion.db").string(),

@@ -49,6 +49,13 @@ std::string HubPoruke::KanalMeca(std::string_view soba, std::string_view id)
     return Spoji({ime, id});
 }
 
+std::string HubPoruke::KanalMeca(std::string_view soba, std::string_view id, std::string_view karta)
+{
+    std::string ime(kanalMeca);
+    ime += soba;
+    return Spoji({ime, id, karta});
+}
+
 std::string HubPoruke::ZahtjevBI(std::string_view jezik)
 {
     std::string out(BI);
@@ -59,6 +66,11 @@ std::string HubPoruke::ZahtjevBI(std::string_view jezik)
 std::string HubPoruke::ZahtjevMO(std::string_view id, int level, int raspon)
 {
     return Spoji({MO, id, std::to_string(level), std::to_string(raspon)});
+}
+
+std::string HubPoruke::ZahtjevUlaz(std::string_view karta)
+{
+    return Spoji({Ulaz, karta});
 }
 
 std::string HubPoruke::OdgovorBI(std::size_t naHubu, int verzija, std::size_t uJeziku)
@@ -77,9 +89,10 @@ std::string HubPoruke::OdgovorPR(const std::vector<std::string>& idovi)
     return out;
 }
 
-std::string HubPoruke::OdgovorMPo(std::string_view idA, std::string_view idB, std::string_view soba)
+std::string HubPoruke::OdgovorMPo(std::string_view idA, std::string_view idB, std::string_view soba,
+    std::string_view pocetak, std::string_view mac)
 {
-    return Spoji({MPo, idA, idB, soba});
+    return Spoji({MPo, idA, idB, soba, pocetak, mac});
 }
 
 std::string HubPoruke::Potvrda(std::string_view poruka)
@@ -124,6 +137,14 @@ std::vector<std::string> HubPoruke::Polja(std::string_view poruka)
 
 std::optional<std::string_view> HubPoruke::Polje(std::string_view poruka, std::size_t i)
 {
+    std::optional<std::string_view> ostatak = OdPolja(poruka, i);
+    if (!ostatak)
+        return std::nullopt;
+    return ostatak->substr(0, ostatak->find(razdvajac));
+}
+
+std::optional<std::string_view> HubPoruke::OdPolja(std::string_view poruka, std::size_t i)
+{
     std::size_t od = 0;
     for (std::size_t n = 0; n < i; ++n) {
         std::size_t kraj = poruka.find(razdvajac, od);
@@ -131,8 +152,14 @@ std::optional<std::string_view> HubPoruke::Polje(std::string_view poruka, std::s
             return std::nullopt;
         od = kraj + 1;
     }
-    std::size_t kraj = poruka.find(razdvajac, od);
-    return poruka.substr(od, kraj == std::string_view::npos ? std::string_view::npos : kraj - od);
+    return poruka.substr(od);
+}
+
+std::optional<std::string> HubPoruke::KartaMeca(std::string_view mpo)
+{
+    if (Kod(mpo) != MPo || !Polje(mpo, 5) || Polje(mpo, 6))
+        return std::nullopt;
+    return Spoji({*Polje(mpo, 3), *Polje(mpo, 1), *Polje(mpo, 2), *Polje(mpo, 4), *Polje(mpo, 5)});
 }
 
 std::string_view HubPoruke::Kod(std::string_view poruka)

@@ -30,6 +30,8 @@ struct HubPoruke {
     static constexpr std::string_view OV = "OV";  // keep-alive, no answer
     static constexpr std::string_view BI = "BI";  // "BI" + language asks; "BI|a|v|b" answers
     static constexpr std::string_view PR = "PR";  // "PR" asks; "PR|id#id#…" answers
+    // "Ulaz|" + hub ticket: proves the connection's player id before it subscribes; never relayed.
+    static constexpr std::string_view Ulaz = "Ulaz";
     // --- Presence channel, between players ---
     static constexpr std::string_view GmZ = "GmZ";
     static constexpr std::string_view CnGmZ = "CnGmZ";
@@ -37,7 +39,7 @@ struct HubPoruke {
     static constexpr std::string_view DP = "DP";
     // --- Match connection, before the match ---
     static constexpr std::string_view MO = "MO";    // matchmaking request: id, level, range
-    static constexpr std::string_view MPo = "MPo";  // hub's pairing: id A, id B, room
+    static constexpr std::string_view MPo = "MPo";  // hub's pairing: id A, id B, room, start, mac
     static constexpr std::string_view Tu = "Tu";
     static constexpr std::string_view Ime = "Ime";
     static constexpr std::string_view Izl = "Izl";
@@ -82,15 +84,21 @@ struct HubPoruke {
         std::string_view id, int level);
     // "ISMP" + room + "|" + own id.
     static std::string KanalMeca(std::string_view soba, std::string_view id);
+    // "ISMP" + room + "|" + own id + "|" + the match ticket text from the pairing.
+    static std::string KanalMeca(std::string_view soba, std::string_view id, std::string_view karta);
 
     // "BI" + language: the online-count request.
     static std::string ZahtjevBI(std::string_view jezik);
     // "MO|id|level|range".
     static std::string ZahtjevMO(std::string_view id, int level, int raspon);
+    // "Ulaz|" + hub ticket text.
+    static std::string ZahtjevUlaz(std::string_view karta);
     // The hub's answers.
     static std::string OdgovorBI(std::size_t naHubu, int verzija, std::size_t uJeziku);
     static std::string OdgovorPR(const std::vector<std::string>& idovi);
-    static std::string OdgovorMPo(std::string_view idA, std::string_view idB, std::string_view soba);
+    // "MPo|A|B|room|start|mac": the pairing and the match ticket "room|A|B|start|mac" in one.
+    static std::string OdgovorMPo(std::string_view idA, std::string_view idB, std::string_view soba,
+        std::string_view pocetak, std::string_view mac);
     // "JPr|" + payload.
     static std::string Potvrda(std::string_view poruka);
 
@@ -107,6 +115,12 @@ struct HubPoruke {
     static std::string_view Kod(std::string_view poruka);
     // Field i as a decimal integer (optional leading "-"), or nothing when missing or not a number.
     static std::optional<int> PoljeBroj(std::string_view poruka, std::size_t i);
+    // Everything from field i on, separators included (a ticket at the end of a payload or channel
+    // text), or nothing when there are fewer fields; no copy.
+    static std::optional<std::string_view> OdPolja(std::string_view poruka, std::size_t i);
+    // The match ticket text "room|A|B|start|mac" carried by an "MPo" answer, or nothing when the payload
+    // is not one with all five fields.
+    static std::optional<std::string> KartaMeca(std::string_view mpo);
     // The channel name of a channel text: the part before the first "|".
     static std::string_view ImeKanala(std::string_view kanal);
     // True when the payload carries the acknowledged-mode marker "|V-".

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <unistd.h>
 
 #include "backend/BazaUrl.h"
@@ -57,9 +59,18 @@ TEST(LocalServers, StartsWhatIsMissingReusesWhatRunsAndStopsWhatItStarted)
     EXPECT_TRUE(std::filesystem::exists(data / "servers" / "tessarion.db"));
     EXPECT_EQ(std::filesystem::status(data / "servers" / "signing.key").permissions() & std::filesystem::perms::others_read,
         std::filesystem::perms::none);
+    const std::filesystem::path secret = data / "servers" / "server-secret.key";
+    EXPECT_EQ(std::filesystem::status(secret).permissions(),
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::string secretText;
+    std::ifstream(secret) >> secretText;
+    EXPECT_TRUE(std::regex_match(secretText, std::regex("[0-9a-f]{64}"))) << "32 random bytes as hex digits";
 
     auto second = app::LocalServers::ensure(programs, data);
     ASSERT_TRUE(second) << second.error();
+    std::string secretAgain;
+    std::ifstream(secret) >> secretAgain;
+    EXPECT_EQ(secretAgain, secretText) << "made once, then kept";
     EXPECT_FALSE((*second)->startedHub()) << "the running hub is reused";
     EXPECT_FALSE((*second)->startedBackend());
     second->reset();

@@ -15,12 +15,14 @@ TEST(HubPoruke, BuildsChannelTextsAndPayloads)
         {HubPoruke::KanalPretrage(2, "HR", "p1", 7), "IS_FMatchHR|p1|7"},
         {HubPoruke::KanalPrijatelja("inv", "guest", "guest", 3), "IS_PMatchinvguest|guest|3"},
         {HubPoruke::KanalMeca("0a1b", "p1"), "ISMP0a1b|p1"},
+        {HubPoruke::KanalMeca("0a1b", "p1", "0a1b|p1|p2|17|ff"), "ISMP0a1b|p1|0a1b|p1|p2|17|ff"},
+        {HubPoruke::ZahtjevUlaz("p1|17|ff"), "Ulaz|p1|17|ff"},
         {HubPoruke::ZahtjevBI("SR"), "BISR"},
         {HubPoruke::ZahtjevMO("p1", 4, 30), "MO|p1|4|30"},
         {HubPoruke::OdgovorBI(12, 2, 5), "BI|12|2|5"},
         {HubPoruke::OdgovorPR({"a", "gst_b"}), "PR|a#gst_b#"},
         {HubPoruke::OdgovorPR({}), "PR|"},
-        {HubPoruke::OdgovorMPo("a", "b", "r"), "MPo|a|b|r"},
+        {HubPoruke::OdgovorMPo("a", "b", "r", "17", "ff"), "MPo|a|b|r|17|ff"},
         {HubPoruke::Potvrda("Pog|a|3|1|V-2.5"), "JPr|Pog|a|3|1|V-2.5"},
         {HubPoruke::SpojiBroj(HubPoruke::VrIst, "a", 2), "VrIst|a|2"},
         {HubPoruke::OkvirPretplate("ab|cd|ef"), "__SUB__ab|cd|ef__ENDSUB__"},
@@ -44,6 +46,12 @@ TEST(HubPoruke, ReadsFieldsByPositionWithoutCountingThem)
     EXPECT_EQ(HubPoruke::PoljeBroj(p, 9), std::nullopt);
     EXPECT_EQ(HubPoruke::Polja("a||b"), (std::vector<std::string>{"a", "", "b"}));
     EXPECT_EQ(HubPoruke::Polja(""), (std::vector<std::string>{""}));
+    EXPECT_EQ(HubPoruke::OdPolja(p, 4), "-2|x1");
+    EXPECT_EQ(HubPoruke::OdPolja(p, 6), std::nullopt);
+    EXPECT_EQ(HubPoruke::OdPolja("Ulaz|", 1), "");
+    EXPECT_EQ(HubPoruke::KartaMeca("MPo|a|b|r|17|ff"), "r|a|b|17|ff") << "room first, as the ticket reads";
+    for (const char* notAPairing : {"MPo|a|b|r", "MPo|a|b|r|17|ff|x", "Tu|a|b|r|17|ff"})
+        EXPECT_EQ(HubPoruke::KartaMeca(notAPairing), std::nullopt) << notAPairing;
     EXPECT_EQ(HubPoruke::ImeKanala("ISMPab|me"), "ISMPab");
     EXPECT_EQ(HubPoruke::ImeKanala("Tessarion"), "Tessarion");
     EXPECT_TRUE(HubPoruke::SaPotvrdom("Pocni|a|V-1.5"));

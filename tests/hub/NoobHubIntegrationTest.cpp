@@ -14,6 +14,11 @@ using hubtest::HubProcess;
 
 namespace {
 
+// Guest ids: the hub client sends no hub ticket of its own here, and guests need none (rooms still need
+// their match ticket).
+constexpr const char* idA = "gst_a";
+constexpr const char* idB = "gst_b";
+
 // One poll as the screens do it: drop handled entries, receive, take every entry and mark it handled.
 std::vector<std::string> poll(NoobHub& client)
 {
@@ -74,22 +79,22 @@ TEST(NoobHubWithHub, ChannelPeersSeeEachOtherAndTheirEchoAndTheHubAnswers)
 {
     SteppedSending sending;
     HubProcess hub;
-    auto a = joined(sending, hub.port(), HubPoruke::KanalMeca("room1", "a"));
-    auto b = joined(sending, hub.port(), HubPoruke::KanalMeca("room1", "b"));
-    auto c = joined(sending, hub.port(), HubPoruke::KanalMeca("room2", "c"));
-    auto p = joined(sending, hub.port(), HubPoruke::KanalPrisustva("p", "EN"));
+    auto a = joined(sending, hub.port(), hubtest::roomChannel("room1", idA, idA, idB));
+    auto b = joined(sending, hub.port(), hubtest::roomChannel("room1", idB, idA, idB));
+    auto c = joined(sending, hub.port(), hubtest::roomChannel("room2", "gst_c", "gst_c", "gst_d"));
+    auto p = joined(sending, hub.port(), HubPoruke::KanalPrisustva("gst_p", "EN"));
     ASSERT_TRUE(a && b && c && p);
 
-    a->sendData(HubPoruke::Spoji({HubPoruke::Tu, "a"}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
-    b->sendData(HubPoruke::Spoji({HubPoruke::Pocni, "b"}), NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
+    a->sendData(HubPoruke::Spoji({HubPoruke::Tu, idA}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
+    b->sendData(HubPoruke::Spoji({HubPoruke::Pocni, idB}), NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
     p->sendData(HubPoruke::ZahtjevBI("EN"), NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
     p->send(HubPoruke::PR);
     Inbox inbox({a, b, c, p});
     ASSERT_TRUE(inbox.run(sending, [&] {
-        return inbox.has(0, "Pocni|b") && inbox.has(1, "Tu|a") && inbox.has(3, "PR|p#");
+        return inbox.has(0, "Pocni|gst_b") && inbox.has(1, "Tu|gst_a") && inbox.has(3, "PR|gst_p#");
     }));
-    EXPECT_TRUE(inbox.has(0, "Tu|a")) << "own echo";
-    EXPECT_TRUE(inbox.has(1, "Pocni|b")) << "own echo";
+    EXPECT_TRUE(inbox.has(0, "Tu|gst_a")) << "own echo";
+    EXPECT_TRUE(inbox.has(1, "Pocni|gst_b")) << "own echo";
     EXPECT_TRUE(inbox.has(3, "BI|1|2|1"));
     inbox.run(
         sending, [] { return false; }, 200ms);
@@ -100,33 +105,34 @@ TEST(NoobHubWithHub, MatchmakingPairsThroughTheClientsAndTheyMeetInTheRoom)
 {
     SteppedSending sending;
     HubProcess hub;
-    auto a = joined(sending, hub.port(), HubPoruke::KanalPretrage(1, "EN", "a", 5));
-    auto b = joined(sending, hub.port(), HubPoruke::KanalPretrage(1, "EN", "b", 9));
+    auto a = joined(sending, hub.port(), HubPoruke::KanalPretrage(1, "EN", idA, 5));
+    auto b = joined(sending, hub.port(), HubPoruke::KanalPretrage(1, "EN", idB, 9));
     ASSERT_TRUE(a && b);
-    a->send(HubPoruke::ZahtjevMO("a", 5, 1));
-    b->send(HubPoruke::ZahtjevMO("b", 9, 7));
+    a->send(HubPoruke::ZahtjevMO(idA, 5, 1));
+    b->send(HubPoruke::ZahtjevMO(idB, 9, 7));
     Inbox inbox({a, b});
     inbox.run(
         sending, [] { return false; }, 300ms);
     EXPECT_TRUE(inbox.received[0].empty() && inbox.received[1].empty()) << "out of range: no pairing yet";
 
-    a->send(HubPoruke::ZahtjevMO("a", 5, 7));
+    a->send(HubPoruke::ZahtjevMO(idA, 5, 7));
     ASSERT_TRUE(inbox.run(sending, [&] { return !inbox.received[0].empty() && !inbox.received[1].empty(); }));
     ASSERT_EQ(inbox.received[0].size(), 1u);
     EXPECT_EQ(inbox.received[0], inbox.received[1]);
     const std::string& pairing = inbox.received[0][0];
     EXPECT_EQ(HubPoruke::Kod(pairing), HubPoruke::MPo);
-    EXPECT_EQ(HubPoruke::Polje(pairing, 1), "b") << "the one who waited longer is A";
-    EXPECT_EQ(HubPoruke::Polje(pairing, 2), "a");
+    EXPECT_EQ(HubPoruke::Polje(pairing, 1), idB) << "the one who waited longer is A";
+    EXPECT_EQ(HubPoruke::Polje(pairing, 2), idA);
     std::string room(*HubPoruke::Polje(pairing, 3));
+    std::string ticket = HubPoruke::KartaMeca(pairing).value_or("");
 
-    a->subscribe(HubPoruke::KanalMeca(room, "a"));
-    b->subscribe(HubPoruke::KanalMeca(room, "b"));
+    a->subscribe(HubPoruke::KanalMeca(room, idA, ticket));
+    b->subscribe(HubPoruke::KanalMeca(room, idB, ticket));
     Inbox match({a, b});
     ASSERT_TRUE(match.run(sending, [&] {
-        a->send("Tu|a");
-        b->send("Tu|b");
-        return match.has(0, "Tu|b") && match.has(1, "Tu|a");
+        a->send("Tu|gst_a");
+        b->send("Tu|gst_b");
+        return match.has(0, "Tu|gst_b") && match.has(1, "Tu|gst_a");
     }));
 }
 
@@ -135,12 +141,12 @@ TEST(NoobHubWithHub, AcknowledgedPayloadArrivesOnceAfterTheHubRestarts)
     SteppedSending sending;
     auto hub = std::make_unique<HubProcess>();
     unsigned short port = hub->port();
-    auto a = joined(sending, port, HubPoruke::KanalMeca("r", "a"));
+    auto a = joined(sending, port, hubtest::roomChannel("r", idA, idA, idB));
     ASSERT_TRUE(a);
     ASSERT_EQ(hub->stop(), 0);
 
     // The peer is a raw connection: both players' clients in one process would share the received list.
-    a->sendData("Pog|a|5|1", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Da);
+    a->sendData("Pog|gst_a|5|1", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Da);
     // While the hub is down the online check ("Tu" every 2 s, queued) fails, and so do the reconnects;
     // the queue must keep retrying.
     double lastCheck = -10;
@@ -149,7 +155,7 @@ TEST(NoobHubWithHub, AcknowledgedPayloadArrivesOnceAfterTheHubRestarts)
             double now = sending.engine().time().gameTime();
             if (now - lastCheck >= 2) {
                 lastCheck = now;
-                a->sendData("Tu|a", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
+                a->sendData("Tu|gst_a", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
             }
             poll(*a);
             return done();
@@ -163,7 +169,7 @@ TEST(NoobHubWithHub, AcknowledgedPayloadArrivesOnceAfterTheHubRestarts)
     hub = std::make_unique<HubProcess>(std::vector<std::string>{"--port", std::to_string(port)});
     ASSERT_EQ(hub->port(), port);
     hubtest::HubTestClient b(port);
-    ASSERT_TRUE(b.subscribe(HubPoruke::KanalMeca("r", "b")));
+    ASSERT_TRUE(b.subscribe(hubtest::roomChannel("r", idB, idA, idB)));
     int copies = 0;
     std::string pog;
     ASSERT_TRUE(stepA([&] {
@@ -176,7 +182,7 @@ TEST(NoobHubWithHub, AcknowledgedPayloadArrivesOnceAfterTheHubRestarts)
     },
         10s))
         << "copies " << copies << ", waiting " << NoobHubSlanje::poslatePoruke.size();
-    EXPECT_TRUE(pog.rfind("Pog|a|5|1|V-", 0) == 0) << pog;
+    EXPECT_TRUE(pog.rfind("Pog|gst_a|5|1|V-", 0) == 0) << pog;
     // Acknowledged: no further copies are sent.
     stepA([&] {
         if (std::optional<std::string> p = b.next(1ms); p && HubPoruke::Kod(*p) == HubPoruke::Pog)

@@ -1,6 +1,8 @@
 // Hub nodes joined through a real redis-server on loopback: what a player sees must be what one hub gives.
 #include "HubTestSupport.h"
 
+#include "hub/HubPoruke.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -68,9 +70,9 @@ TEST(HubCluster, DeliversAcrossNodesOnceEachInPublisherOrderWithTheEcho)
     auto a = node(redis, "a"), b = node(redis, "b");
     waitUntilJoined(*a, *b);
     HubTestClient onA(a->port()), onB(b->port()), otherChannel(b->port());
-    ASSERT_TRUE(onA.subscribe("ISMProom|alice"));
-    ASSERT_TRUE(onB.subscribe("ISMProom|bob"));
-    ASSERT_TRUE(otherChannel.subscribe("ISMPelse|carol"));
+    ASSERT_TRUE(onA.subscribe(roomChannel("room", "alice", "alice", "bob")));
+    ASSERT_TRUE(onB.subscribe(roomChannel("room", "bob", "alice", "bob")));
+    ASSERT_TRUE(otherChannel.subscribe(roomChannel("else", "carol", "carol", "dave")));
     ASSERT_TRUE(crosses(onA, "Tu|alice", onB));
     onA.drainQuiet(100ms);
     onB.drainQuiet(100ms);
@@ -148,7 +150,9 @@ TEST(HubCluster, PairsSearchersOnDifferentNodesOnceAndOnlyThem)
     std::optional<std::string> toFirst = first.next(), toSecond = second.next();
     ASSERT_TRUE(toFirst && toSecond);
     EXPECT_EQ(*toFirst, *toSecond);
-    EXPECT_TRUE(std::regex_match(*toFirst, std::regex(R"(MPo\|first\|second\|[0-9a-f]{32})"))) << *toFirst;
+    EXPECT_TRUE(std::regex_match(*toFirst, std::regex(R"(MPo\|first\|second\|[0-9a-f]{32}\|\d+\|[0-9a-f]{64})")))
+        << *toFirst;
+    EXPECT_TRUE(readPairing(*toFirst)) << "signed as on a single node";
     EXPECT_TRUE(onlooker.drainQuiet(200ms).empty()) << "the room stays between the two";
 
     // 200 searchers spread over four nodes: every one paired exactly once, both sides with the same room.
@@ -165,7 +169,8 @@ TEST(HubCluster, PairsSearchersOnDifferentNodesOnceAndOnlyThem)
         std::optional<std::string> answer = clients[i]->next(5s);
         ASSERT_TRUE(answer) << "searcher " << i << " was never paired";
         std::smatch m;
-        ASSERT_TRUE(std::regex_match(*answer, m, std::regex(R"(MPo\|(s\d+)\|(s\d+)\|([0-9a-f]{32}))"))) << *answer;
+        ASSERT_TRUE(std::regex_match(*answer, m, std::regex(R"(MPo\|(s\d+)\|(s\d+)\|([0-9a-f]{32})\|\d+\|[0-9a-f]{64})")))
+            << *answer;
         std::string self = "s" + std::to_string(i);
         EXPECT_TRUE(m[1] == self || m[2] == self) << *answer;
         EXPECT_NE(m[1], m[2]);
@@ -178,6 +183,52 @@ TEST(HubCluster, PairsSearchersOnDifferentNodesOnceAndOnlyThem)
         EXPECT_FALSE(client->next(1ms)) << "paired twice";
 }
 
+TEST(HubCluster, FriendsOnDifferentNodesArePairedAndInvitationsReachOnlyTheirAddressee)
+{
+    REQUIRE_REDIS();
+    RedisProcess redis;
+    auto a = node(redis, "a"), b = node(redis, "b");
+    waitUntilJoined(*a, *b);
+    HubTestClient anna(a->port()), bob(b->port()), third(b->port());
+    ASSERT_TRUE(third.subscribe("IS_PMatchannabob|abob|2"));
+    ASSERT_TRUE(anna.subscribe("IS_PMatchannabob|anna|3"));
+    ASSERT_TRUE(bob.subscribe("IS_PMatchannabob|bob|7"));
+    std::optional<std::string> toAnna = anna.next(3s), toBob = bob.next(3s);
+    ASSERT_TRUE(toAnna && toBob);
+    EXPECT_EQ(*toAnna, *toBob);
+    std::optional<Pairing> pairing = readPairing(*toAnna);
+    ASSERT_TRUE(pairing) << *toAnna;
+    EXPECT_EQ(pairing->idA + "|" + pairing->idB, "anna|bob");
+    EXPECT_TRUE(third.drainQuiet(200ms).empty());
+
+    HubTestClient inviter(a->port()), invitee(b->port()), onlooker(b->port()), onlookerOnA(a->port());
+    ASSERT_TRUE(inviter.subscribe("Tessarion|anna|EN"));
+    ASSERT_TRUE(invitee.subscribe("Tessarion|bob|EN"));
+    ASSERT_TRUE(onlooker.subscribe("Tessarion|carol|EN"));
+    ASSERT_TRUE(onlookerOnA.subscribe("Tessarion|dan|EN"));
+    const std::string invitation = "GmZ|anna|bob|Anna|3|0";
+    ASSERT_TRUE(crosses(inviter, invitation, invitee)) << "the other node delivers to its addressee";
+    inviter.publish("Tu|anna");
+    EXPECT_TRUE(invitee.drainQuiet(300ms).empty()) << "what is for nobody crosses to nobody";
+    EXPECT_TRUE(onlooker.drainQuiet(100ms).empty());
+    EXPECT_TRUE(onlookerOnA.drain().empty());
+}
+
+TEST(HubCluster, AGuestIdOnlineOnOneNodeIsRefusedOnAnotherOnceTheHeartbeatToldIt)
+{
+    REQUIRE_REDIS();
+    RedisProcess redis;
+    auto a = node(redis, "a"), b = node(redis, "b");
+    waitUntilJoined(*a, *b);
+    HubTestClient holder(a->port()), asker(b->port());
+    ASSERT_TRUE(holder.subscribe("Tessarion|gst_kim|EN"));
+    ASSERT_EQ(countsBecome(asker, "BI|1|2|1"), "BI|1|2|1") << "node b has heard of the guest";
+    HubTestClient twin(b->port());
+    twin.sendRaw(HubPoruke::OkvirPretplate("Tessarion|gst_kim|EN"));
+    EXPECT_TRUE(twin.closedByHub());
+    EXPECT_TRUE(b->waitForLog(": id taken"));
+}
+
 TEST(HubCluster, SecondSubscriptionReplacesTheFirstAcrossNodes)
 {
     REQUIRE_REDIS();
@@ -185,10 +236,10 @@ TEST(HubCluster, SecondSubscriptionReplacesTheFirstAcrossNodes)
     auto a = node(redis, "a"), b = node(redis, "b");
     waitUntilJoined(*a, *b);
     HubTestClient mover(a->port()), oldPeer(b->port()), newPeer(b->port());
-    ASSERT_TRUE(mover.subscribe("ISMPold|m"));
-    ASSERT_TRUE(oldPeer.subscribe("ISMPold|o"));
-    ASSERT_TRUE(newPeer.subscribe("ISMPnew|n"));
-    ASSERT_TRUE(mover.subscribe("ISMPnew|m"));
+    ASSERT_TRUE(mover.subscribe(roomChannel("old", "m", "m", "o")));
+    ASSERT_TRUE(oldPeer.subscribe(roomChannel("old", "o", "m", "o")));
+    ASSERT_TRUE(newPeer.subscribe(roomChannel("new", "n", "m", "n")));
+    ASSERT_TRUE(mover.subscribe(roomChannel("new", "m", "m", "n")));
     EXPECT_TRUE(crosses(newPeer, "Tu|n", mover)) << "the new channel reaches the mover from the other node";
     mover.drainQuiet(100ms);
     oldPeer.publish("Tu|o");

@@ -17,6 +17,9 @@ std::vector<std::string> payloads(std::initializer_list<const char*> texts)
     return {texts.begin(), texts.end()};
 }
 
+// A channel every subscriber shares (a matchmaking queue), for relaying to more than a room's two players.
+const std::string shared = "IS_FMatchXX";
+
 }  // namespace
 
 TEST(HubServer, RelaysToEverySubscriberOfAChannelInOrderWithEcho)
@@ -24,9 +27,9 @@ TEST(HubServer, RelaysToEverySubscriberOfAChannelInOrderWithEcho)
     HubProcess hub;
     HubTestClient a(hub.port()), b(hub.port()), other(hub.port());
     ASSERT_TRUE(a.connected() && b.connected() && other.connected());
-    a.subscribe("ISMProom1|alice");
-    b.subscribe("ISMProom1|bob");
-    other.subscribe("ISMProom2|carol");
+    a.subscribe(roomChannel("room1", "alice", "alice", "bob"));
+    b.subscribe(roomChannel("room1", "bob", "alice", "bob"));
+    other.subscribe(roomChannel("room2", "carol", "carol", "dave"));
     a.publish("Pog|alice|5|2|V-1.5");
     a.publish("Pocni|alice");
     b.publish("Pocni|bob");
@@ -49,8 +52,8 @@ TEST(HubServer, SecondSubscriptionReplacesTheFirst)
     HubTestClient mover(hub.port()), oldPeer(hub.port()), newPeer(hub.port());
     mover.subscribe("IS_CMatchEN|m|3");
     oldPeer.subscribe("IS_CMatchEN|o|3");
-    newPeer.subscribe("ISMPabc|n");
-    mover.subscribe("ISMPabc|m");
+    newPeer.subscribe(roomChannel("abc", "n", "m", "n"));
+    mover.subscribe(roomChannel("abc", "m", "m", "n"));
     mover.publish("Tu|m");
     EXPECT_EQ(mover.next(), "Tu|m");
     EXPECT_EQ(newPeer.next(), "Tu|m");
@@ -97,13 +100,13 @@ TEST(HubServer, DropsForgedHubAnswersAndPayloadsWithAnotherSenderId)
     HubTestClient liar(hub.port()), victim(hub.port());
     liar.subscribe("Tessarion|liar|EN");
     victim.subscribe("Tessarion|victim|EN");
-    for (const char* forged : {"BI|1|3|1", "PR|x#", "MPo|liar|victim|room", "GmZ|victim|liar|Name|1|0", "Solo"})
+    for (const char* forged : {"BI|1|3|1", "PR|x#", "MPo|liar|victim|room|1|ab", "GmZ|victim|liar|Name|1|0",
+             "OdPr|victim|liar", "Solo", "JPr|GmZ|victim|liar|Name|1|0"})
         liar.publish(forged);
-    // Acknowledgements carry someone else's payload and pass; an honest payload passes.
-    liar.publish("JPr|Pog|victim|3|1|V-2");
+    // An honest payload passes.
     liar.publish("DP|liar|victim");
     ASSERT_TRUE(liar.roundTrip());
-    EXPECT_EQ(victim.drain(), payloads({"JPr|Pog|victim|3|1|V-2", "DP|liar|victim"}));
+    EXPECT_EQ(victim.drain(), payloads({"DP|liar|victim"}));
 }
 
 TEST(HubServer, PairsSearchersInRangeAndTellsOnlyThem)
@@ -124,7 +127,8 @@ TEST(HubServer, PairsSearchersInRangeAndTellsOnlyThem)
     ASSERT_TRUE(toA && toB);
     EXPECT_EQ(*toA, *toB);
     std::smatch m;
-    ASSERT_TRUE(std::regex_match(*toA, m, std::regex(R"(MPo\|a\|b\|([0-9a-f]{32}))"))) << *toA;
+    ASSERT_TRUE(std::regex_match(*toA, m, std::regex(R"(MPo\|a\|b\|([0-9a-f]{32})\|\d+\|[0-9a-f]{64})"))) << *toA;
+    EXPECT_TRUE(readPairing(*toA)) << "the pairing carries a valid match ticket";
     // Each drain's round trip also orders that connection's own "MO" before the next check.
     EXPECT_TRUE(far.drain().empty());
     EXPECT_TRUE(onlooker.drain().empty()) << "the room must stay between the two players";
@@ -139,7 +143,7 @@ TEST(HubServer, PairsSearchersInRangeAndTellsOnlyThem)
     c.publish("MO|c|10|11");
     std::optional<std::string> toFar = far.next();
     ASSERT_TRUE(toFar);
-    EXPECT_TRUE(std::regex_match(*toFar, std::regex(R"(MPo\|far\|c\|[0-9a-f]{32})"))) << *toFar;
+    EXPECT_TRUE(std::regex_match(*toFar, std::regex(R"(MPo\|far\|c\|[0-9a-f]{32}\|\d+\|[0-9a-f]{64})"))) << *toFar;
     EXPECT_NE(toFar->substr(toFar->size() - 32), m[1].str()) << "every pairing gets a fresh room";
 }
 
@@ -187,8 +191,8 @@ TEST(HubServer, BadFramingClosesOnlyThatConnection)
     };
     HubProcess hub;
     HubTestClient a(hub.port()), b(hub.port());
-    a.subscribe("ISMPr|a");
-    b.subscribe("ISMPr|b");
+    a.subscribe(roomChannel("r", "a", "a", "b"));
+    b.subscribe(roomChannel("r", "b", "a", "b"));
     for (const Case& c : cases) {
         HubTestClient bad(hub.port());
         bad.sendRaw(c.bytes);
@@ -206,9 +210,9 @@ TEST(HubServer, SlowConsumerIsClosedWhileOthersKeepReceiving)
 {
     HubProcess hub;
     HubTestClient publisher(hub.port()), reader(hub.port()), stalled(hub.port(), Buffer::Small);
-    publisher.subscribe("ISMPs|p");
-    reader.subscribe("ISMPs|r");
-    stalled.subscribe("ISMPs|s");
+    publisher.subscribe(shared + "|p|1");
+    reader.subscribe(shared + "|r|1");
+    stalled.subscribe(shared + "|s|1");
     const std::string payload = "Tu|p|" + std::string(32 * 1024, 'z');
     bool closed = false;
     // Far more than 1 MiB plus every kernel buffer on the way; the reader keeps up, "stalled" never reads.
@@ -231,18 +235,18 @@ TEST(HubServer, OutputBudgetClosesTheLargestHoldersFirstAndOthersAreServed)
     HubTestClient publisher(hub.port()), reader(hub.port());
     HubTestClient early(hub.port(), Buffer::Small), late(hub.port(), Buffer::Small);  // #3 and #4
     HubTestClient elsewhere(hub.port()), elsewherePeer(hub.port());
-    publisher.subscribe("ISMPs|p");
-    reader.subscribe("ISMPs|r");
-    elsewhere.subscribe("ISMPo|e");
-    elsewherePeer.subscribe("ISMPo|f");
-    early.subscribe("ISMPs|early");
+    publisher.subscribe(shared + "|p|1");
+    reader.subscribe(shared + "|r|1");
+    elsewhere.subscribe(roomChannel("o", "e", "e", "f"));
+    elsewherePeer.subscribe(roomChannel("o", "f", "e", "f"));
+    early.subscribe(shared + "|early|1");
     const std::string payload = "Tu|p|" + std::string(16 * 1024, 'z');
     for (int i = 0; i < 40; ++i) {
         publisher.publish(payload);
         ASSERT_TRUE(reader.next() == payload) << i;
         ASSERT_TRUE(publisher.next() == payload) << i;
     }
-    late.subscribe("ISMPs|late");
+    late.subscribe(shared + "|late|1");
     bool trimmed = false;
     for (int i = 0; i < 400 && !trimmed; ++i) {
         publisher.publish(payload);
@@ -266,10 +270,10 @@ TEST(HubServer, AFloodIsReadNoFasterThanItsWorkLimitWithoutLossWhileOthersAreSer
     // Each payload to a channel of two costs two deliveries: 100 payloads a second.
     HubProcess hub({"--max-deliveries-per-second", "200"});
     HubTestClient flooder(hub.port()), peer(hub.port()), honest(hub.port()), honestPeer(hub.port());
-    ASSERT_TRUE(flooder.subscribe("ISMPf|f"));
-    ASSERT_TRUE(peer.subscribe("ISMPf|p"));
-    ASSERT_TRUE(honest.subscribe("ISMPh|h"));
-    ASSERT_TRUE(honestPeer.subscribe("ISMPh|q"));
+    ASSERT_TRUE(flooder.subscribe(roomChannel("f", "f", "f", "p")));
+    ASSERT_TRUE(peer.subscribe(roomChannel("f", "p", "f", "p")));
+    ASSERT_TRUE(honest.subscribe(roomChannel("h", "h", "h", "q")));
+    ASSERT_TRUE(honestPeer.subscribe(roomChannel("h", "q", "h", "q")));
     constexpr int count = 150;
     std::string burst;
     for (int i = 0; i < count; ++i)
@@ -293,11 +297,11 @@ TEST(HubServer, ABurstReadInManyTurnsArrivesWholeAndInOrder)
     // frames cut across its reads; each receiver gets every payload once, in order, and others are served.
     HubProcess hub;
     HubTestClient sender(hub.port()), first(hub.port()), second(hub.port()), other(hub.port()), otherPeer(hub.port());
-    ASSERT_TRUE(sender.subscribe("ISMPb|s"));
-    ASSERT_TRUE(first.subscribe("ISMPb|a"));
-    ASSERT_TRUE(second.subscribe("ISMPb|b"));
-    ASSERT_TRUE(other.subscribe("ISMPo|o"));
-    ASSERT_TRUE(otherPeer.subscribe("ISMPo|q"));
+    ASSERT_TRUE(sender.subscribe(shared + "|s|1"));
+    ASSERT_TRUE(first.subscribe(shared + "|a|1"));
+    ASSERT_TRUE(second.subscribe(shared + "|b|1"));
+    ASSERT_TRUE(other.subscribe(roomChannel("o", "o", "o", "q")));
+    ASSERT_TRUE(otherPeer.subscribe(roomChannel("o", "q", "o", "q")));
     constexpr int count = 4000;
     std::string burst;
     for (int i = 0; i < count; ++i)
@@ -323,11 +327,11 @@ TEST(HubServer, ALargeChannelGetsLargeAndSmallPayloadsInOrder)
     // burst, every receiver still gets each once, in order.
     HubProcess hub;
     HubTestClient sender(hub.port());
-    ASSERT_TRUE(sender.subscribe("ISMPbig|s"));
+    ASSERT_TRUE(sender.subscribe(shared + "|s|1"));
     std::vector<std::unique_ptr<HubTestClient>> receivers;
     for (int r = 0; r < 20; ++r) {
         receivers.push_back(std::make_unique<HubTestClient>(hub.port()));
-        ASSERT_TRUE(receivers.back()->subscribe("ISMPbig|r" + std::to_string(r)));
+        ASSERT_TRUE(receivers.back()->subscribe(shared + "|r" + std::to_string(r) + "|1"));
     }
     constexpr int count = 300;
     std::vector<std::string> sent;

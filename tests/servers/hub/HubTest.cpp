@@ -27,23 +27,36 @@ struct Inbox : Receiver {
 class HubTest : public testing::Test {
 protected:
     HubAnswers::Clock::time_point now{};
+    std::int64_t unixNow = 1'900'000'000;
     int rooms = 0;
+    std::shared_ptr<const tessarion::servers::Tickets> tickets =
+        std::make_shared<const tessarion::servers::Tickets>("routing-test-secret");
     Hub hub{Hub::Options{
         .announcedVersion = 2,
         .newRoom = [this] { return "room" + std::to_string(++rooms); },
         .playersOnlineInterval = 5s,
         .now = [this] { return now; },
+        .tickets = tickets,
+        .unixNow = [this] { return unixNow; },
     }};
     std::map<ClientId, Inbox> inboxes;
 
-    // Connects client `id` and subscribes it to `channel` (when given).
+    // Connects client `id` and subscribes it to `channel` (when given), presenting a hub ticket for the
+    // channel's id first, as the game does.
     Inbox& join(ClientId id, std::string_view channel = {})
     {
         Inbox& inbox = inboxes[id];
         hub.connect(id, inbox);
-        if (!channel.empty())
-            EXPECT_TRUE(hub.subscribe(id, channel));
+        if (!channel.empty()) {
+            hub.publish(id, HubPoruke::ZahtjevUlaz(tickets->signHub(*HubPoruke::Polje(channel, 1), unixNow)));
+            EXPECT_EQ(hub.subscribe(id, channel), SubscribeResult::Joined) << channel;
+        }
         return inbox;
+    }
+    // The room subscription of `own` in the match of a and b.
+    std::string room(std::string_view name, std::string_view own, std::string_view a, std::string_view b)
+    {
+        return HubPoruke::KanalMeca(name, own, tickets->signMatch(name, a, b, unixNow));
     }
 };
 
@@ -53,9 +66,9 @@ using Payloads = std::vector<std::string>;
 
 TEST_F(HubTest, RelaysInOrderToTheWholeChannelWithTheEcho)
 {
-    Inbox& a = join(1, "ISMPr|a");
-    Inbox& b = join(2, "ISMPr|b");
-    Inbox& other = join(3, "ISMPq|c");
+    Inbox& a = join(1, room("r", "a", "a", "b"));
+    Inbox& b = join(2, room("r", "b", "a", "b"));
+    Inbox& other = join(3, room("q", "c", "c", "d"));
     EXPECT_EQ(hub.publish(1, "Pog|a|3|1|V-1.5"), PublishResult::Relayed);
     EXPECT_EQ(hub.publish(2, "Pocni|b"), PublishResult::Relayed);
     EXPECT_EQ(hub.publish(1, "JPr|Pocni|b"), PublishResult::Relayed) << "acknowledgements carry the other's id";
@@ -84,8 +97,8 @@ TEST_F(HubTest, SecondSubscriptionReplacesTheFirstAndUpdatesPresence)
     Inbox& mover = join(1, "Tessarion|m|EN");
     Inbox& stay = join(2, "Tessarion|s|DE");
     EXPECT_EQ(hub.presence().online(), 2u);
-    EXPECT_TRUE(hub.subscribe(1, "ISMPx|m"));
-    EXPECT_FALSE(hub.subscribe(1, "|m")) << "an empty channel name changes nothing";
+    EXPECT_EQ(hub.subscribe(1, room("x", "m", "m", "n")), SubscribeResult::Joined);
+    EXPECT_EQ(hub.subscribe(1, "|m"), SubscribeResult::EmptyName) << "an empty channel name changes nothing";
     EXPECT_EQ(hub.presence().online(), 1u);
     EXPECT_EQ(hub.presence().online("EN"), 0u);
     hub.publish(2, "DP|s|m");
@@ -149,13 +162,20 @@ TEST_F(HubTest, PairsSearchersAndTellsOnlyThem)
         EXPECT_EQ(hub.publish(3, bad), PublishResult::Dropped) << bad;
     EXPECT_EQ(hub.searchersWaiting(), 2u) << "a disconnected searcher leaves the queue";
     EXPECT_EQ(hub.publish(3, "MO|b|6|1"), PublishResult::Matchmaking);
-    EXPECT_EQ(a.take(), Payloads{"MPo|a|b|room1"});
-    EXPECT_EQ(b.take(), Payloads{"MPo|a|b|room1"});
+    const Payloads pairing = a.take();
+    ASSERT_EQ(pairing.size(), 1u);
+    EXPECT_TRUE(pairing[0].starts_with("MPo|a|b|room1|")) << pairing[0];
+    std::optional<tessarion::servers::MatchTicket> ticket =
+        tickets->readMatch(HubPoruke::KartaMeca(pairing[0]).value_or(""), unixNow);
+    ASSERT_TRUE(ticket) << "the pairing carries the match ticket";
+    EXPECT_EQ(ticket->room + "|" + ticket->idA + "|" + ticket->idB, "room1|a|b");
+    EXPECT_EQ(ticket->start, unixNow);
+    EXPECT_EQ(b.take(), pairing);
     EXPECT_TRUE(onlooker.take().empty());
     EXPECT_TRUE(gone.take().empty());
     EXPECT_EQ(hub.searchersWaiting(), 1u);
 
-    Inbox& elsewhere = join(5, "ISMPx|e");
+    Inbox& elsewhere = join(5, room("x", "e", "e", "f"));
     EXPECT_EQ(hub.publish(5, "MO|e|40|0"), PublishResult::Dropped) << "only on a matchmaking channel";
     EXPECT_TRUE(elsewhere.take().empty());
 }

@@ -1,14 +1,19 @@
 // Starting the real hub binary and talking to it over loopback TCP, with deadlines.
 #include "HubTestSupport.h"
 
+#include "common/Tickets.h"
+#include "hub/HubPoruke.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <regex>
 #include <spawn.h>
@@ -28,7 +33,72 @@ std::string hubBinary()
     return std::string(bin ? bin : ".") + "/tessarion-hub";
 }
 
+long long unixNow()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+const tessarion::servers::Tickets& tickets()
+{
+    static const tessarion::servers::Tickets signer(testSecret());
+    return signer;
+}
+
 }  // namespace
+
+const std::string& testSecret()
+{
+    static const std::string secret = "5e0c1f2a9b7d4e3c8a6f1b2d0e9c7a5b3f1d2e4c6a8b0d9f7e5c3a1b2d4f6e8c";
+    return secret;
+}
+
+const std::string& testSecretFile()
+{
+    // Removed when the test process ends.
+    struct File {
+        std::string path = (std::filesystem::temp_directory_path() /
+            ("hub-test-secret-" + std::to_string(getpid()) + ".key"))
+                               .string();
+        File()
+        {
+            std::ofstream(path) << testSecret();
+            std::filesystem::permissions(path,
+                std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        }
+        ~File()
+        {
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+        }
+    };
+    static const File file;
+    return file.path;
+}
+
+std::string hubTicket(std::string_view id, std::optional<long long> now)
+{
+    return tickets().signHub(id, now.value_or(unixNow()));
+}
+
+std::string matchTicket(std::string_view room, std::string_view a, std::string_view b)
+{
+    return tickets().signMatch(room, a, b, unixNow());
+}
+
+std::optional<Pairing> readPairing(std::string_view mpo)
+{
+    std::optional<tessarion::servers::MatchTicket> ticket =
+        tickets().readMatch(HubPoruke::KartaMeca(mpo).value_or(""), unixNow());
+    if (!ticket)
+        return std::nullopt;
+    return Pairing{ticket->room, ticket->idA, ticket->idB};
+}
+
+std::string roomChannel(std::string_view room, std::string_view own, std::string_view a, std::string_view b)
+{
+    return HubPoruke::KanalMeca(room, own, matchTicket(room, a, b));
+}
 
 HubProcess::HubProcess(std::vector<std::string> flags)
 {
@@ -36,6 +106,8 @@ HubProcess::HubProcess(std::vector<std::string> flags)
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
     std::vector<std::string> args = {hubBinary(), "--port", "0"};
+    if (std::find(flags.begin(), flags.end(), "--secret-file") == flags.end())
+        args.insert(args.end(), {"--secret-file", testSecretFile()});
     args.insert(args.end(), flags.begin(), flags.end());
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -244,8 +316,21 @@ void HubTestClient::sendRaw(std::string_view bytes)
 
 bool HubTestClient::subscribe(std::string_view channel)
 {
-    sendRaw("__SUB__" + std::string(channel) + "__ENDSUB__");
+    std::string_view id = HubPoruke::Polje(channel, 1).value_or("");
+    if (!id.starts_with("gst_"))
+        present(hubTicket(id));
+    return subscribeBare(channel);
+}
+
+bool HubTestClient::subscribeBare(std::string_view channel)
+{
+    sendRaw(HubPoruke::OkvirPretplate(channel));
     return roundTrip();
+}
+
+void HubTestClient::present(std::string_view ticket)
+{
+    publish(HubPoruke::ZahtjevUlaz(ticket));
 }
 
 bool HubTestClient::roundTrip()

@@ -1,5 +1,5 @@
-// Test helpers for black-box hub tests: run the real tessarion-hub on a free loopback port, and talk to it
-// over real TCP with a deadline on every wait.
+// Test helpers for black-box hub tests: run the real tessarion-hub on a free loopback port with a test
+// secret, mint tickets under that secret, and talk to the hub over real TCP with a deadline on every wait.
 #pragma once
 
 #include <asio.hpp>
@@ -16,8 +16,25 @@ namespace hubtest {
 
 using namespace std::chrono_literals;
 
-// The hub binary from TESSARION_BIN, started with --port 0 and extra flags; the port is read from its log.
-// Stops the process with SIGTERM when destroyed.
+// The servers' secret of the tests (64 hex digits), and a file holding it (written once per process, mode
+// 0600): every hub a test starts gets it, so tickets minted below are valid on every one of them.
+const std::string& testSecret();
+const std::string& testSecretFile();
+// A hub ticket for `id` ("id|expiry|mac"), valid for ten minutes after `now` (unix seconds; default: now).
+std::string hubTicket(std::string_view id, std::optional<long long> now = std::nullopt);
+// A match ticket "room|a|b|start|mac" that started now.
+std::string matchTicket(std::string_view room, std::string_view a, std::string_view b);
+// The match ticket an "MPo" pairing carries, when it is valid under the test secret.
+struct Pairing {
+    std::string room, idA, idB;
+};
+std::optional<Pairing> readPairing(std::string_view mpo);
+// The room subscription of `own` with the match ticket of room for a and b.
+std::string roomChannel(std::string_view room, std::string_view own, std::string_view a, std::string_view b);
+
+// The hub binary from TESSARION_BIN, started with --port 0, the test secret file (unless the flags name a
+// --secret-file) and extra flags; the port is read from its log. Stops the process with SIGTERM when
+// destroyed.
 class HubProcess {
 public:
     explicit HubProcess(std::vector<std::string> flags = {});
@@ -82,7 +99,12 @@ public:
     void sendRaw(std::string_view bytes);
     // Subscribes and waits until the hub has taken the subscription (a round trip on this connection),
     // so that tests do not race the hub's handling of other connections. False when no answer came.
+    // As the game does, it first presents a hub ticket for the channel's id (field 1) unless that is a
+    // guest id ("gst_…"); subscribeBare() presents none.
     bool subscribe(std::string_view channel);
+    bool subscribeBare(std::string_view channel);
+    // "Ulaz|" + ticket.
+    void present(std::string_view ticket);
     void publish(std::string_view payload);
     // A round trip: a "BI" request on this connection and its answer. The hub reads a connection's frames
     // in order and writes to a connection in order, so whatever it sent here before it read the request

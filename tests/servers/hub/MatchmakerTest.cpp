@@ -1,4 +1,5 @@
-// The pairing rule: level difference within both ranges, distinct ids, the longest waiting first.
+// The pairing rules: level difference within both ranges, distinct ids, the longest waiting first; friend
+// channels pair the two ids their name spells.
 #include "Matchmaker.h"
 
 #include <gtest/gtest.h>
@@ -46,4 +47,34 @@ TEST(Matchmaker, OldestFirstSameIdNeverAndNewRequestReplacesOld)
     m.withdraw(3);
     EXPECT_EQ(m.waiting(), 1u);
     EXPECT_FALSE(m.offer("q", {5, "late", 5, 30})) << "nobody left on q";
+}
+
+TEST(Matchmaker, FriendChannelsPairTheTwoIdsThatSpellThePairWhateverTheLevels)
+{
+    // The channel name joins inviter and invitee without a separator, so a lookalike may fit one reading.
+    struct Case {
+        const char* channel;
+        const char* waiting;
+        const char* newcomer;
+        bool paired;
+    };
+    const Case cases[] = {
+        {"IS_PMatchannabob", "anna", "bob", true},
+        {"IS_PMatchannabob", "bob", "anna", true},
+        {"IS_PMatchannabob", "ann", "abob", true},  // the other reading of the same name
+        {"IS_PMatchannabob", "anna", "bo", false},
+        {"IS_PMatchannabob", "anna", "annabob", false},
+        {"IS_PMatchannabob", "nna", "bob", false},
+        {"IS_PMatchaa", "a", "a", false},   // one player twice
+        {"IS_PMatchaaa", "a", "aa", true},  // both readings fit
+    };
+    for (const Case& c : cases) {
+        Matchmaker m;
+        EXPECT_FALSE(m.offer(c.channel, {1, c.waiting, 3, 0}));
+        auto pair = m.offer(c.channel, {2, c.newcomer, 90, 0});
+        EXPECT_EQ(pair.has_value(), c.paired) << c.channel << ": " << c.waiting << " + " << c.newcomer;
+    }
+    Matchmaker m;
+    EXPECT_FALSE(m.offer("IS_PMatchannabob", {1, "anna", 1, 0}));
+    EXPECT_FALSE(m.offer("IS_PMatchannacid", {2, "bob", 1, 0})) << "another pair's channel is another queue";
 }
