@@ -18,8 +18,10 @@ std::unique_ptr<BazaZahtjev> Baza::posalji(const std::string& url)
 platform::Routine Baza::PosaljiPoene(TabelaPoena tabela, int pobjeda)
 {
     if (!RegistrovanIgrac()) co_return;
+    // An online match's score counts only with the hub's ticket for that match.
+    const std::string_view karta = tabela == TabelaPoena::Mec ? std::string_view(Globals::kartaMeca) : std::string_view();
     const std::string url =
-        Adrese().addPoeni(Globals::igracID, tabela, sifra.DecryptInt(Globals::poeni), pobjeda, Globals::jezik);
+        Adrese().addPoeni(Globals::igracID, tabela, sifra.DecryptInt(Globals::poeni), pobjeda, Globals::jezik, karta);
     const auto zahtjev = posalji(url);
     co_await *zahtjev;
 }

@@ -20,8 +20,8 @@ public:
     explicit Baza(platform::HttpClient& klijent = platform::HttpClient::shared());
 
     // Sends the decrypted Globals.poeni to table tabela with pobjeda as the second value
-    // (the level reached, or 1 won / 0 lost), in Globals.jezik. Only for a logged-in registered
-    // player; the answer is ignored.
+    // (the level reached, or 1 won / 0 lost), in Globals.jezik; an online match's score with
+    // Globals.kartaMeca. Only for a logged-in registered player; the answer is ignored.
     platform::Routine PosaljiPoene(TabelaPoena tabela, int pobjeda);
     // Saves the decrypted coins and stocks with igracLevel and igracXP. Same gate as PosaljiPoene; the
     // answer is ignored.

@@ -42,11 +42,11 @@ std::string HubPoruke::KanalPrijatelja(std::string_view pozivalacId, std::string
     return Spoji({ime, id, std::to_string(level)});
 }
 
-std::string HubPoruke::KanalMeca(std::string_view soba, std::string_view id)
+std::string HubPoruke::KanalMeca(std::string_view soba, std::string_view id, std::string_view karta)
 {
     std::string ime(kanalMeca);
     ime += soba;
-    return Spoji({ime, id});
+    return karta.empty() ? Spoji({ime, id}) : Spoji({ime, id, karta});
 }
 
 std::string HubPoruke::ZahtjevBI(std::string_view jezik)
@@ -86,6 +86,22 @@ std::string HubPoruke::Potvrda(std::string_view poruka)
 {
     return Spoji({JPr, poruka});
 }
+
+std::string HubPoruke::ZahtjevUlaz(std::string_view karta)
+{
+    return Spoji({Ulaz, karta});
+}
+
+std::optional<std::string> HubPoruke::KartaMeca(std::string_view mpo)
+{
+    const std::vector<std::string> f = Polja(mpo);
+    if (f.size() != 6 || f[0] != MPo) return std::nullopt;
+    for (const std::string& polje : f)
+        if (polje.empty()) return std::nullopt;
+    return Spoji({f[3], f[1], f[2], f[4], f[5]});
+}
+
+bool HubPoruke::JeGost(std::string_view id) { return id.starts_with(gostPrefiks); }
 
 std::string HubPoruke::OkvirPretplate(std::string_view kanal)
 {

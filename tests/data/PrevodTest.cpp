@@ -19,6 +19,7 @@ const char* const kKeys[] = {
     "Log.FB.ZauzetoIme",
     "Log.Kreiraj.Kreiraj",
     "Log.Kreiraj.NapravljenNalog",
+    "Log.Kreiraj.NevidljivaSlova",
     "Log.Kreiraj.Poruka",
     "Log.Kreiraj.Poruka2",
     "Log.Kreiraj.SifraPodloga2",

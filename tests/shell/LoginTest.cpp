@@ -6,7 +6,9 @@
 
 #include "core/KljuceviPrefs.h"
 #include "core/Konst.h"
+#include "backend/Baza.h"
 #include "platform/Button.h"
+#include "platform/HmacSha256.h"
 #include "platform/Picture.h"
 #include "hub/Prisustvo.h"
 #include "platform/Toggle.h"
@@ -219,8 +221,33 @@ protected:
         Ucitaj();
         Globals::igracIme = Globals::igracID = "Slon";
         Globals::igracSifra = "abc";
+        lazni.Odgovor("/getSesija.php", token);
+        lazni.Odgovor("/getKartu.php", karta);
     }
 
+    // The request of `skripta` among those so far (the last one), or "".
+    std::string Zahtjev(std::string_view skripta)
+    {
+        std::string nadjen;
+        for (const std::string& z : lazni.svi())
+            if (z.starts_with(skripta)) nadjen = z;
+        return nadjen;
+    }
+
+    // A private request as the backend checks it: the token, the number, and the HMAC over the script
+    // name and the query up to "&hs=".
+    void ProvjeriRep(const std::string& zahtjev, int broj)
+    {
+        const std::size_t hs = zahtjev.rfind("&hs=");
+        ASSERT_NE(hs, std::string::npos) << zahtjev;
+        const std::string potpisano = zahtjev.substr(1, hs - 1);
+        EXPECT_NE(potpisano.find("&t=" + token + "&n=" + std::to_string(broj)), std::string::npos) << zahtjev;
+        EXPECT_TRUE(potpisano.ends_with("&n=" + std::to_string(broj))) << zahtjev;
+        EXPECT_EQ(zahtjev.substr(hs + 4), platform::HmacSha256::hex(token, potpisano)) << zahtjev;
+    }
+
+    const std::string token = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+    const std::string karta = "Slon|4102444800|6d6163";
     hubtest::HubProcess hub;
     LazniBackend lazni;
 };
@@ -238,7 +265,17 @@ TEST_F(LaznaPrijava, TheLoginAnswerFillsTheProfile)
     EXPECT_TRUE(m().cekajPovezivanjeAktivno());
     lazni.Zadrzi(false);
     ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; }));
-    EXPECT_EQ(lazni.zadnji().rfind("/getDataNovi.php?ID=Slon&Sif=", 0), 0u) << lazni.zadnji();
+    // The login, then its session with the same name and digest, then the hub ticket under the session.
+    const std::vector<std::string> svi = lazni.svi();
+    ASSERT_GE(svi.size(), 3u);  // the friend requests may follow
+    EXPECT_EQ(svi[0].rfind("/getDataNovi.php?ID=Slon&Sif=", 0), 0u) << svi[0];
+    const std::string sif = svi[0].substr(svi[0].find("&Sif="), 5 + 32);
+    EXPECT_EQ(svi[1].rfind("/getSesija.php?ID=Slon" + sif + "&dID=", 0), 0u) << svi[1];
+    EXPECT_EQ(svi[1].substr(svi[1].find("&H=")), svi[0].substr(svi[0].find("&H="))) << "signed as the login";
+    EXPECT_EQ(svi[2].rfind("/getKartu.php?ID=Slon&t=", 0), 0u) << svi[2];
+    ProvjeriRep(svi[2], 1);
+    EXPECT_EQ(Globals::hubKarta, karta);
+    EXPECT_FALSE(prefs().hasKey(KljuceviPrefs::IgracSesija)) << "kept only with a saved login";
     const ZasticeneVrijednosti& s = m().sifra;
     EXPECT_EQ(s.DecryptInt(Globals::coins), 12);
     EXPECT_EQ(s.DecryptInt(Globals::stanjeBomba), 1);
@@ -265,22 +302,41 @@ TEST_F(LaznaPrijava, TheLoginAnswerFillsTheProfile)
 
 TEST_F(LaznaPrijava, EveryFailedAnswerLeavesAWorkingOfflineMenu)
 {
-    const std::pair<const char*, const char*> slucajevi[] = {
-        {"NEMA", "Log.Osnovni.NemaKorisnika"},
-        {"Greska", "MP.Greska.Greska"},
-        {"12|1|0|3|2|4|350|7|9", "MP.Greska.Greska"},
-        {"12|1|0|3|2|4|350|x", "MP.Greska.Greska"},
-        {"<b>OK</b>", "MP.Greska.Greska"},
+    const std::string podaci = "12|1|0|3|2|4|350|7";
+    const struct {
+        std::string odgovor, sesija, karta;
+        const char* kljuc;
+    } slucajevi[] = {
+        {"NEMA", token, karta, "Log.Osnovni.NemaKorisnika"},
+        {"Greska", token, karta, "MP.Greska.Greska"},
+        {"12|1|0|3|2|4|350|7|9", token, karta, "MP.Greska.Greska"},
+        {"12|1|0|3|2|4|350|x", token, karta, "MP.Greska.Greska"},
+        {"<b>OK</b>", token, karta, "MP.Greska.Greska"},
+        // The login answers, its session does not: no login.
+        {podaci, "NEMA", karta, "MP.Greska.Greska"},
+        {podaci, "Greska", karta, "MP.Greska.Greska"},
+        {podaci, token.substr(1), karta, "MP.Greska.Greska"},
+        {podaci, "0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF", karta, "MP.Greska.Greska"},
+        // A session but no hub ticket for this player: no login either.
+        {podaci, token, "Greska", "MP.Greska.Greska"},
+        {podaci, token, "Vuk|4102444800|6d6163", "MP.Greska.Greska"},
+        {podaci, token, "Slon|sutra|6d6163", "MP.Greska.Greska"},
     };
-    for (const auto& [odgovor, kljuc] : slucajevi) {
-        lazni.Odgovor(odgovor);
+    for (const auto& c : slucajevi) {
+        SCOPED_TRACE(c.odgovor + " / " + c.sesija + " / " + c.karta);
+        lazni.Odgovor(c.odgovor);
+        lazni.Odgovor("/getSesija.php", c.sesija);
+        lazni.Odgovor("/getKartu.php", c.karta);
         d.element("porukaDijalog").setActive(false);
         m().PovezivanjeNaServere();
-        ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); })) << odgovor;
-        EXPECT_EQ(poruka(), Globals::prevod.at(kljuc)) << odgovor;
-        EXPECT_FALSE(Globals::ulogovanBaza) << odgovor;
-        EXPECT_TRUE(usable("loginBtn")) << odgovor;
-        EXPECT_TRUE(usable("loginGostBtn")) << odgovor;
+        ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); }));
+        EXPECT_EQ(poruka(), Globals::prevod.at(c.kljuc));
+        EXPECT_FALSE(Globals::ulogovanBaza);
+        EXPECT_TRUE(Globals::sesijaToken.empty());
+        EXPECT_TRUE(Globals::hubKarta.empty());
+        EXPECT_FALSE(Globals::server) << "no presence connection without a ticket";
+        EXPECT_TRUE(usable("loginBtn"));
+        EXPECT_TRUE(usable("loginGostBtn"));
         EXPECT_EQ(d.labelText("onlineTxt"), "OFFLINE");
     }
     // A backend that does not answer at all.
@@ -312,6 +368,45 @@ TEST_F(LaznaPrijava, AHubThatCannotBeReachedEndsTheLogin)
     EXPECT_TRUE(usable("loginBtn"));
     d.stepSeconds(0.5);
     EXPECT_FALSE(Globals::ulogovan) << "the wait for the login finds no login";
+}
+
+TEST_F(LaznaPrijava, TheSessionIsKeptWithTheSavedLoginSignsEveryPrivateRequestAndLogoutDropsIt)
+{
+    lazni.Odgovor("12|1|0|3|2|4|350|7");
+    Globals::automatskoLogovanje = true;
+    m().PovezivanjeNaServere();
+    ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; })) << poruka();
+    // Encrypted like the saved password, the number beside it.
+    const std::string sifrovano = prefs().getString(KljuceviPrefs::IgracSesija);
+    EXPECT_EQ(sifrovano.find(token), std::string::npos);
+    EXPECT_EQ(platform::ValueEncryptor::build().DecryptString(sifrovano), token);
+    EXPECT_EQ(Globals::sesijaToken, sifrovano);
+    // The ticket took 1, the login's download of the friend requests 2.
+    EXPECT_EQ(prefs().getString(KljuceviPrefs::IgracSesijaBroj), "2");
+    ASSERT_TRUE(Cekaj([&] { return !Zahtjev("/skiniZahtjev.php").empty(); }));
+    ProvjeriRep(Zahtjev("/skiniZahtjev.php"), 2);
+
+    // Each private request takes the next number; a public one none.
+    m().startRoutine(m().baza.PosaljiData());
+    ASSERT_TRUE(Cekaj([&] { return !Zahtjev("/addDataNovi.php").empty(); }));
+    ProvjeriRep(Zahtjev("/addDataNovi.php"), 3);
+    const std::size_t prijeDrugog = lazni.zahtjevi("/skiniZahtjev.php");
+    m().startRoutine(m().baza.SkiniZahtjeve(false));
+    ASSERT_TRUE(Cekaj([&] { return lazni.zahtjevi("/skiniZahtjev.php") > prijeDrugog; }));
+    ProvjeriRep(Zahtjev("/skiniZahtjev.php"), 4);
+    EXPECT_EQ(prefs().getString(KljuceviPrefs::IgracSesijaBroj), "4");
+    EXPECT_EQ(Zahtjev("/getDataNovi.php").find("&t="), std::string::npos);
+
+    d.tap("logoutBtn");
+    EXPECT_TRUE(Globals::sesijaToken.empty());
+    EXPECT_TRUE(Globals::hubKarta.empty());
+    EXPECT_FALSE(prefs().hasKey(KljuceviPrefs::IgracSesija));
+    EXPECT_FALSE(prefs().hasKey(KljuceviPrefs::IgracSesijaBroj));
+    // A guest afterwards sends nothing of it.
+    const std::size_t prije = lazni.svi().size();
+    m().startRoutine(m().baza.SkiniZahtjeve(false));
+    ASSERT_TRUE(Cekaj([&] { return lazni.svi().size() > prije; }));
+    EXPECT_EQ(lazni.svi().back().find("&t="), std::string::npos) << lazni.svi().back();
 }
 
 }  // namespace
