@@ -15,6 +15,8 @@ TEST(HubPoruke, BuildsChannelTextsAndPayloads)
         {HubPoruke::KanalPretrage(2, "HR", "p1", 7), "IS_FMatchHR|p1|7"},
         {HubPoruke::KanalPrijatelja("inv", "guest", "guest", 3), "IS_PMatchinvguest|guest|3"},
         {HubPoruke::KanalMeca("0a1b", "p1"), "ISMP0a1b|p1"},
+        {HubPoruke::KanalMeca("0a1b", "p1", "0a1b|p1|p2|9|ff"), "ISMP0a1b|p1|0a1b|p1|p2|9|ff"},
+        {HubPoruke::ZahtjevUlaz("p1|1700000600|ab"), "Ulaz|p1|1700000600|ab"},
         {HubPoruke::ZahtjevBI("SR"), "BISR"},
         {HubPoruke::ZahtjevMO("p1", 4, 30), "MO|p1|4|30"},
         {HubPoruke::OdgovorBI(12, 2, 5), "BI|12|2|5"},
@@ -28,6 +30,17 @@ TEST(HubPoruke, BuildsChannelTextsAndPayloads)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.built, c.expected);
+}
+
+TEST(HubPoruke, AMatchTicketIsThePairingsFieldsInTheTicketsOrder)
+{
+    EXPECT_EQ(HubPoruke::KartaMeca("MPo|a|b|r9|1700000000|ff00"), "r9|a|b|1700000000|ff00");
+    // The pairing of an older hub, a field too many, an empty field, another code: no ticket.
+    for (const char* p : {"MPo|a|b|r9", "MPo|a|b|r9|1|ff|x", "MPo|a|b||1|ff", "MPo|a|b|r9|1|", "MO|a|b|r9|1|ff", ""})
+        EXPECT_EQ(HubPoruke::KartaMeca(p), std::nullopt) << p;
+    EXPECT_TRUE(HubPoruke::JeGost("gst_Sova12.5"));
+    EXPECT_FALSE(HubPoruke::JeGost("Sova"));
+    EXPECT_FALSE(HubPoruke::JeGost("gst"));
 }
 
 TEST(HubPoruke, ReadsFieldsByPositionWithoutCountingThem)
