@@ -7,12 +7,15 @@
 #include "core/KljuceviPrefs.h"
 #include "core/Konst.h"
 #include "backend/Baza.h"
+#include "backend/KartaHuba.h"
+#include "backend/Sesija.h"
 #include "platform/Button.h"
 #include "platform/HmacSha256.h"
 #include "platform/Picture.h"
 #include "hub/Prisustvo.h"
 #include "platform/Toggle.h"
 #include "platform/ValueEncryptor.h"
+#include "shell/Logovanje_Kreiraj.h"
 #include "shell/PorukaDijalog.h"
 
 namespace meni {
@@ -395,6 +398,19 @@ TEST_F(LaznaPrijava, TheSessionIsKeptWithTheSavedLoginSignsEveryPrivateRequestAn
     ASSERT_TRUE(Cekaj([&] { return lazni.zahtjevi("/skiniZahtjev.php") > prijeDrugog; }));
     ProvjeriRep(Zahtjev("/skiniZahtjev.php"), 4);
     EXPECT_EQ(prefs().getString(KljuceviPrefs::IgracSesijaBroj), "4");
+    // An online match's score carries its match ticket before the tail; a single-player score none.
+    Globals::kartaMeca = "r1|Slon|Sova|1700000000|ab";
+    Globals::poeni = m().sifra.EncryptInt(340);
+    m().startRoutine(m().baza.PosaljiPoene(TabelaPoena::Mec, 1));
+    ASSERT_TRUE(Cekaj([&] { return !Zahtjev("/addPoeni.php").empty(); }));
+    EXPECT_NE(Zahtjev("/addPoeni.php").find("&T=m&P=0340&Pb=01&"), std::string::npos) << Zahtjev("/addPoeni.php");
+    EXPECT_NE(Zahtjev("/addPoeni.php").find("&mt=r1%7CSlon%7CSova%7C1700000000%7Cab&t="), std::string::npos);
+    ProvjeriRep(Zahtjev("/addPoeni.php"), 5);
+    m().startRoutine(m().baza.PosaljiPoene(TabelaPoena::Single, 3));
+    ASSERT_TRUE(Cekaj([&] { return lazni.zahtjevi("/addPoeni.php") == 2; }));
+    EXPECT_EQ(Zahtjev("/addPoeni.php").find("&mt="), std::string::npos) << Zahtjev("/addPoeni.php");
+    ProvjeriRep(Zahtjev("/addPoeni.php"), 6);
+    Globals::kartaMeca.clear();
     EXPECT_EQ(Zahtjev("/getDataNovi.php").find("&t="), std::string::npos);
 
     d.tap("logoutBtn");
@@ -407,6 +423,112 @@ TEST_F(LaznaPrijava, TheSessionIsKeptWithTheSavedLoginSignsEveryPrivateRequestAn
     m().startRoutine(m().baza.SkiniZahtjeve(false));
     ASSERT_TRUE(Cekaj([&] { return lazni.svi().size() > prije; }));
     EXPECT_EQ(lazni.svi().back().find("&t="), std::string::npos) << lazni.svi().back();
+}
+
+TEST_F(LaznaPrijava, TheHubTicketIsRenewedInTheBackgroundBeforeItRunsOutAndAtResume)
+{
+    KartaHuba::Osiguraj(d.engine());
+    std::int64_t sada = 1'700'000'000;
+    KartaHuba::sada = [&sada] { return sada; };
+    struct VratiSat {
+        ~VratiSat() { KartaHuba::sada = nullptr; }
+    } vratiSat;
+    lazni.Odgovor("12|1|0|3|2|4|350|7");
+    lazni.Odgovor("/getKartu.php", "Slon|1700000600|m1");
+    m().PovezivanjeNaServere();
+    ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; })) << poruka();
+    EXPECT_EQ(Globals::hubKarta, "Slon|1700000600|m1");
+    EXPECT_EQ(lazni.zahtjevi("/getKartu.php"), 1);
+
+    // More than five minutes left: nothing is asked, however long the menu stays.
+    lazni.Odgovor("/getKartu.php", "Slon|1700000900|m2");
+    sada += 290;
+    d.stepSeconds(2 * KartaHuba::razmakProvjere + 1);
+    EXPECT_EQ(lazni.zahtjevi("/getKartu.php"), 1);
+    // Under five minutes: the next look asks, under the session, and keeps the answer.
+    sada += 20;
+    d.stepSeconds(KartaHuba::razmakProvjere + 1);
+    ASSERT_TRUE(Cekaj([] { return Globals::hubKarta == "Slon|1700000900|m2"; }));
+    EXPECT_EQ(lazni.zahtjevi("/getKartu.php"), 2);
+    ProvjeriRep(Zahtjev("/getKartu.php"), static_cast<int>(Globals::sesijaBroj));
+
+    // A failed renewal keeps the ticket held; back from the background past its expiry, one is asked at once.
+    lazni.Odgovor("/getKartu.php", "Greska");
+    sada += 1000;
+    d.pause();
+    d.resume();
+    ASSERT_TRUE(Cekaj([&] { return lazni.zahtjevi("/getKartu.php") == 3; }, std::chrono::milliseconds(500)));
+    d.step(5);
+    EXPECT_EQ(Globals::hubKarta, "Slon|1700000900|m2");
+    lazni.Odgovor("/getKartu.php", "Slon|1700002500|m3");
+    d.pause();
+    d.resume();
+    ASSERT_TRUE(Cekaj([] { return Globals::hubKarta == "Slon|1700002500|m3"; }, std::chrono::milliseconds(500)));
+
+    // Logged out: no session, nothing asked any more.
+    d.tap("logoutBtn");
+    sada += 5000;
+    d.pause();
+    d.resume();
+    d.stepSeconds(KartaHuba::razmakProvjere + 1);
+    EXPECT_EQ(lazni.zahtjevi("/getKartu.php"), 4);
+}
+
+TEST_F(LaznaPrijava, ANameWithHiddenCharactersIsRefusedOnTheSignUpPanelBeforeSending)
+{
+    d.tap("loginBtn");
+    d.tap("objOsnovni/btnKreiraj");
+    ASSERT_TRUE(aktivan("objKreiraj"));
+    Logovanje_Kreiraj& panel = *d.element("objKreiraj").get<Logovanje_Kreiraj>();
+    const std::string obicna = Globals::prevod.at("Log.Kreiraj.Poruka");
+    const std::string odbijena = Globals::prevod.at("Log.Kreiraj.NevidljivaSlova");
+    EXPECT_EQ(d.label("objKreiraj/porukaTxt").text(), obicna);
+    panel.unos.sifra1 = panel.unos.sifra2 = "abc";
+    for (const char* ime : {"Sl\u202Eon", "\u2066Slon\u2069", "Sl\u200Bon", "Slon\u00AD", "\uFEFFSlon", "Sl\u200Fon"}) {
+        panel.unos.korisnik = ime;
+        d.stepSeconds(0.3);
+        EXPECT_EQ(d.label("objKreiraj/porukaTxt").text(), odbijena) << ime;
+        EXPECT_FALSE(usable("objKreiraj/btnKreiraj")) << ime;
+        // Even a create that gets through (a tap in the same frame) sends nothing.
+        panel.KreirajNalog();
+        d.step(5);
+    }
+    EXPECT_EQ(lazni.zahtjevi(), 0);
+    panel.unos.korisnik = "Slon";
+    d.stepSeconds(0.3);
+    EXPECT_EQ(d.label("objKreiraj/porukaTxt").text(), obicna);
+    EXPECT_TRUE(usable("objKreiraj/btnKreiraj"));
+}
+
+TEST_F(LaznaPrijava, ANewAccountAsksItsSessionBeforeTheAvatarAndWithoutOneStaysOnThePanel)
+{
+    lazni.Odgovor("/provjeraDeviceID.php", "NEMA");
+    lazni.Odgovor("/addNewUser.php", "OK");
+    d.tap("loginBtn");
+    d.tap("objOsnovni/btnKreiraj");
+    Logovanje_Kreiraj& panel = *d.element("objKreiraj").get<Logovanje_Kreiraj>();
+    panel.unos = {.korisnik = "Vuk", .sifra1 = "abc", .sifra2 = "abc"};
+
+    // No session for the new account: the failed-login message, still on the panel.
+    lazni.Odgovor("/getSesija.php", "Greska");
+    panel.KreirajNalog();
+    ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); }));
+    EXPECT_EQ(poruka(), Globals::prevod.at("MP.Greska.Greska"));
+    EXPECT_TRUE(aktivan("objKreiraj"));
+    EXPECT_FALSE(aktivan("objAvatar"));
+    EXPECT_FALSE(Sesija::Aktivna());
+
+    lazni.Odgovor("/getSesija.php", token);
+    d.element("porukaDijalog").setActive(false);
+    panel.KreirajNalog();
+    ASSERT_TRUE(Cekaj([&] { return aktivan("objAvatar"); }));
+    EXPECT_EQ(Zahtjev("/getSesija.php").rfind("/getSesija.php?ID=Vuk&Sif=", 0), 0u) << Zahtjev("/getSesija.php");
+    EXPECT_TRUE(Sesija::Aktivna());
+    // The avatar goes out under the new session.
+    d.tap("objAvatar/parent/avatar7");
+    ASSERT_TRUE(Cekaj([&] { return !Zahtjev("/ubaciSliku.php").empty(); }));
+    EXPECT_EQ(Zahtjev("/ubaciSliku.php").rfind("/ubaciSliku.php?ID=Vuk&s=07&h=", 0), 0u);
+    ProvjeriRep(Zahtjev("/ubaciSliku.php"), 1);
 }
 
 }  // namespace
