@@ -133,8 +133,6 @@ TEST_F(MecDrustvo, AGuestHasNoOpponentOptions)
 TEST_F(MecDrustvo, AcceptingFromTheBannerLeavesTheMatchAndJoinsTheInviter)
 {
     auto cira = Prisutan("cira3");
-    hubtest::HubTestClient kanalPrijatelja(hub.port());
-    ASSERT_TRUE(kanalPrijatelja.subscribe(H::KanalPrijatelja("cira3", "ana1", "cira3", 5)));
     Globals::igracStrana = true;
     Ucitaj();
     ASSERT_FALSE(Cekaj(H::Start).empty()) << "the match is on";
@@ -151,15 +149,9 @@ TEST_F(MecDrustvo, AcceptingFromTheBannerLeavesTheMatchAndJoinsTheInviter)
     EXPECT_EQ(Globals::pozivZaIgru["Aktivan"], "0");
     EXPECT_EQ(Globals::tipIgre, 1);
     EXPECT_EQ(Globals::tipIgreMP, 3);
-    // The inviter's matchmaking screen hears the invitee arrive on their friend-match channel.
-    bool stigao = false;
-    Stepaj([&] {
-        for (const std::string& p : kanalPrijatelja.drainQuiet(std::chrono::milliseconds(1)))
-            stigao = stigao || p == "Tu|ana1";
-        return stigao;
-    },
-        3);
-    EXPECT_TRUE(stigao);
+    // The matchmaking screen asks the hub to pair this player with the inviter.
+    ASSERT_TRUE(Stepaj([&] { return Globals::server2 && !Globals::server2->kanal.empty(); }, 2));
+    EXPECT_EQ(Globals::server2->kanal, H::KanalPrijatelja("cira3", "ana1", "ana1", Globals::igracLevel));
     EXPECT_EQ(Globals::igracSuparnikID, "cira3");
 }
 
