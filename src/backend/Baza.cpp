@@ -2,7 +2,9 @@
 #include "backend/Baza.h"
 
 #include "backend/BazaOdgovori.h"
+#include "backend/Sesija.h"
 #include "core/Globals.h"
+#include "platform/DeviceId.h"
 
 #include <charconv>
 
@@ -35,6 +37,14 @@ platform::Routine Baza::PosaljiData()
         Globals::igracXP};
     const auto zahtjev = posalji(Adrese().addDataNovi(Globals::igracID, brojaci));
     co_await *zahtjev;
+}
+
+platform::Routine Baza::OtvoriSesiju(std::string ime, std::string sifra, bool snimi)
+{
+    Sesija::Zavrsi();
+    const auto zahtjev = posalji(Adrese().getSesija(ime, sifra, platform::DeviceId::get()));
+    co_await *zahtjev;
+    if (const std::optional<std::string> token = Sesija::Token(zahtjev->odgovor())) Sesija::Pocni(*token, snimi);
 }
 
 platform::Routine Baza::SkiniZahtjeve(bool mainMenu)

@@ -31,6 +31,11 @@ public:
     // pozivZaPrijateljstvo (the main menu's friend-request notice).
     platform::Routine SkiniZahtjeve(bool mainMenu);
 
+    // Asks getSesija with the login's name and password (this device beside them): a token answered
+    // starts the session (Sesija::Pocni with snimi), anything else leaves none (Sesija::Aktivna() tells
+    // which). The old session ends first.
+    platform::Routine OtvoriSesiju(std::string ime, std::string sifra, bool snimi);
+
     // Starts a GET of url; a routine waits with `co_await *zahtjev` (the request must live until then).
     std::unique_ptr<BazaZahtjev> posalji(const std::string& url);
     // The URL builders under the decrypted address and key, made afresh for each request.

@@ -3,12 +3,11 @@
 // builds its URL here and nowhere else. A player's private requests end with the session's tail.
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "backend/SesijaZahtjeva.h"
 #include "backend/TabelaPoena.h"
 
 class ZasticeneVrijednosti;
@@ -22,13 +21,6 @@ struct Brojaci {
     int pomoc = 0;
     int level = 0;
     int xp = 0;
-};
-
-// A logged-in player's session as the private requests carry it: the token getSesija answered and the
-// source of the sequence numbers (one call for each URL built, each number one higher than the last).
-struct SesijaZahtjeva {
-    std::string token;
-    std::function<std::int64_t()> sljedeciBroj;
 };
 
 class BazaUrl {

@@ -3,7 +3,6 @@
 
 #include "core/Globals.h"
 #include "core/KljuceviPrefs.h"
-#include "platform/DeviceId.h"
 #include "platform/Preferences.h"
 #include "platform/ValueEncryptor.h"
 
@@ -29,14 +28,6 @@ std::optional<std::string> Sesija::Token(std::string_view odgovor)
 {
     if (!JeToken(odgovor)) return std::nullopt;
     return std::string(odgovor);
-}
-
-platform::Routine Sesija::Otvori(Baza& baza, std::string ime, std::string sifra, bool snimi)
-{
-    Zavrsi();
-    const auto zahtjev = baza.posalji(baza.Adrese().getSesija(ime, sifra, platform::DeviceId::get()));
-    co_await *zahtjev;
-    if (const std::optional<std::string> token = Token(zahtjev->odgovor())) Pocni(*token, snimi);
 }
 
 bool Sesija::Aktivna() { return !Globals::sesijaToken.empty(); }

@@ -1,10 +1,9 @@
 // The registered player's session with the backend: the token getSesija answers, kept encrypted, and the
-// sequence number every private request carries; saved beside the saved login.
+// sequence number every private request carries; saved beside the saved login. Baza::OtvoriSesiju asks for
+// one.
 #pragma once
 
-#include "backend/Baza.h"
-#include "backend/BazaUrl.h"
-#include "platform/Routine.h"
+#include "backend/SesijaZahtjeva.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,10 +17,6 @@ public:
     // getSesija's answer read as a token: exactly 64 lower-case hex digits; anything else ("NEMA",
     // "Greska", a damaged body) is no session.
     static std::optional<std::string> Token(std::string_view odgovor);
-    // Asks getSesija with the login's name and password (the device beside them): a token answered
-    // starts the session (Pocni with snimi), anything else leaves none (Sesija::Aktivna() tells which).
-    // Runs on the caller's component; baza must outlive it.
-    static platform::Routine Otvori(Baza& baza, std::string ime, std::string sifra, bool snimi);
     // A new session: the token replaces the old one, the sequence starts again. With snimi both go to the
     // preferences (the token under the build's value encryptor, as the saved password).
     static void Pocni(std::string_view token, bool snimi);

@@ -137,7 +137,7 @@ platform::Routine Logovanje_Kreiraj::KreirajNoviNalog()
     } else if (odgovor == BazaOdgovori::OK) {
         // The avatar goes out under the new account's session; without one the account is made but not
         // logged in (the player logs in from the login page).
-        co_await Sesija::Otvori(MainMenu->baza, unos.korisnik, unos.sifra1, false);
+        co_await MainMenu->baza.OtvoriSesiju(unos.korisnik, unos.sifra1, false);
         if (!Sesija::Aktivna()) {
             Poruka("MP.Greska.Greska");
             co_return;

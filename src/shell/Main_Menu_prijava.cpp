@@ -91,7 +91,7 @@ platform::Routine Main_Menu::UlogujSe()
     const std::string tijelo = zahtjev->odgovor();
     const auto podaci = CitajPodatke(tijelo);
     // The login holds only with a session and a hub ticket: without them nothing private gets through.
-    if (podaci) co_await Sesija::Otvori(baza, Globals::igracIme, Globals::igracSifra, Globals::automatskoLogovanje);
+    if (podaci) co_await baza.OtvoriSesiju(Globals::igracIme, Globals::igracSifra, Globals::automatskoLogovanje);
     if (podaci && Sesija::Aktivna()) co_await KartaHuba::Preuzmi(baza);
     if (!podaci || !Sesija::Aktivna() || Globals::hubKarta.empty()) {
         Sesija::Zavrsi();
