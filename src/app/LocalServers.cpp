@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "platform/BuildConfiguration.h"
+#include "platform/SecureRandom.h"
 #include "platform/TcpClient.h"
 #include "platform/ValueEncryptor.h"
 
@@ -48,6 +49,22 @@ base::Status awaitListening(platform::ChildProcess& child, const Address& a, con
     return base::Error{"it did not listen within 10 s; see " + log.string()};
 }
 
+// The servers' shared secret in `folder`: the one there is kept (every server started from this folder must
+// share it), a missing or empty one is made: 32 random bytes as 64 hex digits, readable by the owner only.
+base::Result<std::filesystem::path> sharedSecret(const std::filesystem::path& folder)
+{
+    const std::filesystem::path file = folder / LocalServers::secretFileName;
+    std::error_code ec;
+    if (std::filesystem::file_size(file, ec) > 0 && !ec) return file;
+    {
+        std::ofstream out(file, std::ios::trunc);
+        out << platform::SecureRandom::hex(32) << "\n";
+        if (!out) return base::Error{"cannot write " + file.string()};
+    }
+    ::chmod(file.c_str(), 0600);
+    return file;
+}
+
 }  // namespace
 
 bool LocalServers::loopback(const std::string& host) { return host.starts_with("127.") || host == "localhost" || host == "::1"; }
@@ -72,17 +89,23 @@ base::Result<std::unique_ptr<LocalServers>> LocalServers::ensure(const std::file
     if (ec) return base::Error{"cannot create " + folder.string() + ": " + ec.message()};
 
     const Address hub{e.DecryptString(config.encrypted("hubHost")), e.DecryptInt(config.encrypted("hubPort"))};
-    if (config.plain("hubTls") != "1" && loopback(hub.host) && !listening(hub.host, hub.port)) {
+    const auto backend = httpAddress(e.DecryptString(config.encrypted("bazaAdresaNOVA")));
+    const bool startHub = config.plain("hubTls") != "1" && loopback(hub.host) && !listening(hub.host, hub.port);
+    const bool startBackend = backend && loopback(backend->host) && !listening(backend->host, backend->port);
+    // The backend signs the hub tickets that the hub checks, with the secret both are given.
+    std::filesystem::path secret;
+    if (startHub || startBackend) secret = TRY(sharedSecret(folder));
+
+    if (startHub) {
         const std::filesystem::path log = folder / "hub.log";
         auto child = platform::ChildProcess::start(programDir / "tessarion-hub",
-            {"--bind", hub.host, "--port", std::to_string(hub.port)}, log);
+            {"--bind", hub.host, "--port", std::to_string(hub.port), "--secret-file", secret.string()}, log);
         if (!child) return base::Error{"local hub: " + child.error()};
         servers->hub_ = std::move(*child);
         if (base::Status s = awaitListening(servers->hub_, hub, log); !s) return base::Error{"local hub: " + s.error()};
     }
 
-    const auto backend = httpAddress(e.DecryptString(config.encrypted("bazaAdresaNOVA")));
-    if (backend && loopback(backend->host) && !listening(backend->host, backend->port)) {
+    if (startBackend) {
         // The backend checks the signatures the game makes with the configuration's key.
         const std::filesystem::path key = folder / "signing.key";
         {
@@ -94,7 +117,7 @@ base::Result<std::unique_ptr<LocalServers>> LocalServers::ensure(const std::file
         const std::filesystem::path log = folder / "backend.log";
         auto child = platform::ChildProcess::start(programDir / "tessarion-backend",
             {"--bind", backend->host, "--port", std::to_string(backend->port), "--db", (folder / "tessarion.db").string(),
-                "--key-file", key.string()},
+                "--key-file", key.string(), "--secret-file", secret.string()},
             log);
         if (!child) return base::Error{"local backend: " + child.error()};
         servers->backend_ = std::move(*child);

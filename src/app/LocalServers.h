@@ -13,10 +13,13 @@ namespace app {
 
 class LocalServers {
 public:
+    static constexpr const char* secretFileName = "server-secret.key";
+
     // For each of the hub and the backend of the installed build configuration: when its address is a
     // loopback one and nothing answers there, starts tessarion-hub / tessarion-backend from `programDir`
     // on that address and waits until it listens. The backend keeps its database and a signing key (the
-    // configuration's, written for it) in `dataDir`/servers. Servers already listening are reused.
+    // configuration's, written for it) in `dataDir`/servers; both get the servers' shared secret
+    // `dataDir`/servers/server-secret.key (made when missing). Servers already listening are reused.
     static base::Result<std::unique_ptr<LocalServers>> ensure(const std::filesystem::path& programDir,
         const std::filesystem::path& dataDir);
 

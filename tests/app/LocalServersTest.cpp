@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <unistd.h>
 
 #include "backend/BazaUrl.h"
@@ -56,6 +58,13 @@ TEST(LocalServers, StartsWhatIsMissingReusesWhatRunsAndStopsWhatItStarted)
     EXPECT_EQ(answer.body, "NEMA");
     EXPECT_TRUE(std::filesystem::exists(data / "servers" / "tessarion.db"));
     EXPECT_EQ(std::filesystem::status(data / "servers" / "signing.key").permissions() & std::filesystem::perms::others_read,
+        std::filesystem::perms::none);
+    // Both servers got one shared secret of their own, made here: 64 hex digits, for the owner's eyes only.
+    const std::filesystem::path tajna = data / "servers" / app::LocalServers::secretFileName;
+    std::string sadrzaj;
+    std::getline(std::ifstream(tajna), sadrzaj);
+    EXPECT_TRUE(std::regex_match(sadrzaj, std::regex("[0-9a-f]{64}"))) << sadrzaj;
+    EXPECT_EQ(std::filesystem::status(tajna).permissions() & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
         std::filesystem::perms::none);
 
     auto second = app::LocalServers::ensure(programs, data);
