@@ -12,6 +12,16 @@ namespace {
 
 platform::Preferences& Prefs() { return platform::Preferences::shared(); }
 
+// No saved session is left; the file is written only when there was one.
+void ObrisiSnimljenu()
+{
+    platform::Preferences& prefs = Prefs();
+    if (!prefs.hasKey(KljuceviPrefs::IgracSesija) && !prefs.hasKey(KljuceviPrefs::IgracSesijaBroj)) return;
+    prefs.deleteKey(KljuceviPrefs::IgracSesija);
+    prefs.deleteKey(KljuceviPrefs::IgracSesijaBroj);
+    prefs.save();
+}
+
 // A token as the backend hands them out: 256 bits as lower-case hex.
 bool JeToken(std::string_view tekst)
 {
@@ -36,14 +46,10 @@ void Sesija::Pocni(std::string_view token, bool snimi)
 {
     Globals::sesijaToken = platform::ValueEncryptor::build().EncryptString(token);
     Globals::sesijaBroj = 0;
+    if (!snimi) return ObrisiSnimljenu();
     platform::Preferences& prefs = Prefs();
-    if (snimi) {
-        prefs.setString(KljuceviPrefs::IgracSesija, Globals::sesijaToken);
-        prefs.setString(KljuceviPrefs::IgracSesijaBroj, "0");
-    } else {
-        prefs.deleteKey(KljuceviPrefs::IgracSesija);
-        prefs.deleteKey(KljuceviPrefs::IgracSesijaBroj);
-    }
+    prefs.setString(KljuceviPrefs::IgracSesija, Globals::sesijaToken);
+    prefs.setString(KljuceviPrefs::IgracSesijaBroj, "0");
     prefs.save();
 }
 
@@ -52,11 +58,7 @@ void Sesija::Zavrsi()
     Globals::sesijaToken.clear();
     Globals::sesijaBroj = 0;
     Globals::hubKarta.clear();
-    platform::Preferences& prefs = Prefs();
-    if (!prefs.hasKey(KljuceviPrefs::IgracSesija) && !prefs.hasKey(KljuceviPrefs::IgracSesijaBroj)) return;
-    prefs.deleteKey(KljuceviPrefs::IgracSesija);
-    prefs.deleteKey(KljuceviPrefs::IgracSesijaBroj);
-    prefs.save();
+    ObrisiSnimljenu();
 }
 
 void Sesija::Ucitaj()
