@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "backend/KartaHuba.h"
 #include "core/Globals.h"
 #include "core/KljuceviPrefs.h"
 #include "hub/NoobHub.h"
@@ -22,6 +23,8 @@ void connectGameServices(platform::Engine& engine)
     if (const platform::Preferences& prefs = platform::Preferences::shared(); prefs.hasKey(KljuceviPrefs::jezik))
         Globals::jezik = prefs.getString(KljuceviPrefs::jezik, "");
     NoobHubSlanje::MozeSlati(engine);
+    // The hub ticket is kept fresh whatever screen is up.
+    KartaHuba::Osiguraj(engine);
     // Queued like every presence request; Jezik only calls it while the presence connection is up.
     Jezik::posaljiNaServer = [](const std::string& payload) {
         if (Globals::server) Globals::server->sendData(payload, NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);

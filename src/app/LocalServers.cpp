@@ -6,11 +6,11 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/BuildConfiguration.h"
+#include "platform/SecureRandom.h"
 #include "platform/TcpClient.h"
 #include "platform/ValueEncryptor.h"
 
@@ -55,17 +55,9 @@ base::Status awaitListening(platform::ChildProcess& child, const Address& a, con
 // from 32 random bytes as 64 hex digits, readable by its owner only.
 base::Result<std::filesystem::path> serverSecretFile(const std::filesystem::path& folder)
 {
-    const std::filesystem::path path = folder / "server-secret.key";
+    const std::filesystem::path path = folder / LocalServers::secretFileName;
     if (std::filesystem::exists(path)) return path;
-    unsigned char bytes[32];
-    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes))
-        return base::Error{"no random bytes for " + path.string()};
-    std::string hex;
-    for (unsigned char b : bytes) {
-        constexpr const char* digits = "0123456789abcdef";
-        hex += digits[b >> 4];
-        hex += digits[b & 15];
-    }
+    const std::string hex = platform::SecureRandom::hex(32);
     // Created with its mode, so it is never readable by others, not even for a moment.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return base::Error{"cannot create " + path.string()};
@@ -97,21 +89,25 @@ base::Result<std::unique_ptr<LocalServers>> LocalServers::ensure(const std::file
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return base::Error{"cannot create " + folder.string() + ": " + ec.message()};
-    const base::Result<std::filesystem::path> secret = serverSecretFile(folder);
-    if (!secret) return base::Error{secret.error()};
 
     const Address hub{e.DecryptString(config.encrypted("hubHost")), e.DecryptInt(config.encrypted("hubPort"))};
-    if (config.plain("hubTls") != "1" && loopback(hub.host) && !listening(hub.host, hub.port)) {
+    const auto backend = httpAddress(e.DecryptString(config.encrypted("bazaAdresaNOVA")));
+    const bool startHub = config.plain("hubTls") != "1" && loopback(hub.host) && !listening(hub.host, hub.port);
+    const bool startBackend = backend && loopback(backend->host) && !listening(backend->host, backend->port);
+    // The backend signs the hub tickets that the hub checks, with the secret both are given.
+    std::filesystem::path secret;
+    if (startHub || startBackend) secret = TRY(serverSecretFile(folder));
+
+    if (startHub) {
         const std::filesystem::path log = folder / "hub.log";
         auto child = platform::ChildProcess::start(programDir / "tessarion-hub",
-            {"--bind", hub.host, "--port", std::to_string(hub.port), "--secret-file", secret->string()}, log);
+            {"--bind", hub.host, "--port", std::to_string(hub.port), "--secret-file", secret.string()}, log);
         if (!child) return base::Error{"local hub: " + child.error()};
         servers->hub_ = std::move(*child);
         if (base::Status s = awaitListening(servers->hub_, hub, log); !s) return base::Error{"local hub: " + s.error()};
     }
 
-    const auto backend = httpAddress(e.DecryptString(config.encrypted("bazaAdresaNOVA")));
-    if (backend && loopback(backend->host) && !listening(backend->host, backend->port)) {
+    if (startBackend) {
         // The backend checks the signatures the game makes with the configuration's key.
         const std::filesystem::path key = folder / "signing.key";
         {
@@ -123,7 +119,7 @@ base::Result<std::unique_ptr<LocalServers>> LocalServers::ensure(const std::file
         const std::filesystem::path log = folder / "backend.log";
         auto child = platform::ChildProcess::start(programDir / "tessarion-backend",
             {"--bind", backend->host, "--port", std::to_string(backend->port), "--db", (folder / "tessarion.db").string(),
-                "--key-file", key.string(), "--secret-file", secret->string()},
+                "--key-file", key.string(), "--secret-file", secret.string()},
             log);
         if (!child) return base::Error{"local backend: " + child.error()};
         servers->backend_ = std::move(*child);

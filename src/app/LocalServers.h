@@ -13,6 +13,8 @@ namespace app {
 
 class LocalServers {
 public:
+    static constexpr const char* secretFileName = "server-secret.key";
+
     // For each of the hub and the backend of the installed build configuration: when its address is a
     // loopback one and nothing answers there, starts tessarion-hub / tessarion-backend from `programDir`
     // on that address and waits until it listens. The backend keeps its database and a signing key (the

@@ -2,7 +2,9 @@
 #include "backend/Baza.h"
 
 #include "backend/BazaOdgovori.h"
+#include "backend/Sesija.h"
 #include "core/Globals.h"
+#include "platform/DeviceId.h"
 
 #include <charconv>
 
@@ -18,8 +20,10 @@ std::unique_ptr<BazaZahtjev> Baza::posalji(const std::string& url)
 platform::Routine Baza::PosaljiPoene(TabelaPoena tabela, int pobjeda)
 {
     if (!RegistrovanIgrac()) co_return;
+    // An online match's score counts only with the hub's ticket for that match.
+    const std::string_view karta = tabela == TabelaPoena::Mec ? std::string_view(Globals::kartaMeca) : std::string_view();
     const std::string url =
-        Adrese().addPoeni(Globals::igracID, tabela, sifra.DecryptInt(Globals::poeni), pobjeda, Globals::jezik);
+        Adrese().addPoeni(Globals::igracID, tabela, sifra.DecryptInt(Globals::poeni), pobjeda, Globals::jezik, karta);
     const auto zahtjev = posalji(url);
     co_await *zahtjev;
 }
@@ -33,6 +37,14 @@ platform::Routine Baza::PosaljiData()
         Globals::igracXP};
     const auto zahtjev = posalji(Adrese().addDataNovi(Globals::igracID, brojaci));
     co_await *zahtjev;
+}
+
+platform::Routine Baza::OtvoriSesiju(std::string ime, std::string sifra, bool snimi)
+{
+    Sesija::Zavrsi();
+    const auto zahtjev = posalji(Adrese().getSesija(ime, sifra, platform::DeviceId::get()));
+    co_await *zahtjev;
+    if (const std::optional<std::string> token = Sesija::Token(zahtjev->odgovor())) Sesija::Pocni(*token, snimi);
 }
 
 platform::Routine Baza::SkiniZahtjeve(bool mainMenu)

@@ -20,8 +20,8 @@ public:
     explicit Baza(platform::HttpClient& klijent = platform::HttpClient::shared());
 
     // Sends the decrypted Globals.poeni to table tabela with pobjeda as the second value
-    // (the level reached, or 1 won / 0 lost), in Globals.jezik. Only for a logged-in registered
-    // player; the answer is ignored.
+    // (the level reached, or 1 won / 0 lost), in Globals.jezik; an online match's score with
+    // Globals.kartaMeca. Only for a logged-in registered player; the answer is ignored.
     platform::Routine PosaljiPoene(TabelaPoena tabela, int pobjeda);
     // Saves the decrypted coins and stocks with igracLevel and igracXP. Same gate as PosaljiPoene; the
     // answer is ignored.
@@ -30,6 +30,11 @@ public:
     // login state. With mainMenu set, a non-empty result for a registered player calls
     // pozivZaPrijateljstvo (the main menu's friend-request notice).
     platform::Routine SkiniZahtjeve(bool mainMenu);
+
+    // Asks getSesija with the login's name and password (this device beside them): a token answered
+    // starts the session (Sesija::Pocni with snimi), anything else leaves none (Sesija::Aktivna() tells
+    // which). The old session ends first.
+    platform::Routine OtvoriSesiju(std::string ime, std::string sifra, bool snimi);
 
     // Starts a GET of url; a routine waits with `co_await *zahtjev` (the request must live until then).
     std::unique_ptr<BazaZahtjev> posalji(const std::string& url);

@@ -1,16 +1,20 @@
 // The request URLs of the web backend, one builder per script.
 #include "backend/BazaUrl.h"
 
+#include "backend/Sesija.h"
 #include "core/Globals.h"
 #include "core/Util.h"
 #include "core/ZasticeneVrijednosti.h"
+#include "platform/HmacSha256.h"
 
-BazaUrl::BazaUrl(std::string adresa, std::string kljuc) : adresa_(std::move(adresa)),
-                                                          kljuc_(std::move(kljuc)) {}
+BazaUrl::BazaUrl(std::string adresa, std::string kljuc, std::optional<SesijaZahtjeva> sesija)
+    : adresa_(std::move(adresa)),
+      kljuc_(std::move(kljuc)),
+      sesija_(std::move(sesija)) {}
 
 BazaUrl BazaUrl::IzGlobals(const ZasticeneVrijednosti& sifra)
 {
-    return BazaUrl(sifra.DecryptString(Globals::bazaAdresaNOVA), sifra.DecryptString(Globals::bazaKljuc));
+    return BazaUrl(sifra.DecryptString(Globals::bazaAdresaNOVA), sifra.DecryptString(Globals::bazaKljuc), Sesija::ZaZahtjeve());
 }
 
 std::string BazaUrl::Kodiraj(std::string_view vrijednost)
@@ -55,6 +59,15 @@ std::string BazaUrl::Pocetak(std::string_view skripta, std::string_view kljucPrv
     return url;
 }
 
+std::string BazaUrl::Privatno(std::string url) const
+{
+    if (!sesija_) return url;
+    url.append("&t=").append(Kodiraj(sesija_->token)).append("&n=").append(std::to_string(sesija_->sljedeciBroj()));
+    // Signed as the server reads it: the script name and the query, without the base address.
+    const std::string potpis = platform::HmacSha256::hex(sesija_->token, std::string_view(url).substr(adresa_.size()));
+    return url.append("&hs=").append(potpis);
+}
+
 std::string BazaUrl::getDataNovi(std::string_view ime, std::string_view sifra, std::string_view uredjaj) const
 {
     const std::string s = Potpis(sifra);
@@ -77,22 +90,36 @@ std::string BazaUrl::addNewUser(std::string_view ime, std::string_view sifra, st
     return Pocetak("addNewUser.php", "ID", ime) + "&Sif=" + s + "&dID=" + Kodiraj(uredjaj) + "&H=" + Potpis(std::string(ime) + s) + rad;
 }
 
+std::string BazaUrl::getSesija(std::string_view ime, std::string_view sifra, std::string_view uredjaj) const
+{
+    const std::string s = Potpis(sifra);
+    return Pocetak("getSesija.php", "ID", ime) + "&Sif=" + s + "&dID=" + Kodiraj(uredjaj) + "&H=" + Potpis(std::string(ime) + s);
+}
+
+std::string BazaUrl::getKartu(std::string_view id) const
+{
+    return Privatno(Pocetak("getKartu.php", "ID", id));
+}
+
 std::string BazaUrl::ubaciSliku(std::string_view id, int avatar) const
 {
-    return Pocetak("ubaciSliku.php", "ID", id) + "&s=0" + std::to_string(avatar) + "&h=" + Potpis(id);
+    return Privatno(Pocetak("ubaciSliku.php", "ID", id) + "&s=0" + std::to_string(avatar) + "&h=" + Potpis(id));
 }
 
 std::string BazaUrl::addDataNovi(std::string_view id, const Brojaci& b) const
 {
     const std::string level = std::to_string(b.level);
     const std::string coins = std::to_string(b.coins);
-    return Pocetak("addDataNovi.php", "ID", id) + "&c=" + coins + "&b=" + std::to_string(b.bombe) + "&l=" + std::to_string(b.led) + "&z=" + std::to_string(b.zemljotres) + "&p=" + std::to_string(b.pomoc) + "&xl=" + level + "&xp=" + std::to_string(b.xp) + "&h=" + Potpis(std::string(id) + level + coins);
+    return Privatno(Pocetak("addDataNovi.php", "ID", id) + "&c=" + coins + "&b=" + std::to_string(b.bombe) + "&l=" + std::to_string(b.led) + "&z=" + std::to_string(b.zemljotres) + "&p=" + std::to_string(b.pomoc) + "&xl=" + level + "&xp=" + std::to_string(b.xp) + "&h=" + Potpis(std::string(id) + level + coins));
 }
 
-std::string BazaUrl::addPoeni(std::string_view id, TabelaPoena tabela, int poeni, int pobjeda, std::string_view jezik) const
+std::string BazaUrl::addPoeni(std::string_view id, TabelaPoena tabela, int poeni, int pobjeda, std::string_view jezik,
+    std::string_view kartaMeca) const
 {
     const std::string p = "0" + std::to_string(poeni);
-    return Pocetak("addPoeni.php", "ID", id) + "&T=" + std::string(1, static_cast<char>(tabela)) + "&P=" + p + "&Pb=0" + std::to_string(pobjeda) + "&H=" + Potpis(std::string(id) + p) + "&Jz=" + Kodiraj(Jezik(jezik));
+    std::string url = Pocetak("addPoeni.php", "ID", id) + "&T=" + std::string(1, static_cast<char>(tabela)) + "&P=" + p + "&Pb=0" + std::to_string(pobjeda) + "&H=" + Potpis(std::string(id) + p) + "&Jz=" + Kodiraj(Jezik(jezik));
+    if (!kartaMeca.empty()) url.append("&mt=").append(Kodiraj(kartaMeca));
+    return Privatno(std::move(url));
 }
 
 std::string BazaUrl::getPoeni(std::string_view id, int kojaTabela, int kojiPeriod, std::string_view jezik) const
@@ -106,30 +133,30 @@ std::string BazaUrl::getPoeni(std::string_view id, int kojaTabela, int kojiPerio
 
 std::string BazaUrl::skiniZahtjev(std::string_view id) const
 {
-    return Pocetak("skiniZahtjev.php", "ID", id) + "&h=" + Potpis(id);
+    return Privatno(Pocetak("skiniZahtjev.php", "ID", id) + "&h=" + Potpis(id));
 }
 
 std::string BazaUrl::listaPrijatelja(std::string_view id) const
 {
-    return Pocetak("listaPrijatelja.php", "ID", id) + "&h=" + Potpis(id);
+    return Privatno(Pocetak("listaPrijatelja.php", "ID", id) + "&h=" + Potpis(id));
 }
 
 std::string BazaUrl::dodajPrijatelja(std::string_view id, std::string_view cilj) const
 {
-    return Pocetak("dodajPrijatelja.php", "ID", id) + "&p=" + Kodiraj(cilj) + "&h=" + Potpis(std::string(id) + std::string(cilj));
+    return Privatno(Pocetak("dodajPrijatelja.php", "ID", id) + "&p=" + Kodiraj(cilj) + "&h=" + Potpis(std::string(id) + std::string(cilj)));
 }
 
 std::string BazaUrl::ubaciUPrijatelje(std::string_view id, std::string_view posiljalac) const
 {
-    return Pocetak("ubaciUPrijatelje.php", "ID", id) + "&p=" + Kodiraj(posiljalac) + "&h=" + Potpis(std::string(id) + std::string(posiljalac));
+    return Privatno(Pocetak("ubaciUPrijatelje.php", "ID", id) + "&p=" + Kodiraj(posiljalac) + "&h=" + Potpis(std::string(id) + std::string(posiljalac)));
 }
 
 std::string BazaUrl::izbrisiZahtjev(std::string_view id, std::string_view posiljalac) const
 {
-    return Pocetak("izbrisiZahtjev.php", "ID", id) + "&p=" + Kodiraj(posiljalac) + "&h=" + Potpis(posiljalac);
+    return Privatno(Pocetak("izbrisiZahtjev.php", "ID", id) + "&p=" + Kodiraj(posiljalac) + "&h=" + Potpis(posiljalac));
 }
 
 std::string BazaUrl::brisiPrijatelja(std::string_view id, std::string_view prijatelj) const
 {
-    return Pocetak("brisiPrijatelja.php", "ID", id) + "&p=" + Kodiraj(prijatelj) + "&h=" + Potpis(std::string(id) + std::string(prijatelj));
+    return Privatno(Pocetak("brisiPrijatelja.php", "ID", id) + "&p=" + Kodiraj(prijatelj) + "&h=" + Potpis(std::string(id) + std::string(prijatelj)));
 }

@@ -1,11 +1,13 @@
 // The request URLs of the web backend, one builder per script: keys in their fixed order, values
 // percent-encoded, signatures made over the values before encoding. Every screen that sends a request
-// builds its URL here and nowhere else.
+// builds its URL here and nowhere else. A player's private requests end with the session's tail.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "backend/SesijaZahtjeva.h"
 #include "backend/TabelaPoena.h"
 
 class ZasticeneVrijednosti;
@@ -23,10 +25,12 @@ struct Brojaci {
 
 class BazaUrl {
 public:
-    // adresa: the backend's base address, ending with "/"; kljuc: the signing key. Both plain.
-    BazaUrl(std::string adresa, std::string kljuc);
-    // Decrypts Globals.bazaAdresaNOVA and Globals.bazaKljuc with sifra; called for each request, so the
-    // plain values live no longer than the request's URL is being built.
+    // adresa: the backend's base address, ending with "/"; kljuc: the signing key. Both plain. Without a
+    // session the private requests go without their tail (the backend refuses them).
+    BazaUrl(std::string adresa, std::string kljuc, std::optional<SesijaZahtjeva> sesija = std::nullopt);
+    // Decrypts Globals.bazaAdresaNOVA and Globals.bazaKljuc with sifra and takes the player's session
+    // (Sesija::ZaZahtjeve); called for each request, so the plain values live no longer than the
+    // request's URL is being built.
     static BazaUrl IzGlobals(const ZasticeneVrijednosti& sifra);
 
     // Login with the account name and the password (only its digest S = MD5(password + K) is sent),
@@ -40,13 +44,23 @@ public:
     // A new account, with the solved challenge (izazov and its nonce; left out when izazov is empty).
     std::string addNewUser(std::string_view ime, std::string_view sifra, std::string_view uredjaj,
         std::string_view izazov = {}, std::string_view nonce = {}) const;
+    // A session after a login with the same name and password: the keys of addNewUser.
+    std::string getSesija(std::string_view ime, std::string_view sifra, std::string_view uredjaj) const;
+
+    // The private requests below end with the session's tail "&t=<token>&n=<next number>&hs=<HMAC-SHA256
+    // under the token of the script name, "?" and the query as sent up to "&hs=">".
+
+    // A hub ticket for the player.
+    std::string getKartu(std::string_view id) const;
     // The avatar: sent as "0" followed by the number.
     std::string ubaciSliku(std::string_view id, int avatar) const;
     // The player's counters; the signature holds the level before the coins.
     std::string addDataNovi(std::string_view id, const Brojaci& brojaci) const;
     // A score to one table; points and pobjeda are each sent after a "0"; the signature covers the value
-    // of P exactly; "&H=" stands before "&Jz=".
-    std::string addPoeni(std::string_view id, TabelaPoena tabela, int poeni, int pobjeda, std::string_view jezik) const;
+    // of P exactly; "&H=" stands before "&Jz=". An online match's score carries the hub's match ticket
+    // as "&mt=" after "&Jz=".
+    std::string addPoeni(std::string_view id, TabelaPoena tabela, int poeni, int pobjeda, std::string_view jezik,
+        std::string_view kartaMeca = {}) const;
     // A leaderboard: kojaTabela 1 or 2 and kojiPeriod 1 to 4 become their letters (other values an
     // empty letter). Unsigned.
     std::string getPoeni(std::string_view id, int kojaTabela, int kojiPeriod, std::string_view jezik) const;
@@ -68,7 +82,10 @@ private:
     std::string Potpis(std::string_view tekst) const;
     // The script's URL: base + script + "?ID=" + the encoded id.
     std::string Pocetak(std::string_view skripta, std::string_view kljucPrvi, std::string_view vrijednost) const;
+    // url with the session's tail, or url as it is without a session.
+    std::string Privatno(std::string url) const;
 
     std::string adresa_;
     std::string kljuc_;
+    std::optional<SesijaZahtjeva> sesija_;
 };

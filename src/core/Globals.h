@@ -70,6 +70,13 @@ struct Globals {
     static inline float vrijemeZahtjev = 0;
     static inline int verzijaServera = 0;
     static inline bool prvoStartovanje = true;
+    // The registered player's session (Sesija): the token as ciphertext of the build's value encryptor
+    // ("" without a session) and the last sequence number sent with it.
+    static inline std::string sesijaToken;
+    static inline std::int64_t sesijaBroj = 0;
+    // The hub ticket "id|expiry|mac" (KartaHuba), presented before every registered subscription; "" when
+    // none is held.
+    static inline std::string hubKarta;
 
     // --- Player profile; poeni, coins and the stocks hold ciphertext only ---
     static inline std::string igracID;
@@ -98,6 +105,8 @@ struct Globals {
     // 1 round won, 2 match won, 3 draw, 4 round lost, 5 match lost.
     static inline int vrstaPoruke = 0;
     static inline std::string igracSuparnikID, igracSuparnikIme;
+    // The hub's ticket of the match being set up or played ("room|idA|idB|start|mac"), from its "MPo".
+    static inline std::string kartaMeca;
     static inline std::string igracSuparnikLevel;
     static inline std::string igracSuparnikSlika;
     static inline int igracSuparnikSlikaNova = 0;

@@ -96,7 +96,73 @@ char32_t lowerCodePoint(char32_t c)
     return c;
 }
 
+// The characters of hasHiddenCharacter, as closed ranges in order: C0 and C1 controls, and the format
+// characters (Cf) of Unicode 15 with the other blank marks beside them.
+constexpr struct {
+    char32_t first, last;
+} hiddenRanges[] = {
+    {0x0000, 0x001F},
+    {0x007F, 0x009F},
+    {0x00AD, 0x00AD},
+    {0x034F, 0x034F},
+    {0x0600, 0x0605},
+    {0x061C, 0x061C},
+    {0x06DD, 0x06DD},
+    {0x070F, 0x070F},
+    {0x0890, 0x0891},
+    {0x08E2, 0x08E2},
+    {0x115F, 0x1160},
+    {0x180B, 0x180F},
+    {0x200B, 0x200F},
+    {0x202A, 0x202E},
+    {0x2060, 0x206F},
+    {0x3164, 0x3164},
+    {0xFE00, 0xFE0F},
+    {0xFEFF, 0xFEFF},
+    {0xFFA0, 0xFFA0},
+    {0xFFF9, 0xFFFB},
+    {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD},
+    {0x13430, 0x1343F},
+    {0x1BCA0, 0x1BCA3},
+    {0x1D173, 0x1D17A},
+    {0xE0000, 0xE0FFF},
+};
+
+bool hidden(char32_t c)
+{
+    for (const auto& range : hiddenRanges)
+        if (c >= range.first && c <= range.last) return true;
+    return false;
+}
+
+// The character at text[pos] when it is well-formed (no stray or missing continuation byte, no overlong
+// form, no surrogate, nothing above U+10FFFF); size is then its byte count.
+bool wellFormed(std::string_view text, std::size_t pos, std::size_t& size, char32_t& c)
+{
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    size = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2
+        : lead >= 0xE0 && lead <= 0xEF                    ? 3
+        : lead >= 0xF0 && lead <= 0xF4                    ? 4
+                                                          : 0;
+    if (size == 0 || pos + size > text.size()) return false;
+    for (std::size_t i = 1; i < size; ++i)
+        if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80) return false;
+    c = decode(text, pos, size);
+    static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    return c >= smallest[size] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+}
+
 }  // namespace
+
+bool hasHiddenCharacter(std::string_view text)
+{
+    for (std::size_t pos = 0, size = 0; pos < text.size(); pos += size) {
+        char32_t c = 0;
+        if (!wellFormed(text, pos, size, c) || hidden(c)) return true;
+    }
+    return false;
+}
 
 std::string lower(std::string_view text)
 {

@@ -25,4 +25,11 @@ std::string_view prefix(std::string_view text, std::size_t count);
 // Latin-1 and Latin Extended-A, Cyrillic) in its small form; anything else is kept.
 std::string lower(std::string_view text);
 
+// True when text is not well-formed UTF-8 or holds a character that shows nothing or changes how the
+// text around it is shown: controls, bidirectional marks, embeddings, overrides and isolates,
+// zero-width and joiner characters, the soft hyphen, every other format character (general category
+// Cf), the combining grapheme joiner, variation selectors and the Hangul fillers. A name holding one could
+// pass for another player's.
+bool hasHiddenCharacter(std::string_view text);
+
 }  // namespace utf8

@@ -42,18 +42,11 @@ std::string HubPoruke::KanalPrijatelja(std::string_view pozivalacId, std::string
     return Spoji({ime, id, std::to_string(level)});
 }
 
-std::string HubPoruke::KanalMeca(std::string_view soba, std::string_view id)
-{
-    std::string ime(kanalMeca);
-    ime += soba;
-    return Spoji({ime, id});
-}
-
 std::string HubPoruke::KanalMeca(std::string_view soba, std::string_view id, std::string_view karta)
 {
     std::string ime(kanalMeca);
     ime += soba;
-    return Spoji({ime, id, karta});
+    return karta.empty() ? Spoji({ime, id}) : Spoji({ime, id, karta});
 }
 
 std::string HubPoruke::ZahtjevBI(std::string_view jezik)
@@ -99,6 +92,18 @@ std::string HubPoruke::Potvrda(std::string_view poruka)
 {
     return Spoji({JPr, poruka});
 }
+
+
+std::optional<std::string> HubPoruke::KartaMeca(std::string_view mpo)
+{
+    const std::vector<std::string> f = Polja(mpo);
+    if (f.size() != 6 || f[0] != MPo) return std::nullopt;
+    for (const std::string& polje : f)
+        if (polje.empty()) return std::nullopt;
+    return Spoji({f[3], f[1], f[2], f[4], f[5]});
+}
+
+bool HubPoruke::JeGost(std::string_view id) { return id.starts_with(gostPrefiks); }
 
 std::string HubPoruke::OkvirPretplate(std::string_view kanal)
 {
@@ -153,13 +158,6 @@ std::optional<std::string_view> HubPoruke::OdPolja(std::string_view poruka, std:
         od = kraj + 1;
     }
     return poruka.substr(od);
-}
-
-std::optional<std::string> HubPoruke::KartaMeca(std::string_view mpo)
-{
-    if (Kod(mpo) != MPo || !Polje(mpo, 5) || Polje(mpo, 6))
-        return std::nullopt;
-    return Spoji({*Polje(mpo, 3), *Polje(mpo, 1), *Polje(mpo, 2), *Polje(mpo, 4), *Polje(mpo, 5)});
 }
 
 std::string_view HubPoruke::Kod(std::string_view poruka)

@@ -30,7 +30,7 @@ struct HubPoruke {
     static constexpr std::string_view OV = "OV";  // keep-alive, no answer
     static constexpr std::string_view BI = "BI";  // "BI" + language asks; "BI|a|v|b" answers
     static constexpr std::string_view PR = "PR";  // "PR" asks; "PR|id#id#…" answers
-    // "Ulaz|" + hub ticket: proves the connection's player id before it subscribes; never relayed.
+    // "Ulaz|id|expiry|mac": the connection's hub ticket, before a registered subscription; never relayed.
     static constexpr std::string_view Ulaz = "Ulaz";
     // --- Presence channel, between players ---
     static constexpr std::string_view GmZ = "GmZ";
@@ -69,6 +69,8 @@ struct HubPoruke {
     static constexpr std::string_view kanalZabavna = "IS_FMatch";    // + language code
     static constexpr std::string_view kanalPrijatelj = "IS_PMatch";  // + inviter id + invitee id
     static constexpr std::string_view kanalMeca = "ISMP";            // + room
+    // A guest's id begins with this; every other id is a registered player's and needs a hub ticket.
+    static constexpr std::string_view gostPrefiks = "gst_";
 
     // --- Builders ---
     // Fields joined by "|".
@@ -82,10 +84,8 @@ struct HubPoruke {
     // "IS_PMatch" + inviter + invitee + "|" + own id + "|" + own level.
     static std::string KanalPrijatelja(std::string_view pozivalacId, std::string_view pozvaniId,
         std::string_view id, int level);
-    // "ISMP" + room + "|" + own id.
-    static std::string KanalMeca(std::string_view soba, std::string_view id);
-    // "ISMP" + room + "|" + own id + "|" + the match ticket text from the pairing.
-    static std::string KanalMeca(std::string_view soba, std::string_view id, std::string_view karta);
+    // "ISMP" + room + "|" + own id, and + "|" + the match ticket when one is given.
+    static std::string KanalMeca(std::string_view soba, std::string_view id, std::string_view karta = {});
 
     // "BI" + language: the online-count request.
     static std::string ZahtjevBI(std::string_view jezik);
@@ -118,13 +118,15 @@ struct HubPoruke {
     // Everything from field i on, separators included (a ticket at the end of a payload or channel
     // text), or nothing when there are fewer fields; no copy.
     static std::optional<std::string_view> OdPolja(std::string_view poruka, std::size_t i);
-    // The match ticket text "room|A|B|start|mac" carried by an "MPo" answer, or nothing when the payload
-    // is not one with all five fields.
-    static std::optional<std::string> KartaMeca(std::string_view mpo);
     // The channel name of a channel text: the part before the first "|".
     static std::string_view ImeKanala(std::string_view kanal);
     // True when the payload carries the acknowledged-mode marker "|V-".
     static bool SaPotvrdom(std::string_view poruka);
+    // The match ticket "room|A|B|start|mac" of a pairing "MPo|A|B|room|start|mac", or nothing when the
+    // payload is not a pairing with its five fields (all non-empty).
+    static std::optional<std::string> KartaMeca(std::string_view mpo);
+    // An id that begins with "gst_".
+    static bool JeGost(std::string_view id);
     // True when the text contains any of the four framing markers.
     static bool ImaOznakuOkvira(std::string_view tekst);
 };

@@ -1,6 +1,7 @@
 // The hub client's connection, framing of outgoing texts, queueing and the receive step.
 #include "hub/NoobHub.h"
 
+#include "core/Globals.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHubSlanje.h"
 #include "hub/RezacOkvira.h"
@@ -49,7 +50,14 @@ void NoobHub::subscribe(const std::string& channel)
         return;
     kanal = channel;
     igracID = std::string(HubPoruke::Polje(channel, 1).value_or(""));
-    if (socket_ready && !tcp_socket.write(HubPoruke::OkvirPretplate(channel)))
+    if (!socket_ready)
+        return;
+    // The hub takes a registered id only from a connection that showed that player's ticket first.
+    std::string okviri;
+    if (!igracID.empty() && !HubPoruke::JeGost(igracID) && !Globals::hubKarta.empty())
+        okviri = HubPoruke::OkvirPoruke(HubPoruke::ZahtjevUlaz(Globals::hubKarta));
+    okviri += HubPoruke::OkvirPretplate(channel);
+    if (!tcp_socket.write(okviri))
         izgubiVezu("subscribing failed");
 }
 

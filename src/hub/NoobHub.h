@@ -67,8 +67,9 @@ public:
 
     // Connects (blocking), no-delay on. True on success; any failure returns false and changes nothing.
     bool setupSocket();
-    // Only when connected: remembers the channel and the own id, writes the subscribe frame. On a lost
-    // connection it only remembers them, for the subscription that follows the reconnect.
+    // Only when connected: remembers the channel and the own id, writes the subscribe frame, preceded by
+    // "Ulaz" with Globals::hubKarta when the own id is a registered player's and a ticket is held. On a
+    // lost connection it only remembers them, for the subscription (and "Ulaz") after the reconnect.
     void subscribe(const std::string& channel);
     // Frames and writes the payload. Not connected: writes nothing and returns true. False when the write
     // failed or the connection is lost (the connection then counts as lost). An empty payload writes

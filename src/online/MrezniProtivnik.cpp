@@ -209,6 +209,9 @@ void MrezniProtivnik::Primi(std::string_view poruka)
             jaOnline = true;
         return;
     }
+    // Only the opponent of this match acts on it; a third id's payload is consumed without effect.
+    if (*posiljalac != Globals::igracSuparnikID)
+        return;
 
     if (kod == H::Start) {
         // A board's words: 4 to 9 tiles each, 22 tiles together.

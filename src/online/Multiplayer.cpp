@@ -87,6 +87,7 @@ void Multiplayer::start()
     nasaoProtivnika = primioIme = vrijemeAkt = false;
     brojPokusaja = 0;
     vrijeme = 6;
+    Globals::kartaMeca.clear();
     odustaniTxt->setText(Tekst("MP.Odustani").empty() ? odustaniTxt->text() : Tekst("MP.Odustani"));
     pozadinaStart->setActive(false);
     prijateljOdustao->setActive(false);
@@ -110,11 +111,12 @@ void Multiplayer::start()
                 Globals::igracStrana = pozivalac;
                 Globals::igracSuparnikID = Posiljalac();
                 const std::string& ja = Globals::igracID;
+                // A pairing request: the hub answers both friends with "MPo" once both are in, and the
+                // cards are exchanged in the match room, as after a random pairing.
                 Globals::server2->subscribe(pozivalac
                         ? H::KanalPrijatelja(ja, Globals::igracSuparnikID, ja, Globals::igracLevel)
                         : H::KanalPrijatelja(Globals::igracSuparnikID, ja, ja, Globals::igracLevel));
-                Globals::server2->sendData(H::Spoji({H::Tu, ja}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
-                PokreniKartice();
+                PokreniTrazenje();
             }
         }
     }
@@ -189,15 +191,21 @@ void Multiplayer::ReceiveData()
     const std::string& ja = Globals::igracID;
     for (const std::string& p : poruke) {
         const std::vector<std::string> f = H::Polja(p);
-        // A pairing counts once, names this player once and another player once.
-        if (f[0] != H::MPo || f.size() < 4 || nasaoProtivnika || f[1] == f[2] || (f[1] != ja && f[2] != ja))
+        // A pairing counts once, carries its ticket, names this player once and another player once.
+        const std::optional<std::string> karta = H::KartaMeca(p);
+        if (!karta || nasaoProtivnika || f[1] == f[2] || (f[1] != ja && f[2] != ja))
+            continue;
+        const std::string& drugi = f[1] == ja ? f[2] : f[1];
+        // A friend match pairs this player with the friend of the invitation only.
+        if (!SlucajniProtivnik() && drugi != Globals::igracSuparnikID)
             continue;
         Globals::igracStrana = f[1] == ja;
-        Globals::igracSuparnikID = f[1] == ja ? f[2] : f[1];
+        Globals::igracSuparnikID = drugi;
+        Globals::kartaMeca = *karta;
         cancelTimer(timerTrazenje_);
         timerTrazenje_ = 0;
         nasaoProtivnika = true;
-        hub.subscribe(H::KanalMeca(f[3], ja));
+        hub.subscribe(H::KanalMeca(f[3], ja, *karta));
         PokreniKartice();
         hub.sendData(H::Spoji({H::Tu, ja}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
     }
@@ -218,13 +226,14 @@ void Multiplayer::ReceiveDataIgra()
         if (f[0] != H::Tu && f[0] != H::Ime && f[0] != H::Izl && f[0] != H::PrOd)
             continue;
         hub->poruke[i] = H::obradjena;
-        const bool odDrugog = f.size() > 1 && f[1] != ja;
-        if (f[0] == H::Tu) {
+        // Only the paired opponent (and the own "Tu" echo) moves the exchange; a third id is consumed.
+        const bool odDrugog = f.size() > 1 && f[1] == Globals::igracSuparnikID && f[1] != ja;
+        const bool odMene = f.size() > 1 && f[1] == ja;
+        if (f[0] == H::Tu && (odMene || odDrugog)) {
             hub->sendData(H::Spoji({H::Ime, ja, Globals::igracIme, std::to_string(Globals::igracLevel),
                               std::to_string(Globals::igracSlikaNova)}),
                 NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
         } else if (f[0] == H::Ime && odDrugog && !primioIme && f.size() > 4) {
-            Globals::igracSuparnikID = f[1];
             Globals::igracSuparnikIme = f[2];
             Globals::igracSuparnikLevel = f[3];
             Globals::igracSuparnikSlikaNova = H::PoljeBroj(f[4], 0).value_or(0);
@@ -247,7 +256,7 @@ void Multiplayer::ReceiveDataIgra()
 void Multiplayer::Pocetak()
 {
     const std::string& id = Globals::igracSuparnikID;
-    const bool gost = id.size() > 3 && id.starts_with("gst_");
+    const bool gost = H::JeGost(id);
     std::string slika = gost ? praznaProfilSlika : "avatar_" + std::to_string(Globals::igracSuparnikSlikaNova);
     // An avatar this build does not have shows as the empty picture too.
     if (!engine().resources().picture(slika))

@@ -27,7 +27,7 @@ public:
     // fifth attempt on it stays 30. pocniPonovo starts again at attempt 1.
     int OdrediTrazeniNivoProtivnika(bool pocniPonovo);
 
-    // Matchmaking poll (random opponent): the hub's pairing "MPo".
+    // Pairing poll (a random opponent, or the invited friend): the hub's "MPo" with the match ticket.
     void ReceiveData();
     // Card exchange poll: "Tu", "Ime", "Izl", "PrOd".
     void ReceiveDataIgra();

@@ -1,12 +1,11 @@
 // A random device identifier, kept in the data folder.
 #include "platform/DeviceId.h"
 
-#include <openssl/rand.h>
-
 #include <cstdlib>
 
 #include "platform/AtomicFile.h"
 #include "platform/DataFolder.h"
+#include "platform/SecureRandom.h"
 #include "platform/ServiceLog.h"
 
 namespace platform {
@@ -31,17 +30,7 @@ std::string DeviceId::get(const std::filesystem::path& dataFolder)
         if (wellFormed(*stored)) return *stored;
         logServiceWarning("device identifier in " + file.string() + " is malformed; making a new one");
     }
-    unsigned char bytes[16];
-    if (RAND_bytes(bytes, sizeof bytes) != 1) {
-        logServiceWarning("the system's entropy source failed");
-        std::abort();
-    }
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string id;
-    for (const unsigned char b : bytes) {
-        id += kDigits[b >> 4];
-        id += kDigits[b & 0x0f];
-    }
+    const std::string id = SecureRandom::hex(16);
     if (const base::Status written = AtomicFile::write(file, id + "\n"); !written)
         logServiceWarning("device identifier not stored, it lasts for this run only: " + written.error());
     return id;

@@ -2,6 +2,7 @@
 #include "shell/Logovanje_Kreiraj.h"
 
 #include "backend/BazaOdgovori.h"
+#include "backend/Sesija.h"
 #include "core/Globals.h"
 #include "core/Utf8.h"
 #include "platform/Button.h"
@@ -65,10 +66,19 @@ void Logovanje_Kreiraj::onEnable()
     PoljeUnosa::Osvjezi(polja_, tastatura->active());
 }
 
+bool Logovanje_Kreiraj::ImeSaSkrivenimZnakom()
+{
+    // Said on the panel while the name holds one, so the player sees why the name cannot be created.
+    const bool skriven = utf8::hasHiddenCharacter(unos.korisnik);
+    const std::string poruka = Main_Menu::Prevod(skriven ? "Log.Kreiraj.NevidljivaSlova" : "Log.Kreiraj.Poruka");
+    if (porukaTxt->text() != poruka) porukaTxt->setText(poruka);
+    return skriven;
+}
+
 void Logovanje_Kreiraj::ProvjeraBtnKreiraj()
 {
     const bool ispravno = !unos.korisnik.empty() && !unos.sifra1.empty() && utf8::length(unos.korisnik) >= 3 &&
-        utf8::length(unos.sifra1) >= 3 && unos.sifra1 == unos.sifra2;
+        utf8::length(unos.sifra1) >= 3 && unos.sifra1 == unos.sifra2 && !ImeSaSkrivenimZnakom();
     PoljeUnosa::Primarno(*btnKreiraj, *btnKreirajTxt, ispravno);
     PoljeUnosa::Osvjezi(polja_, tastatura->active());
 }
@@ -101,6 +111,7 @@ void Logovanje_Kreiraj::Nazad()
 
 void Logovanje_Kreiraj::KreirajNalog()
 {
+    if (ImeSaSkrivenimZnakom()) return;
     if (MainMenu) MainMenu->startRoutine(ProvjeriDeviceID(), "ProvjeriDeviceID");
 }
 
@@ -142,6 +153,13 @@ platform::Routine Logovanje_Kreiraj::KreirajNoviNalog()
     } else if (odgovor == BazaOdgovori::ZAUZETO) {
         Poruka("Log.FB.ZauzetoIme");
     } else if (odgovor == BazaOdgovori::OK) {
+        // The avatar goes out under the new account's session; without one the account is made but not
+        // logged in (the player logs in from the login page).
+        co_await MainMenu->baza.OtvoriSesiju(unos.korisnik, unos.sifra1, false);
+        if (!Sesija::Aktivna()) {
+            Poruka("MP.Greska.Greska");
+            co_return;
+        }
         Globals::igracIme = unos.korisnik;
         Globals::igracID = unos.korisnik;
         Globals::igracSifra = unos.sifra1;

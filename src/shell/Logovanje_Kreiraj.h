@@ -1,5 +1,5 @@
 // The account-creation page of the login window: name and password twice, the device check, the new
-// account, then the avatar page.
+// account and its session, then the avatar page.
 #pragma once
 
 #include "localization/Tast.h"
@@ -34,6 +34,9 @@ public:
     UnosNaloga unos;
 
 private:
+    // The typed name holds an invisible or direction-changing character (utf8::hasHiddenCharacter); the
+    // panel's message says so while it does.
+    bool ImeSaSkrivenimZnakom();
     void Poruka(const char* kljuc);
     void Nazad();
 

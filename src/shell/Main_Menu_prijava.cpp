@@ -4,6 +4,8 @@
 
 #include "core/Baneri.h"
 #include "backend/BazaOdgovori.h"
+#include "backend/KartaHuba.h"
+#include "backend/Sesija.h"
 #include "core/Globals.h"
 #include "core/KljuceviPrefs.h"
 #include "core/Konst.h"
@@ -89,7 +91,11 @@ platform::Routine Main_Menu::UlogujSe()
     co_await *zahtjev;
     const std::string tijelo = zahtjev->odgovor();
     const auto podaci = CitajPodatke(tijelo);
-    if (!podaci) {
+    // The login holds only with a session and a hub ticket: without them nothing private gets through.
+    if (podaci) co_await baza.OtvoriSesiju(Globals::igracIme, Globals::igracSifra, Globals::automatskoLogovanje);
+    if (podaci && Sesija::Aktivna()) co_await KartaHuba::Preuzmi(baza);
+    if (!podaci || !Sesija::Aktivna() || Globals::hubKarta.empty()) {
+        Sesija::Zavrsi();
         Globals::ulogovanBaza = false;
         OmoguciPrijavu(true);
         PrikaziPoruku(Prevod(tijelo == BazaOdgovori::NEMA ? "Log.Osnovni.NemaKorisnika" : "MP.Greska.Greska"));
@@ -143,6 +149,8 @@ platform::Routine Main_Menu::CekajPovezivanje()
 
 void Main_Menu::LoginGostClick()
 {
+    // A guest has no session: no request of a former login is signed for it.
+    Sesija::Zavrsi();
     PokreniCekanje();
     OmoguciPrijavu(false);
     PostaviSliku(praznaProfilSlikaGost);
@@ -171,6 +179,7 @@ void Main_Menu::LogoutClick()
     Globals::igracSifra.clear();
     Globals::automatskoLogovanje = false;
     Globals::zahtjevi.clear();
+    Sesija::Zavrsi();
     Prisustvo::Zatvori();
     RewardedOglas->setActive(false);
     AzurirajDugmice();

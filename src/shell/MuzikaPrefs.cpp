@@ -1,6 +1,7 @@
 // The preferences catalogue at work: defaults, loading and the writes of the shell.
 #include "shell/MuzikaPrefs.h"
 
+#include "backend/Sesija.h"
 #include "core/Globals.h"
 #include "core/KljuceviPrefs.h"
 #include "platform/Preferences.h"
@@ -57,6 +58,7 @@ void MuzikaPrefs::UcitajPrefs()
         // A damaged value decrypts to "" (the login then answers for a wrong password).
         Globals::igracSifra = DecryptString ? DecryptString(sifrovano) : platform::ValueEncryptor::build().DecryptString(sifrovano);
     }
+    Sesija::Ucitaj();
 }
 
 void MuzikaPrefs::SnimiPrefs()

@@ -2,12 +2,15 @@
 // handling of friend-request answers.
 #include "backend/Baza.h"
 
+#include "backend/Sesija.h"
 #include "core/Globals.h"
 #include "platform/Controller.h"
 #include "platform/Hashcash.h"
+#include "platform/DataFolder.h"
 #include "platform/ValueEncryptor.h"
 #include "servers/backend/BackendProcess.h"
 #include "servers/backend/TempDir.h"
+#include "support/SesijaNaServeru.h"
 #include "support/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +74,8 @@ protected:
 
     void SetUp() override
     {
+        // The session lives beside the saved login, in the preferences of a data folder of the test's own.
+        platform::DataFolder::use(dir.file(""));
         driver.engine().screens().add("BazaProba", {.layout = {}, .build = nullptr, .controller = [this] {
                                                         return std::make_unique<BazaProba>(klijent);
                                                     }});
@@ -83,6 +88,18 @@ protected:
         Globals::igracID = Globals::igracIme = "Slon";
         Globals::jezik = "NJ";
         Globals::zahtjevi.clear();
+    }
+
+    void TearDown() override { Sesija::Zavrsi(); }
+
+    std::string adresa() const { return sifra.DecryptString(Globals::bazaAdresaNOVA); }
+
+    // The game's own session for `ime`, as a login leaves it.
+    void PrijaviSe(const std::string& ime, const std::string& lozinka, const std::string& uredjaj)
+    {
+        const std::optional<std::string> token = Sesija::Token(request(proba->baza.Adrese().getSesija(ime, lozinka, uredjaj)));
+        ASSERT_TRUE(token) << "no session for " << ime;
+        Sesija::Pocni(*token, false);
     }
 
     void useBackendAt(int port)
@@ -131,6 +148,7 @@ TEST_F(BazaNaServeru, ScoresAndCountersReachTheBackendOnlyForRegisteredPlayers)
 {
     const BazaUrl adrese = proba->baza.Adrese();
     ASSERT_EQ(request(adrese.addNewUser("Slon", "lozinka", "uredjaj-1")), "OK");
+    PrijaviSe("Slon", "lozinka", "uredjaj-1");
 
     Globals::poeni = sifra.EncryptInt(340);
     run(proba->baza.PosaljiPoene(TabelaPoena::Single, 12));
@@ -187,8 +205,12 @@ TEST_F(BazaNaServeru, FriendRequestsAreDownloadedAndKeptAfterAFailure)
     ASSERT_EQ(request(adrese.addNewUser("Slon", "lozinka", "u1")), "OK");
     ASSERT_EQ(request(adrese.addNewUser("Sova", "lozinka", "u2")), "OK");
     ASSERT_EQ(request(adrese.addNewUser("Lisica", "lozinka", "u3")), "OK");
-    ASSERT_EQ(request(adrese.ubaciSliku("Sova", 3)), "OK");
-    ASSERT_EQ(request(adrese.ubaciSliku("Lisica", 12)), "OK");
+    // Sova and Lisica write as themselves; the game is logged in as Slon.
+    const BazaUrl sova = sesijatest::SaSesijom(adresa(), kljuc, "Sova", "lozinka", "u2");
+    const BazaUrl lisica = sesijatest::SaSesijom(adresa(), kljuc, "Lisica", "lozinka", "u3");
+    ASSERT_EQ(request(sova.ubaciSliku("Sova", 3)), "OK");
+    ASSERT_EQ(request(lisica.ubaciSliku("Lisica", 12)), "OK");
+    PrijaviSe("Slon", "lozinka", "u1");
 
     int obavjestenja = 0;
     proba->baza.pozivZaPrijateljstvo = [&] { ++obavjestenja; };
@@ -196,8 +218,8 @@ TEST_F(BazaNaServeru, FriendRequestsAreDownloadedAndKeptAfterAFailure)
     EXPECT_TRUE(Globals::zahtjevi.empty());
     EXPECT_EQ(obavjestenja, 0);
 
-    ASSERT_EQ(request(adrese.dodajPrijatelja("Sova", "Slon")), "OK");
-    ASSERT_EQ(request(adrese.dodajPrijatelja("Lisica", "Slon")), "OK");
+    ASSERT_EQ(request(sova.dodajPrijatelja("Sova", "Slon")), "OK");
+    ASSERT_EQ(request(lisica.dodajPrijatelja("Lisica", "Slon")), "OK");
     run(proba->baza.SkiniZahtjeve(false));
     EXPECT_EQ(Globals::zahtjevi, (std::map<std::string, int>{{"Sova", 3}, {"Lisica", 12}}));
     EXPECT_EQ(obavjestenja, 0) << "only the main menu's call shows the notice";
@@ -222,6 +244,7 @@ TEST_F(BazaNaServeru, ASaveStartedJustBeforeAScreenChangeStillReachesTheBackend)
 {
     driver.engine().screens().add("Druga", {.layout = {}, .build = nullptr, .controller = nullptr});
     ASSERT_EQ(request(proba->baza.Adrese().addNewUser("Slon", "lozinka", "uredjaj-1")), "OK");
+    PrijaviSe("Slon", "lozinka", "uredjaj-1");
     postaviBrojace({77, 2, 1, 0, 5, 3, 120});
 
     // The save is issued and its screen goes away before the routine ever waits a frame: the routine, its

@@ -1,7 +1,9 @@
-// The URL of every backend script, from the protocol's own examples; digests computed independently.
+// The URL of every backend script, from the protocol's own examples; digests computed independently
+// (the session signatures with Python's hmac).
 #include "backend/BazaUrl.h"
 
 #include "core/Util.h"
+#include "platform/HmacSha256.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,70 @@ TEST(BazaUrl, EveryOtherScriptKeepsItsKeyOrder)
         {adrese.brisiPrijatelja("Slon", "Ša"), "http://b/brisiPrijatelja.php?ID=Slon&p=%C5%A0a&h=" + md5("SlonŠa")},
     };
     for (const auto& [built, expected] : cases) EXPECT_EQ(built, expected);
+}
+
+TEST(BazaUrl, ASessionIsAskedWithTheKeysOfANewAccount)
+{
+    const auto md5 = [](const std::string& text) { return Util::Md5Sum(text + "K"); };
+    const std::string s = md5("abc");
+    EXPECT_EQ(adrese.getSesija("Čavka m", "abc", "d 1"),
+        "http://b/getSesija.php?ID=%C4%8Cavka%20m&Sif=" + s + "&dID=d%201&H=" + md5("Čavka m" + s));
+}
+
+// A session whose numbers count up from 1.
+struct Brojac {
+    std::int64_t n = 0;
+    std::optional<SesijaZahtjeva> sesija()
+    {
+        return SesijaZahtjeva{token, [this] { return ++n; }};
+    }
+    const std::string token = "abababababababababababababababababababababababababababababababab";
+};
+
+TEST(BazaUrl, PrivateRequestsEndWithTheSessionsTailSignedOverTheQueryAsSent)
+{
+    Brojac brojac;
+    const BazaUrl sa("http://b/", "K", brojac.sesija());
+    const std::string t = "&t=" + brojac.token;
+    EXPECT_EQ(sa.getKartu("Slon"), "http://b/getKartu.php?ID=Slon" + t + "&n=1&hs=65eef786c3b5cb195f60974f20574718be27c87636dddf3781616d34942d484b");
+    EXPECT_EQ(sa.ubaciSliku("Slon", 7), "http://b/ubaciSliku.php?ID=Slon&s=07&h=" + slonH + t + "&n=2&hs=f385ff0e27951d784cdb0fa0614d37fc4e31e60c8bf42c5744574b26951dce63");
+    // The match ticket is percent-encoded like any value and signed as sent.
+    EXPECT_EQ(sa.addPoeni("Slon", TabelaPoena::Mec, 340, 1, "EN", "r1|Slon|Sova|1700000000|ab12"),
+        "http://b/addPoeni.php?ID=Slon&T=m&P=0340&Pb=01&H=e89b2122789f11b61f4c960ee672af8a&Jz=en"
+        "&mt=r1%7CSlon%7CSova%7C1700000000%7Cab12" +
+            t + "&n=3&hs=1c4cfd757de9df1a4fedd965df1d9b960e441d879dcda39853624cbe91de2c44");
+}
+
+TEST(BazaUrl, EveryPrivateScriptAndOnlyThoseCarryTheTailAfterItsOwnKeys)
+{
+    Brojac brojac;
+    const BazaUrl sa("http://b/", "K", brojac.sesija());
+    const Brojaci brojaci{12, 3, 4, 5, 6, 4, 350};
+    // Each private builder: what it gives without a session, then followed by the tail with the next number.
+    const std::pair<std::string, std::string> privatni[] = {
+        {sa.addDataNovi("Slon", brojaci), adrese.addDataNovi("Slon", brojaci)},
+        {sa.addPoeni("Slon", TabelaPoena::Single, 5, 2, "HR"), adrese.addPoeni("Slon", TabelaPoena::Single, 5, 2, "HR")},
+        {sa.skiniZahtjev("Slon"), adrese.skiniZahtjev("Slon")},
+        {sa.listaPrijatelja("Slon"), adrese.listaPrijatelja("Slon")},
+        {sa.dodajPrijatelja("Slon", "Sova"), adrese.dodajPrijatelja("Slon", "Sova")},
+        {sa.ubaciUPrijatelje("Slon", "Sova"), adrese.ubaciUPrijatelje("Slon", "Sova")},
+        {sa.izbrisiZahtjev("Slon", "Sova"), adrese.izbrisiZahtjev("Slon", "Sova")},
+        {sa.brisiPrijatelja("Slon", "Ša"), adrese.brisiPrijatelja("Slon", "Ša")},
+        {sa.ubaciSliku("Slon", 3), adrese.ubaciSliku("Slon", 3)},
+        {sa.getKartu("Slon"), adrese.getKartu("Slon")},
+    };
+    int n = 0;
+    for (const auto& [s, bez] : privatni) {
+        const std::string rep = "&t=" + brojac.token + "&n=" + std::to_string(++n);
+        ASSERT_TRUE(s.starts_with(bez + rep + "&hs=")) << s;
+        const std::string potpisano = s.substr(std::string("http://b/").size(), bez.size() + rep.size() - std::string("http://b/").size());
+        EXPECT_EQ(s.substr(bez.size() + rep.size() + 4), platform::HmacSha256::hex(brojac.token, potpisano)) << s;
+    }
+    // Public scripts never take a number.
+    for (const std::string& javni : {sa.getDataNovi("Slon", "abc"), sa.provjeraDeviceID("d1"), sa.addNewUser("Slon", "abc", "d1"),
+             sa.getPoeni("Slon", 1, 1, "EN"), sa.getSesija("Slon", "abc", "d1")})
+        EXPECT_EQ(javni.find("&t="), std::string::npos) << javni;
+    EXPECT_EQ(brojac.n, n);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/KljuceviPrefs.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
+#include "support/SesijaNaServeru.h"
 
 #include <httplib.h>
 
@@ -38,25 +39,29 @@ std::string DrustvoEkran::Backend(const std::string& url)
 }
 
 namespace {
-BazaUrl Adrese(int port, const std::string& kljuc) { return BazaUrl("http://127.0.0.1:" + std::to_string(port) + "/", kljuc); }
+std::string Adresa(int port) { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
 }  // namespace
+
+BazaUrl DrustvoEkran::Kao(const std::string& ime)
+{
+    return sesijatest::SaSesijom(Adresa(serveri.backend->port()), serveri.kljuc, ime, "abc", "uredjaj-" + ime);
+}
 
 bool DrustvoEkran::Nalog(const std::string& ime, int avatar)
 {
-    const BazaUrl a = Adrese(serveri.backend->port(), serveri.kljuc);
+    const BazaUrl a(Adresa(serveri.backend->port()), serveri.kljuc);
     const std::string url = a.addNewUser(ime, "abc", "uredjaj-" + ime);
     if (const std::string o = Backend(url); o != "OK") {
         ADD_FAILURE() << url << " -> " << o;
         return false;
     }
-    return Backend(a.ubaciSliku(ime, avatar)) == "OK";
+    return Backend(Kao(ime).ubaciSliku(ime, avatar)) == "OK";
 }
 
 void DrustvoEkran::Prijatelji(const std::string& a, const std::string& b)
 {
-    const BazaUrl u = Adrese(serveri.backend->port(), serveri.kljuc);
-    ASSERT_EQ(Backend(u.dodajPrijatelja(a, b)), "OK");
-    Backend(u.ubaciUPrijatelje(b, a));
+    ASSERT_EQ(Backend(Kao(a).dodajPrijatelja(a, b)), "OK");
+    Backend(Kao(b).ubaciUPrijatelje(b, a));
 }
 
 hubtest::HubTestClient& DrustvoEkran::Online(const std::string& id)

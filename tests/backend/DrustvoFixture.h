@@ -20,6 +20,8 @@ protected:
 
     // GET of a backend URL built by BazaUrl under the test's key; the body, or "" on failure.
     std::string Backend(const std::string& url);
+    // URLs as `ime` (password "abc") under a fresh session of that player, for writes straight to the backend.
+    BazaUrl Kao(const std::string& ime);
     // An account with the password "abc" and avatar `avatar`; false when the backend refused it.
     bool Nalog(const std::string& ime, int avatar = 1);
     // Makes a and b friends on the backend (a asks, b accepts).

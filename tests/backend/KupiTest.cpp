@@ -62,8 +62,7 @@ TEST_F(KupiTest, BasketRulesAndOnePurchaseStepPerCounterForAGuestWithoutARequest
 TEST_F(KupiTest, ARegisteredPlayersCountersReachTheBackend)
 {
     ASSERT_TRUE(Nalog("Medo"));
-    const BazaUrl u("http://127.0.0.1:" + std::to_string(serveri.backend->port()) + "/", serveri.kljuc);
-    ASSERT_EQ(Backend(u.addDataNovi("Medo", {.coins = 3 * bomba(), .bombe = 2, .led = 0, .zemljotres = 0, .pomoc = 0, .level = 1, .xp = 0})), "OK");
+    ASSERT_EQ(Backend(Kao("Medo").addDataNovi("Medo", {.coins = 3 * bomba(), .bombe = 2, .led = 0, .zemljotres = 0, .pomoc = 0, .level = 1, .xp = 0})), "OK");
     Ucitaj();
     Prijava("Medo");
     const int coins = Vrijednost(Globals::coins);
@@ -73,7 +72,7 @@ TEST_F(KupiTest, ARegisteredPlayersCountersReachTheBackend)
     d.tap("bombeBtnD");
     d.tap("kupiPotvrdi");
     ASSERT_TRUE(Cekaj([&] { return !aktivan("kupiMeni"); })) << "the panel closes once the save is answered";
-    const std::string podaci = Backend(u.getDataNovi("Medo", "abc"));
+    const std::string podaci = Backend(Kao("Medo").getDataNovi("Medo", "abc"));
     const auto brojevi = Main_Menu::CitajPodatke(podaci);
     ASSERT_TRUE(brojevi) << podaci;
     EXPECT_EQ((*brojevi)[0], coins - bomba());

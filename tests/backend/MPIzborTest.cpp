@@ -96,8 +96,7 @@ TEST_F(MPIzborTest, RemovingAFriendLeavesTheOthersOnTheBackendAndInTheList)
     ASSERT_TRUE(Cekaj([&] { return Redovi().size() == 1; }));
     EXPECT_EQ(Redovi(), std::vector<std::string>{"Lisica"});
     EXPECT_EQ(Globals::prijateljiLista, std::vector<std::string>{"Lisica#12"});
-    const BazaUrl u("http://127.0.0.1:" + std::to_string(serveri.backend->port()) + "/", serveri.kljuc);
-    EXPECT_EQ(Backend(u.listaPrijatelja("Medo")), "Lisica#12|");
+    EXPECT_EQ(Backend(Kao("Medo").listaPrijatelja("Medo")), "Lisica#12|");
 }
 
 TEST_F(MPIzborTest, RemovalAnsweredGreskaStillLeavesTheRowAndSaysSo)

@@ -95,8 +95,7 @@ TEST_F(PozivTest, SinglePlayerBannerHidesAfter8SecondsAndTheMenuOffersTheInvitat
 TEST_F(PozivTest, AFriendRequestReachesTheOtherPlayersMenuAndTheyBecomeFriends)
 {
     // Sova asks Medo, as Sova's add-friend panel does after the backend recorded it.
-    const BazaUrl u("http://127.0.0.1:" + std::to_string(serveri.backend->port()) + "/", serveri.kljuc);
-    ASSERT_EQ(Backend(u.dodajPrijatelja("Sova", "Medo")), "OK");
+    ASSERT_EQ(Backend(Kao("Sova").dodajPrijatelja("Sova", "Medo")), "OK");
     // The login's own download of the requests may bring this one: start, once it has answered, from none
     // shown.
     ASSERT_TRUE(Cekaj([&] { return !m().routineRunning("SkiniZahtjeve"); }));
@@ -113,8 +112,9 @@ TEST_F(PozivTest, AFriendRequestReachesTheOtherPlayersMenuAndTheyBecomeFriends)
     ASSERT_TRUE(aktivan("listaZahtjeva"));
     d.tap("zahtjev_Sova/btnPrihvati");
     EXPECT_FALSE(aktivan("listaZahtjeva")) << "accepting the last request closes the list";
-    ASSERT_TRUE(Cekaj([&] { return Backend(u.listaPrijatelja("Medo")) == "Sova#3|"; }));
-    EXPECT_EQ(Backend(u.listaPrijatelja("Sova")), "Medo#4|");
+    const BazaUrl medo = Kao("Medo");
+    ASSERT_TRUE(Cekaj([&] { return Backend(medo.listaPrijatelja("Medo")) == "Sova#3|"; }));
+    EXPECT_EQ(Backend(Kao("Sova").listaPrijatelja("Sova")), "Medo#4|");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ const char* const kKeys[] = {
     "Log.FB.ZauzetoIme",
     "Log.Kreiraj.Kreiraj",
     "Log.Kreiraj.NapravljenNalog",
+    "Log.Kreiraj.NevidljivaSlova",
     "Log.Kreiraj.Poruka",
     "Log.Kreiraj.Poruka2",
     "Log.Kreiraj.SifraPodloga2",
@@ -152,7 +153,7 @@ TEST_F(PrevodTest, EveryLanguageHasEveryKeyExactlyOnce)
         if (fields.size() >= 2) ++count[fields[0]][fields[1]];
     }
     const std::set<std::string> keys(std::begin(kKeys), std::end(kKeys));
-    ASSERT_EQ(keys.size(), 101u);
+    ASSERT_EQ(keys.size(), 102u);
     for (const char* code : kLanguages) {
         SCOPED_TRACE(code);
         for (const std::string& key : keys) EXPECT_EQ(count[code][key], 1) << key;

@@ -32,6 +32,17 @@ TEST(HubPoruke, BuildsChannelTextsAndPayloads)
         EXPECT_EQ(c.built, c.expected);
 }
 
+TEST(HubPoruke, AMatchTicketIsThePairingsFieldsInTheTicketsOrder)
+{
+    EXPECT_EQ(HubPoruke::KartaMeca("MPo|a|b|r9|1700000000|ff00"), "r9|a|b|1700000000|ff00");
+    // The pairing of an older hub, a field too many, an empty field, another code: no ticket.
+    for (const char* p : {"MPo|a|b|r9", "MPo|a|b|r9|1|ff|x", "MPo|a|b||1|ff", "MPo|a|b|r9|1|", "MO|a|b|r9|1|ff", ""})
+        EXPECT_EQ(HubPoruke::KartaMeca(p), std::nullopt) << p;
+    EXPECT_TRUE(HubPoruke::JeGost("gst_Sova12.5"));
+    EXPECT_FALSE(HubPoruke::JeGost("Sova"));
+    EXPECT_FALSE(HubPoruke::JeGost("gst"));
+}
+
 TEST(HubPoruke, ReadsFieldsByPositionWithoutCountingThem)
 {
     const std::string_view p = "Start3|id|7||-2|x1";

@@ -2,6 +2,7 @@
 // game time, and the retry after a failed write.
 #include "HubClientFixture.h"
 
+#include "core/Globals.h"
 #include "platform/Element.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,40 @@ TEST(NoobHubSlanje, AfterAFailedWriteRetriesAndWritesLaterRecordsInTheSamePass)
     sending.step(2);
     EXPECT_TRUE(NoobHubSlanje::poruke.empty());
     EXPECT_EQ(peer.read(), "__SUB__ISMPr|me__ENDSUB__" + frame("Tu|me") + frame("Pocni|me"));
+}
+
+TEST(NoobHubSlanje, ARegisteredSubscriptionShowsTheTicketFirstAndTheCurrentOneAfterAReconnect)
+{
+    SteppedSending sending;
+    RawPeer peer;
+    Globals::hubKarta = "me|100|m1";
+    // Guests and a registered id without a ticket subscribe as before; a registered id with one shows it.
+    const std::pair<std::string, std::string> kanali[] = {
+        {"Tessarion|gst_me7|EN", "__SUB__Tessarion|gst_me7|EN__ENDSUB__"},
+        {"ISMPr|me|r|me|gst_x|5|mac", frame("Ulaz|me|100|m1") + "__SUB__ISMPr|me|r|me|gst_x|5|mac__ENDSUB__"},
+    };
+    for (const auto& [kanal, bajtovi] : kanali) {
+        std::shared_ptr<NoobHub> client = connectedClient(peer.port());
+        ASSERT_TRUE(client && peer.accept());
+        client->subscribe(kanal);
+        EXPECT_EQ(peer.read(), bajtovi);
+        client->closeSocket();
+    }
+    Globals::hubKarta.clear();
+    std::shared_ptr<NoobHub> client = connectedClient(peer.port());
+    ASSERT_TRUE(client && peer.accept());
+    client->subscribe("Tessarion|me|EN");
+    EXPECT_EQ(peer.read(), "__SUB__Tessarion|me|EN__ENDSUB__");
+
+    // The ticket was renewed meanwhile: the resubscription after a lost link shows the new one.
+    Globals::hubKarta = "me|700|m2";
+    client->tcp_socket.close();
+    client->sendData("Tu|me", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
+    sending.step(61);
+    ASSERT_TRUE(peer.accept());
+    sending.step(2);
+    EXPECT_EQ(peer.read(), frame("Ulaz|me|700|m2") + "__SUB__Tessarion|me|EN__ENDSUB__" + frame("Tu|me"));
+    Globals::hubKarta.clear();
 }
 
 TEST(NoobHubSlanje, ClosingOneClientClearsTheWaitingListOfAll)

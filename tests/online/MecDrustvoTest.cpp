@@ -3,9 +3,12 @@
 #include "MecMrezaFixture.h"
 
 #include "backend/BazaUrl.h"
+#include "backend/Sesija.h"
+#include "support/SesijaNaServeru.h"
 #include "hub/Prisustvo.h"
 #include "online/Multiplayer.h"
 #include "platform/Button.h"
+#include "platform/DataFolder.h"
 #include "platform/ValueEncryptor.h"
 #include "servers/backend/BackendProcess.h"
 #include "servers/backend/TempDir.h"
@@ -26,6 +29,8 @@ protected:
         std::ofstream(dir.file("key")) << kljuc;
         backend = std::make_unique<tessarion::backend::test::BackendProcess>(dir.file("db.sqlite"), dir.file("key"));
         MecMreza::SetUp();
+        // The session lives beside the saved login, in the preferences of a data folder of the test's own.
+        platform::DataFolder::use(dir.file(""));
         const platform::ValueEncryptor& e = platform::ValueEncryptor::build();
         Globals::bazaAdresaNOVA = e.EncryptString(Adresa());
         Globals::bazaKljuc = e.EncryptString(kljuc);
@@ -33,6 +38,10 @@ protected:
         Globals::pozivZaIgru.clear();
         for (const char* ime : {"ana1", "boris2"})
             ASSERT_EQ(Get(url().addNewUser(ime, "abc", std::string("uredjaj-") + ime)), "OK");
+        // The match screen's friend request goes out under this player's session, as after a login.
+        const std::optional<std::string> token = Sesija::Token(Get(url().getSesija("ana1", "abc", "uredjaj-ana1")));
+        ASSERT_TRUE(token) << "no session for ana1";
+        Sesija::Pocni(*token, false);
         ASSERT_TRUE(Prisustvo::Otvori());
         Globals::serverPovezan = true;
         d.engine().screens().add(ImenaEkrana::Multiplayer, {.layout = ImenaEkrana::Multiplayer, .build = {}, .controller = [] {
@@ -43,6 +52,7 @@ protected:
     void TearDown() override
     {
         Prisustvo::Zatvori();
+        Sesija::Zavrsi();
         MecMreza::TearDown();
     }
 
@@ -106,7 +116,7 @@ TEST_F(MecDrustvo, OpponentOptionsAskTheOpponentOnceAndAnnounceTheRequestOverThe
     d.tap("btnZahtjev");
     ASSERT_TRUE(Stepaj([&] { return !d.element("protivnikOpcije").active(); }, 5));
     EXPECT_FALSE(Usable("btnZahtjev"));
-    EXPECT_NE(Get(url().skiniZahtjev("boris2")).find("ana1"), std::string::npos);
+    EXPECT_NE(Get(sesijatest::SaSesijom(Adresa(), kljuc, "boris2", "abc", "uredjaj-boris2").skiniZahtjev("boris2")).find("ana1"), std::string::npos);
     const std::vector<std::string> dp = Primljene(*boris, H::DP, 1);
     ASSERT_EQ(dp.size(), 1u);
     EXPECT_EQ(H::Polja(dp[0]), (std::vector<std::string>{"DP", "ana1", "boris2"}));
@@ -133,8 +143,6 @@ TEST_F(MecDrustvo, AGuestHasNoOpponentOptions)
 TEST_F(MecDrustvo, AcceptingFromTheBannerLeavesTheMatchAndJoinsTheInviter)
 {
     auto cira = Prisutan("cira3");
-    hubtest::HubTestClient kanalPrijatelja(hub.port());
-    ASSERT_TRUE(kanalPrijatelja.subscribe(H::KanalPrijatelja("cira3", "ana1", "cira3", 5)));
     Globals::igracStrana = true;
     Ucitaj();
     ASSERT_FALSE(Cekaj(H::Start).empty()) << "the match is on";
@@ -151,15 +159,9 @@ TEST_F(MecDrustvo, AcceptingFromTheBannerLeavesTheMatchAndJoinsTheInviter)
     EXPECT_EQ(Globals::pozivZaIgru["Aktivan"], "0");
     EXPECT_EQ(Globals::tipIgre, 1);
     EXPECT_EQ(Globals::tipIgreMP, 3);
-    // The inviter's matchmaking screen hears the invitee arrive on their friend-match channel.
-    bool stigao = false;
-    Stepaj([&] {
-        for (const std::string& p : kanalPrijatelja.drainQuiet(std::chrono::milliseconds(1)))
-            stigao = stigao || p == "Tu|ana1";
-        return stigao;
-    },
-        3);
-    EXPECT_TRUE(stigao);
+    // The matchmaking screen asks the hub to pair this player with the inviter.
+    ASSERT_TRUE(Stepaj([&] { return Globals::server2 && !Globals::server2->kanal.empty(); }, 2));
+    EXPECT_EQ(Globals::server2->kanal, H::KanalPrijatelja("cira3", "ana1", "ana1", Globals::igracLevel));
     EXPECT_EQ(Globals::igracSuparnikID, "cira3");
 }
 

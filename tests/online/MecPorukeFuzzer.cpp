@@ -35,6 +35,8 @@ struct Mec1 {
         const platform::ValueEncryptor& e = platform::ValueEncryptor::build();
         Globals::jezik = "EN";
         Globals::igracID = "ana1";
+        // The corpus speaks as this opponent: payloads of any other id are dropped unread.
+        Globals::igracSuparnikID = "boris2";
         Globals::tipIgre = 2;
         Globals::stanjeBomba = Globals::stanjeLed = Globals::stanjeZemljotres = Globals::stanjePomoc = e.EncryptInt(1);
         Globals::coins = e.EncryptInt(0);

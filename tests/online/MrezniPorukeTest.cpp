@@ -1,5 +1,5 @@
 // The match message handler on its own (no connection): malformed and hostile payloads are consumed
-// without effect, own echoes change nothing but the own-link flag.
+// without effect, own echoes change nothing but the own-link flag, a third id's payloads nothing at all.
 #include "MecFixture.h"
 
 #include "online/MrezniProtivnik.h"
@@ -94,6 +94,29 @@ TEST_F(MrezniPoruke, OwnEchoesChangeNothingButTheOwnTu)
     EXPECT_FALSE(p().protivnikOnline);
     p().Primi("Tu|boris2");
     EXPECT_TRUE(p().protivnikOnline);
+}
+
+TEST_F(MrezniPoruke, AThirdSendersPayloadsAreConsumedWithoutEffect)
+{
+    // Each payload moves the match when the opponent sends it, and nothing when a third id does.
+    for (const char* s : {"Pog|%|5|2", "PogSve|%|30", "IsBmb|%", "Izl|%|0", "PrOd|%", "VrIst|%|3", "Pocni|%", "Tu|%"}) {
+        SCOPED_TRACE(s);
+        const auto od = [&](const std::string& id) {
+            std::string poruka = s;
+            return poruka.replace(poruka.find('%'), 1, id);
+        };
+        Ucitaj();
+        m().PocniRundu();
+        p().protivnikOnline = false;
+        const Snimak prije = Snimi();
+        p().Primi(od("zora"));
+        d.step();
+        ASSERT_TRUE(Snimi() == prije);
+        ASSERT_FALSE(p().protivnikOnline);
+        p().Primi(od("boris2"));
+        d.step();
+        EXPECT_TRUE(!(Snimi() == prije) || p().protivnikOnline);
+    }
 }
 
 TEST_F(MrezniPoruke, OpponentLeavingShowsThePanelAtOnce)

@@ -96,28 +96,35 @@ TEST_F(MultiplayerEkran, PairingRulesCardExchangeAndCountdown)
 {
     UcitajLobi();
     Korak(0.1);
-    // Named twice, naming two others: both consumed without effect; then the real pairing, then a second.
-    hub.write(frame("MPo|ana1|ana1|r1") + frame("MPo|x|y|r2"));
+    // Named twice, naming two others, without its ticket, with an empty ticket field: all consumed without
+    // effect; then the real pairing, then a second.
+    hub.write(frame("MPo|ana1|ana1|r1|100|m1") + frame("MPo|x|y|r2|100|m2") + frame("MPo|gst_77|ana1|r0") +
+        frame("MPo|gst_77|ana1|r0|100|"));
     Korak(0.1);
     EXPECT_FALSE(mp().nasaoProtivnika);
-    hub.write(frame("MPo|gst_77|ana1|r3") + frame("MPo|ana1|zora|r4"));
+    hub.write(frame("MPo|gst_77|ana1|r3|1700000000|m3") + frame("MPo|ana1|zora|r4|1700000000|m4"));
     std::string bajtovi = Dok([&] { return mp().nasaoProtivnika; });
     EXPECT_TRUE(mp().nasaoProtivnika);
     EXPECT_FALSE(Globals::igracStrana);
     EXPECT_EQ(Globals::igracSuparnikID, "gst_77");
-    EXPECT_NE(bajtovi.find("__SUB__ISMPr3|ana1__ENDSUB__"), std::string::npos) << bajtovi;
+    EXPECT_EQ(Globals::kartaMeca, "r3|gst_77|ana1|1700000000|m3");
+    EXPECT_NE(bajtovi.find("__SUB__ISMPr3|ana1|r3|gst_77|ana1|1700000000|m3__ENDSUB__"), std::string::npos) << bajtovi;
     EXPECT_EQ(bajtovi.find("ISMPr4"), std::string::npos);
     EXPECT_NE(bajtovi.find(frame("Tu|ana1")), std::string::npos);
 
-    // The own "Tu" echo draws the own card, whose echo is ignored.
+    // A third id's "Tu" draws nothing; the own "Tu" echo draws the own card, whose echo is ignored, as is a
+    // third id's card.
+    hub.write(frame("Tu|zora"));
+    EXPECT_EQ(Korak(0.2).find("Ime|"), std::string::npos);
     hub.write(frame("Tu|ana1"));
     bajtovi.clear();
     for (int i = 0; i < 60 && bajtovi.find("Ime|") == std::string::npos; ++i)
         bajtovi += Korak(1.0 / 60);
     EXPECT_NE(bajtovi.find(frame("Ime|ana1|Ana|3|0")), std::string::npos) << bajtovi;
-    hub.write(frame("Ime|ana1|Ana|3|0"));
+    hub.write(frame("Ime|ana1|Ana|3|0") + frame("Ime|zora|Zora|9|4") + frame("Izl|zora|0"));
     Korak(0.1);
     EXPECT_FALSE(mp().primioIme);
+    EXPECT_TRUE(mp().nasaoProtivnika) << "a third id leaving is no opponent leaving";
 
     // A guest's card: the empty picture whatever avatar it names; the countdown starts.
     hub.write(frame("Ime|gst_77|Gost 77|1|5"));
@@ -147,7 +154,7 @@ TEST_F(MultiplayerEkran, OpponentGivingUpStartsTheSearchAgainAtTheFirstRange)
 {
     UcitajLobi();
     Korak(10.1);  // second attempt, range 3
-    hub.write(frame("MPo|ana1|boris2|r5"));
+    hub.write(frame("MPo|ana1|boris2|r5|1700000000|m5"));
     Dok([&] { return mp().nasaoProtivnika; });
     hub.write(frame("Ime|boris2|Boris|4|2"));
     Dok([&] { return mp().vrijemeAkt; });
@@ -160,16 +167,60 @@ TEST_F(MultiplayerEkran, OpponentGivingUpStartsTheSearchAgainAtTheFirstRange)
     EXPECT_EQ(MO(Korak(2.6)), std::vector<std::string>{"1"});
 }
 
+TEST_F(MultiplayerEkran, FriendsArePairedByTheHubAndMeetInTheRoomWithTheTicket)
+{
+    // The inviter (tipIgreMP 2) is the pair's first id and makes the boards; the invitee (3) the second.
+    for (const int tip : {2, 3}) {
+        SCOPED_TRACE(tip);
+        const bool pozivalac = tip == 2;
+        Globals::tipIgreMP = tip;
+        Globals::pozivZaIgru["Posiljalac"] = "boris2";
+        UcitajLobi();
+        std::string bajtovi = Korak(0.1);
+        const std::string par = pozivalac ? "ana1boris2" : "boris2ana1";
+        EXPECT_NE(bajtovi.find("__SUB__IS_PMatch" + par + "|ana1|3__ENDSUB__"), std::string::npos) << bajtovi;
+        EXPECT_EQ(bajtovi.find("Tu|"), std::string::npos) << "nobody but this player hears the pairing request";
+        EXPECT_TRUE(MO(bajtovi).empty());
+        // A pairing with someone other than the friend is not this match.
+        hub.write(frame(pozivalac ? "MPo|ana1|zora|r6|1700000000|m6" : "MPo|zora|ana1|r6|1700000000|m6"));
+        Korak(0.1);
+        EXPECT_FALSE(mp().nasaoProtivnika);
+        const std::string mpo = pozivalac ? "MPo|ana1|boris2|r7|1700000000|m7" : "MPo|boris2|ana1|r7|1700000000|m7";
+        hub.write(frame(mpo));
+        bajtovi = Dok([&] { return mp().nasaoProtivnika; });
+        const std::string karta = pozivalac ? "r7|ana1|boris2|1700000000|m7" : "r7|boris2|ana1|1700000000|m7";
+        EXPECT_EQ(Globals::igracStrana, pozivalac);
+        EXPECT_EQ(Globals::kartaMeca, karta);
+        EXPECT_NE(bajtovi.find("__SUB__ISMPr7|ana1|" + karta + "__ENDSUB__"), std::string::npos) << bajtovi;
+        EXPECT_NE(bajtovi.find(frame("Tu|ana1")), std::string::npos);
+        // The card exchange goes on in the room as after a random pairing.
+        hub.write(frame("Tu|boris2"));
+        EXPECT_NE(Dok([] { return false; }).find(frame("Ime|ana1|Ana|3|0")), std::string::npos);
+        hub.write(frame("Ime|boris2|Boris|4|2"));
+        Dok([&] { return mp().vrijemeAkt; });
+        EXPECT_TRUE(mp().vrijemeAkt);
+        EXPECT_EQ(d.labelText("igrac2ImeTxt"), "Boris");
+        // The next side starts on a fresh screen and connection.
+        Globals::server2->closeSocket();
+        Globals::server2.reset();
+        Globals::server2Povezan = false;
+        hub.closeConnections();
+    }
+}
+
 TEST_F(MultiplayerEkran, FriendWhoGivesUpSendsTheInviterBackToTheMenu)
 {
     Globals::tipIgreMP = 2;
     Globals::pozivZaIgru["Posiljalac"] = "boris2";
     UcitajLobi();
-    std::string bajtovi = Korak(0.1);
-    EXPECT_NE(bajtovi.find("__SUB__IS_PMatchana1boris2|ana1|3__ENDSUB__"), std::string::npos) << bajtovi;
-    EXPECT_NE(bajtovi.find(frame("Tu|ana1")), std::string::npos);
+    Korak(0.1);
+    hub.write(frame("MPo|ana1|boris2|r8|1700000000|m8"));
+    Dok([&] { return mp().nasaoProtivnika; });
     EXPECT_TRUE(Globals::igracStrana);
-    EXPECT_TRUE(MO(bajtovi).empty());
+    // Only the friend's giving up counts.
+    hub.write(frame("PrOd|zora"));
+    Korak(0.2);
+    EXPECT_FALSE(d.element("prijateljOdustao").active());
     hub.write(frame("PrOd|boris2"));
     Dok([&] { return d.element("prijateljOdustao").active(); });
     EXPECT_TRUE(d.element("prijateljOdustao").active());

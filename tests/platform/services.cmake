@@ -10,6 +10,7 @@ tessarion_add_gtest(NAME platform_services_tests
     ${CMAKE_CURRENT_LIST_DIR}/ConfigToolTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DataFolderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DeviceIdTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HmacSha256Test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HouseAdsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HttpClientTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LinkOpenerTest.cpp

@@ -8,11 +8,16 @@
 #include "core/KljuceviPrefs.h"
 #include "core/Konst.h"
 #include "platform/BlockingHttpClient.h"
+#include "backend/Baza.h"
+#include "backend/KartaHuba.h"
+#include "backend/Sesija.h"
 #include "platform/Button.h"
+#include "platform/HmacSha256.h"
 #include "platform/Picture.h"
 #include "hub/Prisustvo.h"
 #include "platform/Toggle.h"
 #include "platform/ValueEncryptor.h"
+#include "shell/Logovanje_Kreiraj.h"
 #include "shell/PorukaDijalog.h"
 
 namespace meni {
@@ -236,8 +241,33 @@ protected:
         Ucitaj();
         Globals::igracIme = Globals::igracID = "Slon";
         Globals::igracSifra = "abc";
+        lazni.Odgovor("/getSesija.php", token);
+        lazni.Odgovor("/getKartu.php", karta);
     }
 
+    // The request of `skripta` among those so far (the last one), or "".
+    std::string Zahtjev(std::string_view skripta)
+    {
+        std::string nadjen;
+        for (const std::string& z : lazni.svi())
+            if (z.starts_with(skripta)) nadjen = z;
+        return nadjen;
+    }
+
+    // A private request as the backend checks it: the token, the number, and the HMAC over the script
+    // name and the query up to "&hs=".
+    void ProvjeriRep(const std::string& zahtjev, int broj)
+    {
+        const std::size_t hs = zahtjev.rfind("&hs=");
+        ASSERT_NE(hs, std::string::npos) << zahtjev;
+        const std::string potpisano = zahtjev.substr(1, hs - 1);
+        EXPECT_NE(potpisano.find("&t=" + token + "&n=" + std::to_string(broj)), std::string::npos) << zahtjev;
+        EXPECT_TRUE(potpisano.ends_with("&n=" + std::to_string(broj))) << zahtjev;
+        EXPECT_EQ(zahtjev.substr(hs + 4), platform::HmacSha256::hex(token, potpisano)) << zahtjev;
+    }
+
+    const std::string token = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+    const std::string karta = "Slon|4102444800|6d6163";
     hubtest::HubProcess hub;
     LazniBackend lazni;
 };
@@ -255,7 +285,17 @@ TEST_F(LaznaPrijava, TheLoginAnswerFillsTheProfile)
     EXPECT_TRUE(m().cekajPovezivanjeAktivno());
     lazni.Zadrzi(false);
     ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; }));
-    EXPECT_EQ(lazni.zadnji().rfind("/getDataNovi.php?ID=Slon&Sif=", 0), 0u) << lazni.zadnji();
+    // The login, then its session with the same name and digest, then the hub ticket under the session.
+    const std::vector<std::string> svi = lazni.svi();
+    ASSERT_GE(svi.size(), 3u);  // the friend requests may follow
+    EXPECT_EQ(svi[0].rfind("/getDataNovi.php?ID=Slon&Sif=", 0), 0u) << svi[0];
+    const std::string sif = svi[0].substr(svi[0].find("&Sif="), 5 + 32);
+    EXPECT_EQ(svi[1].rfind("/getSesija.php?ID=Slon" + sif + "&dID=", 0), 0u) << svi[1];
+    EXPECT_EQ(svi[1].substr(svi[1].find("&H=")), svi[0].substr(svi[0].find("&H="))) << "signed as the login";
+    EXPECT_EQ(svi[2].rfind("/getKartu.php?ID=Slon&t=", 0), 0u) << svi[2];
+    ProvjeriRep(svi[2], 1);
+    EXPECT_EQ(Globals::hubKarta, karta);
+    EXPECT_FALSE(prefs().hasKey(KljuceviPrefs::IgracSesija)) << "kept only with a saved login";
     const ZasticeneVrijednosti& s = m().sifra;
     EXPECT_EQ(s.DecryptInt(Globals::coins), 12);
     EXPECT_EQ(s.DecryptInt(Globals::stanjeBomba), 1);
@@ -282,22 +322,41 @@ TEST_F(LaznaPrijava, TheLoginAnswerFillsTheProfile)
 
 TEST_F(LaznaPrijava, EveryFailedAnswerLeavesAWorkingOfflineMenu)
 {
-    const std::pair<const char*, const char*> slucajevi[] = {
-        {"NEMA", "Log.Osnovni.NemaKorisnika"},
-        {"Greska", "MP.Greska.Greska"},
-        {"12|1|0|3|2|4|350|7|9", "MP.Greska.Greska"},
-        {"12|1|0|3|2|4|350|x", "MP.Greska.Greska"},
-        {"<b>OK</b>", "MP.Greska.Greska"},
+    const std::string podaci = "12|1|0|3|2|4|350|7";
+    const struct {
+        std::string odgovor, sesija, karta;
+        const char* kljuc;
+    } slucajevi[] = {
+        {"NEMA", token, karta, "Log.Osnovni.NemaKorisnika"},
+        {"Greska", token, karta, "MP.Greska.Greska"},
+        {"12|1|0|3|2|4|350|7|9", token, karta, "MP.Greska.Greska"},
+        {"12|1|0|3|2|4|350|x", token, karta, "MP.Greska.Greska"},
+        {"<b>OK</b>", token, karta, "MP.Greska.Greska"},
+        // The login answers, its session does not: no login.
+        {podaci, "NEMA", karta, "MP.Greska.Greska"},
+        {podaci, "Greska", karta, "MP.Greska.Greska"},
+        {podaci, token.substr(1), karta, "MP.Greska.Greska"},
+        {podaci, "0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF", karta, "MP.Greska.Greska"},
+        // A session but no hub ticket for this player: no login either.
+        {podaci, token, "Greska", "MP.Greska.Greska"},
+        {podaci, token, "Vuk|4102444800|6d6163", "MP.Greska.Greska"},
+        {podaci, token, "Slon|sutra|6d6163", "MP.Greska.Greska"},
     };
-    for (const auto& [odgovor, kljuc] : slucajevi) {
-        lazni.Odgovor(odgovor);
+    for (const auto& c : slucajevi) {
+        SCOPED_TRACE(c.odgovor + " / " + c.sesija + " / " + c.karta);
+        lazni.Odgovor(c.odgovor);
+        lazni.Odgovor("/getSesija.php", c.sesija);
+        lazni.Odgovor("/getKartu.php", c.karta);
         d.element("porukaDijalog").setActive(false);
         m().PovezivanjeNaServere();
-        ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); })) << odgovor;
-        EXPECT_EQ(poruka(), Globals::prevod.at(kljuc)) << odgovor;
-        EXPECT_FALSE(Globals::ulogovanBaza) << odgovor;
-        EXPECT_TRUE(usable("loginBtn")) << odgovor;
-        EXPECT_TRUE(usable("loginGostBtn")) << odgovor;
+        ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); }));
+        EXPECT_EQ(poruka(), Globals::prevod.at(c.kljuc));
+        EXPECT_FALSE(Globals::ulogovanBaza);
+        EXPECT_TRUE(Globals::sesijaToken.empty());
+        EXPECT_TRUE(Globals::hubKarta.empty());
+        EXPECT_FALSE(Globals::server) << "no presence connection without a ticket";
+        EXPECT_TRUE(usable("loginBtn"));
+        EXPECT_TRUE(usable("loginGostBtn"));
         EXPECT_EQ(d.labelText("onlineTxt"), "OFFLINE");
     }
     // A backend that does not answer at all.
@@ -329,6 +388,164 @@ TEST_F(LaznaPrijava, AHubThatCannotBeReachedEndsTheLogin)
     EXPECT_TRUE(usable("loginBtn"));
     d.stepSeconds(0.5);
     EXPECT_FALSE(Globals::ulogovan) << "the wait for the login finds no login";
+}
+
+TEST_F(LaznaPrijava, TheSessionIsKeptWithTheSavedLoginSignsEveryPrivateRequestAndLogoutDropsIt)
+{
+    lazni.Odgovor("12|1|0|3|2|4|350|7");
+    Globals::automatskoLogovanje = true;
+    m().PovezivanjeNaServere();
+    ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; })) << poruka();
+    // Encrypted like the saved password, the number beside it.
+    const std::string sifrovano = prefs().getString(KljuceviPrefs::IgracSesija);
+    EXPECT_EQ(sifrovano.find(token), std::string::npos);
+    EXPECT_EQ(platform::ValueEncryptor::build().DecryptString(sifrovano), token);
+    EXPECT_EQ(Globals::sesijaToken, sifrovano);
+    // The ticket took 1, the login's download of the friend requests 2.
+    EXPECT_EQ(prefs().getString(KljuceviPrefs::IgracSesijaBroj), "2");
+    ASSERT_TRUE(Cekaj([&] { return !Zahtjev("/skiniZahtjev.php").empty(); }));
+    ProvjeriRep(Zahtjev("/skiniZahtjev.php"), 2);
+
+    // Each private request takes the next number; a public one none.
+    m().startRoutine(m().baza.PosaljiData());
+    ASSERT_TRUE(Cekaj([&] { return !Zahtjev("/addDataNovi.php").empty(); }));
+    ProvjeriRep(Zahtjev("/addDataNovi.php"), 3);
+    const std::size_t prijeDrugog = lazni.zahtjevi("/skiniZahtjev.php");
+    m().startRoutine(m().baza.SkiniZahtjeve(false));
+    ASSERT_TRUE(Cekaj([&] { return lazni.zahtjevi("/skiniZahtjev.php") > prijeDrugog; }));
+    ProvjeriRep(Zahtjev("/skiniZahtjev.php"), 4);
+    EXPECT_EQ(prefs().getString(KljuceviPrefs::IgracSesijaBroj), "4");
+    // An online match's score carries its match ticket before the tail; a single-player score none.
+    Globals::kartaMeca = "r1|Slon|Sova|1700000000|ab";
+    Globals::poeni = m().sifra.EncryptInt(340);
+    m().startRoutine(m().baza.PosaljiPoene(TabelaPoena::Mec, 1));
+    ASSERT_TRUE(Cekaj([&] { return !Zahtjev("/addPoeni.php").empty(); }));
+    EXPECT_NE(Zahtjev("/addPoeni.php").find("&T=m&P=0340&Pb=01&"), std::string::npos) << Zahtjev("/addPoeni.php");
+    EXPECT_NE(Zahtjev("/addPoeni.php").find("&mt=r1%7CSlon%7CSova%7C1700000000%7Cab&t="), std::string::npos);
+    ProvjeriRep(Zahtjev("/addPoeni.php"), 5);
+    m().startRoutine(m().baza.PosaljiPoene(TabelaPoena::Single, 3));
+    ASSERT_TRUE(Cekaj([&] { return lazni.zahtjevi("/addPoeni.php") == 2; }));
+    EXPECT_EQ(Zahtjev("/addPoeni.php").find("&mt="), std::string::npos) << Zahtjev("/addPoeni.php");
+    ProvjeriRep(Zahtjev("/addPoeni.php"), 6);
+    Globals::kartaMeca.clear();
+    EXPECT_EQ(Zahtjev("/getDataNovi.php").find("&t="), std::string::npos);
+
+    d.tap("logoutBtn");
+    EXPECT_TRUE(Globals::sesijaToken.empty());
+    EXPECT_TRUE(Globals::hubKarta.empty());
+    EXPECT_FALSE(prefs().hasKey(KljuceviPrefs::IgracSesija));
+    EXPECT_FALSE(prefs().hasKey(KljuceviPrefs::IgracSesijaBroj));
+    // A guest afterwards sends nothing of it.
+    const std::size_t prije = lazni.svi().size();
+    m().startRoutine(m().baza.SkiniZahtjeve(false));
+    ASSERT_TRUE(Cekaj([&] { return lazni.svi().size() > prije; }));
+    EXPECT_EQ(lazni.svi().back().find("&t="), std::string::npos) << lazni.svi().back();
+}
+
+TEST_F(LaznaPrijava, TheHubTicketIsRenewedInTheBackgroundBeforeItRunsOutAndAtResume)
+{
+    KartaHuba::Osiguraj(d.engine());
+    std::int64_t sada = 1'700'000'000;
+    KartaHuba::sada = [&sada] { return sada; };
+    struct VratiSat {
+        ~VratiSat() { KartaHuba::sada = nullptr; }
+    } vratiSat;
+    lazni.Odgovor("12|1|0|3|2|4|350|7");
+    lazni.Odgovor("/getKartu.php", "Slon|1700000600|m1");
+    m().PovezivanjeNaServere();
+    ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; })) << poruka();
+    EXPECT_EQ(Globals::hubKarta, "Slon|1700000600|m1");
+    EXPECT_EQ(lazni.zahtjevi("/getKartu.php"), 1);
+
+    // More than five minutes left: nothing is asked, however long the menu stays.
+    lazni.Odgovor("/getKartu.php", "Slon|1700000900|m2");
+    sada += 290;
+    d.stepSeconds(2 * KartaHuba::razmakProvjere + 1);
+    EXPECT_EQ(lazni.zahtjevi("/getKartu.php"), 1);
+    // Under five minutes: the next look asks, under the session, and keeps the answer.
+    sada += 20;
+    d.stepSeconds(KartaHuba::razmakProvjere + 1);
+    ASSERT_TRUE(Cekaj([] { return Globals::hubKarta == "Slon|1700000900|m2"; }));
+    EXPECT_EQ(lazni.zahtjevi("/getKartu.php"), 2);
+    ProvjeriRep(Zahtjev("/getKartu.php"), static_cast<int>(Globals::sesijaBroj));
+
+    // A failed renewal keeps the ticket held; back from the background past its expiry, one is asked at once.
+    lazni.Odgovor("/getKartu.php", "Greska");
+    sada += 1000;
+    d.pause();
+    d.resume();
+    ASSERT_TRUE(Cekaj([&] { return lazni.zahtjevi("/getKartu.php") == 3; }, std::chrono::milliseconds(500)));
+    d.step(5);
+    EXPECT_EQ(Globals::hubKarta, "Slon|1700000900|m2");
+    lazni.Odgovor("/getKartu.php", "Slon|1700002500|m3");
+    d.pause();
+    d.resume();
+    ASSERT_TRUE(Cekaj([] { return Globals::hubKarta == "Slon|1700002500|m3"; }, std::chrono::milliseconds(500)));
+
+    // Logged out: no session, nothing asked any more.
+    d.tap("logoutBtn");
+    sada += 5000;
+    d.pause();
+    d.resume();
+    d.stepSeconds(KartaHuba::razmakProvjere + 1);
+    EXPECT_EQ(lazni.zahtjevi("/getKartu.php"), 4);
+}
+
+TEST_F(LaznaPrijava, ANameWithHiddenCharactersIsRefusedOnTheSignUpPanelBeforeSending)
+{
+    d.tap("loginBtn");
+    d.tap("objOsnovni/btnKreiraj");
+    ASSERT_TRUE(aktivan("objKreiraj"));
+    Logovanje_Kreiraj& panel = *d.element("objKreiraj").get<Logovanje_Kreiraj>();
+    const std::string obicna = Globals::prevod.at("Log.Kreiraj.Poruka");
+    const std::string odbijena = Globals::prevod.at("Log.Kreiraj.NevidljivaSlova");
+    EXPECT_EQ(d.label("objKreiraj/porukaTxt").text(), obicna);
+    panel.unos.sifra1 = panel.unos.sifra2 = "abc";
+    for (const char* ime : {"Sl\u202Eon", "\u2066Slon\u2069", "Sl\u200Bon", "Slon\u00AD", "\uFEFFSlon", "Sl\u200Fon"}) {
+        panel.unos.korisnik = ime;
+        d.stepSeconds(0.3);
+        EXPECT_EQ(d.label("objKreiraj/porukaTxt").text(), odbijena) << ime;
+        EXPECT_FALSE(usable("objKreiraj/btnKreiraj")) << ime;
+        // Even a create that gets through (a tap in the same frame) sends nothing.
+        panel.KreirajNalog();
+        d.step(5);
+    }
+    EXPECT_EQ(lazni.zahtjevi(), 0);
+    panel.unos.korisnik = "Slon";
+    d.stepSeconds(0.3);
+    EXPECT_EQ(d.label("objKreiraj/porukaTxt").text(), obicna);
+    EXPECT_TRUE(usable("objKreiraj/btnKreiraj"));
+}
+
+TEST_F(LaznaPrijava, ANewAccountAsksItsSessionBeforeTheAvatarAndWithoutOneStaysOnThePanel)
+{
+    lazni.Odgovor("/provjeraDeviceID.php", "NEMA");
+    lazni.Odgovor("/addNewUser.php", "OK");
+    d.tap("loginBtn");
+    d.tap("objOsnovni/btnKreiraj");
+    Logovanje_Kreiraj& panel = *d.element("objKreiraj").get<Logovanje_Kreiraj>();
+    panel.unos = {.korisnik = "Vuk", .sifra1 = "abc", .sifra2 = "abc"};
+
+    // No session for the new account: the failed-login message, still on the panel.
+    lazni.Odgovor("/getSesija.php", "Greska");
+    panel.KreirajNalog();
+    ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); }));
+    EXPECT_EQ(poruka(), Globals::prevod.at("MP.Greska.Greska"));
+    EXPECT_TRUE(aktivan("objKreiraj"));
+    EXPECT_FALSE(aktivan("objAvatar"));
+    EXPECT_FALSE(Sesija::Aktivna());
+
+    lazni.Odgovor("/getSesija.php", token);
+    d.element("porukaDijalog").setActive(false);
+    panel.KreirajNalog();
+    ASSERT_TRUE(Cekaj([&] { return aktivan("objAvatar"); }));
+    EXPECT_EQ(Zahtjev("/getSesija.php").rfind("/getSesija.php?ID=Vuk&Sif=", 0), 0u) << Zahtjev("/getSesija.php");
+    EXPECT_TRUE(Sesija::Aktivna());
+    // The avatar goes out under the new session.
+    d.tap("objAvatar/parent/avatar7");
+    ASSERT_TRUE(Cekaj([&] { return !Zahtjev("/ubaciSliku.php").empty(); }));
+    EXPECT_EQ(Zahtjev("/ubaciSliku.php").rfind("/ubaciSliku.php?ID=Vuk&s=07&h=", 0), 0u);
+    ProvjeriRep(Zahtjev("/ubaciSliku.php"), 1);
 }
 
 }  // namespace

@@ -32,6 +32,9 @@ void ResetujGlobals()
     Globals::igracID.clear();
     Globals::igracIme.clear();
     Globals::igracSifra.clear();
+    Globals::sesijaToken.clear();
+    Globals::sesijaBroj = 0;
+    Globals::hubKarta.clear();
     Globals::igracSlika.clear();
     Globals::igracSlikaNova = 0;
     Globals::igracLevel = Globals::igracXP = Globals::igracXPSledeciNivo = 0;

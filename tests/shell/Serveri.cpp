@@ -41,7 +41,8 @@ LazniBackend::LazniBackend()
         zadnji_ = req.target;
         svi_.push_back(req.target);
         pusti_.wait(lock, [this] { return !zadrzi_; });
-        res.set_content(odgovor_, "text/plain");
+        const auto svoj = odgovoriSkripti_.find(req.path);
+        res.set_content(svoj != odgovoriSkripti_.end() ? svoj->second : odgovor_, "text/plain");
     });
     // One answer per connection: a kept-alive connection would hold stop() for its idle timeout (5 s).
     server_.set_keep_alive_max_count(1);
@@ -60,6 +61,18 @@ void LazniBackend::Odgovor(std::string tijelo)
 {
     std::lock_guard lock(mutex_);
     odgovor_ = std::move(tijelo);
+}
+
+void LazniBackend::Odgovor(std::string skripta, std::string tijelo)
+{
+    std::lock_guard lock(mutex_);
+    odgovoriSkripti_[std::move(skripta)] = std::move(tijelo);
+}
+
+std::vector<std::string> LazniBackend::svi()
+{
+    std::lock_guard lock(mutex_);
+    return svi_;
 }
 
 void LazniBackend::Zadrzi(bool da)

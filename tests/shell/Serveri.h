@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -38,13 +39,18 @@ public:
     PraviServeri serveri;
 };
 
-// Answers every GET with `odgovor`; while `zadrzi` is set the answer waits until it is cleared.
+// Answers every GET with `odgovor` (a script given its own answer with that one); while `zadrzi` is set
+// the answer waits until it is cleared.
 class LazniBackend {
 public:
     LazniBackend();
     ~LazniBackend();
     int port() const { return port_; }
     void Odgovor(std::string tijelo);
+    // The answer of one script (for example "/getSesija.php"), before the common one.
+    void Odgovor(std::string skripta, std::string tijelo);
+    // Every request so far, path and query, in order.
+    std::vector<std::string> svi();
     void Zadrzi(bool da);
     int zahtjevi() const { return zahtjevi_; }
     // Requests so far whose path starts with `skripta` (for example "/getDataNovi.php").
@@ -58,6 +64,7 @@ private:
     std::mutex mutex_;
     std::condition_variable pusti_;
     std::string odgovor_ = "Greska";
+    std::map<std::string, std::string, std::less<>> odgovoriSkripti_;
     std::string zadnji_;
     std::vector<std::string> svi_;
     bool zadrzi_ = false;

@@ -6,6 +6,7 @@
 #include "Serveri.h"
 
 #include "backend/BazaUrl.h"
+#include "support/SesijaNaServeru.h"
 #include "core/KljuceviPrefs.h"
 #include "core/ZasticeneVrijednosti.h"
 #include "online/Mec.h"
@@ -30,8 +31,11 @@ TEST_F(DemoNaServeru, AFunMatchAgainstStrength5FromTheMenuBackToItWithTheRewards
 {
     const BazaUrl adrese = BazaUrl::IzGlobals(ZasticeneVrijednosti{});
     ASSERT_EQ(platform::BlockingHttpClient::get(adrese.addNewUser("Slon", "abc", "uredjaj-1")).body, "OK");
-    // An account that has played before: 100 coins, two of each power-up, level 3.
-    ASSERT_EQ(platform::BlockingHttpClient::get(adrese.addDataNovi("Slon", {100, 2, 2, 2, 2, 3, 0})).body, "OK");
+    // An account that has played before: 100 coins, two of each power-up, level 3 (written as Slon).
+    const ZasticeneVrijednosti zasticene;
+    const BazaUrl slon = sesijatest::SaSesijom(zasticene.DecryptString(Globals::bazaAdresaNOVA), zasticene.DecryptString(Globals::bazaKljuc),
+        "Slon", "abc", "uredjaj-1");
+    ASSERT_EQ(platform::BlockingHttpClient::get(slon.addDataNovi("Slon", {100, 2, 2, 2, 2, 3, 0})).body, "OK");
     Ucitaj();
     Globals::igracIme = Globals::igracID = "Slon";
     Globals::igracSifra = "abc";
