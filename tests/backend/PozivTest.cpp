@@ -51,12 +51,12 @@ TEST_F(PozivTest, MenuPopUpForTheOwnIdOnlyWithdrawnOnlyByItsInviterDeclinedToThe
     lisica->publish("GmZ|Lisica|Medo|Lisica|2|12");
     ASSERT_TRUE(Cekaj([&] { return Slika("pozivZaIgru/pozivSlika") == Avatar(12); }));
     EXPECT_EQ(d.labelText("pozivIme"), "Lisica");
-    sova->drainQuiet(std::chrono::milliseconds(50));
+    lisica->drainQuiet(std::chrono::milliseconds(50));
     d.tap("pozivOdbij");
     EXPECT_FALSE(aktivan("pozivZaIgru"));
     EXPECT_FALSE(PozivZaIgruZapis::Aktivan());
     bool odbijeno = false;
-    for (auto p = sova->next(); p && !odbijeno; p = sova->next()) odbijeno = *p == "OdPr|Medo|Lisica";
+    for (auto p = lisica->next(); p && !odbijeno; p = lisica->next()) odbijeno = *p == "OdPr|Medo|Lisica";
     EXPECT_TRUE(odbijeno) << "the decline answers the second inviter";
 
     sova->publish("GmZ|Sova|Medo|Sova|2|3");

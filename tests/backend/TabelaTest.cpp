@@ -2,6 +2,8 @@
 // backend with scores posted as the single-player screen posts them.
 #include "DrustvoFixture.h"
 
+#include "HubTestSupport.h"
+#include "backend/Sesija.h"
 #include "backend/Tabela.h"
 #include "backend/TabelaOdgovor.h"
 #include "platform/Button.h"
@@ -130,6 +132,9 @@ TEST_F(TabelaTest, SinglePlayerScoresOnTheRealBackendReachTheBoardOfTheirTableAn
         Globals::igracID = g.ime;
         Globals::jezik = g.jezik;
         Globals::poeni = e.EncryptInt(g.poeni);
+        // Each player's score goes under that player's own session, a match score with its match's ticket.
+        Sesija::Pocni(Sesija::Token(Backend(BazaUrl("http://127.0.0.1:" + std::to_string(serveri.backend->port()) + "/", serveri.kljuc).getSesija(g.ime, "abc", "uredjaj"))).value_or(""), false);
+        Globals::kartaMeca = hubtest::matchTicket("soba-tabele", g.ime, "Protivnik");
         IgraVezeZadano veze;
         veze.Pocni({.vlasnik = &m()});
         veze.PosaljiPoene(g.tabela, g.drugi);

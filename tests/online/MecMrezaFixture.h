@@ -28,14 +28,18 @@ protected:
         InstalirajHub(hub.port());
 
         NoobHubSlanje::MozeSlati(d.engine()).provjeraInterneta = [] { return std::string("<html>schema.org/WebPage"); };
+        // The room the hub would have handed out, with its match ticket; the screen's player proves its id
+        // with a hub ticket, as after a login.
+        Globals::hubKarta = hubtest::hubTicket(Globals::igracID);
+        Globals::kartaMeca = hubtest::matchTicket(kSoba, Globals::igracID, Globals::igracSuparnikID);
         Globals::server2 = std::make_shared<NoobHub>();
         ASSERT_TRUE(Globals::server2->setupSocket());
-        Globals::server2->subscribe(HubPoruke::KanalMeca(kSoba, Globals::igracID));
+        Globals::server2->subscribe(HubPoruke::KanalMeca(kSoba, Globals::igracID, Globals::kartaMeca));
         Globals::server2Povezan = true;
         // The peer is a raw hub connection: a NoobHub of its own would share the process-wide lists of
         // received payloads with the screen's client.
         peer = std::make_unique<hubtest::HubTestClient>(hub.port());
-        ASSERT_TRUE(peer->subscribe(HubPoruke::KanalMeca(kSoba, Globals::igracSuparnikID)));
+        ASSERT_TRUE(peer->subscribe(HubPoruke::KanalMeca(kSoba, Globals::igracSuparnikID, Globals::kartaMeca)));
         Globals::server2->send(HubPoruke::ZahtjevBI("EN"));
         bool odgovor = false;
         const auto rok = std::chrono::steady_clock::now() + std::chrono::seconds(3);
@@ -51,6 +55,8 @@ protected:
 
     void TearDown() override
     {
+        Globals::hubKarta.clear();
+        Globals::kartaMeca.clear();
         Globals::server2.reset();
         Globals::server2Povezan = false;
     }

@@ -1,6 +1,8 @@
 // Runs the real tessarion-backend program from TESSARION_BIN on a free loopback port.
 #pragma once
 
+#include "../common/TestSecret.h"
+
 #include <string>
 #include <vector>
 
@@ -8,7 +10,7 @@ namespace tessarion::backend::test {
 
 // The shared server secret every test backend runs with (written beside its key file), so tests can
 // sign the tickets the hub would give.
-inline constexpr const char* testServerSecret = "test-server-secret";
+using servers::test::testServerSecret;
 
 class BackendProcess {
 public:

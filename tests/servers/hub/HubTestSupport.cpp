@@ -1,6 +1,8 @@
 // Starting the real hub binary and talking to it over loopback TCP, with deadlines.
 #include "HubTestSupport.h"
 
+#include "../common/TestSecret.h"
+
 #include "common/Tickets.h"
 #include "hub/HubPoruke.h"
 
@@ -49,7 +51,7 @@ const tessarion::servers::Tickets& tickets()
 
 const std::string& testSecret()
 {
-    static const std::string secret = "5e0c1f2a9b7d4e3c8a6f1b2d0e9c7a5b3f1d2e4c6a8b0d9f7e5c3a1b2d4f6e8c";
+    static const std::string secret = tessarion::servers::test::testServerSecret;
     return secret;
 }
 
