@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <vector>
 
 namespace {
@@ -168,31 +170,48 @@ TEST_F(CpuLogikaTest, TheTickOfItsThirdWordFiresNoAttack)
     EXPECT_EQ(random.left(), 0u);
 }
 
-TEST_F(CpuLogikaTest, StrengthsOneToThreeAndClassicMatchesNeverAttack)
+// The strength table: each strength draws its waits between finds (and, if it attacks, its attack delay)
+// from its own range; strengths 1 to 3, and every strength in a classic match, never attack.
+TEST_F(CpuLogikaTest, EachStrengthDrawsItsOwnWaitsAndNoneAttacksBelowFourOrInAClassicMatch)
 {
+    using Raspon = std::pair<int, int>;
     struct Slucaj {
         int level, tip;
+        Raspon cekanje;                // the wait between finds, whole seconds, both ends drawn
+        std::optional<Raspon> odgoda;  // the attack delay of an attacking strength
     };
-    for (const Slucaj s : {Slucaj{1, 2}, Slucaj{2, 2}, Slucaj{3, 2}, Slucaj{4, 1}, Slucaj{5, 1}}) {
+    const Slucaj slucajevi[] = {
+        {1, 2, {10, 14}, {}},
+        {2, 2, {7, 11}, {}},
+        {3, 2, {6, 9}, {}},
+        {4, 1, {5, 7}, Raspon{8, 14}},
+        {5, 1, {3, 5}, Raspon{3, 9}},
+    };
+    for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(testing::Message() << "strength " << s.level << ", type " << s.tip);
         mec.napadi.clear();
         mec.nalazi.clear();
         mec.cpu.CPU_Aktivan = false;
         Tik();
+        const std::size_t prije = random.ranges().size();
         // Integers only: an attack chance drawn as a real would break the script.
-        if (s.level >= 4)
-            random.then(s.level == 4 ? 14 : 9);
-        const int wait = s.level == 1 ? 14 : s.level == 2 ? 11
-            : s.level == 3                                ? 9
-            : s.level == 4                                ? 7
-                                                          : 5;
+        if (s.odgoda)
+            random.then(s.odgoda->second);
+        const int wait = s.cekanje.second;
         random.then(wait).then(0).then(1).then(wait, 3);
         mec.pogodjenoJa = 2;
         Pocni(s.level, s.tip);
         Tik(120);
-        EXPECT_EQ(mec.nalazi.size(), 3u);
+        ASSERT_EQ(mec.nalazi.size(), 3u);
         EXPECT_TRUE(mec.napadi.empty());
         EXPECT_EQ(random.left(), 0u);
+
+        std::vector<Raspon> rasponi;
+        if (s.odgoda)
+            rasponi.push_back(*s.odgoda);
+        rasponi.insert(rasponi.end(), {s.cekanje, {0, 2}, {1, 2}, s.cekanje, s.cekanje, s.cekanje});
+        EXPECT_EQ(std::vector<Raspon>(random.ranges().begin() + static_cast<std::ptrdiff_t>(prije), random.ranges().end()),
+            rasponi);
     }
 }
 
