@@ -215,32 +215,48 @@ TEST_F(CpuLogikaTest, EachStrengthDrawsItsOwnWaitsAndNoneAttacksBelowFourOrInACl
     }
 }
 
-TEST_F(CpuLogikaTest, Strength5AttacksOnceWithOneChanceInFiveAfterThePlayersFirstWord)
+// Strength 5 may attack once the player has found a word, strength 4 once the player has found two.
+TEST_F(CpuLogikaTest, StrengthsFourAndFiveAttackOnceWithOneChanceInFiveAfterThePlayersWords)
 {
-    random.then(9).then(5).then(0).then(1);
-    Pocni(5, 2);
-    // Before the player's first word, and while the round is young, no chance is drawn at all.
-    Tik(2);
-    EXPECT_EQ(random.left(), 0u);
+    struct Slucaj {
+        int level, odgoda, wait;
+        int rijeci;  // the player's words that open the chance
+        int broj;    // attacks of each kind in the match
+    };
+    for (const Slucaj s : {Slucaj{5, 9, 5, 1, 5}, Slucaj{4, 14, 7, 2, 3}}) {
+        SCOPED_TRACE(testing::Message() << "strength " << s.level);
+        mec.napadi.clear();
+        mec.nalazi.clear();
+        mec.pogodjenoJa = 0;
+        mec.cpu.CPU_Aktivan = false;
+        Tik();
+        random.then(s.odgoda).then(s.wait).then(0).then(1);
+        Pocni(s.level, 2);
+        // Before the player's words, and while the round is young, no chance is drawn at all.
+        Tik(2);
+        mec.pogodjenoJa = s.rijeci - 1;
+        Tik();
+        EXPECT_EQ(random.left(), 0u);
 
-    mec.pogodjenoJa = 1;
-    random.real(0.2f);  // not below one in five
-    Tik();
-    random.real(0.9f);
-    Tik();
-    EXPECT_TRUE(mec.napadi.empty());
-    random.real(0.19f).then(3);
-    Tik();
-    EXPECT_EQ(mec.napadi, std::vector<Smetnja>{Smetnja::Zemljotres});
-    EXPECT_EQ(mec.cpu.CPU_brojZemljotres, 4);
-    EXPECT_EQ(mec.cpu.CPU_brojBombi, 5);
+        mec.pogodjenoJa = s.rijeci;
+        random.real(0.2f);  // not below one in five
+        Tik();
+        random.real(0.9f);
+        Tik();
+        EXPECT_TRUE(mec.napadi.empty());
+        random.real(0.19f).then(3);
+        Tik();
+        EXPECT_EQ(mec.napadi, std::vector<Smetnja>{Smetnja::Zemljotres});
+        EXPECT_EQ(mec.cpu.CPU_brojZemljotres, s.broj - 1);
+        EXPECT_EQ(mec.cpu.CPU_brojBombi, s.broj);
 
-    // The rest of the round: finds only, no further attack chance.
-    random.then(5, 3);
-    Tik(40);
-    EXPECT_EQ(mec.napadi.size(), 1u);
-    EXPECT_EQ(mec.nalazi.size(), 3u);
-    EXPECT_EQ(random.left(), 0u);
+        // The rest of the round: finds only, no further attack chance.
+        random.then(s.wait, 3);
+        Tik(60);
+        EXPECT_EQ(mec.napadi.size(), 1u);
+        EXPECT_EQ(mec.nalazi.size(), 3u);
+        EXPECT_EQ(random.left(), 0u);
+    }
 }
 
 TEST_F(CpuLogikaTest, Strength5AttacksOnceTheRoundIsOlderThanItsDrawnDelay)
