@@ -152,6 +152,15 @@ const std::vector<FlagRow>& table()
                 f.accountPassword = std::move(password);
                 return std::nullopt;
             }},
+        {"--clock-rate", "N",
+            "the game's clocks, and its frames, run N times (1 to 8) as fast as the wall clock (tests play matches "
+            "faster; every player of a match needs the same N)",
+            [](Flags& f, std::string_view v) -> std::optional<std::string> {
+                auto n = number<int>(v);
+                if (!n || *n < 1 || *n > 8) return "needs a whole number from 1 to 8";
+                f.clockRate = *n;
+                return std::nullopt;
+            }},
         {"--local-servers", nullptr, "start a local hub and backend on the configured loopback addresses when none listens (./play)",
             [](Flags& f, std::string_view) -> std::optional<std::string> {
                 f.localServers = true;

@@ -32,6 +32,7 @@ struct Flags {
     std::string account;                      // --account NAME:PASSWORD: the demo player logs in with this account
     std::string accountPassword;
     bool localServers = false;  // --local-servers: start a local hub and backend where none listens
+    int clockRate = 1;          // --clock-rate N: the game's clocks run N times as fast as the wall clock
     bool help = false;          // --help
 };
 

@@ -52,6 +52,7 @@ int main(int argc, char** argv)
     options.display = flags->headless ? platform::DisplayMode::Offscreen : platform::DisplayMode::Window;
     options.width = flags->width;
     options.height = flags->height;
+    options.clockRate = flags->clockRate;
     options.assets = *assets;
     auto created = platform::Engine::create(options);
     if (!created) return fail(created.error());

@@ -222,7 +222,7 @@ void Engine::frame()
     double dt = 1.0 / time_.targetFrameRate();
     if (options_.frameMode == FrameMode::RealTime) {
         const double start = Clock::secondsSinceStart();
-        if (lastFrameStart_ >= 0) dt = start - lastFrameStart_;
+        if (lastFrameStart_ >= 0) dt = (start - lastFrameStart_) * options_.clockRate;
         lastFrameStart_ = start;
     }
     if (paused_) {
@@ -238,7 +238,7 @@ void Engine::present()
     if (backend_ && !paused_) backend_->present();
     if (options_.frameMode != FrameMode::RealTime) return;
     // Paused: nothing to draw, so the loop only looks for the resume now and then.
-    const double period = paused_ ? 0.05 : 1.0 / time_.targetFrameRate();
+    const double period = paused_ ? 0.05 : 1.0 / (time_.targetFrameRate() * options_.clockRate);
     const double now = Clock::secondsSinceStart();
     // Frames are due at fixed steps, so what each sleep oversleeps does not add up; a loop more than a frame
     // behind starts its steps afresh.

@@ -51,6 +51,9 @@ struct EngineOptions {
     std::filesystem::path assets;  // the assets folder (see Resources::locate)
     std::string title = "Tessarion";
     WindowRenderer renderer = WindowRenderer::Automatic;
+    // Real time only: the game's clock runs this many times as fast as the wall clock. Frames come as much
+    // more often, so each still lasts one frame of game time; a test harness runs two-player matches faster.
+    double clockRate = 1;
 };
 
 class Engine {

@@ -4,6 +4,7 @@
 
 #include "backend/Kupi.h"
 #include "core/Konst.h"
+#include "platform/BuildConfiguration.h"
 #include "platform/Button.h"
 #include "platform/ValueEncryptor.h"
 
@@ -57,6 +58,41 @@ TEST_F(KupiTest, BasketRulesAndOnePurchaseStepPerCounterForAGuestWithoutARequest
     EXPECT_EQ(d.labelText("coinsTxt"), "7");
     d.stepSeconds(0.5);
     EXPECT_EQ(lazni.zahtjevi(), 0) << "a guest's purchase sends nothing";
+}
+
+// Four different prices, so that an item charged at another's price shows; the last coins are exactly the
+// price of the last item, which they must still buy.
+TEST_F(KupiTest, EachItemCostsItsOwnPriceAndTheLastCoinsBuyAnItemOfExactlyThatPrice)
+{
+    platform::BuildConfiguration cijene = platform::BuildConfiguration::shared();
+    const platform::ValueEncryptor& e = platform::ValueEncryptor::build();
+    const struct {
+        const char* red;
+        const char* kljuc;
+        int cijena;
+    } stavke[] = {{"bombe", "cijenaBomba", 30}, {"led", "cijenaLed", 20}, {"zemljotres", "cijenaZemljotres", 50},
+        {"pomoc", "cijenaPomoc", 10}};
+    for (const auto& s : stavke) cijene.setEncrypted(s.kljuc, e.EncryptInt(s.cijena));
+    platform::BuildConfiguration::install(std::move(cijene));
+    Ucitaj();
+    Globals::ulogovan = Globals::ulogovanKaoGost = true;
+    Postavi(Globals::coins, 30 + 20 + 50 + 10);
+    d.element("kupiMeni").setActive(true);
+
+    int ostalo = 110;
+    for (const auto& s : stavke) {
+        SCOPED_TRACE(s.red);
+        const std::string red = s.red;
+        EXPECT_EQ(d.labelText("cena_" + red + "Txt"), std::to_string(s.cijena));
+        ASSERT_TRUE(Usable(red + "BtnD")) << ostalo << " coins left";
+        d.tap(red + "BtnD");
+        ostalo -= s.cijena;
+        EXPECT_EQ(d.labelText("kupiCoinsTxt"), std::to_string(ostalo));
+        EXPECT_EQ(d.labelText(red + "Txt"), "1");
+    }
+    for (const auto& s : stavke) EXPECT_FALSE(Usable(std::string(s.red) + "BtnD")) << s.red << " with no coins left";
+    d.tap("zemljotresBtnL");
+    EXPECT_EQ(d.labelText("kupiCoinsTxt"), "50") << "taking one back returns its own price";
 }
 
 TEST_F(KupiTest, ARegisteredPlayersCountersReachTheBackend)

@@ -9,6 +9,8 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 class SeededRandom final : public RandomSource {
 public:
@@ -50,6 +52,7 @@ public:
 
     int range(int min, int max) override
     {
+        ranges_.emplace_back(min, max);
         const Draw d = next(false, "an integer");
         const int value = static_cast<int>(d.value);
         if (!d.ok) {
@@ -72,6 +75,8 @@ public:
     }
 
     std::size_t left() const { return values_.size(); }
+    // The bounds of every integer draw so far, in order: what a table of ranges asked for.
+    const std::vector<std::pair<int, int>>& ranges() const { return ranges_; }
 
 private:
     struct Queued {
@@ -99,5 +104,6 @@ private:
     }
 
     std::deque<Queued> values_;
+    std::vector<std::pair<int, int>> ranges_;
     int draws_ = 0;
 };

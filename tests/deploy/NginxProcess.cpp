@@ -91,20 +91,25 @@ bool run(const std::string& command, const fs::path& log)
 void makeTestCertificates(const fs::path& folder)
 {
     const std::string ec = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
+    // A server certificate `name`.pem (key `name`.key) of the test authority for the one DNS name `host`.
+    const auto server = [&ec](const std::string& name, const std::string& host) {
+        return "openssl req -new " + ec + " -keyout " + name + ".key -out " + name + ".csr -subj /CN=" + host + " && " +
+            "printf 'subjectAltName=DNS:" + host + "\\nbasicConstraints=CA:FALSE\\nextendedKeyUsage=serverAuth\\n' > " +
+            name + ".ext && " + "openssl x509 -req -in " + name + ".csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -extfile " +
+            name + ".ext -out " + name + ".pem && ";
+    };
     const std::string steps =
         "cd " + quoted(folder.string()) + " && " +
         "openssl req -x509 " + ec + " -keyout ca.key -out ca.pem -days 2 -subj '/CN=Tessarion test authority' && " +
-        "openssl req -new " + ec + " -keyout server.key -out server.csr -subj /CN=localhost && " +
-        "printf 'subjectAltName=DNS:localhost\\nbasicConstraints=CA:FALSE\\nextendedKeyUsage=serverAuth\\n' > server.ext && " +
-        "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -extfile server.ext -out server.pem && " +
+        server("server", "localhost") + server("elsewhere", "elsewhere.test") +
         "openssl req -x509 " + ec + " -keyout other-ca.key -out other-ca.pem -days 2 -subj '/CN=Another authority'";
     const fs::path log = folder / "openssl.log";
     if (!run(steps, log)) throw std::runtime_error("making the test certificates failed:\n" + readFile(log));
 }
 
-NginxProcess::NginxProcess(const fs::path& folder, Upstreams upstreams)
+NginxProcess::NginxProcess(const fs::path& folder, Upstreams upstreams, const std::string& certificate)
 {
-    const fs::path prefix = folder / "nginx";
+    const fs::path prefix = folder / ("nginx-" + certificate);
     const fs::path nginx = program("nginx");
     std::string errors;
     // A port picked free may be taken by another test run before nginx binds it: try a few times.
@@ -117,8 +122,8 @@ NginxProcess::NginxProcess(const fs::path& folder, Upstreams upstreams)
             "HTTPS_LISTEN=127.0.0.1:" + std::to_string(httpsPort_),
             "HUB_TLS_LISTEN=127.0.0.1:" + std::to_string(hubTlsPort_),
             "SERVER_NAME=localhost",
-            "CERTIFICATE=" + (folder / "server.pem").string(),
-            "CERTIFICATE_KEY=" + (folder / "server.key").string(),
+            "CERTIFICATE=" + (folder / (certificate + ".pem")).string(),
+            "CERTIFICATE_KEY=" + (folder / (certificate + ".key")).string(),
             // Under CI the test runs as root: the workers stay root too, so that they may use the test's
             // private folder. As another user nginx cannot change users and needs no directive.
             std::string("USER=") + (::geteuid() == 0 ? "user root root;" : ""),

@@ -16,8 +16,9 @@ std::optional<std::string> nginxMissing();
 bool run(const std::string& command, const std::filesystem::path& log);
 
 // A certificate authority and a server certificate it signed, for DNS:localhost only, made with the
-// openssl program in `folder`: ca.pem, server.pem, server.key; plus other-ca.pem, an authority that signed
-// nothing here. Throws with the openssl output when a step fails.
+// openssl program in `folder`: ca.pem, server.pem, server.key; elsewhere.pem and elsewhere.key, signed by
+// the same authority for DNS:elsewhere.test only; plus other-ca.pem, an authority that signed nothing
+// here. Throws with the openssl output when a step fails.
 void makeTestCertificates(const std::filesystem::path& folder);
 
 class NginxProcess {
@@ -26,10 +27,10 @@ public:
         int backendPort = 0;
         int hubPort = 0;
     };
-    // Renders deploy/nginx into folder/nginx with the certificates of makeTestCertificates(folder),
-    // starts nginx and waits up to 5 s until both of its TLS ports accept. Throws with nginx's error log
-    // when it does not come up.
-    NginxProcess(const std::filesystem::path& folder, Upstreams upstreams);
+    // Renders deploy/nginx into folder/nginx-<certificate> with the certificate `certificate` (.pem and
+    // .key) of makeTestCertificates(folder), starts nginx and waits up to 5 s until both of its TLS ports
+    // accept. Throws with nginx's error log when it does not come up.
+    NginxProcess(const std::filesystem::path& folder, Upstreams upstreams, const std::string& certificate = "server");
     // Stops nginx (SIGTERM, then SIGKILL after 5 s).
     ~NginxProcess();
     NginxProcess(const NginxProcess&) = delete;

@@ -41,6 +41,8 @@ protected:
     static inline std::unique_ptr<BackendProcess> backend;
     static inline std::unique_ptr<hubtest::HubProcess> hub;
     static inline std::unique_ptr<NginxProcess> nginx;
+    // The same front with a certificate of the test authority for another name (elsewhere.test).
+    static inline std::unique_ptr<NginxProcess> elsewhere;
     static inline std::string skipped;
 
     static void SetUpTestSuite()
@@ -56,10 +58,13 @@ protected:
         backend = std::make_unique<BackendProcess>(dir->file("db.sqlite"), dir->file("key"));
         hub = std::make_unique<hubtest::HubProcess>();
         nginx = std::make_unique<NginxProcess>(folder, NginxProcess::Upstreams{backend->port(), hub->port()});
+        elsewhere =
+            std::make_unique<NginxProcess>(folder, NginxProcess::Upstreams{backend->port(), hub->port()}, "elsewhere");
     }
 
     static void TearDownTestSuite()
     {
+        elsewhere.reset();
         nginx.reset();
         hub.reset();
         backend.reset();
@@ -73,21 +78,25 @@ protected:
 
     static std::string file(const char* name) { return dir->file(name); }
 
-    // A hub client as the game makes one, for `host` on nginx's hub port over TLS, trusting `authority`.
-    static std::shared_ptr<NoobHub> hubClient(const std::string& host, const std::string& authority)
+    // A hub client as the game makes one, for `host` on the hub port of `front` (nginx unless told) over TLS,
+    // trusting `authority`.
+    static std::shared_ptr<NoobHub> hubClient(const std::string& host, const std::string& authority,
+        const NginxProcess* front = nullptr)
     {
         platform::BuildConfiguration configuration;
-        configuration.overrideHub({host, nginx->hubTlsPort(), Transport::Tls}, platform::ValueEncryptor::build());
+        configuration.overrideHub({host, (front ? front : nginx.get())->hubTlsPort(), Transport::Tls},
+            platform::ValueEncryptor::build());
         configuration.setPlain("caFile", authority);
         platform::BuildConfiguration::install(std::move(configuration));
         return std::make_shared<NoobHub>();
     }
 
-    // The backend's base address through nginx under `host`, for Baza's URL builders.
-    static void useBackendAt(const std::string& host)
+    // The backend's base address through `front` (nginx unless told) under `host`, for Baza's URL builders.
+    static void useBackendAt(const std::string& host, const NginxProcess* front = nullptr)
     {
         const platform::ValueEncryptor& sifra = platform::ValueEncryptor::build();
-        Globals::bazaAdresaNOVA = sifra.EncryptString("https://" + host + ":" + std::to_string(nginx->httpsPort()) + "/");
+        const int port = (front ? front : nginx.get())->httpsPort();
+        Globals::bazaAdresaNOVA = sifra.EncryptString("https://" + host + ":" + std::to_string(port) + "/");
         Globals::bazaKljuc = sifra.EncryptString(kljuc);
     }
 
@@ -171,21 +180,24 @@ TEST_F(TlsFront, AnotherAuthorityOrAnotherNameIsRefusedWithTheReason)
     const struct {
         const char* host;
         const char* authority;
+        const NginxProcess* front;
         const char* reason;  // what the hub client says after "certificate refused: "
     } cases[] = {
-        {"localhost", "other-ca.pem", "unable to get local issuer certificate"},
-        {"127.0.0.1", "ca.pem", "IP address mismatch"},  // the certificate names only localhost
+        {"localhost", "other-ca.pem", nginx.get(), "unable to get local issuer certificate"},
+        {"127.0.0.1", "ca.pem", nginx.get(), "IP address mismatch"},  // the certificate names only localhost
+        // A valid certificate of the trusted authority, but for elsewhere.test: the name is what is wrong.
+        {"localhost", "ca.pem", elsewhere.get(), "hostname mismatch"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.host) + " trusting " + c.authority);
+        SCOPED_TRACE(std::string(c.host) + " trusting " + c.authority + (c.front == elsewhere.get() ? " at elsewhere.test" : ""));
         platform::HttpClient client;
         client.setTrustedAuthorities(file(c.authority));
-        useBackendAt(c.host);
+        useBackendAt(c.host, c.front);
         const platform::HttpResponse answer = get(client, Baza(client).Adrese().getDataNovi("Sova", "lozinka"));
         EXPECT_EQ(answer.error, platform::HttpError::Network);
         EXPECT_THAT(answer.message, HasSubstr("certificate")) << "curl's reason names the certificate";
 
-        std::shared_ptr<NoobHub> server = hubClient(c.host, file(c.authority));
+        std::shared_ptr<NoobHub> server = hubClient(c.host, file(c.authority), c.front);
         EXPECT_FALSE(server->setupSocket());
         EXPECT_FALSE(server->socket_ready);
         EXPECT_EQ(server->greskaVeze, std::string("certificate refused: ") + c.reason);

@@ -74,7 +74,8 @@ Igrac::Igrac(const Serveri& serveri, const std::string& mod, int seed, std::vect
     const std::string program = (fs::path(std::getenv("TESSARION_BIN")) / "tessarion").string();
     std::vector<std::string> args{program, "--headless", "--assets", std::getenv("TESSARION_ASSETS"),
         "--autoplay=" + mod, "--seed", std::to_string(seed), "--hub", "127.0.0.1:" + std::to_string(serveri.hubPort()),
-        "--backend", serveri.backendUrl(), "--data-dir", serveri.Folder("data" + std::to_string(seed)).string()};
+        "--backend", serveri.backendUrl(), "--data-dir", serveri.Folder("data" + std::to_string(seed)).string(),
+        "--clock-rate", std::to_string(kBrzinaSata)};
     args.insert(args.end(), flagovi.begin(), flagovi.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

@@ -42,8 +42,14 @@ private:
     std::unique_ptr<tessarion::backend::test::BackendProcess> backend_;
 };
 
-// One game process: `--autoplay=mod`, its own data folder, the servers above, and `flagovi` after those.
-// Its standard output goes to a file that Izlaz reads. Killed when destroyed.
+// How many times as fast as the wall clock every player's clocks run: the demo players' waits, the round
+// clocks and the silence and pause rules all scale together, so two players agree, and a match takes a
+// quarter of its wall-clock time. The servers keep the wall clock.
+inline constexpr int kBrzinaSata = 4;
+
+// One game process: `--autoplay=mod`, its own data folder, the servers above, its clocks kBrzinaSata times
+// as fast, and `flagovi` after those. Its standard output goes to a file that Izlaz reads. Killed when
+// destroyed.
 class Igrac {
 public:
     Igrac(const Serveri& serveri, const std::string& mod, int seed, std::vector<std::string> flagovi = {});

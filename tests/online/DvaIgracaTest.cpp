@@ -13,7 +13,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A match of three to five rounds at a human pace takes one to three minutes.
+// A match of three to five rounds at a human pace takes one to three minutes of game time (a quarter of
+// that on the wall clock, with the players' faster clocks); the friend match adds the time its friend
+// request and its lists take.
 constexpr auto kRokMeca = 300s;
 
 class DvaIgraca : public testing::Test {

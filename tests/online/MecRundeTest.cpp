@@ -50,22 +50,31 @@ TEST_F(MecRunde, ThirdWordWithTwelvePointNineSecondsLeftAddsTwelveAndWinsTheRoun
 }
 
 struct IstekSlucaj {
-    int moje, suparnik;
+    int moje, suparnik;        // words found by the clock-out
+    int prije, prijeSuparnik;  // rounds won before it
     Mec::Ishod ishod;
-    int pobjeda, pobjedaSuparnik;
 };
 
-TEST_F(MecRunde, ClockOutComparesTheWordsFoundAndGivesNoBonus)
+// The round won at the clock-out is the match's third or not: the second win of either side goes on to
+// the next round, the third ends the match.
+TEST_F(MecRunde, ClockOutComparesTheWordsFoundAndTheThirdWinEndsTheMatch)
 {
     const IstekSlucaj slucajevi[] = {
-        {2, 2, Mec::NerjesenRezultat, 0, 0},
-        {2, 1, Mec::PobjedaRunda, 1, 0},
-        {0, 1, Mec::IzgubljenRunda, 0, 1},
+        {2, 2, 2, 2, Mec::NerjesenRezultat},
+        {2, 1, 0, 0, Mec::PobjedaRunda},
+        {2, 1, 1, 2, Mec::PobjedaRunda},
+        {2, 1, 2, 2, Mec::PobjedaKraj},
+        {0, 1, 0, 0, Mec::IzgubljenRunda},
+        {0, 1, 2, 1, Mec::IzgubljenRunda},
+        {0, 1, 2, 2, Mec::IzgubljenKraj},
     };
     for (const IstekSlucaj& s : slucajevi) {
-        SCOPED_TRACE(std::to_string(s.moje) + " against " + std::to_string(s.suparnik));
+        SCOPED_TRACE(testing::Message() << s.moje << " against " << s.suparnik << " at " << s.prije << ":" << s.prijeSuparnik);
         protivnik = {};
+        veze = {};
         Ucitaj();
+        Globals::pobjeda = s.prije;
+        m().pobjedaSuparnik = s.prijeSuparnik;
         int poeni = 0;
         for (int n = 1; n <= s.moje; ++n) {
             Nadji(n);
@@ -81,31 +90,48 @@ TEST_F(MecRunde, ClockOutComparesTheWordsFoundAndGivesNoBonus)
         EXPECT_EQ(protivnik.gotoveRunde, 0);
         m().SuparnikuIstekloVrijeme(s.suparnik);
         d.stepSeconds(0.2);
+        const bool ja = s.ishod == Mec::PobjedaRunda || s.ishod == Mec::PobjedaKraj;
+        const bool on = s.ishod == Mec::IzgubljenRunda || s.ishod == Mec::IzgubljenKraj;
         EXPECT_EQ(Globals::vrstaPoruke, s.ishod);
-        EXPECT_EQ(Globals::pobjeda, s.pobjeda);
-        EXPECT_EQ(m().pobjedaSuparnik, s.pobjedaSuparnik);
+        EXPECT_EQ(Globals::pobjeda, s.prije + ja);
+        EXPECT_EQ(m().pobjedaSuparnik, s.prijeSuparnik + on);
         EXPECT_EQ(Desifruj(Globals::poeni), poeni);
-        EXPECT_TRUE(Cekaj([&] { return protivnik.runde == 2; }, 4));
-        EXPECT_EQ(m().runda, 2);
+        if (s.ishod == Mec::PobjedaKraj || s.ishod == Mec::IzgubljenKraj) {
+            EXPECT_EQ(protivnik.mecevi, std::vector<bool>{ja});
+            EXPECT_EQ(veze.partije, 1);
+            ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 6));
+            EXPECT_EQ(protivnik.runde, 1) << "no next round after the match";
+        } else {
+            EXPECT_TRUE(protivnik.mecevi.empty());
+            EXPECT_TRUE(Cekaj([&] { return protivnik.runde == 2; }, 4));
+            EXPECT_EQ(m().runda, 2);
+        }
     }
 }
 
 TEST_F(MecRunde, OpponentsThirdWinWhileTheOwnClockRunsLosesTheMatchAtOnce)
 {
     Ucitaj();
-    m().pobjedaSuparnik = 2;
+    // Its second win is a round result: the next round follows.
+    m().pobjedaSuparnik = 1;
+    m().SuparnikZavrsio(20);
+    EXPECT_EQ(Globals::vrstaPoruke, Mec::IzgubljenRunda);
+    EXPECT_EQ(d.labelText("igrac2PobjedeTxt"), "2");
+    ASSERT_TRUE(Cekaj([&] { return protivnik.runde == 2 && m().vrijemeAktivno; }, 4));
+    EXPECT_TRUE(protivnik.mecevi.empty());
+
     Nadji(1);
     m().SuparnikZavrsio(20);
     EXPECT_FALSE(m().vrijemeAktivno);
     EXPECT_EQ(Globals::vrstaPoruke, Mec::IzgubljenKraj);
     EXPECT_EQ(d.labelText("igrac2PobjedeTxt"), "3");
-    EXPECT_EQ(d.labelText("poeniSupTxt"), "20");
+    EXPECT_EQ(d.labelText("poeniSupTxt"), "40");
     EXPECT_EQ(protivnik.mecevi, std::vector<bool>{false});
     EXPECT_EQ(veze.partije, 1);
     EXPECT_EQ(veze.oglasUcitaj, 1);
     // Experience for a lost match, then the end button; no next round.
     ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 6));
-    EXPECT_EQ(protivnik.runde, 1);
+    EXPECT_EQ(protivnik.runde, 2);
     EXPECT_EQ(Globals::igracXP, Duzina(1));
     EXPECT_EQ(d.labelText("dodatakXPTxt"), "XP +" + std::to_string(Duzina(1)));
     EXPECT_EQ(d.element("dodatakXP").position().x, 0);

@@ -1,8 +1,12 @@
 // The match message handler on its own (no connection): malformed and hostile payloads are consumed
-// without effect, own echoes change nothing but the own-link flag, a third id's payloads nothing at all.
+// without effect, own echoes change nothing but the own-link flag, a third id's payloads nothing at all,
+// and the online check's silence count.
 #include "MecFixture.h"
 
+#include "hub/NoobHubSlanje.h"
 #include "online/MrezniProtivnik.h"
+
+#include <functional>
 
 namespace {
 
@@ -116,6 +120,50 @@ TEST_F(MrezniPoruke, AThirdSendersPayloadsAreConsumedWithoutEffect)
         p().Primi(od("boris2"));
         d.step();
         EXPECT_TRUE(!(Snimi() == prije) || p().protivnikOnline);
+    }
+}
+
+// The online check every 2 s of run time, fed here by hand: the own "Tu" comes back while `ja` says so, the
+// opponent's arrives while `on` says so. The silence count starts at the first check without the opponent
+// and ends the match at the first check that finds it more than 40 s old; any answer before restarts it.
+TEST_F(MrezniPoruke, SilenceOfMoreThanFortySecondsEndsTheMatchAndAnAnswerRestartsTheCount)
+{
+    struct Slucaj {
+        const char* opis;
+        std::function<bool(double)> ja, on;
+        const char* panel;
+        double kada;  // run time of the check that ends the match
+    };
+    const auto uvijek = [](double) { return true; };
+    const Slucaj slucajevi[] = {
+        // The last answer comes at 9 s: the count starts at the check at 12 s and is 42 s old at 54 s.
+        {"silent after 9 s", uvijek, [](double t) { return t < 9; }, "protivnikNapustio", 54},
+        // Silent from the start, then answering from 29 s to 39 s: the count of the first silence (from 2 s)
+        // is dropped, the next one starts at the check at 42 s.
+        {"answers from 29 s to 39 s", uvijek, [](double t) { return t >= 29 && t < 39; }, "protivnikNapustio", 84},
+        // The own "Tu" stops coming back too: the own link is down.
+        {"own link down at 9 s", [](double t) { return t < 9; }, [](double t) { return t < 9; },
+            "greskaUKonekciji", 54},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        Ucitaj();
+        p().provjeraInterneta = [] { return std::string(NoobHubSlanje::oznakaInterneta); };
+        const double pocetak = d.engine().time().realTime();
+        double kraj = -1;
+        for (int i = 0; i < 100 * 60 && kraj < 0; ++i) {
+            const double t = d.engine().time().realTime() - pocetak;
+            if (s.ja(t))
+                p().Primi("Tu|ana1");
+            if (s.on(t))
+                p().Primi("Tu|boris2");
+            d.step();
+            if (d.element(s.panel).active())
+                kraj = d.engine().time().realTime() - pocetak;
+        }
+        EXPECT_NEAR(kraj, s.kada, 0.5);
+        EXPECT_FALSE(d.element(std::string(s.panel) == "protivnikNapustio" ? "greskaUKonekciji" : "protivnikNapustio").active());
+        EXPECT_FALSE(m().vrijemeAktivno);
     }
 }
 

@@ -1,6 +1,7 @@
 // Timers and routines: game-time scale, owners hidden or destroyed, nesting, stopping, operations.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -333,6 +334,32 @@ TEST_F(RoutineTest, NothingStartsOnAnInactiveComponent)
     EXPECT_EQ(probe.every(0, 1, [] {}), 0u);
     EXPECT_FALSE(probe.startRoutine(ticks(probe.log, nextFrame, 1, "x")).valid());
     EXPECT_TRUE(probe.log.empty());
+}
+
+// A real-time engine whose clock runs four times as fast: two seconds of game time and of real time pass in
+// half a second of the wall clock (and one frame more), however long each frame takes, and its frames come
+// four times as often, each one frame of game time.
+TEST(EngineClock, AFasterClockRunsGameAndRealTimeAheadOfTheWallClock)
+{
+    EngineOptions options;
+    options.frameMode = FrameMode::RealTime;
+    options.clockRate = 4;
+    auto created = Engine::create(options);
+    ASSERT_TRUE(created) << created.error();
+    Engine& engine = **created;
+    Probe& probe = engine.root().addChild("Panel").add<Probe>();
+    probe.startRoutine(waitSeconds(probe.log, 2));
+    probe.startRoutine(waitReal(probe.log, 2));
+    const auto start = std::chrono::steady_clock::now();
+    while (probe.log.size() < 2 && std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+        engine.frame();
+        engine.present();
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(probe.log.size(), 2u) << "after " << wall << " s of the wall clock";
+    EXPECT_LT(wall, 1.5) << "at the wall clock's pace both waits take 2 s";
+    EXPECT_LE(engine.time().realTime(), 4 * wall + 0.02);
+    EXPECT_GT(engine.time().frameCount(), 60) << "some 120 frames of 1/60 s, where the wall clock's pace gives 30";
 }
 
 }  // namespace

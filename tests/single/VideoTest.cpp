@@ -18,9 +18,10 @@
 namespace {
 
 // A clip of `frames` frames, each w x h of one colour (the frame number in red), as the tool writes it.
-std::string Klip(int w, int h, int frames)
+std::string Klip(int w, int h, int frames, int fps = 10)
 {
-    std::string s = "TVID1 " + std::to_string(w) + " " + std::to_string(h) + " 10 " + std::to_string(frames) + "\n";
+    std::string s = "TVID1 " + std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(fps) + " " +
+        std::to_string(frames) + "\n";
     for (int f = 0; f < frames; ++f) {
         std::string runs;
         for (int left = w * h; left > 0;) {
@@ -101,6 +102,25 @@ TEST(VideoPlayer, RepeatStartsTheClipAgainAfterItsLastFrame)
     }
 }
 
+// Five frames at 11 per second last 27.3 game frames: each loop starts part of a game frame into the clip,
+// and that part carries over, so that after 19 loops (570 game frames, 9.5 s) the clip is at frame 4 of
+// its twentieth run. A loop that starts the clip from its very beginning falls behind by up to a game
+// frame each time.
+TEST(VideoPlayer, RepeatKeepsTheClipsPaceOverManyLoops)
+{
+    platform::test::TempFolder assets;
+    std::filesystem::create_directories(assets.path() / "pictures");
+    std::ofstream(assets.path() / "pictures/klip.tvid", std::ios::binary) << Klip(2, 2, 5, 11);
+    platform::TestDriver d({.assets = assets.path()});
+    platform::Element& video = d.engine().root().addChild("video");
+    auto& player = video.add<VideoPlayer>();
+    player.clip = "pictures/klip";
+    player.play();
+    d.step(570);
+    EXPECT_EQ(player.frame(), 4);
+    EXPECT_TRUE(player.isPlaying());
+}
+
 TEST(PomocVideo, PlaysWhileShownAndRestartsAfterBeingHidden)
 {
     platform::TestDriver d;
@@ -120,12 +140,14 @@ TEST(PomocVideo, PlaysWhileShownAndRestartsAfterBeingHidden)
     ASSERT_TRUE(komponenta.videoPlayer->isPlaying());
     EXPECT_EQ(raw.width(), 420);
     EXPECT_FLOAT_EQ(video.size().y, 200.0f) << "fitted to the width of its area";
+    // The clip has 24 frames at 8 per second: 3 s. One second in, it shows frame 8; a clip's length later
+    // it shows frame 8 again, still playing (a clip played once would rest on its last frame).
     d.stepSeconds(1.0);
     const int kasnije = komponenta.videoPlayer->frame();
-    EXPECT_GT(kasnije, 4);
-    // It loops: after the clip's length it is back near the start.
+    EXPECT_NEAR(kasnije, 8, 1);
     d.stepSeconds(3.0);
-    EXPECT_LT(komponenta.videoPlayer->frame(), 24);
+    EXPECT_NEAR(komponenta.videoPlayer->frame(), kasnije, 1);
+    EXPECT_TRUE(komponenta.videoPlayer->isPlaying());
 
     panel.setActive(false);
     EXPECT_FALSE(komponenta.videoPlayer->isPlaying());

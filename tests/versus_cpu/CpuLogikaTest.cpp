@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <vector>
 
 namespace {
@@ -168,60 +170,93 @@ TEST_F(CpuLogikaTest, TheTickOfItsThirdWordFiresNoAttack)
     EXPECT_EQ(random.left(), 0u);
 }
 
-TEST_F(CpuLogikaTest, StrengthsOneToThreeAndClassicMatchesNeverAttack)
+// The strength table: each strength draws its waits between finds (and, if it attacks, its attack delay)
+// from its own range; strengths 1 to 3, and every strength in a classic match, never attack.
+TEST_F(CpuLogikaTest, EachStrengthDrawsItsOwnWaitsAndNoneAttacksBelowFourOrInAClassicMatch)
 {
+    using Raspon = std::pair<int, int>;
     struct Slucaj {
         int level, tip;
+        Raspon cekanje;                // the wait between finds, whole seconds, both ends drawn
+        std::optional<Raspon> odgoda;  // the attack delay of an attacking strength
     };
-    for (const Slucaj s : {Slucaj{1, 2}, Slucaj{2, 2}, Slucaj{3, 2}, Slucaj{4, 1}, Slucaj{5, 1}}) {
+    const Slucaj slucajevi[] = {
+        {1, 2, {10, 14}, {}},
+        {2, 2, {7, 11}, {}},
+        {3, 2, {6, 9}, {}},
+        {4, 1, {5, 7}, Raspon{8, 14}},
+        {5, 1, {3, 5}, Raspon{3, 9}},
+    };
+    for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(testing::Message() << "strength " << s.level << ", type " << s.tip);
         mec.napadi.clear();
         mec.nalazi.clear();
         mec.cpu.CPU_Aktivan = false;
         Tik();
+        const std::size_t prije = random.ranges().size();
         // Integers only: an attack chance drawn as a real would break the script.
-        if (s.level >= 4)
-            random.then(s.level == 4 ? 14 : 9);
-        const int wait = s.level == 1 ? 14 : s.level == 2 ? 11
-            : s.level == 3                                ? 9
-            : s.level == 4                                ? 7
-                                                          : 5;
+        if (s.odgoda)
+            random.then(s.odgoda->second);
+        const int wait = s.cekanje.second;
         random.then(wait).then(0).then(1).then(wait, 3);
         mec.pogodjenoJa = 2;
         Pocni(s.level, s.tip);
         Tik(120);
-        EXPECT_EQ(mec.nalazi.size(), 3u);
+        ASSERT_EQ(mec.nalazi.size(), 3u);
         EXPECT_TRUE(mec.napadi.empty());
         EXPECT_EQ(random.left(), 0u);
+
+        std::vector<Raspon> rasponi;
+        if (s.odgoda)
+            rasponi.push_back(*s.odgoda);
+        rasponi.insert(rasponi.end(), {s.cekanje, {0, 2}, {1, 2}, s.cekanje, s.cekanje, s.cekanje});
+        EXPECT_EQ(std::vector<Raspon>(random.ranges().begin() + static_cast<std::ptrdiff_t>(prije), random.ranges().end()),
+            rasponi);
     }
 }
 
-TEST_F(CpuLogikaTest, Strength5AttacksOnceWithOneChanceInFiveAfterThePlayersFirstWord)
+// Strength 5 may attack once the player has found a word, strength 4 once the player has found two.
+TEST_F(CpuLogikaTest, StrengthsFourAndFiveAttackOnceWithOneChanceInFiveAfterThePlayersWords)
 {
-    random.then(9).then(5).then(0).then(1);
-    Pocni(5, 2);
-    // Before the player's first word, and while the round is young, no chance is drawn at all.
-    Tik(2);
-    EXPECT_EQ(random.left(), 0u);
+    struct Slucaj {
+        int level, odgoda, wait;
+        int rijeci;  // the player's words that open the chance
+        int broj;    // attacks of each kind in the match
+    };
+    for (const Slucaj s : {Slucaj{5, 9, 5, 1, 5}, Slucaj{4, 14, 7, 2, 3}}) {
+        SCOPED_TRACE(testing::Message() << "strength " << s.level);
+        mec.napadi.clear();
+        mec.nalazi.clear();
+        mec.pogodjenoJa = 0;
+        mec.cpu.CPU_Aktivan = false;
+        Tik();
+        random.then(s.odgoda).then(s.wait).then(0).then(1);
+        Pocni(s.level, 2);
+        // Before the player's words, and while the round is young, no chance is drawn at all.
+        Tik(2);
+        mec.pogodjenoJa = s.rijeci - 1;
+        Tik();
+        EXPECT_EQ(random.left(), 0u);
 
-    mec.pogodjenoJa = 1;
-    random.real(0.2f);  // not below one in five
-    Tik();
-    random.real(0.9f);
-    Tik();
-    EXPECT_TRUE(mec.napadi.empty());
-    random.real(0.19f).then(3);
-    Tik();
-    EXPECT_EQ(mec.napadi, std::vector<Smetnja>{Smetnja::Zemljotres});
-    EXPECT_EQ(mec.cpu.CPU_brojZemljotres, 4);
-    EXPECT_EQ(mec.cpu.CPU_brojBombi, 5);
+        mec.pogodjenoJa = s.rijeci;
+        random.real(0.2f);  // not below one in five
+        Tik();
+        random.real(0.9f);
+        Tik();
+        EXPECT_TRUE(mec.napadi.empty());
+        random.real(0.19f).then(3);
+        Tik();
+        EXPECT_EQ(mec.napadi, std::vector<Smetnja>{Smetnja::Zemljotres});
+        EXPECT_EQ(mec.cpu.CPU_brojZemljotres, s.broj - 1);
+        EXPECT_EQ(mec.cpu.CPU_brojBombi, s.broj);
 
-    // The rest of the round: finds only, no further attack chance.
-    random.then(5, 3);
-    Tik(40);
-    EXPECT_EQ(mec.napadi.size(), 1u);
-    EXPECT_EQ(mec.nalazi.size(), 3u);
-    EXPECT_EQ(random.left(), 0u);
+        // The rest of the round: finds only, no further attack chance.
+        random.then(s.wait, 3);
+        Tik(60);
+        EXPECT_EQ(mec.napadi.size(), 1u);
+        EXPECT_EQ(mec.nalazi.size(), 3u);
+        EXPECT_EQ(random.left(), 0u);
+    }
 }
 
 TEST_F(CpuLogikaTest, Strength5AttacksOnceTheRoundIsOlderThanItsDrawnDelay)

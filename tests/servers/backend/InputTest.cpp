@@ -108,9 +108,16 @@ TEST(Period, StartsInUtc)
     EXPECT_EQ(periodStart(Period::Week, 1797811200), 1797811200);
     EXPECT_EQ(periodStart(Period::Month, 1796083200), 1796083200);
     EXPECT_EQ(periodStart(Period::Day, 1796083199), 1795996800);  // last second of November
+}
+
+TEST(Period, EachLetterNamesItsOwnPeriod)
+{
+    EXPECT_EQ(periodFromLetter("d"), Period::Day);
     EXPECT_EQ(periodFromLetter("s"), Period::Week);
-    EXPECT_FALSE(periodFromLetter(""));
-    EXPECT_FALSE(periodFromLetter("D"));
+    EXPECT_EQ(periodFromLetter("m"), Period::Month);
+    EXPECT_EQ(periodFromLetter("u"), Period::AllTime);
+    for (const char* other : {"", "D", "w", "a", "dd", "u "})
+        EXPECT_FALSE(periodFromLetter(other)) << '"' << other << '"';
 }
 
 }  // namespace

@@ -107,11 +107,14 @@ TEST(HubCluster, CountsAndListsPlayersOfAllNodesAndDropsADeadNode)
     RedisProcess redis;
     auto a = node(redis, "a"), b = node(redis, "b");
     waitUntilJoined(*a, *b);
-    HubTestClient p1(a->port()), p2(b->port()), p3(b->port()), asker(a->port());
+    HubTestClient p1(a->port()), p2(b->port()), p3(b->port()), asker(a->port()), askerOnB(b->port());
     ASSERT_TRUE(p1.subscribe("Tessarion|p1|EN"));
     ASSERT_TRUE(p2.subscribe("Tessarion|p2|EN"));
     ASSERT_TRUE(p3.subscribe("Tessarion|p3|DE"));
+    // Each node learns the other's counts and ids together, from the other's heartbeat, at its own time:
+    // both must have heard before either list is asked for (a player may ask only once in a while).
     EXPECT_EQ(countsBecome(asker, "BI|3|2|2"), "BI|3|2|2") << "node a counts b's players per language";
+    EXPECT_EQ(countsBecome(askerOnB, "BI|3|2|2"), "BI|3|2|2") << "node b counts a's players";
     for (HubTestClient* player : {&p1, &p2}) {
         player->publish("PR");
         std::optional<std::string> pr = player->next();
@@ -139,13 +142,20 @@ TEST(HubCluster, PairsSearchersOnDifferentNodesOnceAndOnlyThem)
 
     // Two searchers on two nodes, and an onlooker out of range.
     HubTestClient first(nodes[0]->port()), second(nodes[1]->port()), onlooker(nodes[1]->port());
+    HubTestClient witnessOnFirst(nodes[0]->port()), witnessOnSecond(nodes[1]->port());
     ASSERT_TRUE(first.subscribe("IS_CMatchEN|first|5"));
     ASSERT_TRUE(second.subscribe("IS_CMatchEN|second|6"));
     ASSERT_TRUE(onlooker.subscribe("IS_CMatchEN|look|50"));
+    ASSERT_TRUE(witnessOnFirst.subscribe("ISMPwitness|w1"));
+    ASSERT_TRUE(witnessOnSecond.subscribe("ISMPwitness|w2"));
     first.publish("MO|first|5|1");
     onlooker.publish("MO|look|50|0");
-    first.publish("BIEN");  // the request has gone through once the answer is back
+    first.publish("BIEN");  // the node has taken the request once the answer is back
     ASSERT_TRUE(first.next());
+    // The node queues the request in Redis on the connection it relays payloads on: once a payload it
+    // relayed after taking the request has crossed, the first searcher waits in Redis, and is the one who
+    // waited longer.
+    ASSERT_TRUE(crosses(witnessOnFirst, "Tu|w1", witnessOnSecond));
     second.publish("MO|second|6|1");
     std::optional<std::string> toFirst = first.next(), toSecond = second.next();
     ASSERT_TRUE(toFirst && toSecond);

@@ -261,8 +261,14 @@ RedisProcess::RedisProcess()
     if (!mkdtemp(folder))
         throw std::runtime_error("mkdtemp failed");
     folder_ = folder;
-    port_ = freeLoopbackPort();
-    start();
+    // A port picked free may be taken by another test before redis binds it: then redis exits, and the
+    // next attempt picks another.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        port_ = freeLoopbackPort();
+        if (launch())
+            return;
+    }
+    throw std::runtime_error("redis-server found no free port:\n" + log());
 }
 
 RedisProcess::~RedisProcess()
@@ -273,6 +279,21 @@ RedisProcess::~RedisProcess()
 
 void RedisProcess::start()
 {
+    if (!launch())
+        throw std::runtime_error("redis-server exited at its start:\n" + log());
+}
+
+std::string RedisProcess::log() const
+{
+    std::ifstream in(folder_ + "/redis.log");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool RedisProcess::launch()
+{
+    // Each start logs afresh, so that "ready" is this server's; something else listening on the port
+    // would not say it.
+    std::filesystem::remove(folder_ + "/redis.log");
     std::string binary = findInPath("redis-server");
     std::vector<std::string> args = {binary, "--port", std::to_string(port_), "--bind", "127.0.0.1", "--save", "",
         "--appendonly", "no", "--dir", folder_, "--logfile", folder_ + "/redis.log"};
@@ -283,11 +304,16 @@ void RedisProcess::start()
     if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
         throw std::runtime_error("cannot start redis-server");
     auto until = std::chrono::steady_clock::now() + 5s;
-    while (!accepts(port_)) {
+    while (log().find("Ready to accept connections") == std::string::npos || !accepts(port_)) {
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = -1;
+            return false;
+        }
         if (std::chrono::steady_clock::now() >= until)
-            throw std::runtime_error("redis-server did not start listening");
+            throw std::runtime_error("redis-server did not start listening:\n" + log());
         std::this_thread::sleep_for(20ms);
     }
+    return true;
 }
 
 void RedisProcess::stop()

@@ -79,6 +79,11 @@ public:
     void start();
 
 private:
+    // Starts redis-server on port_: true once this server says it accepts connections, false when it
+    // exited first (the port was taken).
+    bool launch();
+    std::string log() const;
+
     pid_t pid_ = -1;
     unsigned short port_ = 0;
     std::string folder_;
