@@ -1,6 +1,8 @@
 // The end-to-end harness.
 #include "DvaIgraca.h"
 
+#include "common/Digest.h"
+
 #include "backend/Signature.h"
 
 #include <httplib.h>
@@ -66,6 +68,15 @@ std::string Serveri::Get(const std::string& putIUpit) const
 std::string Serveri::Potpis(const std::string& tekst) const
 {
     return tessarion::backend::Signature::md5Hex(tekst + kljuc_);
+}
+
+std::string Serveri::PrivatniGet(const std::string& ime, const std::string& lozinka, const std::string& skripta,
+    const std::string& upit) const
+{
+    const std::string s = Potpis(lozinka);
+    const std::string token = Get("/getSesija.php?ID=" + ime + "&Sif=" + s + "&dID=test&H=" + Potpis(ime + s));
+    const std::string zahtjev = skripta + "?" + upit + "&t=" + token + "&n=1";
+    return Get("/" + zahtjev + "&hs=" + tessarion::servers::hmacSha256Hex(token, zahtjev));
 }
 
 Igrac::Igrac(const Serveri& serveri, const std::string& mod, int seed, std::vector<std::string> flagovi)

@@ -32,6 +32,10 @@ public:
     std::string Get(const std::string& putIUpit) const;
     // MD5 of `tekst` + the signing key, as the game signs its requests.
     std::string Potpis(const std::string& tekst) const;
+    // The body of a private request of player `ime` (password `lozinka`), as the game sends it: a fresh
+    // session, then `skripta` ("listaPrijatelja.php") with `upit` (its own keys) and the session's tail.
+    std::string PrivatniGet(const std::string& ime, const std::string& lozinka, const std::string& skripta,
+        const std::string& upit) const;
     // What the hub logged so far (connections and why they closed), to trace a failed match.
     std::string HubLog() { return hub_.log(); }
 

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <thread>
 #include <sstream>
 
 namespace dvaigraca {
@@ -130,15 +132,44 @@ TEST_F(DvaIgraca, FunMatchBetweenGuestsAttacksReachTheOtherBoard)
     EXPECT_LE(ma.primio, mb.ispalio);
 }
 
-TEST_F(DvaIgraca, FriendMatchThroughAFriendRequestAndAnInvitation)
+TEST_F(DvaIgraca, FriendMatchThroughAFriendRequestAndAnInvitationThatAThirdPartyCanNeitherReadNorDisturb)
 {
+    // A third party knows both names and has the game's client, not the servers' secret. Without the
+    // players' tickets it can neither take their ids nor wait in their friend pair.
+    hubtest::HubTestClient kaoVuk(serveri->hubPort()), uParu(serveri->hubPort());
+    kaoVuk.subscribeBare("Tessarion|Vuk|EN");
+    EXPECT_TRUE(kaoVuk.closedByHub());
+    uParu.subscribeBare("IS_PMatchVukMedo|Medo|1");
+    EXPECT_TRUE(uParu.closedByHub());
+    // As a guest it listens on the presence channel and forges, all match long, what the two would send.
+    std::atomic<bool> kraj = false;
+    std::vector<std::string> cuo;
+    std::thread uljez([&] {
+        hubtest::HubTestClient njuskalo(serveri->hubPort());
+        if (!njuskalo.subscribe("Tessarion|gst_Njuskalo|EN")) return;
+        while (!kraj) {
+            for (const char* lazna : {"GmZ|Vuk|Medo|Vuk|1|0", "CnGmZ|Vuk|Medo", "OdPr|Medo|Vuk", "DP|Vuk|Medo",
+                     "Izl|Vuk", "PrOd|Medo", "GmZ|gst_Njuskalo|Medo|Vuk|1|0"})
+                njuskalo.publish(lazna);
+            for (std::string& p : njuskalo.drainQuiet(200ms)) cuo.push_back(std::move(p));
+        }
+    });
+
     // Medo accepts what comes; Vuk asks Medo to be friends, then invites Medo from the friend picker.
     Igrac medo(*serveri, "online-accept", 505, {"--account", "Medo:tajna"});
     Igrac vuk(*serveri, "online-invite:Medo", 606, {"--account", "Vuk:tajna"});
     const auto [mv, mm] = Odigraj(vuk, medo);
+    kraj = true;
+    uljez.join();
     SCOPED_TRACE(Opis(vuk, medo));
     JedanPobjednik(mv, mm);
-    EXPECT_EQ(serveri->Get("/listaPrijatelja.php?ID=Vuk&h=" + serveri->Potpis("Vuk")).find("Medo#"), 0u);
+    EXPECT_EQ(serveri->PrivatniGet("Vuk", "tajna", "listaPrijatelja.php", "ID=Vuk&h=" + serveri->Potpis("Vuk")).find("Medo#"), 0u);
+    // It heard its own echoes and nothing of the two: no invitation, no answer, no request notice.
+    for (const std::string& p : cuo) {
+        EXPECT_TRUE(p.find("Vuk") == std::string::npos || p.find("gst_Njuskalo") != std::string::npos) << p;
+        EXPECT_EQ(p.find("|Medo|Medo"), std::string::npos) << p;
+    }
+    EXPECT_FALSE(cuo.empty()) << "the forged invitation of its own id comes back to it";
 }
 
 }  // namespace

@@ -146,8 +146,8 @@ TEST(HubCluster, PairsSearchersOnDifferentNodesOnceAndOnlyThem)
     ASSERT_TRUE(first.subscribe("IS_CMatchEN|first|5"));
     ASSERT_TRUE(second.subscribe("IS_CMatchEN|second|6"));
     ASSERT_TRUE(onlooker.subscribe("IS_CMatchEN|look|50"));
-    ASSERT_TRUE(witnessOnFirst.subscribe("ISMPwitness|w1"));
-    ASSERT_TRUE(witnessOnSecond.subscribe("ISMPwitness|w2"));
+    ASSERT_TRUE(witnessOnFirst.subscribe("Svjedoci|w1"));
+    ASSERT_TRUE(witnessOnSecond.subscribe("Svjedoci|w2"));
     first.publish("MO|first|5|1");
     onlooker.publish("MO|look|50|0");
     first.publish("BIEN");  // the node has taken the request once the answer is back
