@@ -71,6 +71,8 @@ int main(int argc, char** argv)
     flags.addInt("max-clients", &options.maxClients, "connections served at once; further ones are refused", 1,
         10000000);
     flags.addInt("max-per-address", &options.maxPerAddress, "connections from one address at once", 1, 10000000);
+    flags.addSwitch("proxy-protocol", &options.proxyProtocol,
+        "every connection begins with a PROXY protocol header (nginx's proxy_protocol); its client address counts");
     flags.addDouble("idle-timeout", &idleSeconds,
         "seconds without a complete frame before a connection that never subscribed is closed", 0.1, 86400);
     flags.addDouble("frame-timeout", &frameSeconds, "seconds within which a frame that has begun must end", 0.1,

@@ -94,7 +94,7 @@ void makeTestCertificates(const fs::path& folder)
     const std::string steps =
         "cd " + quoted(folder.string()) + " && " +
         "openssl req -x509 " + ec + " -keyout ca.key -out ca.pem -days 2 -subj '/CN=Tessarion test authority' && " +
-        "openssl req -new " + ec + " -keyout server.key -out server.csr -subj /CN=localhost && " +
+        "openssl req -new -newkey rsa:2048 -nodes -keyout server.key -out server.csr -subj /CN=localhost && " +
         "printf 'subjectAltName=DNS:localhost\\nbasicConstraints=CA:FALSE\\nextendedKeyUsage=serverAuth\\n' > server.ext && " +
         "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -extfile server.ext -out server.pem && " +
         "openssl req -x509 " + ec + " -keyout other-ca.key -out other-ca.pem -days 2 -subj '/CN=Another authority'";
@@ -103,17 +103,20 @@ void makeTestCertificates(const fs::path& folder)
 }
 
 NginxProcess::NginxProcess(const fs::path& folder, Upstreams upstreams)
+    : prefix_(folder / "nginx")
 {
-    const fs::path prefix = folder / "nginx";
+    const fs::path& prefix = prefix_;
     const fs::path nginx = program("nginx");
     std::string errors;
     // A port picked free may be taken by another test run before nginx binds it: try a few times.
     for (int attempt = 0; attempt < 3; ++attempt) {
         httpsPort_ = testsupport::freeLoopbackPort();
         hubTlsPort_ = testsupport::freeLoopbackPort();
+        std::string hubs;
+        for (const int port : upstreams.hubPorts) hubs += (hubs.empty() ? "127.0.0.1:" : ",127.0.0.1:") + std::to_string(port);
         const std::vector<std::string> values = {
             "BACKEND_SERVERS=127.0.0.1:" + std::to_string(upstreams.backendPort),
-            "HUB_SERVERS=127.0.0.1:" + std::to_string(upstreams.hubPort),
+            "HUB_SERVERS=" + hubs,
             "HTTPS_LISTEN=127.0.0.1:" + std::to_string(httpsPort_),
             "HUB_TLS_LISTEN=127.0.0.1:" + std::to_string(hubTlsPort_),
             "SERVER_NAME=localhost",
@@ -122,7 +125,11 @@ NginxProcess::NginxProcess(const fs::path& folder, Upstreams upstreams)
             // Under CI the test runs as root: the workers stay root too, so that they may use the test's
             // private folder. As another user nginx cannot change users and needs no directive.
             std::string("USER=") + (::geteuid() == 0 ? "user root root;" : ""),
-            "WORKERS=1",
+
+            "WORKERS=12",
+            "RUN_DIR=" + (prefix / "run").string(),
+            "LOG_DIR=" + logDir().string(),
+            "TEMP_DIR=" + (prefix / "run").string(),
         };
         std::string render = "bash " + quoted(std::string(TESSARION_SOURCE_DIR) + "/deploy/nginx/render") + " " +
             quoted(prefix.string());
@@ -130,7 +137,7 @@ NginxProcess::NginxProcess(const fs::path& folder, Upstreams upstreams)
         if (!run(render, folder / "render.log")) throw std::runtime_error("render failed:\n" + readFile(folder / "render.log"));
 
         // Everything the child needs is made before the fork: it may only exec.
-        const fs::path output = prefix / "log" / "stderr.log";
+        const fs::path output = logDir() / "stderr.log";
         const std::string configuration = (prefix / "nginx.conf").string();
         pid_ = ::fork();
         if (pid_ == 0) {
@@ -157,7 +164,7 @@ NginxProcess::NginxProcess(const fs::path& folder, Upstreams upstreams)
             ::waitpid(pid_, nullptr, 0);
         }
         pid_ = -1;
-        errors = readFile(output) + readFile(prefix / "log" / "error.log");
+        errors = readFile(output) + readFile(logDir() / "error.log");
     }
     throw std::runtime_error("nginx did not start:\n" + errors);
 }

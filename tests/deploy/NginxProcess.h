@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace deploytest {
 
@@ -16,7 +17,8 @@ std::optional<std::string> nginxMissing();
 bool run(const std::string& command, const std::filesystem::path& log);
 
 // A certificate authority and a server certificate it signed, for DNS:localhost only, made with the
-// openssl program in `folder`: ca.pem, server.pem, server.key; plus other-ca.pem, an authority that signed
+// openssl program in `folder`: ca.pem, server.pem, server.key (RSA, so that a server allowing RSA key
+// exchange would show it); plus other-ca.pem, an authority that signed
 // nothing here. Throws with the openssl output when a step fails.
 void makeTestCertificates(const std::filesystem::path& folder);
 
@@ -24,7 +26,7 @@ class NginxProcess {
 public:
     struct Upstreams {
         int backendPort = 0;
-        int hubPort = 0;
+        std::vector<int> hubPorts;
     };
     // Renders deploy/nginx into folder/nginx with the certificates of makeTestCertificates(folder),
     // starts nginx and waits up to 5 s until both of its TLS ports accept. Throws with nginx's error log
@@ -37,8 +39,11 @@ public:
 
     int httpsPort() const { return httpsPort_; }
     int hubTlsPort() const { return hubTlsPort_; }
+    // Where nginx writes its access and error logs.
+    std::filesystem::path logDir() const { return prefix_ / "log"; }
 
 private:
+    std::filesystem::path prefix_;
     pid_t pid_ = -1;
     int httpsPort_ = 0;
     int hubTlsPort_ = 0;
