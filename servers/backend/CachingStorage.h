@@ -63,6 +63,7 @@ public:
     }
     Change useSession(const SessionUse& use) override { return store_.useSession(use); }
     LimitStore* sharedLimits() override { return store_.sharedLimits(); }
+    bool reachable() override { return store_.reachable(); }
 
 private:
     Storage& store_;

@@ -56,6 +56,7 @@ public:
     Change declineRequest(std::string_view name, std::string_view requester) override;
     Change removeFriend(std::string_view name, std::string_view other) override;
     LimitStore* sharedLimits() override;
+    bool reachable() override;
 
     class Connection;  // one libpq connection with its prepared statements
 

@@ -150,6 +150,9 @@ public:
     // Ends the friendship of the two, both ways (NotFound when they were not friends).
     virtual Change removeFriend(std::string_view name, std::string_view other) = 0;
 
+    // True when the database answers a trivial query now (for the readiness answer); may wait for it.
+    virtual bool reachable() = 0;
+
     // Login and sign-up counts that every server on this store shares, or nothing when the store
     // serves one process (the counts then stay in that process's memory).
     virtual LimitStore* sharedLimits() { return nullptr; }

@@ -38,6 +38,7 @@ const char* const kKeys[] = {
     "MP.DodajPr.Poruka",
     "MP.DodajPrijatelja",
     "MP.Fun",
+    "MP.Greska.DrugaIgra",
     "MP.Greska.Greska",
     "MP.Greska.ImaZahtjev",
     "MP.Greska.Nema",
@@ -152,7 +153,7 @@ TEST_F(PrevodTest, EveryLanguageHasEveryKeyExactlyOnce)
         if (fields.size() >= 2) ++count[fields[0]][fields[1]];
     }
     const std::set<std::string> keys(std::begin(kKeys), std::end(kKeys));
-    ASSERT_EQ(keys.size(), 101u);
+    ASSERT_EQ(keys.size(), 102u);
     for (const char* code : kLanguages) {
         SCOPED_TRACE(code);
         for (const std::string& key : keys) EXPECT_EQ(count[code][key], 1) << key;

@@ -8,6 +8,7 @@
 
 #include "HubTestSupport.h"
 #include "backend/Baza.h"
+#include "backend/BazaZahtjev.h"
 #include "core/Globals.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
@@ -201,6 +202,32 @@ TEST_F(TlsFront, AnotherAuthorityOrAnotherNameIsRefusedWithTheReason)
         EXPECT_FALSE(server->socket_ready);
         EXPECT_EQ(server->greskaVeze, std::string("certificate refused: ") + c.reason);
     }
+}
+
+TEST_F(TlsFront, AGameBuiltWithAnotherKeyIsToldSoThroughTheProxy)
+{
+    platform::HttpClient client;
+    client.setTrustedAuthorities(file("ca.pem"));
+    useBackendAt("localhost");
+    auto answer = [&](const std::string& url) {
+        auto zahtjev = std::make_unique<BazaZahtjev>(client, url);
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!zahtjev->poll()) {
+            if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("no answer from " + url);
+            std::this_thread::sleep_for(1ms);
+        }
+        return zahtjev;
+    };
+    const auto matching = answer(Baza(client).Adrese().getDataNovi("Sova", "pogresna"));
+    EXPECT_FALSE(matching->potpisOdbijen());
+    EXPECT_STREQ(matching->kljucGreske(), "MP.Greska.Greska");
+
+    Globals::bazaKljuc = platform::ValueEncryptor::build().EncryptString("kljuc-druge-igre");
+    const auto other = answer(Baza(client).Adrese().getDataNovi("Sova", "lozinka"));
+    EXPECT_EQ(other->odgovor(), "Greska");
+    EXPECT_TRUE(other->potpisOdbijen());
+    EXPECT_STREQ(other->kljucGreske(), "MP.Greska.DrugaIgra");
+    useBackendAt("localhost");
 }
 
 // The lines of every log in folder, each after its file's name.
