@@ -3,6 +3,7 @@
 
 #include "RoomName.h"
 #include "common/Log.h"
+#include "common/Metrics.h"
 
 #include <algorithm>
 
@@ -169,6 +170,9 @@ std::size_t HubServer::onFrame(Session& session, FrameKind kind, std::string_vie
 {
     std::size_t before = deliveries_;
     if (kind == FrameKind::Subscribe) {
+        static servers::Metrics::Counter& subscriptions =
+            servers::Metrics::counter("tessarion_hub_subscriptions_total", "Subscriptions taken.");
+        subscriptions.add();
         if (hub_.subscribe(session.id(), body))
             session.markSubscribed();
         else
@@ -231,8 +235,11 @@ void HubServer::resumeDue()
 
 void HubServer::outputGrew(std::size_t bytes)
 {
+    static servers::Metrics::Counter& delivered =
+        servers::Metrics::counter("tessarion_hub_deliveries_total", "Payloads handed to connections to send.");
     pendingOutput_ += bytes;
     ++deliveries_;
+    delivered.add();
     if (pendingOutput_ <= options_.outputBudget || trimPosted_)
         return;
     // Trimmed after the current routing step: closing sessions while a channel is being relayed to is safe,

@@ -4,6 +4,7 @@
 #include "common/DescriptorLimit.h"
 #include "common/FlagParser.h"
 #include "common/Log.h"
+#include "common/MetricsEndpoint.h"
 #include "common/ShutdownSignal.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <iostream>
+#include <memory>
 #include <unistd.h>
 
 using namespace tessarion;
@@ -71,6 +73,9 @@ int main(int argc, char** argv)
     flags.addInt("max-clients", &options.maxClients, "connections served at once; further ones are refused", 1,
         10000000);
     flags.addInt("max-per-address", &options.maxPerAddress, "connections from one address at once", 1, 10000000);
+    int metricsPort = 0;
+    flags.addInt("metrics-port", &metricsPort,
+        "loopback port for the Prometheus metrics (GET http://127.0.0.1:PORT/metrics); 0: none", 0, 65535);
     flags.addSwitch("proxy-protocol", &options.proxyProtocol,
         "every connection begins with a PROXY protocol header (nginx's proxy_protocol); its client address counts");
     flags.addDouble("idle-timeout", &idleSeconds,
@@ -132,6 +137,16 @@ int main(int argc, char** argv)
         servers::Log::error("cannot listen on " + options.bind + ":" + std::to_string(options.port) + ": " +
             error.message());
         return 1;
+    }
+    std::unique_ptr<servers::MetricsEndpoint> metrics;
+    if (metricsPort != 0) {
+        auto opened = servers::MetricsEndpoint::open(metricsPort);
+        if (!opened) {
+            servers::Log::error(opened.error());
+            return 1;
+        }
+        metrics = std::move(*opened);
+        servers::Log::info("metrics on 127.0.0.1:" + std::to_string(metrics->port()));
     }
     servers::ShutdownSignal shutdown([&](int) { asio::post(io, [&] { server.stop(); }); });
     io.run();

@@ -6,6 +6,7 @@
 #include "TempDir.h"
 #include "backend/Signature.h"
 #include "support/FreePort.h"
+#include "support/MetricsScrape.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -60,16 +61,9 @@ struct Node {
         return client.Get(target);
     }
     std::string log() { return readAll(dir.file("backend.log")); }
-    // The value of one series on the metrics endpoint, or -1 when it is not there.
     long long metric(const std::string& series)
     {
-        httplib::Client client("127.0.0.1", metricsPort);
-        client.set_read_timeout(5, 0);
-        const auto answer = client.Get("/metrics");
-        if (!answer || answer->status != 200) return -1;
-        const std::size_t at = answer->body.find("\n" + series + " ");
-        if (at == std::string::npos) return -1;
-        return std::stoll(answer->body.substr(at + series.size() + 2));
+        return static_cast<long long>(testsupport::metricValue(metricsPort, series));
     }
 };
 
