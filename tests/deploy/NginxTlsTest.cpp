@@ -17,6 +17,7 @@
 #include "platform/ValueEncryptor.h"
 #include "servers/backend/BackendProcess.h"
 #include "servers/backend/TempDir.h"
+#include "support/FreePort.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -228,6 +229,41 @@ TEST_F(TlsFront, AGameBuiltWithAnotherKeyIsToldSoThroughTheProxy)
     EXPECT_TRUE(other->potpisOdbijen());
     EXPECT_STREQ(other->kljucGreske(), "MP.Greska.DrugaIgra");
     useBackendAt("localhost");
+}
+
+// The guide's key step as written: a new key, put into the game's build configuration with
+// tessarion-config, and the same file given to the backend; the game's signed requests then pass.
+TEST_F(TlsFront, TheGuidesKeyStepGivesTheGameTheBackendsKey)
+{
+    const fs::path folder = file("guide");
+    fs::create_directories(folder);
+    const fs::path configuration = folder / "build.json";
+    fs::copy_file(fs::path(TESSARION_SOURCE_DIR) / "assets/config/build.json", configuration);
+    const std::string tool = std::string(std::getenv("TESSARION_BIN")) + "/tessarion-config";
+    ASSERT_TRUE(deploytest::run("cd '" + folder.string() + "' && (umask 077; openssl rand -hex 32 > backend.key) && '" +
+            tool + "' set build.json bazaKljuc \"$(cat backend.key)\"",
+        folder / "guide.log"));
+
+    const auto loaded = platform::BuildConfiguration::load(configuration);
+    ASSERT_TRUE(loaded) << loaded.error();
+    BackendProcess own(file("guide/db.sqlite"), (folder / "backend.key").string());
+    platform::HttpClient client;
+    const platform::ValueEncryptor& sifra = platform::ValueEncryptor::build();
+    Globals::bazaAdresaNOVA = sifra.EncryptString("http://127.0.0.1:" + std::to_string(own.port()) + "/");
+    Globals::bazaKljuc = loaded->encrypted("bazaKljuc");
+    EXPECT_EQ(get(client, Baza(client).Adrese().addNewUser("Jez", "lozinka", "uredjaj-vodic")).body, "OK");
+    EXPECT_EQ(get(client, Baza(client).Adrese().getDataNovi("Jez", "lozinka")).body, "0|0|0|0|0|1|0|0");
+    useBackendAt("localhost");
+}
+
+TEST_F(TlsFront, TheHubProbeTellsAnAnsweringNodeFromAGoneOne)
+{
+    const std::string probe = std::string(TESSARION_SOURCE_DIR) + "/deploy/probe-hub 127.0.0.1 ";
+    EXPECT_TRUE(deploytest::run(probe + std::to_string(hubs[0]->port()) + " --proxy-protocol", file("probe.log")));
+    EXPECT_FALSE(deploytest::run(probe + std::to_string(hubs[0]->port()), file("probe.log")))
+        << "without the header the node refuses the probe";
+    EXPECT_FALSE(deploytest::run(probe + std::to_string(testsupport::freeLoopbackPort()) + " --proxy-protocol",
+        file("probe.log")));
 }
 
 // The lines of every log in folder, each after its file's name.
