@@ -39,6 +39,8 @@ public:
 
     int httpsPort() const { return httpsPort_; }
     int hubTlsPort() const { return hubTlsPort_; }
+    // The generated configuration nginx runs on.
+    std::filesystem::path configuration() const { return prefix_ / "nginx.conf"; }
     // Where nginx writes its access and error logs.
     std::filesystem::path logDir() const { return prefix_ / "log"; }
 

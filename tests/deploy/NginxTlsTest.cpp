@@ -256,6 +256,19 @@ TEST_F(TlsFront, TheGuidesKeyStepGivesTheGameTheBackendsKey)
     useBackendAt("localhost");
 }
 
+TEST_F(TlsFront, TheGuidesNginxCommandsCheckAndReloadTheGeneratedConfiguration)
+{
+    const std::string conf = " -c '" + nginx->configuration().string() + "'";
+    ASSERT_TRUE(deploytest::run("PATH=$PATH:/usr/sbin nginx -t" + conf, file("nginx-commands.log")));
+    ASSERT_TRUE(deploytest::run("PATH=$PATH:/usr/sbin nginx -s reload" + conf, file("nginx-commands.log")))
+        << "the pid file the generated configuration names";
+    platform::HttpClient client;
+    client.setTrustedAuthorities(file("ca.pem"));
+    useBackendAt("localhost");
+    EXPECT_EQ(get(client, Baza(client).Adrese().getDataNovi("Sova", "lozinka")).body, "0|0|0|0|0|1|0|0")
+        << "served after the reload";
+}
+
 TEST_F(TlsFront, TheHubProbeTellsAnAnsweringNodeFromAGoneOne)
 {
     const std::string probe = std::string(TESSARION_SOURCE_DIR) + "/deploy/probe-hub 127.0.0.1 ";
