@@ -5,6 +5,7 @@
 #include "common/FlagParser.h"
 #include "common/Log.h"
 #include "common/MetricsEndpoint.h"
+#include "common/SecretFile.h"
 #include "common/ShutdownSignal.h"
 
 #include <algorithm>
@@ -102,6 +103,14 @@ int main(int argc, char** argv)
     double heartbeatSeconds = 2;
     flags.addString("redis", &redis,
         "HOST:PORT of the Redis that joins several hubs into one cluster (empty: this hub serves alone)");
+    std::string redisPasswordFile;
+    hubserver::RedisSecurity redisSecurity;
+    flags.addString("redis-user", &redisSecurity.user, "the Redis user (ACL) to log in as; empty: the default user");
+    flags.addString("redis-password-file", &redisPasswordFile,
+        "file holding the Redis password (requirepass or the user's), sent with AUTH; never logged");
+    flags.addSwitch("redis-tls", &redisSecurity.tls, "reach Redis over TLS (its tls-port), checking its certificate");
+    flags.addString("redis-ca-file", &redisSecurity.caFile,
+        "authorities that sign Redis's certificate (PEM); empty: the system's");
     flags.addString("node-id", &nodeId, "this node's name in the cluster and its logs (letters, digits, . _ -)");
     flags.addDouble("heartbeat", &heartbeatSeconds,
         "seconds between presence renewals in a cluster; a node silent for three is dropped from the counts", 0.05,
@@ -121,6 +130,15 @@ int main(int argc, char** argv)
             std::cerr << "--redis: expected HOST:PORT; --node-id: letters, digits, '.', '_' or '-'\n";
             return 2;
         }
+        if (!redisPasswordFile.empty()) {
+            const auto password = servers::readSecretFile(redisPasswordFile);
+            if (!password) {
+                servers::Log::error(password.error());
+                return 1;
+            }
+            redisSecurity.password = *password;
+        }
+        cluster->redisSecurity = redisSecurity;
         options.cluster = cluster;
     }
     options.idleTimeout = std::chrono::milliseconds(std::llround(idleSeconds * 1000));
