@@ -354,6 +354,21 @@ TEST_F(TlsFront, HubConnectionsSpreadOverTheNodesAndCountByThePlayersAddresses)
     EXPECT_GE(counts[0], 4) << counts[0] << " and " << counts[1];
     EXPECT_GE(counts[1], 4) << counts[0] << " and " << counts[1];
     for (const auto& player : players) EXPECT_FALSE(player->closedWithin(50ms));
+    // nginx logs a hub connection when it ends, with the node it went to.
+    players.clear();
+    const auto logDeadline = std::chrono::steady_clock::now() + 5s;
+    const std::string nodes[] = {"upstream=127.0.0.1:" + std::to_string(hubs[0]->port()),
+        "upstream=127.0.0.1:" + std::to_string(hubs[1]->port())};
+    std::string accessLog;
+    while ((accessLog.find(nodes[0]) == std::string::npos || accessLog.find(nodes[1]) == std::string::npos) &&
+        std::chrono::steady_clock::now() < logDeadline) {
+        std::this_thread::sleep_for(10ms);
+        std::ifstream in(nginx->logDir() / "tessarion-hub-access.log");
+        accessLog.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_NE(accessLog.find("127.0.0.110 ["), std::string::npos) << accessLog;
+    EXPECT_NE(accessLog.find(nodes[0]), std::string::npos) << accessLog;
+    EXPECT_NE(accessLog.find(nodes[1]), std::string::npos) << accessLog;
 
     // One address beyond what the two nodes take from it: the connection over the limit is closed, and the
     // node's refusal names the player's address.
