@@ -3,6 +3,8 @@
 
 #include "base/Verify.h"
 
+#include <array>
+#include <charconv>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -96,7 +98,10 @@ std::string Metrics::text()
         out += "# HELP " + name + " " + family.help + "\n";
         out += "# TYPE " + name + (family.isGauge ? " gauge\n" : " counter\n");
         if (family.isGauge) {
-            out += name + " " + std::to_string(family.read()) + "\n";
+            // The shortest text that reads back as the same value: "3", "0.25".
+            std::array<char, 32> number{};
+            const auto written = std::to_chars(number.data(), number.data() + number.size(), family.read());
+            out += name + " " + std::string(number.data(), written.ptr) + "\n";
             continue;
         }
         for (const auto& [labels, counter] : family.series)

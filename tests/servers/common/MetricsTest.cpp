@@ -51,14 +51,16 @@ TEST(Metrics, TheEndpointWritesCountersAndGaugesAsTheyStandInTheTextFormat)
     EXPECT_THAT(answer, HasSubstr("# HELP test_requests_total Requests answered.\n# TYPE test_requests_total counter\n"));
     EXPECT_THAT(answer, HasSubstr("test_requests_total{script=\"a\",answer=\"OK\"} 2\n"));
     EXPECT_THAT(answer, HasSubstr("test_requests_total{script=\"a\\\\b\",answer=\"a \\\"quoted\\\"\\nvalue\"} 0\n"));
-    EXPECT_THAT(answer, HasSubstr("# TYPE test_queue_length gauge\ntest_queue_length 3"));
+    EXPECT_THAT(answer, HasSubstr("# TYPE test_queue_length gauge\ntest_queue_length 3\n"));
 
     ok.add();
-    queue = 0;
+    queue = 0.25;
     answer = testsupport::httpGet((*endpoint)->port(), "/metrics");
     EXPECT_THAT(answer, HasSubstr("test_requests_total{script=\"a\",answer=\"OK\"} 3\n"));
-    EXPECT_THAT(answer, HasSubstr("test_queue_length 0"));
+    EXPECT_THAT(answer, HasSubstr("test_queue_length 0.25\n"));
     EXPECT_THAT(testsupport::httpGet((*endpoint)->port(), "/other"), HasSubstr("HTTP/1.1 404"));
+    // The registry outlives this test; its reader must not outlive `queue`.
+    Metrics::gauge("test_queue_length", "Waiting.", [] { return 0.0; });
 }
 
 }  // namespace
