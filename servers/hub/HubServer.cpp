@@ -172,11 +172,12 @@ std::size_t HubServer::onFrame(Session& session, FrameKind kind, std::string_vie
     if (kind == FrameKind::Subscribe) {
         static servers::Metrics::Counter& subscriptions =
             servers::Metrics::counter("tessarion_hub_subscriptions_total", "Subscriptions taken.");
-        subscriptions.add();
-        if (hub_.subscribe(session.id(), body))
+        if (hub_.subscribe(session.id(), body)) {
+            subscriptions.add();
             session.markSubscribed();
-        else
+        } else {
             session.close("empty channel name");
+        }
     } else {
         hub_.publish(session.id(), body);
     }
