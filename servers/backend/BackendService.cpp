@@ -3,6 +3,7 @@
 
 #include "NameKey.h"
 #include "QueryString.h"
+#include "SignatureFailures.h"
 #include "Text.h"
 
 #include "common/Digest.h"
@@ -148,7 +149,10 @@ public:
         const std::string_view given = text(key);
         std::string signedText;
         for (const std::string_view part : parts) signedText.append(part);
-        if (!signature_.matches(signedText, given)) valid_ = false;
+        if (signature_.matches(signedText, given)) return;
+        valid_ = false;
+        signatureRefused_ = true;
+        SignatureFailures::record(script_);
     }
 
     // Checks the tail every private request ends with: "&t=" its session token, "&n=" its sequence
@@ -184,6 +188,12 @@ public:
 
     bool valid() const { return valid_; }
     std::string_view address() const { return address_; }
+    // The reply, marked when this call's signature under the signing key was refused.
+    Reply marked(Reply reply) const
+    {
+        reply.signatureRefused = signatureRefused_;
+        return reply;
+    }
 
 private:
     const QueryString& query_;
@@ -194,6 +204,7 @@ private:
     std::int64_t sequence_ = 0;
     const Signature& signature_;
     bool valid_ = true;
+    bool signatureRefused_ = false;
 };
 
 BackendService::BackendService(Storage& storage, std::string signingKey, std::string serverSecret, HashCost cost,
@@ -244,7 +255,7 @@ std::optional<Reply> BackendService::handle(std::string_view path, std::string_v
         const auto query = QueryString::parse(rawQuery);
         if (!query) return word(greska);
         Call call(*query, path.substr(1), rawQuery, clientAddress, signature_);
-        return (this->*route.script)(call);
+        return call.marked((this->*route.script)(call));
     }
     return std::nullopt;
 }
@@ -510,7 +521,7 @@ std::optional<Reply> BackendService::answerAtOnce(std::string_view path, std::st
     if (!parsed) return word(greska);
     Call call(*parsed, path.substr(1), rawQuery, clientAddress, signature_);
     const auto query = boardQuery(call);
-    if (!query) return word(greska);
+    if (!query) return call.marked(word(greska));
     auto ranking = storage_.rankingAtHand(query->board, query->language, query->period, query->start, query->id);
     if (!ranking) return std::nullopt;
     return boardAnswer(ranking);

@@ -26,6 +26,8 @@ struct Reply {
     // What the log may say about the answer: the answer word itself, or "data", "list" or "board"
     // for answers that carry data.
     std::string_view summary;
+    // The request's signature under the signing key did not match (the answer is then "Greska").
+    bool signatureRefused = false;
 };
 
 class BackendService {

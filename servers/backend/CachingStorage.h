@@ -71,6 +71,7 @@ public:
         return store_.addLoginMark(name, mark, unixSeconds);
     }
     LimitStore* sharedLimits() override { return store_.sharedLimits(); }
+    bool reachable() override { return store_.reachable(); }
 
 private:
     Storage& store_;

@@ -25,7 +25,11 @@ struct HttpAnswer {
     unsigned status = 200;
     std::string_view contentType = "text/plain; charset=utf-8";
     std::string body;
+    // Set: a refusalHeader with this value (why a "Greska" was given, for the game).
+    std::string_view refusal;
 };
+
+inline constexpr std::string_view refusalHeader = "X-Tessarion-Refused";
 
 // What every connection must keep to.
 struct HttpLimits {

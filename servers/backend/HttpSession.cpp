@@ -231,6 +231,9 @@ void HttpSession::answer(HttpAnswer answer, bool keepAlive, bool headOnly)
     response_.version(11);
     response_.set(http::field::content_type,
         boost::beast::string_view(answer.contentType.data(), answer.contentType.size()));
+    if (!answer.refusal.empty())
+        response_.set(boost::beast::string_view(refusalHeader.data(), refusalHeader.size()),
+            boost::beast::string_view(answer.refusal.data(), answer.refusal.size()));
     response_.keep_alive(keepAlive);
     response_.body() = std::move(answer.body);
     response_.prepare_payload();

@@ -1,6 +1,8 @@
 // Slows down password guessing and account flooding, on counts kept in a LimitStore.
 #include "LoginLimiter.h"
 
+#include "common/Metrics.h"
+
 #include <algorithm>
 
 namespace tessarion::backend {
@@ -20,6 +22,13 @@ std::string perNameKey(std::string_view name) { return "n|" + std::string(name);
 std::string addressKey(std::string_view address) { return "a|" + std::string(address); }
 std::string signUpAddressKey(std::string_view address) { return "s|" + std::string(address); }
 std::string signUpDeviceKey(std::string_view device) { return "d|" + std::string(device); }
+
+void limitHit(std::string_view which)
+{
+    servers::Metrics::counter("tessarion_backend_limit_hits_total", "Logins and sign-ups held back by their limits.",
+        {{"limit", which}})
+        .add();
+}
 
 }  // namespace
 
@@ -45,8 +54,10 @@ bool LoginLimiter::unlocked(std::string_view key, std::int64_t now)
 bool LoginLimiter::allowed(std::string_view name, std::string_view address, const std::function<bool()>& recognised)
 {
     const std::int64_t now = nowMs();
-    if (!unlocked(pairKey(name, address), now) || !unlocked(addressKey(address), now)) return false;
-    return unlocked(perNameKey(name), now) || (recognised && recognised());
+    const bool free = unlocked(pairKey(name, address), now) && unlocked(addressKey(address), now) &&
+                      (unlocked(perNameKey(name), now) || (recognised && recognised()));
+    if (!free) limitHit("login");
+    return free;
 }
 
 void LoginLimiter::fail(const LimitRule& rule, std::string_view key, std::int64_t now)
@@ -93,7 +104,9 @@ bool LoginLimiter::admitSignUp(std::string_view address, std::string_view device
 {
     const std::int64_t now = nowMs();
     // The address is counted first: a flood with ever new device identifiers still ends at its allowance.
-    return withinWindow(signUpAddressKey(address), signUps_.perAddress, now) && withinWindow(signUpDeviceKey(device), signUps_.perDevice, now);
+    const bool admitted = withinWindow(signUpAddressKey(address), signUps_.perAddress, now) && withinWindow(signUpDeviceKey(device), signUps_.perDevice, now);
+    if (!admitted) limitHit("sign-up");
+    return admitted;
 }
 
 }  // namespace tessarion::backend

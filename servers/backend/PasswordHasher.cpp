@@ -7,10 +7,13 @@
 // so hashes made by either are checked by either.
 #include "PasswordHasher.h"
 
+#include "common/Metrics.h"
+
 #include <argon2.h>
 #include <sodium.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
@@ -21,6 +24,9 @@ namespace tessarion::backend {
 
 namespace {
 
+// Callers waiting for a turn to hash, for the metrics.
+std::atomic<int> waitingForSlot{0};
+
 // As libsodium makes them.
 constexpr std::size_t saltBytes = 16;
 constexpr std::size_t digestBytes = 32;
@@ -29,7 +35,13 @@ constexpr std::size_t digestBytes = 32;
 
 class PasswordHasher::Slot {
 public:
-    explicit Slot(std::counting_semaphore<>& slots) : slots_(slots) { slots_.acquire(); }
+    explicit Slot(std::counting_semaphore<>& slots)
+        : slots_(slots)
+    {
+        ++waitingForSlot;
+        slots_.acquire();
+        --waitingForSlot;
+    }
     ~Slot() { slots_.release(); }
     Slot(const Slot&) = delete;
     Slot& operator=(const Slot&) = delete;
@@ -43,6 +55,8 @@ PasswordHasher::PasswordHasher(HashCost cost)
       slots_(std::make_unique<std::counting_semaphore<>>(concurrentHashes()))
 {
     if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
+    servers::Metrics::gauge("tessarion_backend_hash_queue_length", "Password hashes waiting for a free core.",
+        [] { return static_cast<double>(waitingForSlot.load()); });
     assert(cost.operations >= ARGON2_MIN_TIME && cost.memoryBytes / 1024 >= ARGON2_MIN_MEMORY && "argon2id cost below its minimum");
 }
 

@@ -20,7 +20,8 @@
 #include "NameKey.h"
 #include "StorageSql.h"
 
-#include "common/Log.h"
+#include "DatabaseFailures.h"
+#include "common/Metrics.h"
 
 #include <libpq-fe.h>
 
@@ -32,8 +33,6 @@
 #include <vector>
 
 namespace tessarion::backend {
-
-using tessarion::servers::Log;
 
 namespace {
 
@@ -297,7 +296,7 @@ public:
             const std::string& name = statementName(static_cast<Sql>(i));
             ResultHandle result(PQprepare(conn_, name.c_str(), statementTexts[i].c_str(), 0, nullptr), &PQclear);
             if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
-                Log::error(std::string("postgresql: ") + PQresultErrorMessage(result.get()));
+                DatabaseFailures::report("postgresql", PQresultErrorMessage(result.get()));
                 return false;
             }
         }
@@ -309,7 +308,9 @@ public:
     {
         if (PQstatus(conn_) == CONNECTION_OK) return true;
         PQreset(conn_);
-        return PQstatus(conn_) == CONNECTION_OK && prepare();
+        if (PQstatus(conn_) == CONNECTION_OK) return prepare();
+        DatabaseFailures::report("postgresql", PQerrorMessage(conn_));
+        return false;
     }
 
     // Runs plain SQL (no parameters); the result is null (logged) on failure.
@@ -318,7 +319,7 @@ public:
         ResultHandle result(PQexec(conn_, sql), &PQclear);
         const ExecStatusType status = PQresultStatus(result.get());
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
-        Log::error(std::string("postgresql: ") + PQresultErrorMessage(result.get()));
+        DatabaseFailures::report("postgresql", PQresultErrorMessage(result.get()));
         return ResultHandle(nullptr, &PQclear);
     }
     bool exec(const char* sql) { return execute(sql) != nullptr; }
@@ -354,7 +355,7 @@ public:
     Outcome runInOneTransaction(std::span<WriteJob* const> jobs)
     {
         if (PQenterPipelineMode(conn_) != 1) {
-            Log::error(std::string("postgresql: ") + PQerrorMessage(conn_));
+            DatabaseFailures::report("postgresql", PQerrorMessage(conn_));
             return Outcome::RolledBack;
         }
         bool sent = sendPlain("BEGIN");
@@ -364,7 +365,7 @@ public:
         }
         sent = sent && sendPlain("COMMIT") && PQpipelineSync(conn_) == 1;
         if (!sent) {
-            Log::error(std::string("postgresql: ") + PQerrorMessage(conn_));
+            DatabaseFailures::report("postgresql", PQerrorMessage(conn_));
             return abandonPipeline(jobs);
         }
 
@@ -410,7 +411,7 @@ private:
     {
         const ExecStatusType status = PQresultStatus(result.get());
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
-        Log::error(std::string("postgresql: ") + (result ? PQresultErrorMessage(result.get()) : PQerrorMessage(conn_)));
+        DatabaseFailures::report("postgresql", (result ? PQresultErrorMessage(result.get()) : PQerrorMessage(conn_)));
         return ResultHandle(nullptr, &PQclear);
     }
 
@@ -675,6 +676,13 @@ void PostgresStorage::write(WriteJob& job)
 
 void PostgresStorage::runBatch(Connection& connection, std::span<WriteJob* const> batch)
 {
+    // Their ratio is the mean batch size: how many writes share a commit.
+    static servers::Metrics::Counter& batches =
+        servers::Metrics::counter("tessarion_backend_write_batches_total", "Transactions of batched writes.");
+    static servers::Metrics::Counter& writes =
+        servers::Metrics::counter("tessarion_backend_batched_writes_total", "Writes sent in batches.");
+    batches.add();
+    writes.add(batch.size());
     // The order every transaction locks rows in: by account name, then what the write is.
     std::vector<WriteJob*> ordered(batch.begin(), batch.end());
     std::stable_sort(ordered.begin(), ordered.end(), [](const WriteJob* a, const WriteJob* b) {
@@ -689,6 +697,12 @@ void PostgresStorage::runBatch(Connection& connection, std::span<WriteJob* const
     // be applied twice.
     if (connection.runInOneTransaction(ordered) != Connection::Outcome::RolledBack || ordered.size() == 1) return;
     for (WriteJob* job : ordered) connection.runInOneTransaction(std::span<WriteJob* const>(&job, 1));
+}
+
+bool PostgresStorage::reachable()
+{
+    auto lease = pool_.borrow();
+    return lease->healthy() && lease->exec("SELECT 1");
 }
 
 Lookup PostgresStorage::deviceHasAccount(std::string_view device)

@@ -58,6 +58,7 @@ public:
     Lookup hasLoginMark(std::string_view name, std::string_view mark) override;
     Change addLoginMark(std::string_view name, std::string_view mark, std::int64_t unixSeconds) override;
     LimitStore* sharedLimits() override;
+    bool reachable() override;
 
     class Connection;  // one libpq connection with its prepared statements
 

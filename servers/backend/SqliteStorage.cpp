@@ -9,7 +9,7 @@
 #include "NameKey.h"
 #include "StorageSql.h"
 
-#include "common/Log.h"
+#include "DatabaseFailures.h"
 
 #include <sqlite3.h>
 
@@ -18,8 +18,6 @@
 #include <cassert>
 
 namespace tessarion::backend {
-
-using tessarion::servers::Log;
 
 namespace {
 
@@ -253,7 +251,7 @@ public:
     {
         char* message = nullptr;
         if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-        Log::error(std::string("sqlite: ") + (message ? message : sqlite3_errmsg(db_)));
+        DatabaseFailures::report("sqlite", (message ? message : sqlite3_errmsg(db_)));
         sqlite3_free(message);
         return false;
     }
@@ -263,7 +261,7 @@ public:
     {
         sqlite3_stmt*& slot = statements_[static_cast<std::size_t>(which)];
         if (!slot && sqlite3_prepare_v3(db_, statementTexts[static_cast<std::size_t>(which)].c_str(), -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr) != SQLITE_OK) {
-            Log::error(std::string("sqlite: ") + sqlite3_errmsg(db_));
+            DatabaseFailures::report("sqlite", sqlite3_errmsg(db_));
             slot = nullptr;
         }
         return slot;
@@ -331,7 +329,7 @@ public:
         const int code = sqlite3_step(statement_);
         if (code == SQLITE_ROW) return Step::Row;
         if (code == SQLITE_DONE) return Step::Done;
-        Log::error(std::string("sqlite: ") + sqlite3_errmsg(connection_.db()));
+        DatabaseFailures::report("sqlite", sqlite3_errmsg(connection_.db()));
         return Step::Failed;
     }
 
@@ -446,7 +444,7 @@ void SqliteStorage::checkpointLoop(std::stop_token stop)
         }
         const int code = sqlite3_wal_checkpoint_v2(checkpointer_->db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
             nullptr);
-        if (code != SQLITE_OK && code != SQLITE_BUSY) Log::error(std::string("sqlite checkpoint: ") + sqlite3_errstr(code));
+        if (code != SQLITE_OK && code != SQLITE_BUSY) DatabaseFailures::report("sqlite", std::string("checkpoint: ") + sqlite3_errstr(code));
     }
 }
 
@@ -511,6 +509,12 @@ base::Result<std::unique_ptr<SqliteStorage>> SqliteStorage::open(const std::stri
     storage->writes_ = std::make_unique<WriteQueue<WriteJob>>(1, maxBatch,
         [raw = storage.get()](std::size_t, std::span<WriteJob* const> batch) { raw->runBatch(batch); });
     return storage;
+}
+
+bool SqliteStorage::reachable()
+{
+    auto lease = readers_.borrow();
+    return lease->exec("SELECT count(*) FROM sqlite_master");
 }
 
 Lookup SqliteStorage::deviceHasAccount(std::string_view device)

@@ -21,6 +21,7 @@ namespace tessarion::backend {
 
 class SqliteStorage final : public Storage {
 public:
+    bool reachable() override;
     // The schema this build creates and understands (kept in PRAGMA user_version).
     static constexpr int schemaVersion = 3;
 

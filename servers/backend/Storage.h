@@ -155,6 +155,8 @@ public:
     virtual Lookup hasLoginMark(std::string_view name, std::string_view mark) = 0;
     // Records mark for the account name (NotFound when there is no such account or it was there).
     virtual Change addLoginMark(std::string_view name, std::string_view mark, std::int64_t unixSeconds) = 0;
+    // True when the database answers a trivial query now (for the readiness answer); may wait for it.
+    virtual bool reachable() = 0;
 
     // Login and sign-up counts that every server on this store shares, or nothing when the store
     // serves one process (the counts then stay in that process's memory).

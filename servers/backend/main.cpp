@@ -3,11 +3,15 @@
 #include "CachingStorage.h"
 #include "HttpServer.h"
 #include "OpenStorage.h"
+#include "Readiness.h"
+#include "RequestMetrics.h"
+#include "SignatureFailures.h"
 
 #include "base/Result.h"
 #include "common/DescriptorLimit.h"
 #include "common/FlagParser.h"
 #include "common/Log.h"
+#include "common/MetricsEndpoint.h"
 #include "common/SecretFile.h"
 #include "common/ShutdownSignal.h"
 #include "common/Tickets.h"
@@ -43,7 +47,9 @@ HttpAnswer answerOf(std::string_view path, Reply reply)
 {
     // The query is never logged: it holds signatures and password digests.
     Log::info(std::string(path) + " " + std::string(reply.summary));
-    return HttpAnswer{200, "text/plain; charset=utf-8", std::move(reply.body)};
+    countRequest(path, reply.summary);
+    return HttpAnswer{200, "text/plain; charset=utf-8", std::move(reply.body),
+        reply.signatureRefused ? signatureRefusal : std::string_view()};
 }
 
 }  // namespace
@@ -66,6 +72,7 @@ int main(int argc, char** argv)
     SignUpRules signUps;
     SignUpPace pace;
     std::string trustedProxies;
+    int metricsPort = 0;
 
     FlagParser flags("tessarion-backend", "The game's web backend: accounts, counters, scores and friends over "
                                           "HTTP GET, stored in SQLite or PostgreSQL.");
@@ -94,6 +101,8 @@ int main(int argc, char** argv)
     flags.addInt("sign-up-max-bits", &pace.largestBits, "leading zero bits of the hardest sign-up challenge", 0, 32);
     flags.addString("trusted-proxy", &trustedProxies,
         "comma-separated addresses of reverse proxies whose X-Forwarded-For names the client");
+    flags.addInt("metrics-port", &metricsPort,
+        "loopback port for the Prometheus metrics (GET http://127.0.0.1:PORT/metrics); 0: none", 0, 65535);
     const auto parsed = flags.parse(argc, argv);
     if (parsed.outcome == FlagOutcome::ShowHelp) {
         std::cout << flags.helpText();
@@ -158,12 +167,15 @@ int main(int argc, char** argv)
         HashCost{static_cast<unsigned long long>(hashOps), static_cast<std::size_t>(hashMemoryKib) * 1024}, limiter,
         gate, known);
 
+    const Readiness readiness(store);
     const auto handler = [&](std::string_view target, const std::string& address) {
         const auto [path, query] = splitTarget(target);
         if (path == "/") return HttpAnswer{200, "text/html; charset=utf-8", std::string(landingPage)};
+        if (path == Readiness::path) return readiness.answer();
         auto reply = service.handle(path, query, address);
         if (!reply) {
             Log::info(std::string(path) + " 404");
+            countRequest("other", "404");
             return HttpAnswer{404, "text/plain; charset=utf-8", {}};
         }
         return answerOf(path, std::move(*reply));
@@ -178,6 +190,16 @@ int main(int argc, char** argv)
     if (const auto error = server.listen()) {
         Log::error("cannot listen on " + options.bind + ":" + std::to_string(options.port) + ": " + error.message());
         return 1;
+    }
+    std::unique_ptr<tessarion::servers::MetricsEndpoint> metrics;
+    if (metricsPort != 0) {
+        auto opened = tessarion::servers::MetricsEndpoint::open(metricsPort);
+        if (!opened) {
+            Log::error(opened.error());
+            return 1;
+        }
+        metrics = std::move(*opened);
+        Log::info("metrics on 127.0.0.1:" + std::to_string(metrics->port()));
     }
     std::cout << "listening on " << options.bind << ":" << server.port() << std::endl;
     Log::info("tessarion-backend listening on " + options.bind + ":" + std::to_string(server.port()) + ", database " + dbName);

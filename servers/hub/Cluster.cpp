@@ -156,8 +156,9 @@ bool Cluster::live() const
 
 void Cluster::connect()
 {
-    commands_ = std::make_shared<RedisConnection>(io_, options_.redisHost, options_.redisPort);
-    subscriber_ = std::make_shared<RedisConnection>(io_, options_.redisHost, options_.redisPort);
+    commands_ = std::make_shared<RedisConnection>(io_, options_.redisHost, options_.redisPort, options_.redisSecurity);
+    subscriber_ =
+        std::make_shared<RedisConnection>(io_, options_.redisHost, options_.redisPort, options_.redisSecurity);
     auto pending = std::make_shared<int>(2);
     auto failure = std::make_shared<std::string>();
     auto done = [this, pending, failure](std::string_view why) {

@@ -22,6 +22,8 @@ public:
     struct Options {
         std::string redisHost = "127.0.0.1";
         unsigned short redisPort = 6379;
+        // Password and TLS of the link to Redis.
+        RedisSecurity redisSecurity;
         std::string nodeId = "hub";
         // How often the node renews its presence and reads the others'; a node that stops renewing drops
         // out of the counts after three of these.

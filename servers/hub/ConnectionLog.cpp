@@ -13,6 +13,7 @@ ConnectionLog::ConnectionLog(Options options)
 void ConnectionLog::event(servers::LogLevel level, std::string_view kind, std::string_view reason,
     std::string_view line)
 {
+    count(kind, reason);
     Clock::time_point now = options_.now();
     if (now - windowStart_ >= std::chrono::seconds(1)) {
         windowStart_ = now;
@@ -26,6 +27,20 @@ void ConnectionLog::event(servers::LogLevel level, std::string_view kind, std::s
     if (!reason.empty())
         key.append(": ").append(reason);
     ++counted_[key];
+}
+
+void ConnectionLog::count(std::string_view kind, std::string_view reason)
+{
+    std::string key(kind);
+    key.append("|").append(reason);
+    auto found = counters_.find(key);
+    if (found == counters_.end()) {
+        servers::Metrics::Counter& counter = servers::Metrics::counter("tessarion_hub_connection_events_total",
+            "Connections accepted (connect), ended (disconnect) and refused, by reason.",
+            {{"event", kind}, {"reason", reason}});
+        found = counters_.emplace(std::move(key), &counter).first;
+    }
+    found->second->add();
 }
 
 void ConnectionLog::tick()

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "common/Log.h"
+#include "common/Metrics.h"
 
 #include <chrono>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace tessarion::hubserver {
 
@@ -38,12 +40,16 @@ public:
 
 private:
     void writeSummary(Clock::time_point now);
+    // Every event is counted for the metrics, written or not.
+    void count(std::string_view kind, std::string_view reason);
 
     Options options_;
     Clock::time_point windowStart_;
     int inWindow_ = 0;
     Clock::time_point lastSummary_;
     std::map<std::string, long long> counted_;  // "kind: reason" -> events not written
+    // "kind|reason" -> its metrics counter, looked up once per kind and reason.
+    std::unordered_map<std::string, servers::Metrics::Counter*> counters_;
 };
 
 }  // namespace tessarion::hubserver

@@ -3,6 +3,7 @@
 
 #include "RoomName.h"
 #include "common/Log.h"
+#include "common/Metrics.h"
 
 #include <algorithm>
 
@@ -84,6 +85,9 @@ void HubServer::stop()
     acceptRetry_.cancel();
     resumeTimer_.cancel();
     paused_.clear();
+    for (auto& reading : readingHeaders_)
+        reading.second->cancel();
+    readingHeaders_.clear();
     if (cluster_)
         cluster_->stop();
     std::vector<std::shared_ptr<Session>> all;
@@ -116,15 +120,34 @@ void HubServer::onAccepted(const std::error_code& error, asio::ip::tcp::socket s
         return;
     }
     std::error_code ignored;
-    std::string address = socket.remote_endpoint(ignored).address().to_string();
+    const asio::ip::tcp::endpoint peer = socket.remote_endpoint(ignored);
+    if (!options_.proxyProtocol) {
+        admit(std::move(socket), peer);
+    } else {
+        // The client is known once the proxy's header has come; until then the connection counts nowhere.
+        auto reader = ProxyHeaderReader::start(std::move(socket), options_.frameTimeout,
+            [this, peer](asio::ip::tcp::socket socket, std::optional<asio::ip::tcp::endpoint> client,
+                std::string_view why) {
+                readingHeaders_.erase(peer);
+                if (client) return admit(std::move(socket), *client);
+                refuse(socket, peer, why);
+            });
+        readingHeaders_.emplace(peer, std::move(reader));
+    }
+    accept();
+}
+
+void HubServer::admit(asio::ip::tcp::socket socket, const asio::ip::tcp::endpoint& client)
+{
+    std::string address = client.address().to_string();
     auto fromAddress = perAddress_.find(address);
     if (sessions_.size() >= static_cast<std::size_t>(options_.maxClients)) {
-        refuse(socket, "max clients reached (" + std::to_string(sessions_.size()) + ")");
+        refuse(socket, client, "max clients reached (" + std::to_string(sessions_.size()) + ")");
     } else if (fromAddress != perAddress_.end() && fromAddress->second >= options_.maxPerAddress) {
-        refuse(socket, "max connections per address reached (" + std::to_string(fromAddress->second) + ")");
+        refuse(socket, client, "max connections per address reached (" + std::to_string(fromAddress->second) + ")");
     } else {
         ClientId id = nextId_++;
-        auto session = std::make_shared<Session>(*this, std::move(socket), id, options_.session);
+        auto session = std::make_shared<Session>(*this, std::move(socket), id, options_.session, client);
         sessions_.emplace(id, session);
         ++perAddress_[address];
         hub_.connect(id, *session);
@@ -133,13 +156,11 @@ void HubServer::onAccepted(const std::error_code& error, asio::ip::tcp::socket s
                 std::to_string(sessions_.size()) + ")");
         session->start(options_.keepAlive);
     }
-    accept();
 }
 
-void HubServer::refuse(asio::ip::tcp::socket& socket, std::string_view why)
+void HubServer::refuse(asio::ip::tcp::socket& socket, const asio::ip::tcp::endpoint& remote, std::string_view why)
 {
     std::error_code ignored;
-    asio::ip::tcp::endpoint remote = socket.remote_endpoint(ignored);
     // Counted by the reason without its figure, so that a summary adds up one kind of refusal.
     std::string_view reason = why.substr(0, why.find(" ("));
     log_.event(servers::LogLevel::Warn, "refused", reason,
@@ -151,8 +172,11 @@ std::size_t HubServer::onFrame(Session& session, FrameKind kind, std::string_vie
 {
     std::size_t before = deliveries_;
     if (kind == FrameKind::Subscribe) {
+        static servers::Metrics::Counter& subscriptions =
+            servers::Metrics::counter("tessarion_hub_subscriptions_total", "Subscriptions taken.");
         switch (hub_.subscribe(session.id(), body)) {
             case SubscribeResult::Joined:
+                subscriptions.add();
                 session.markSubscribed();
                 break;
             case SubscribeResult::EmptyName:
@@ -223,8 +247,11 @@ void HubServer::resumeDue()
 
 void HubServer::outputGrew(std::size_t bytes)
 {
+    static servers::Metrics::Counter& delivered =
+        servers::Metrics::counter("tessarion_hub_deliveries_total", "Payloads handed to connections to send.");
     pendingOutput_ += bytes;
     ++deliveries_;
+    delivered.add();
     if (pendingOutput_ <= options_.outputBudget || trimPosted_)
         return;
     // Trimmed after the current routing step: closing sessions while a channel is being relayed to is safe,

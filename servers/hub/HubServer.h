@@ -5,6 +5,7 @@
 #include "Cluster.h"
 #include "ConnectionLog.h"
 #include "Hub.h"
+#include "ProxyHeaderReader.h"
 #include "Session.h"
 
 #include <asio.hpp>
@@ -12,6 +13,7 @@
 #include <array>
 #include <chrono>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -44,6 +46,9 @@ public:
         ConnectionLog::Options log;
         // The servers' shared secret, which signs and checks hub and match tickets; must not be empty.
         std::string secret;
+        // Every connection begins with a PROXY protocol header (a load balancer's): the client it names is
+        // the connection's address, for the per-address limit and the logs.
+        bool proxyProtocol = false;
         // Set: this hub is a node of a cluster joined through Redis.
         std::optional<Cluster::Options> cluster;
     };
@@ -75,10 +80,12 @@ public:
 private:
     void accept();
     void onAccepted(const std::error_code& error, asio::ip::tcp::socket socket);
+    // Serves a connection from client, or refuses it at the connection limits.
+    void admit(asio::ip::tcp::socket socket, const asio::ip::tcp::endpoint& client);
     void scheduleSweep();
     void sweepIdle();
     // Closes the socket at once and logs why it was not served.
-    void refuse(asio::ip::tcp::socket& socket, std::string_view why);
+    void refuse(asio::ip::tcp::socket& socket, const asio::ip::tcp::endpoint& remote, std::string_view why);
     void flushAll();
     // Closes the sessions holding the most unsent output until the total is well under the budget.
     void trimOutput();
@@ -97,6 +104,8 @@ private:
     std::unique_ptr<Cluster> cluster_;
     std::unordered_map<ClientId, std::shared_ptr<Session>> sessions_;
     std::unordered_map<std::string, int> perAddress_;
+    // Connections whose PROXY header is still coming, by the proxy's end of them.
+    std::map<asio::ip::tcp::endpoint, std::shared_ptr<ProxyHeaderReader>> readingHeaders_;
     ClientId nextId_ = 1;
     std::vector<std::shared_ptr<Session>> toFlush_;
     std::deque<std::shared_ptr<Session>> toClose_;

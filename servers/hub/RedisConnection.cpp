@@ -3,20 +3,45 @@
 
 namespace tessarion::hubserver {
 
-RedisConnection::RedisConnection(asio::io_context& io, std::string host, unsigned short port)
+RedisConnection::RedisConnection(asio::io_context& io, std::string host, unsigned short port, RedisSecurity security)
     : io_(io),
       host_(std::move(host)),
       port_(port),
+      security_(std::move(security)),
       socket_(io),
       timer_(io)
 {
+}
+
+template <class Buffers, class Handler>
+void RedisConnection::readSome(const Buffers& buffers, Handler&& handler)
+{
+    if (tls_)
+        tls_->async_read_some(buffers, std::forward<Handler>(handler));
+    else
+        socket_.async_read_some(buffers, std::forward<Handler>(handler));
+}
+
+template <class Buffers, class Handler>
+void RedisConnection::writeAll(const Buffers& buffers, Handler&& handler)
+{
+    if (tls_)
+        asio::async_write(*tls_, buffers, std::forward<Handler>(handler));
+    else
+        asio::async_write(socket_, buffers, std::forward<Handler>(handler));
 }
 
 void RedisConnection::connect(std::chrono::milliseconds timeout, std::function<void(std::string_view)> done,
     Closed onClosed, Push onPush)
 {
     onClosed_ = std::move(onClosed);
-    onPush_ = std::move(onPush);
+    // The time-out covers the handshake and the AUTH too: it ends when done is told.
+    done = [self = shared_from_this(), done = std::move(done)](std::string_view failure) {
+        self->timer_.cancel();
+        done(failure);
+    };
+    // Until the AUTH reply has come, replies go to the waiting commands.
+    pushAfterAuth_ = std::move(onPush);
     std::error_code error;
     asio::ip::address address = asio::ip::make_address(host_, error);
     if (error) {
@@ -36,7 +61,6 @@ void RedisConnection::connect(std::chrono::milliseconds timeout, std::function<v
             self->socket_.close();
     });
     socket_.async_connect({address, port_}, [self, done = std::move(done)](const std::error_code& connectError) {
-        self->timer_.cancel();
         if (connectError) {
             std::error_code ignored;
             self->socket_.close(ignored);
@@ -45,8 +69,67 @@ void RedisConnection::connect(std::chrono::milliseconds timeout, std::function<v
         }
         std::error_code ignored;
         self->socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
-        self->open_ = true;
-        self->read();
+        self->secure(std::move(done));
+    });
+}
+
+void RedisConnection::secure(std::function<void(std::string_view)> done)
+{
+    if (!security_.tls)
+        return authenticate(std::move(done));
+    tlsContext_ = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_client);
+    tlsContext_->set_options(asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
+    std::error_code error;
+    if (security_.caFile.empty())
+        tlsContext_->set_default_verify_paths(error);
+    else
+        tlsContext_->load_verify_file(security_.caFile, error);
+    if (error) {
+        std::error_code ignored;
+        socket_.close(ignored);
+        done("cannot read the authorities " + (security_.caFile.empty() ? "of the system" : security_.caFile) + ": " +
+            error.message());
+        return;
+    }
+    tls_ = std::make_unique<asio::ssl::stream<asio::ip::tcp::socket&>>(socket_, *tlsContext_);
+    tls_->set_verify_mode(asio::ssl::verify_peer);
+    tls_->set_verify_callback(asio::ssl::host_name_verification(host_));
+    SSL_set_tlsext_host_name(tls_->native_handle(), host_.c_str());
+    tls_->async_handshake(asio::ssl::stream_base::client,
+        [self = shared_from_this(), done = std::move(done)](const std::error_code& handshakeError) {
+            if (handshakeError) {
+                std::error_code ignored;
+                self->socket_.close(ignored);
+                done("TLS: " + handshakeError.message());
+                return;
+            }
+            self->authenticate(std::move(done));
+        });
+}
+
+void RedisConnection::authenticate(std::function<void(std::string_view)> done)
+{
+    open_ = true;
+    read();
+    if (security_.password.empty()) {
+        onPush_ = std::move(pushAfterAuth_);
+        done("");
+        return;
+    }
+    std::vector<std::string_view> args = {"AUTH"};
+    if (!security_.user.empty())
+        args.push_back(security_.user);
+    args.push_back(security_.password);
+    command(args, [self = shared_from_this(), done = std::move(done)](const RespValue* reply, std::string_view failure) {
+        if (!failure.empty()) {
+            // Redis's reason ("WRONGPASS ..."), never the password; or the connection's end.
+            const std::string why = reply ? "AUTH refused: " + std::string(failure) : std::string(failure);
+            self->onClosed_ = nullptr;  // a connection that never opened is reported through done alone
+            self->fail(why);
+            done(why);
+            return;
+        }
+        self->onPush_ = std::move(self->pushAfterAuth_);
         done("");
     });
 }
@@ -70,7 +153,7 @@ void RedisConnection::write()
         return;
     writing_ = true;
     outFlight_.swap(out_);
-    asio::async_write(socket_, asio::buffer(outFlight_),
+    writeAll(asio::buffer(outFlight_),
         [self = shared_from_this()](const std::error_code& error, std::size_t) {
             self->writing_ = false;
             self->outFlight_.clear();
@@ -84,12 +167,13 @@ void RedisConnection::write()
 
 void RedisConnection::read()
 {
-    socket_.async_read_some(asio::buffer(readBuffer_),
+    readSome(asio::buffer(readBuffer_),
         [self = shared_from_this()](const std::error_code& error, std::size_t n) {
             if (!self->open_)
                 return;
             if (error) {
-                self->fail(error == asio::error::eof ? "closed by redis" : error.message());
+                self->fail(error == asio::error::eof || error == asio::ssl::error::stream_truncated ? "closed by redis"
+                                                                                                    : error.message());
                 return;
             }
             self->in_.append(self->readBuffer_.data(), n);

@@ -12,25 +12,16 @@ namespace {
 // Reads per readiness event before other sessions get their turn.
 constexpr int maxReadsPerWakeup = 4;
 
-asio::ip::tcp::endpoint remoteEndpoint(const asio::ip::tcp::socket& socket)
-{
-    std::error_code error;
-    asio::ip::tcp::endpoint remote = socket.remote_endpoint(error);
-    return error ? asio::ip::tcp::endpoint{} : remote;
-}
-
 }  // namespace
 
-Session::Session(HubServer& server, asio::ip::tcp::socket socket, ClientId id, Limits limits)
+Session::Session(HubServer& server, asio::ip::tcp::socket socket, ClientId id, Limits limits,
+    const asio::ip::tcp::endpoint& client)
     : server_(server),
       socket_(std::move(socket)),
       id_(id),
-      limits_(limits)
-{
-    asio::ip::tcp::endpoint remote = remoteEndpoint(socket_);
-    address_ = remote.address().to_string();
-    peer_ = address_ + ":" + std::to_string(remote.port());
-}
+      limits_(limits),
+      peer_(client.address().to_string() + ":" + std::to_string(client.port())),
+      address_(client.address().to_string()) {}
 
 void Session::start(const KeepAlive& keepAlive)
 {

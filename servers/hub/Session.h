@@ -37,7 +37,9 @@ public:
         int kernelReceiveBuffer = 64 * 1024;
     };
 
-    Session(HubServer& server, asio::ip::tcp::socket socket, ClientId id, Limits limits);
+    // client: the connection's peer, or the client a proxy's header named.
+    Session(HubServer& server, asio::ip::tcp::socket socket, ClientId id, Limits limits,
+        const asio::ip::tcp::endpoint& client);
 
     // Turns keep-alive on and starts waiting for input. The session keeps itself alive through its pending
     // operations.

@@ -4,6 +4,7 @@
 #include "common/DescriptorLimit.h"
 #include "common/FlagParser.h"
 #include "common/Log.h"
+#include "common/MetricsEndpoint.h"
 #include "common/SecretFile.h"
 #include "common/ShutdownSignal.h"
 
@@ -12,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <iostream>
+#include <memory>
 #include <unistd.h>
 
 using namespace tessarion;
@@ -72,6 +74,11 @@ int main(int argc, char** argv)
     flags.addInt("max-clients", &options.maxClients, "connections served at once; further ones are refused", 1,
         10000000);
     flags.addInt("max-per-address", &options.maxPerAddress, "connections from one address at once", 1, 10000000);
+    int metricsPort = 0;
+    flags.addInt("metrics-port", &metricsPort,
+        "loopback port for the Prometheus metrics (GET http://127.0.0.1:PORT/metrics); 0: none", 0, 65535);
+    flags.addSwitch("proxy-protocol", &options.proxyProtocol,
+        "every connection begins with a PROXY protocol header (nginx's proxy_protocol); its client address counts");
     flags.addDouble("idle-timeout", &idleSeconds,
         "seconds without a complete frame before a connection that never subscribed is closed", 0.1, 86400);
     flags.addDouble("frame-timeout", &frameSeconds, "seconds within which a frame that has begun must end", 0.1,
@@ -96,6 +103,14 @@ int main(int argc, char** argv)
     double heartbeatSeconds = 2;
     flags.addString("redis", &redis,
         "HOST:PORT of the Redis that joins several hubs into one cluster (empty: this hub serves alone)");
+    std::string redisPasswordFile;
+    hubserver::RedisSecurity redisSecurity;
+    flags.addString("redis-user", &redisSecurity.user, "the Redis user (ACL) to log in as; empty: the default user");
+    flags.addString("redis-password-file", &redisPasswordFile,
+        "file holding the Redis password (requirepass or the user's), sent with AUTH; never logged");
+    flags.addSwitch("redis-tls", &redisSecurity.tls, "reach Redis over TLS (its tls-port), checking its certificate");
+    flags.addString("redis-ca-file", &redisSecurity.caFile,
+        "authorities that sign Redis's certificate (PEM); empty: the system's");
     flags.addString("node-id", &nodeId, "this node's name in the cluster and its logs (letters, digits, . _ -)");
     flags.addDouble("heartbeat", &heartbeatSeconds,
         "seconds between presence renewals in a cluster; a node silent for three is dropped from the counts", 0.05,
@@ -128,6 +143,15 @@ int main(int argc, char** argv)
             std::cerr << "--redis: expected HOST:PORT; --node-id: letters, digits, '.', '_' or '-'\n";
             return 2;
         }
+        if (!redisPasswordFile.empty()) {
+            const auto password = servers::readSecretFile(redisPasswordFile);
+            if (!password) {
+                servers::Log::error(password.error());
+                return 1;
+            }
+            redisSecurity.password = *password;
+        }
+        cluster->redisSecurity = redisSecurity;
         options.cluster = cluster;
     }
     options.idleTimeout = std::chrono::milliseconds(std::llround(idleSeconds * 1000));
@@ -144,6 +168,16 @@ int main(int argc, char** argv)
         servers::Log::error("cannot listen on " + options.bind + ":" + std::to_string(options.port) + ": " +
             error.message());
         return 1;
+    }
+    std::unique_ptr<servers::MetricsEndpoint> metrics;
+    if (metricsPort != 0) {
+        auto opened = servers::MetricsEndpoint::open(metricsPort);
+        if (!opened) {
+            servers::Log::error(opened.error());
+            return 1;
+        }
+        metrics = std::move(*opened);
+        servers::Log::info("metrics on 127.0.0.1:" + std::to_string(metrics->port()));
     }
     servers::ShutdownSignal shutdown([&](int) { asio::post(io, [&] { server.stop(); }); });
     io.run();

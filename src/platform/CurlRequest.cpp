@@ -63,6 +63,9 @@ HttpResponse CurlRequest::finish(CURLcode code)
     curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
     response.status = status;
     response.body = std::move(body_);
+    curl_header* refusal = nullptr;
+    if (curl_easy_header(easy_.get(), "X-Tessarion-Refused", 0, CURLH_HEADER, -1, &refusal) == CURLHE_OK)
+        response.refusal = refusal->value;
     if (code == CURLE_WRITE_ERROR && truncated_) code = CURLE_OK;
     if (code == CURLE_OPERATION_TIMEDOUT) {
         response.error = HttpError::TimedOut;

@@ -18,6 +18,8 @@ struct HttpResponse {
     long status = 0;      // the HTTP status, 0 when no response arrived
     std::string body;     // the body as received (also for an error status)
     std::string message;  // a one-line description of a failure, empty on success
+    // The backend's "X-Tessarion-Refused" header: why it answered "Greska" (e.g. "signature"), when it says.
+    std::string refusal;
 
     bool failed() const { return error != HttpError::None; }
 };

@@ -126,7 +126,7 @@ platform::Routine Logovanje_Kreiraj::ProvjeriDeviceID()
     co_await *zahtjev;
     const std::string odgovor = zahtjev->odgovor();
     if (odgovor == BazaOdgovori::Greska)
-        Poruka("MP.Greska.Greska");
+        Poruka(zahtjev->kljucGreske());
     else if (odgovor == BazaOdgovori::IMA)
         Poruka("Log.Kreiraj.NapravljenNalog");
     else if (odgovor == BazaOdgovori::NEMA)
@@ -149,7 +149,7 @@ platform::Routine Logovanje_Kreiraj::KreirajNoviNalog()
     co_await *zahtjev;
     const std::string odgovor = zahtjev->odgovor();
     if (odgovor == BazaOdgovori::Greska) {
-        Poruka("MP.Greska.Greska");
+        Poruka(zahtjev->kljucGreske());
     } else if (odgovor == BazaOdgovori::ZAUZETO) {
         Poruka("Log.FB.ZauzetoIme");
     } else if (odgovor == BazaOdgovori::OK) {

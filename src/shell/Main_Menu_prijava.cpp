@@ -98,7 +98,7 @@ platform::Routine Main_Menu::UlogujSe()
         Sesija::Zavrsi();
         Globals::ulogovanBaza = false;
         OmoguciPrijavu(true);
-        PrikaziPoruku(Prevod(tijelo == BazaOdgovori::NEMA ? "Log.Osnovni.NemaKorisnika" : "MP.Greska.Greska"));
+        PrikaziPoruku(Prevod(tijelo == BazaOdgovori::NEMA ? "Log.Osnovni.NemaKorisnika" : zahtjev->kljucGreske()));
         co_return;
     }
     const auto& p = *podaci;

@@ -39,6 +39,7 @@ const char* const kKeys[] = {
     "MP.DodajPr.Poruka",
     "MP.DodajPrijatelja",
     "MP.Fun",
+    "MP.Greska.DrugaIgra",
     "MP.Greska.Greska",
     "MP.Greska.ImaZahtjev",
     "MP.Greska.Nema",

@@ -91,9 +91,11 @@ bool run(const std::string& command, const fs::path& log)
 void makeTestCertificates(const fs::path& folder)
 {
     const std::string ec = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
-    // A server certificate `name`.pem (key `name`.key) of the test authority for the one DNS name `host`.
-    const auto server = [&ec](const std::string& name, const std::string& host) {
-        return "openssl req -new " + ec + " -keyout " + name + ".key -out " + name + ".csr -subj /CN=" + host + " && " +
+    const std::string rsa = "-newkey rsa:2048 -nodes";
+    // A server certificate `name`.pem (key `name`.key, made with `key`) of the test authority for the one
+    // DNS name `host`.
+    const auto server = [](const std::string& name, const std::string& host, const std::string& key) {
+        return "openssl req -new " + key + " -keyout " + name + ".key -out " + name + ".csr -subj /CN=" + host + " && " +
             "printf 'subjectAltName=DNS:" + host + "\\nbasicConstraints=CA:FALSE\\nextendedKeyUsage=serverAuth\\n' > " +
             name + ".ext && " + "openssl x509 -req -in " + name + ".csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -extfile " +
             name + ".ext -out " + name + ".pem && ";
@@ -101,24 +103,28 @@ void makeTestCertificates(const fs::path& folder)
     const std::string steps =
         "cd " + quoted(folder.string()) + " && " +
         "openssl req -x509 " + ec + " -keyout ca.key -out ca.pem -days 2 -subj '/CN=Tessarion test authority' && " +
-        server("server", "localhost") + server("elsewhere", "elsewhere.test") +
+        // The server's key is RSA, so that a server allowing RSA key exchange would show it.
+        server("server", "localhost", rsa) + server("elsewhere", "elsewhere.test", ec) +
         "openssl req -x509 " + ec + " -keyout other-ca.key -out other-ca.pem -days 2 -subj '/CN=Another authority'";
     const fs::path log = folder / "openssl.log";
     if (!run(steps, log)) throw std::runtime_error("making the test certificates failed:\n" + readFile(log));
 }
 
 NginxProcess::NginxProcess(const fs::path& folder, Upstreams upstreams, const std::string& certificate)
+    : prefix_(folder / ("nginx-" + certificate))
 {
-    const fs::path prefix = folder / ("nginx-" + certificate);
+    const fs::path& prefix = prefix_;
     const fs::path nginx = program("nginx");
     std::string errors;
     // A port picked free may be taken by another test run before nginx binds it: try a few times.
     for (int attempt = 0; attempt < 3; ++attempt) {
         httpsPort_ = testsupport::freeLoopbackPort();
         hubTlsPort_ = testsupport::freeLoopbackPort();
+        std::string hubs;
+        for (const int port : upstreams.hubPorts) hubs += (hubs.empty() ? "127.0.0.1:" : ",127.0.0.1:") + std::to_string(port);
         const std::vector<std::string> values = {
             "BACKEND_SERVERS=127.0.0.1:" + std::to_string(upstreams.backendPort),
-            "HUB_SERVERS=127.0.0.1:" + std::to_string(upstreams.hubPort),
+            "HUB_SERVERS=" + hubs,
             "HTTPS_LISTEN=127.0.0.1:" + std::to_string(httpsPort_),
             "HUB_TLS_LISTEN=127.0.0.1:" + std::to_string(hubTlsPort_),
             "SERVER_NAME=localhost",
@@ -127,7 +133,11 @@ NginxProcess::NginxProcess(const fs::path& folder, Upstreams upstreams, const st
             // Under CI the test runs as root: the workers stay root too, so that they may use the test's
             // private folder. As another user nginx cannot change users and needs no directive.
             std::string("USER=") + (::geteuid() == 0 ? "user root root;" : ""),
-            "WORKERS=1",
+
+            "WORKERS=12",
+            "RUN_DIR=" + (prefix / "run").string(),
+            "LOG_DIR=" + logDir().string(),
+            "TEMP_DIR=" + (prefix / "run").string(),
         };
         std::string render = "bash " + quoted(std::string(TESSARION_SOURCE_DIR) + "/deploy/nginx/render") + " " +
             quoted(prefix.string());
@@ -135,7 +145,7 @@ NginxProcess::NginxProcess(const fs::path& folder, Upstreams upstreams, const st
         if (!run(render, folder / "render.log")) throw std::runtime_error("render failed:\n" + readFile(folder / "render.log"));
 
         // Everything the child needs is made before the fork: it may only exec.
-        const fs::path output = prefix / "log" / "stderr.log";
+        const fs::path output = logDir() / "stderr.log";
         const std::string configuration = (prefix / "nginx.conf").string();
         pid_ = ::fork();
         if (pid_ == 0) {
@@ -162,7 +172,7 @@ NginxProcess::NginxProcess(const fs::path& folder, Upstreams upstreams, const st
             ::waitpid(pid_, nullptr, 0);
         }
         pid_ = -1;
-        errors = readFile(output) + readFile(prefix / "log" / "error.log");
+        errors = readFile(output) + readFile(logDir() / "error.log");
     }
     throw std::runtime_error("nginx did not start:\n" + errors);
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace deploytest {
 
@@ -16,16 +17,17 @@ std::optional<std::string> nginxMissing();
 bool run(const std::string& command, const std::filesystem::path& log);
 
 // A certificate authority and a server certificate it signed, for DNS:localhost only, made with the
-// openssl program in `folder`: ca.pem, server.pem, server.key; elsewhere.pem and elsewhere.key, signed by
-// the same authority for DNS:elsewhere.test only; plus other-ca.pem, an authority that signed nothing
-// here. Throws with the openssl output when a step fails.
+// openssl program in `folder`: ca.pem, server.pem, server.key (RSA, so that a server allowing RSA key
+// exchange would show it); elsewhere.pem and elsewhere.key, signed by the same authority for
+// DNS:elsewhere.test only; plus other-ca.pem, an authority that signed nothing here. Throws with the
+// openssl output when a step fails.
 void makeTestCertificates(const std::filesystem::path& folder);
 
 class NginxProcess {
 public:
     struct Upstreams {
         int backendPort = 0;
-        int hubPort = 0;
+        std::vector<int> hubPorts;
     };
     // Renders deploy/nginx into folder/nginx-<certificate> with the certificate `certificate` (.pem and
     // .key) of makeTestCertificates(folder), starts nginx and waits up to 5 s until both of its TLS ports
@@ -38,8 +40,13 @@ public:
 
     int httpsPort() const { return httpsPort_; }
     int hubTlsPort() const { return hubTlsPort_; }
+    // The generated configuration nginx runs on.
+    std::filesystem::path configuration() const { return prefix_ / "nginx.conf"; }
+    // Where nginx writes its access and error logs.
+    std::filesystem::path logDir() const { return prefix_ / "log"; }
 
 private:
+    std::filesystem::path prefix_;
     pid_t pid_ = -1;
     int httpsPort_ = 0;
     int hubTlsPort_ = 0;

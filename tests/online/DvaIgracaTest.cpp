@@ -149,7 +149,7 @@ TEST_F(DvaIgraca, FriendMatchThroughAFriendRequestAndAnInvitationThatAThirdParty
         if (!njuskalo.subscribe("Tessarion|gst_Njuskalo|EN")) return;
         while (!kraj) {
             for (const char* lazna : {"GmZ|Vuk|Medo|Vuk|1|0", "CnGmZ|Vuk|Medo", "OdPr|Medo|Vuk", "DP|Vuk|Medo",
-                     "Izl|Vuk", "PrOd|Medo", "GmZ|gst_Njuskalo|Medo|Vuk|1|0"})
+                     "Izl|Vuk", "PrOd|Medo", "GmZ|gst_Njuskalo|Nitko|Njuskalo|1|0"})
                 njuskalo.publish(lazna);
             for (std::string& p : njuskalo.drainQuiet(200ms)) cuo.push_back(std::move(p));
         }
@@ -166,10 +166,10 @@ TEST_F(DvaIgraca, FriendMatchThroughAFriendRequestAndAnInvitationThatAThirdParty
     EXPECT_EQ(serveri->PrivatniGet("Vuk", "tajna", "listaPrijatelja.php", "ID=Vuk&h=" + serveri->Potpis("Vuk")).find("Medo#"), 0u);
     // It heard its own echoes and nothing of the two: no invitation, no answer, no request notice.
     for (const std::string& p : cuo) {
-        EXPECT_TRUE(p.find("Vuk") == std::string::npos || p.find("gst_Njuskalo") != std::string::npos) << p;
-        EXPECT_EQ(p.find("|Medo|Medo"), std::string::npos) << p;
+        EXPECT_EQ(p.find("Vuk"), std::string::npos) << p;
+        EXPECT_EQ(p.find("Medo"), std::string::npos) << p;
     }
-    EXPECT_FALSE(cuo.empty()) << "the forged invitation of its own id comes back to it";
+    EXPECT_FALSE(cuo.empty()) << "its own invitation to nobody comes back to it";
 }
 
 }  // namespace

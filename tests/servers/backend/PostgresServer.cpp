@@ -82,21 +82,28 @@ PostgresServer* PostgresServer::shared(std::string& whyNot)
     static std::unique_ptr<PostgresServer> server;
     static std::string failure;
     if (!server && failure.empty()) {
-        const std::string binaries = findBinaries();
-        if (binaries.empty()) {
-            failure = "PostgreSQL is not installed (deps/install test installs it)";
-        } else {
-            auto started = std::unique_ptr<PostgresServer>(new PostgresServer);
-            failure = started->start(binaries);
-            if (failure.empty()) server = std::move(started);
-        }
+        server = own(failure);
     }
     whyNot = failure;
     return server.get();
 }
 
+std::unique_ptr<PostgresServer> PostgresServer::own(std::string& whyNot)
+{
+    const std::string binaries = findBinaries();
+    if (binaries.empty()) {
+        whyNot = "PostgreSQL is not installed (deps/install test installs it)";
+        return nullptr;
+    }
+    auto started = std::unique_ptr<PostgresServer>(new PostgresServer);
+    whyNot = started->start(binaries);
+    if (!whyNot.empty()) return nullptr;
+    return started;
+}
+
 std::string PostgresServer::start(const std::string& binaries)
 {
+    binaries_ = binaries;
     socketDir_ = dir_.file("");
     socketDir_.pop_back();  // the trailing '/'
 
@@ -109,8 +116,15 @@ std::string PostgresServer::start(const std::string& binaries)
     const int init = spawn({binaries + "/initdb", "-D", data, "-U", "nobody", "--auth=trust", "--no-sync", "-E", "UTF8", "--locale=C"}, log);
     const int initStatus = waitFor(init, 60s);
     if (!WIFEXITED(initStatus) || WEXITSTATUS(initStatus) != 0) return "initdb failed; see " + log;
+    return run();
+}
+
+std::string PostgresServer::run()
+{
+    const std::string data = dir_.file("data");
+    const std::string log = dir_.file("postgres.log");
     // Durability is not under test on this server's side (the tests kill backend nodes, never it).
-    pid_ = spawn({binaries + "/postgres", "-D", data, "-k", socketDir_, "-c", "listen_addresses=", "-c", "fsync=off",
+    pid_ = spawn({binaries_ + "/postgres", "-D", data, "-k", socketDir_, "-c", "listen_addresses=", "-c", "fsync=off",
                      "-c", "max_connections=300"},
         log);
     const std::string url = "postgresql:///postgres?host=" + socketDir_ + "&user=nobody";
@@ -122,7 +136,9 @@ std::string PostgresServer::start(const std::string& binaries)
     return {};
 }
 
-PostgresServer::~PostgresServer()
+PostgresServer::~PostgresServer() { stop(); }
+
+void PostgresServer::stop()
 {
     if (pid_ <= 0) return;
     kill(pid_, SIGINT);  // fast shutdown: ends the sessions, then stops
@@ -130,6 +146,13 @@ PostgresServer::~PostgresServer()
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
+    pid_ = -1;
+}
+
+std::string PostgresServer::resume()
+{
+    if (pid_ > 0) return {};
+    return run();
 }
 
 std::string PostgresServer::newDatabase()

@@ -255,7 +255,8 @@ bool RedisProcess::available()
     return !findInPath("redis-server").empty();
 }
 
-RedisProcess::RedisProcess()
+RedisProcess::RedisProcess(Options options)
+    : options_(std::move(options))
 {
     char folder[] = "/tmp/hub-redis-XXXXXX";
     if (!mkdtemp(folder))
@@ -295,8 +296,15 @@ bool RedisProcess::launch()
     // would not say it.
     std::filesystem::remove(folder_ + "/redis.log");
     std::string binary = findInPath("redis-server");
-    std::vector<std::string> args = {binary, "--port", std::to_string(port_), "--bind", "127.0.0.1", "--save", "",
-        "--appendonly", "no", "--dir", folder_, "--logfile", folder_ + "/redis.log"};
+    std::vector<std::string> args = {binary, "--bind", "127.0.0.1", "--save", "", "--appendonly", "no", "--dir",
+        folder_, "--logfile", folder_ + "/redis.log"};
+    if (options_.certificate.empty()) {
+        args.insert(args.end(), {"--port", std::to_string(port_)});
+    } else {
+        args.insert(args.end(), {"--port", "0", "--tls-port", std::to_string(port_), "--tls-cert-file", options_.certificate, "--tls-key-file", options_.key, "--tls-ca-cert-file", options_.certificate, "--tls-auth-clients", "no"});
+    }
+    if (!options_.password.empty())
+        args.insert(args.end(), {"--requirepass", options_.password});
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());

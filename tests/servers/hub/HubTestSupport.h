@@ -66,7 +66,13 @@ private:
 // when destroyed. available() is false when the package is not installed (tests then skip).
 class RedisProcess {
 public:
-    RedisProcess();
+    struct Options {
+        std::string password;  // set: requirepass
+        // Set: TLS only (tls-port on port(), no plain port), with this certificate and key (PEM files).
+        std::string certificate;
+        std::string key;
+    };
+    explicit RedisProcess(Options options = {});
     ~RedisProcess();
     RedisProcess(const RedisProcess&) = delete;
     RedisProcess& operator=(const RedisProcess&) = delete;
@@ -84,6 +90,7 @@ private:
     bool launch();
     std::string log() const;
 
+    Options options_;
     pid_t pid_ = -1;
     unsigned short port_ = 0;
     std::string folder_;
