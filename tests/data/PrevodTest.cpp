@@ -154,7 +154,7 @@ TEST_F(PrevodTest, EveryLanguageHasEveryKeyExactlyOnce)
         if (fields.size() >= 2) ++count[fields[0]][fields[1]];
     }
     const std::set<std::string> keys(std::begin(kKeys), std::end(kKeys));
-    ASSERT_EQ(keys.size(), 102u);
+    ASSERT_EQ(keys.size(), 103u);
     for (const char* code : kLanguages) {
         SCOPED_TRACE(code);
         for (const std::string& key : keys) EXPECT_EQ(count[code][key], 1) << key;

@@ -140,7 +140,10 @@ TEST_F(TlsFront, TheGameReachesTheBackendOverHttpsAndTheHubOverTls)
     std::shared_ptr<NoobHub> server = hubClient("localhost", file("ca.pem"));
     ASSERT_TRUE(server->setupSocket()) << server->greskaVeze;
     EXPECT_TRUE(server->tcp_socket.secure());
+    // Sova proves her id with the hub ticket a login would have given her.
+    Globals::hubKarta = hubtest::hubTicket("Sova");
     server->subscribe(HubPoruke::KanalPrisustva("Sova", "EN"));
+    Globals::hubKarta.clear();
     ASSERT_TRUE(server->send(HubPoruke::ZahtjevBI("EN")));
     bool answered = false;
     const auto deadline = std::chrono::steady_clock::now() + 5s;

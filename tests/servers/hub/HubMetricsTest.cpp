@@ -25,8 +25,8 @@ TEST(HubMetrics, CountConnectionsSubscriptionsDeliveriesAndRefusals)
 
     HubTestClient a(hub.port());
     HubTestClient b(hub.port());
-    ASSERT_TRUE(a.subscribe("ISMProom1|alice"));
-    ASSERT_TRUE(b.subscribe("ISMProom1|bob"));
+    ASSERT_TRUE(a.subscribe("Soba1|alice"));
+    ASSERT_TRUE(b.subscribe("Soba1|bob"));
     const double before = metricValue(port, "tessarion_hub_deliveries_total");
     a.publish("Pocni|alice");
     ASSERT_TRUE(b.roundTrip());  // the hub has read alice's payload before bob's round trip

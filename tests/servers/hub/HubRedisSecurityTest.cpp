@@ -64,8 +64,8 @@ TEST(HubRedisSecurity, NodesWithThePasswordOverTlsJoinOthersAreKeptOutWithTheRea
     ASSERT_TRUE(b->waitForLog("joined the cluster", 5s)) << b->log();
     HubTestClient alice(a->port());
     HubTestClient bob(b->port());
-    ASSERT_TRUE(alice.subscribe("ISMProom1|alice"));
-    ASSERT_TRUE(bob.subscribe("ISMProom1|bob"));
+    ASSERT_TRUE(alice.subscribe("Soba1|alice"));
+    ASSERT_TRUE(bob.subscribe("Soba1|bob"));
     bool crossed = false;
     for (int i = 0; i < 50 && !crossed; ++i) {
         alice.publish("Pocni|alice");
