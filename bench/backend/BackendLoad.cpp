@@ -6,6 +6,17 @@
 // Prints latencies (median, p99, in ms) and counts; exits 1 when an honest answer is wrong or missing.
 // Usage: backend_load MODE --port P --key-file FILE [--slow N] [--seconds S] [--logins N] [--flooders N]
 //        (logins are of the account Igrac1 with password "lozinka", which the caller creates)
+// And two modes that prepare the private writes wrk replays:
+//   sessions      opens a session for each of Igrac1 .. IgracN (password "lozinka") and writes
+//                 "player token" lines to the --out file
+//   signed-paths  writes --count score or counters paths of those sessions, sequence numbers from
+//                 --first on, split into --parts files <out>.0, <out>.1, ... for as many wrk threads,
+//                 each session's paths in one of them (see SignedPaths.h); needs no server
+// Usage: backend_load sessions --port P --key-file FILE --players N --out FILE
+//        backend_load signed-paths --key-file FILE --sessions FILE --kind score|counters --first N
+//                     --count N [--parts N] --out FILE
+#include "SignedPaths.h"
+
 #include "backend/Signature.h"
 
 #include <arpa/inet.h>
@@ -33,6 +44,9 @@
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using tessarion::backend::Signature;
+using tessarion::bench::BenchSession;
+using tessarion::bench::SignedPaths;
+using tessarion::bench::WriteKind;
 
 namespace {
 
@@ -44,6 +58,13 @@ struct Settings {
     int seconds = 10;
     int logins = 64;
     int flooders = 64;
+    int players = 100;
+    int parts = 1;
+    std::string out;
+    std::string sessions;
+    std::string kind;
+    long long first = 1;
+    long long count = 0;
 };
 
 // A blocking loopback connection from a chosen source address, with a deadline on every answer.
@@ -313,12 +334,69 @@ int signUpFlood(const Settings& settings)
     return 0;
 }
 
+// Opens the players' sessions, several logins at a time (each is a full password check).
+int openSessions(const Settings& settings)
+{
+    const Signature signature(settings.key);
+    const std::string digest = signature.sign("lozinka");
+    std::vector<BenchSession> sessions(static_cast<std::size_t>(std::max(settings.players, 0)));
+    std::atomic<int> next{0};
+    std::vector<std::thread> openers;
+    for (int t = 0; t < 8; ++t) {
+        openers.emplace_back([&] {
+            Connection connection(settings.port);
+            for (int at = next++; at < settings.players; at = next++) {
+                const int player = at + 1;
+                const std::string name = tessarion::bench::benchPlayerName(player);
+                const auto body = connection.get("/getSesija.php?ID=" + name + "&Sif=" + digest + "&dID=dev" +
+                    std::to_string(player) + "&H=" + signature.sign(name + digest));
+                if (!body || body->size() != 64) {
+                    ++wrongAnswers;
+                    return;
+                }
+                sessions[static_cast<std::size_t>(at)] = BenchSession{player, *body};
+            }
+        });
+    }
+    for (auto& opener : openers) opener.join();
+    if (wrongAnswers > 0) return 1;
+    std::ofstream out(settings.out);
+    SignedPaths::save(sessions, out);
+    return out.flush() ? 0 : 1;
+}
+
+int writeSignedPaths(const Settings& settings)
+{
+    std::ifstream in(settings.sessions);
+    auto sessions = SignedPaths::read(in);
+    if (sessions.empty() || (settings.kind != "score" && settings.kind != "counters") || settings.first < 1 ||
+        settings.count < 1 || settings.parts < 1) {
+        std::cerr << "signed-paths: no sessions read, or a bad --kind, --first, --count or --parts\n";
+        return 2;
+    }
+    const Signature signature(settings.key);
+    std::vector<std::ofstream> files;
+    std::vector<std::ostream*> parts;
+    for (int part = 0; part < settings.parts; ++part) files.emplace_back(settings.out + "." + std::to_string(part));
+    for (auto& file : files) parts.push_back(&file);
+    SignedPaths(signature, std::move(sessions))
+        .write(settings.kind == "score" ? WriteKind::Score : WriteKind::Counters, settings.first, settings.count, parts);
+    for (auto& file : files) {
+        if (!file.flush()) return 1;
+    }
+    return 0;
+}
+
 bool parse(int argc, char** argv, Settings& settings)
 {
     if (argc < 2) return false;
     settings.mode = argv[1];
     std::map<std::string, int*> numbers{{"--port", &settings.port}, {"--slow", &settings.slow},
-        {"--seconds", &settings.seconds}, {"--logins", &settings.logins}, {"--flooders", &settings.flooders}};
+        {"--seconds", &settings.seconds}, {"--logins", &settings.logins}, {"--flooders", &settings.flooders},
+        {"--players", &settings.players}, {"--parts", &settings.parts}};
+    std::map<std::string, long long*> large{{"--first", &settings.first}, {"--count", &settings.count}};
+    std::map<std::string, std::string*> texts{
+        {"--out", &settings.out}, {"--sessions", &settings.sessions}, {"--kind", &settings.kind}};
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--key-file") {
@@ -326,11 +404,18 @@ bool parse(int argc, char** argv, Settings& settings)
             std::getline(file, settings.key);
         } else if (numbers.count(flag)) {
             *numbers[flag] = std::atoi(argv[i + 1]);
+        } else if (large.count(flag)) {
+            *large[flag] = std::atoll(argv[i + 1]);
+        } else if (texts.count(flag)) {
+            *texts[flag] = argv[i + 1];
         } else {
             return false;
         }
     }
-    return settings.port > 0 && !settings.key.empty();
+    if (settings.key.empty()) return false;
+    if (settings.mode == "signed-paths") return !settings.out.empty() && !settings.sessions.empty();
+    if (settings.mode == "sessions" && settings.out.empty()) return false;
+    return settings.port > 0;
 }
 
 }  // namespace
@@ -340,7 +425,10 @@ int main(int argc, char** argv)
     Settings settings;
     if (!parse(argc, argv, settings)) {
         std::cerr << "usage: backend_load slowloris|login-burst|signup-flood --port P --key-file FILE [--slow N] "
-                     "[--seconds S] [--logins N] [--flooders N]\n";
+                     "[--seconds S] [--logins N] [--flooders N]\n"
+                     "       backend_load sessions --port P --key-file FILE --players N --out FILE\n"
+                     "       backend_load signed-paths --key-file FILE --sessions FILE --kind score|counters "
+                     "--first N --count N [--parts N] --out FILE\n";
         return 2;
     }
     rlimit limit{};
@@ -352,6 +440,8 @@ int main(int argc, char** argv)
     if (settings.mode == "slowloris") status = slowloris(settings);
     if (settings.mode == "login-burst") status = loginBurst(settings);
     if (settings.mode == "signup-flood") status = signUpFlood(settings);
+    if (settings.mode == "sessions") status = openSessions(settings);
+    if (settings.mode == "signed-paths") status = writeSignedPaths(settings);
     if (wrongAnswers > 0) {
         std::printf("WRONG OR MISSING ANSWERS: %d\n", wrongAnswers.load());
         return 1;
