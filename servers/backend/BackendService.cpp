@@ -260,9 +260,13 @@ std::optional<Reply> BackendService::handle(std::string_view path, std::string_v
     return std::nullopt;
 }
 
-std::variant<Account, Reply> BackendService::checkLogin(std::string_view name, std::string_view digest,
-    std::string_view device, Call& call)
+std::variant<BackendService::LoggedIn, Reply> BackendService::checkLogin(Call& call)
 {
+    const std::string_view name = call.accountName("ID");
+    const std::string_view digest = call.text("Sif");
+    const std::string_view device = call.optionalText("dID").value_or(std::string_view());
+    call.signedOver("H", {name, digest});
+    if (!call.valid() || !isLowerHexDigest(digest)) return word(greska);
     // A locked login is refused before the password is looked at; the owner, from where they logged
     // in before, is not held back by guessers of the name elsewhere.
     if (!limiter_.allowed(name, call.address(), [&] { return known_.recognised(name, call.address(), device); }))
@@ -283,7 +287,7 @@ std::variant<Account, Reply> BackendService::checkLogin(std::string_view name, s
         // Moves the account to the current cost; the login succeeds whether or not this is stored.
         if (const auto rehashed = hasher_.hash(digest)) storage_.setPasswordHash(name, *rehashed);
     }
-    return std::move(found.account);
+    return LoggedIn{name, std::move(found.account)};
 }
 
 bool BackendService::sessionTakes(Call& call, std::string_view name)
@@ -293,14 +297,9 @@ bool BackendService::sessionTakes(Call& call, std::string_view name)
 
 Reply BackendService::login(Call& call)
 {
-    const std::string_view name = call.accountName("ID");
-    const std::string_view digest = call.text("Sif");
-    const std::string_view device = call.optionalText("dID").value_or(std::string_view());
-    call.signedOver("H", {name, digest});
-    if (!call.valid() || !isLowerHexDigest(digest)) return word(greska);
-    auto checked = checkLogin(name, digest, device, call);
+    auto checked = checkLogin(call);
     if (auto* refused = std::get_if<Reply>(&checked)) return std::move(*refused);
-    const Account& account = std::get<Account>(checked);
+    const Account& account = std::get<LoggedIn>(checked).account;
     const Counters& c = account.counters;
     std::string body;
     for (const std::int64_t value : {c.coins, c.bombs, c.ice, c.earthquakes, c.hints, c.level, c.xp, account.avatar}) {
@@ -312,16 +311,12 @@ Reply BackendService::login(Call& call)
 
 Reply BackendService::openSession(Call& call)
 {
-    const std::string_view name = call.accountName("ID");
-    const std::string_view digest = call.text("Sif");
-    const std::string_view device = call.optionalText("dID").value_or(std::string_view());
-    call.signedOver("H", {name, digest});
-    if (!call.valid() || !isLowerHexDigest(digest)) return word(greska);
-    auto checked = checkLogin(name, digest, device, call);
+    auto checked = checkLogin(call);
     if (auto* refused = std::get_if<Reply>(&checked)) return std::move(*refused);
     std::string token = servers::randomHex(tokenDigits / 2);
     const std::int64_t now = now_();
-    if (storage_.createSession(name, servers::sha256Hex(token), now + sessionSeconds, now) != Change::Done)
+    if (storage_.createSession(std::get<LoggedIn>(checked).name, servers::sha256Hex(token), now + sessionSeconds, now) !=
+        Change::Done)
         return word(greska);
     return Reply{std::move(token), "session"};
 }

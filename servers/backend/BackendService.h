@@ -66,11 +66,14 @@ private:
         std::string_view id;
     };
 
-    // The account that name and digest log into, checked against the login limits (device: the
-    // optional dID, which lets a known device past a name's lock); the reply to give when there is none
-    // (NEMA, Greska).
-    std::variant<Account, Reply> checkLogin(std::string_view name, std::string_view digest, std::string_view device,
-        Call& call);
+    struct LoggedIn {
+        std::string_view name;
+        Account account;
+    };
+    // The account that a login request's name and digest (ID, Sif, H, and the optional dID, which lets a
+    // known device past a name's lock) log into, checked against the login limits; the reply to give
+    // when there is none (NEMA, Greska).
+    std::variant<LoggedIn, Reply> checkLogin(Call& call);
     // True when the call's session tail is sound and the store takes its use by name (a write).
     bool sessionTakes(Call& call, std::string_view name);
     Reply login(Call& call);
