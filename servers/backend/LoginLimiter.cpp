@@ -55,7 +55,7 @@ bool LoginLimiter::allowed(std::string_view name, std::string_view address, cons
 {
     const std::int64_t now = nowMs();
     const bool free = unlocked(pairKey(name, address), now) && unlocked(addressKey(address), now) &&
-                      (unlocked(perNameKey(name), now) || (recognised && recognised()));
+        (unlocked(perNameKey(name), now) || (recognised && recognised()));
     if (!free) limitHit("login");
     return free;
 }

@@ -93,7 +93,6 @@ std::string HubPoruke::Potvrda(std::string_view poruka)
     return Spoji({JPr, poruka});
 }
 
-
 std::optional<std::string> HubPoruke::KartaMeca(std::string_view mpo)
 {
     const std::vector<std::string> f = Polja(mpo);
