@@ -71,7 +71,8 @@ private:
     // (NEMA, Greska).
     std::variant<Account, Reply> checkLogin(std::string_view name, std::string_view digest, std::string_view device,
         Call& call);
-    // True when the call's session tail is sound and the store takes its use by name (a write).
+    // True when the call's session tail is sound and the store takes its use by name (a write of its
+    // own; the private writes record their use together with their change).
     bool sessionTakes(Call& call, std::string_view name);
     Reply login(Call& call);
     Reply openSession(Call& call);
