@@ -1,6 +1,8 @@
 // Sessions for tests and benches that call a store's private writes directly.
 #include "StoreSessions.h"
 
+#include <random>
+
 namespace tessarion::backend::test {
 
 namespace {
@@ -18,7 +20,9 @@ SessionUse StoreSessions::use(std::string_view name)
         if (found == sessions_.end()) {
             found = sessions_.try_emplace(std::string(name)).first;
             found->second.name = name;
-            found->second.tokenHash = "token-of-" + found->second.name;
+            // Apart from every other run's on the same database.
+            found->second.tokenHash = "token-" + std::to_string(std::random_device{}()) + "-" +
+                std::to_string(std::random_device{}()) + "-" + found->second.name;
             // A session the store did not make shows as the write's SessionRefused.
             store_.createSession(name, found->second.tokenHash, now_ + sessionLife, now_);
         }
