@@ -18,6 +18,7 @@
 #include "platform/Preferences.h"
 #include "platform/ValueEncryptor.h"
 #include "servers/backend/BackendProcess.h"
+#include "servers/backend/StoreSessions.h"
 #include "support/BenchEngine.h"
 #include "support/FrameTimes.h"
 #include "support/Menu.h"
@@ -74,11 +75,12 @@ bool Napuni(const std::string& db)
             std::fprintf(stderr, "account %d was not made\n", i);
             return false;
         }
+    tessarion::backend::test::StoreSessions sesije(s, sada);
     for (int k = 0; k < kScores; ++k) {
         const int i = k % kAccounts;
         const bool single = slucaj() % 2 == 0;
         const std::int64_t prije = static_cast<std::int64_t>(slucaj() % (400 * 86400));
-        s.addScore(Ime(i), single ? Board::Single : Board::Match, jezici[slucaj() % 5], 50 + slucaj() % 5000,
+        s.addScore(sesije.use(Ime(i)), single ? Board::Single : Board::Match, jezici[slucaj() % 5], 50 + slucaj() % 5000,
             single ? 1 + slucaj() % 40 : slucaj() % 2, sada - prije);
     }
     std::printf("database: %d accounts, %d scores written in %.1f s\n", kAccounts, kScores, (WallMs() - t0) / 1000);

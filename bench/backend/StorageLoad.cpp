@@ -5,6 +5,7 @@
 //        (the players Igrac1 .. IgracN are created when missing)
 #include "backend/OpenStorage.h"
 #include "backend/Storage.h"
+#include "servers/backend/StoreSessions.h"
 
 #include <algorithm>
 #include <atomic>
@@ -102,16 +103,18 @@ int main(int argc, char** argv)
     for (int i = 1; i <= settings.players; ++i) {
         if (store.createAccount(playerName(i), "hash", "device" + std::to_string(i), now) == Creation::Failed) return 1;
     }
+    // Each write carries its session's use, as the backend's do.
+    tessarion::backend::test::StoreSessions sessions(store, now);
 
     const bool ok =
         measure("score", settings,
             [&](int player) {
-                return store.addScore(playerName(player), Board::Single, "en", player * 10, player % 20 + 1,
+                return store.addScore(sessions.use(playerName(player)), Board::Single, "en", player * 10, player % 20 + 1,
                            std::time(nullptr)) == Change::Done;
             }) &&
         measure("counters", settings,
             [&](int player) {
-                return store.saveCounters(playerName(player), Counters{player, 1, 2, 3, 4, 5, player}) == Change::Done;
+                return store.saveCounters(sessions.use(playerName(player)), Counters{player, 1, 2, 3, 4, 5, player}) == Change::Done;
             }) &&
         measure("board", settings, [&](int player) {
             const auto ranking = store.ranking(Board::Single, "en", Period::AllTime, 0, playerName(player));

@@ -90,6 +90,7 @@ Reply change(Change outcome)
             return word(ok);
         case Change::NotFound:
             return word(nema);
+        case Change::SessionRefused:
         case Change::Failed:
             break;
     }
@@ -378,8 +379,8 @@ Reply BackendService::setAvatar(Call& call)
     const std::int64_t avatar = call.number("s", 0, largestAvatar);
     call.signedOver("h", {name});
     call.inSession();
-    if (!sessionTakes(call, name)) return word(greska);
-    const Change outcome = storage_.setAvatar(name, avatar);
+    if (!call.valid()) return word(greska);
+    const Change outcome = storage_.setAvatar(call.sessionUse(name, now_()), avatar);
     return word(outcome == Change::Done ? ok : greska);
 }
 
@@ -397,9 +398,9 @@ Reply BackendService::saveCounters(Call& call)
     // The level stands before the coins in the signed text.
     call.signedOver("h", {name, call.text("xl"), call.text("c")});
     call.inSession();
-    if (!sessionTakes(call, name)) return word(greska);
+    if (!call.valid()) return word(greska);
     // Refused too (NotFound) when the level or the XP would go down.
-    const Change outcome = storage_.saveCounters(name, counters);
+    const Change outcome = storage_.saveCounters(call.sessionUse(name, now_()), counters);
     return word(outcome == Change::Done ? ok : greska);
 }
 
@@ -428,8 +429,9 @@ Reply BackendService::addScore(Call& call)
     const std::int64_t largest = *board == Board::Single ? largestSingleScore(second) : largestMatchScore(ticket->start);
     if (points > largest) return word(greska);
     call.inSession();
-    if (!sessionTakes(call, name)) return word(greska);
-    const Change outcome = storage_.addScore(name, *board, language, points, second, now_(), ticketMac);
+    if (!call.valid()) return word(greska);
+    const std::int64_t now = now_();
+    const Change outcome = storage_.addScore(call.sessionUse(name, now), *board, language, points, second, now, ticketMac);
     return word(outcome == Change::Done ? ok : greska);
 }
 
@@ -546,8 +548,9 @@ Reply BackendService::requestFriend(Call& call)
     const std::string_view target = call.accountName("p");
     call.signedOver("h", {name, target});
     call.inSession();
-    if (name == target || !sessionTakes(call, name)) return word(greska);
-    switch (storage_.requestFriendship(name, target, now_())) {
+    if (name == target || !call.valid()) return word(greska);
+    const std::int64_t now = now_();
+    switch (storage_.requestFriendship(call.sessionUse(name, now), target, now)) {
         case FriendRequest::Stored:
             return word(ok);
         case FriendRequest::NoSuchTarget:
@@ -557,6 +560,7 @@ Reply BackendService::requestFriend(Call& call)
         case FriendRequest::AlreadyRequested:
             return word(imaZah);
         case FriendRequest::NoSuchRequester:
+        case FriendRequest::SessionRefused:
         case FriendRequest::Failed:
             break;
     }
@@ -569,8 +573,8 @@ Reply BackendService::acceptRequest(Call& call)
     const std::string_view requester = call.accountName("p");
     call.signedOver("h", {name, requester});
     call.inSession();
-    if (!sessionTakes(call, name)) return word(greska);
-    return change(storage_.acceptRequest(name, requester));
+    if (!call.valid()) return word(greska);
+    return change(storage_.acceptRequest(call.sessionUse(name, now_()), requester));
 }
 
 Reply BackendService::declineRequest(Call& call)
@@ -580,8 +584,8 @@ Reply BackendService::declineRequest(Call& call)
     // The client signs the requester's name alone.
     call.signedOver("h", {requester});
     call.inSession();
-    if (!sessionTakes(call, name)) return word(greska);
-    return change(storage_.declineRequest(name, requester));
+    if (!call.valid()) return word(greska);
+    return change(storage_.declineRequest(call.sessionUse(name, now_()), requester));
 }
 
 Reply BackendService::removeFriend(Call& call)
@@ -590,8 +594,8 @@ Reply BackendService::removeFriend(Call& call)
     const std::string_view other = call.accountName("p");
     call.signedOver("h", {name, other});
     call.inSession();
-    if (!sessionTakes(call, name)) return word(greska);
-    return change(storage_.removeFriend(name, other));
+    if (!call.valid()) return word(greska);
+    return change(storage_.removeFriend(call.sessionUse(name, now_()), other));
 }
 
 }  // namespace tessarion::backend

@@ -74,7 +74,8 @@ private:
     // known device past a name's lock) log into, checked against the login limits; the reply to give
     // when there is none (NEMA, Greska).
     std::variant<LoggedIn, Reply> checkLogin(Call& call);
-    // True when the call's session tail is sound and the store takes its use by name (a write).
+    // True when the call's session tail is sound and the store takes its use by name (a write of its
+    // own; the private writes record their use together with their change).
     bool sessionTakes(Call& call, std::string_view name);
     Reply login(Call& call);
     Reply openSession(Call& call);

@@ -19,19 +19,19 @@ std::optional<Ranking> CachingStorage::rankingAtHand(Board board, std::string_vi
     return cache_.find(board, language, period, periodStart, ownName);
 }
 
-Change CachingStorage::addScore(std::string_view name, Board board, std::string_view language, std::int64_t points,
+Change CachingStorage::addScore(const SessionUse& use, Board board, std::string_view language, std::int64_t points,
     std::int64_t second, std::int64_t unixSeconds, std::string_view matchTicket)
 {
-    const Change outcome = store_.addScore(name, board, language, points, second, unixSeconds, matchTicket);
+    const Change outcome = store_.addScore(use, board, language, points, second, unixSeconds, matchTicket);
     // Told even of a failed write: whether it reached the store is not certain.
-    cache_.scoreAdded(name, board, language, points);
+    cache_.scoreAdded(use.name, board, language, points);
     return outcome;
 }
 
-Change CachingStorage::setAvatar(std::string_view name, std::int64_t avatar)
+Change CachingStorage::setAvatar(const SessionUse& use, std::int64_t avatar)
 {
-    const Change outcome = store_.setAvatar(name, avatar);
-    cache_.avatarChanged(name);
+    const Change outcome = store_.setAvatar(use, avatar);
+    cache_.avatarChanged(use.name);
     return outcome;
 }
 

@@ -16,9 +16,9 @@ public:
         std::string_view ownName) override;
     std::optional<Ranking> rankingAtHand(Board board, std::string_view language, Period period,
         std::int64_t periodStart, std::string_view ownName) override;
-    Change addScore(std::string_view name, Board board, std::string_view language, std::int64_t points,
+    Change addScore(const SessionUse& use, Board board, std::string_view language, std::int64_t points,
         std::int64_t second, std::int64_t unixSeconds, std::string_view matchTicket = {}) override;
-    Change setAvatar(std::string_view name, std::int64_t avatar) override;
+    Change setAvatar(const SessionUse& use, std::int64_t avatar) override;
 
     Lookup deviceHasAccount(std::string_view device) override { return store_.deviceHasAccount(device); }
     Creation createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
@@ -31,11 +31,11 @@ public:
     {
         return store_.setPasswordHash(name, passwordHash);
     }
-    Change saveCounters(std::string_view name, const Counters& counters) override
+    Change saveCounters(const SessionUse& use, const Counters& counters) override
     {
-        return store_.saveCounters(name, counters);
+        return store_.saveCounters(use, counters);
     }
-    FriendRequest requestFriendship(std::string_view from, std::string_view to, std::int64_t unixSeconds) override
+    FriendRequest requestFriendship(const SessionUse& from, std::string_view to, std::int64_t unixSeconds) override
     {
         return store_.requestFriendship(from, to, unixSeconds);
     }
@@ -44,17 +44,17 @@ public:
         return store_.pendingRequests(name);
     }
     std::optional<std::vector<Peer>> friends(std::string_view name) override { return store_.friends(name); }
-    Change acceptRequest(std::string_view name, std::string_view requester) override
+    Change acceptRequest(const SessionUse& use, std::string_view requester) override
     {
-        return store_.acceptRequest(name, requester);
+        return store_.acceptRequest(use, requester);
     }
-    Change declineRequest(std::string_view name, std::string_view requester) override
+    Change declineRequest(const SessionUse& use, std::string_view requester) override
     {
-        return store_.declineRequest(name, requester);
+        return store_.declineRequest(use, requester);
     }
-    Change removeFriend(std::string_view name, std::string_view other) override
+    Change removeFriend(const SessionUse& use, std::string_view other) override
     {
-        return store_.removeFriend(name, other);
+        return store_.removeFriend(use, other);
     }
     Change createSession(std::string_view name, std::string_view tokenHash, std::int64_t expiry,
         std::int64_t now) override

@@ -3,7 +3,7 @@
 // Reads and the writes that span two accounts borrow a connection from the pool. Reads are single
 // statements; every write of more than one row runs in one transaction (READ COMMITTED). Writes that
 // depend on two accounts (friends and requests) first lock both account rows so that two nodes cannot
-// interleave them.
+// interleave them, and then take the session use of the private write in the same transaction.
 //
 // The writes of one account that are a single statement each go through the writer connections, the
 // account's name choosing the connection. Each writer sends the requests waiting for it as one
@@ -154,8 +154,8 @@ enum class Sql {
     AccountId,
     LockPair,
     SetPassword,
-    SetAvatar,
-    SaveCounters,
+    SetAvatarInSession,
+    SaveCountersInSession,
     ScoreKeepingBest,
     ScoreAddingToSums,
     RankRows,
@@ -182,13 +182,34 @@ enum class Sql {
     Count,
 };
 
+// A private write is one statement that opens with this: it locks the account row ($1 the name) and
+// then takes the session use, its parameters numbered from `from` (sql::useSession); `used` holds a row
+// when the session took it, and the write proper runs only then. The statement answers one row:
+// whether the use was taken, and how many rows the write changed. Every statement that touches a
+// session row locks its account's row first, as the friend writes do too, so locks are only ever
+// waited for in the order of the account names.
+std::string sessionFirst(int from)
+{
+    // The count is never negative: it only makes the account's lock come before the session's.
+    return "WITH locked AS (SELECT id FROM accounts WHERE name = $1 FOR NO KEY UPDATE), used AS (" +
+        sql::useSession(from) + " AND (SELECT count(*) FROM locked) >= 0 RETURNING 1)";
+}
+constexpr const char* sessionTaken = " SELECT (SELECT count(*) FROM used)";
+
+// One of the account's single-row updates once the session took its use.
+std::string updateInSession(const char* update, int from)
+{
+    return sessionFirst(from) + ", done AS (" + update + " AND EXISTS (SELECT 1 FROM used) RETURNING 1)" +
+        sessionTaken + ", (SELECT count(*) FROM done)";
+}
+
 // One statement (one round trip, one transaction) keeps a score and folds it into its day, week, month
 // and all-time standings, then one of the conflict clauses; it answers how many results it kept (0: no
-// such account).
+// such account), after whether the session ($12 ..) took its use.
 // A match ticket ($11, empty for none) is taken once per player: when this player's score of that
 // match is kept already, nothing is.
 constexpr const char* insertScore =
-    "WITH account AS (SELECT id FROM accounts WHERE name = $1), "
+    ", account AS (SELECT id FROM locked WHERE EXISTS (SELECT 1 FROM used)), "
     "once AS (INSERT INTO match_scores (ticket, name) SELECT $11::text, $1 FROM account WHERE $11::text <> '' "
     "ON CONFLICT DO NOTHING RETURNING 1), "
     "score AS (INSERT INTO scores (account, board, lang, points, second, at) "
@@ -198,7 +219,7 @@ constexpr const char* insertScore =
 constexpr const char* scoreStandings =
     "SELECT $2::text, $3::text, p.period, p.start, score.account, $8::bigint, $9::bigint FROM score, "
     "(VALUES (0, $4::bigint), (1, $5::bigint), (2, $6::bigint), (3, $7::bigint)) AS p(period, start) ";
-constexpr const char* countKept = ") SELECT count(*) FROM score";
+constexpr const char* countKept = ") SELECT (SELECT count(*) FROM used), count(*) FROM score";
 
 // The shared texts, then what only PostgreSQL runs.
 const std::array<std::string, static_cast<std::size_t>(Sql::Count)> statementTexts{
@@ -210,10 +231,10 @@ const std::array<std::string, static_cast<std::size_t>(Sql::Count)> statementTex
     // key share of a score written at the same time.
     "SELECT id, name FROM accounts WHERE name = $1 OR name = $2 ORDER BY name COLLATE \"C\" FOR NO KEY UPDATE",
     sql::setPassword,
-    sql::setAvatar,
-    sql::saveCounters,
-    std::string(insertScore) + sql::insertStandings + scoreStandings + sql::keepBest + countKept,
-    std::string(insertScore) + sql::insertStandings + scoreStandings + sql::addToSums + countKept,
+    updateInSession(sql::setAvatar, 3),
+    updateInSession(sql::saveCounters, 9),
+    sessionFirst(12) + insertScore + sql::insertStandings + scoreStandings + sql::keepBest + countKept,
+    sessionFirst(12) + insertScore + sql::insertStandings + scoreStandings + sql::addToSums + countKept,
     sql::rankRows,
     sql::rankOwn,
     sql::areFriends,
@@ -228,7 +249,7 @@ const std::array<std::string, static_cast<std::size_t>(Sql::Count)> statementTex
     sql::insertFriend,
     sql::deleteFriendship,
     std::string("WITH dropped AS (") + sql::dropExpiredSessions + ") " + sql::insertSession,
-    sql::useSession(),
+    sessionFirst(2) + sessionTaken,
     sql::hasLoginMark,
     sql::addLoginMark,
     "SELECT count, last_ms, locked_until_ms, expires_ms FROM login_limits WHERE key = $1",
@@ -488,17 +509,6 @@ private:
     bool committed_ = false;
 };
 
-// Runs work in a transaction; its changes are kept when it answers Done and the commit succeeds.
-template <typename Outcome>
-Outcome inTransaction(Connection& connection, Outcome failed, Outcome keep, const std::function<Outcome()>& work)
-{
-    Transaction transaction(connection);
-    if (!transaction.begun()) return failed;
-    const Outcome outcome = work();
-    if (outcome != keep) return outcome;
-    return transaction.commit() ? outcome : failed;
-}
-
 // The ids of two accounts, locked for the rest of the transaction; a missing one is nothing.
 struct LockedPair {
     bool failed = false;
@@ -528,6 +538,24 @@ Change updateAccount(const ResultHandle& result)
     return changedRows(result.get()) ? Change::Done : Change::NotFound;
 }
 
+// The answer of a statement that opens with sessionFirst: whether the use was taken, then whether the
+// write changed anything.
+Change inSession(const ResultHandle& result)
+{
+    if (!result) return Change::Failed;
+    if (integer(result.get(), 0, 0) == 0) return Change::SessionRefused;
+    return integer(result.get(), 0, 1) > 0 ? Change::Done : Change::NotFound;
+}
+
+// Records use: Done when the session took it, else SessionRefused (or Failed).
+Change takeUse(Connection& connection, const SessionUse& use)
+{
+    const ResultHandle result =
+        connection.run(Sql::UseSession, {use.name, use.tokenHash, use.sequence, use.now, use.renewedExpiry});
+    if (!result) return Change::Failed;
+    return integer(result.get(), 0, 0) > 0 ? Change::Done : Change::SessionRefused;
+}
+
 std::optional<std::vector<Peer>> peers(Connection& connection, Sql which, std::string_view name)
 {
     const ResultHandle result = connection.run(which, {name});
@@ -539,12 +567,28 @@ std::optional<std::vector<Peer>> peers(Connection& connection, Sql which, std::s
     return list;
 }
 
-// Deletes the row of the two accounts that `which` names (bound as $1 = other, $2 = name), with both
-// accounts locked. NotFound when an account or the row is missing.
-Change deletePair(Connection& connection, std::string_view name, std::string_view other, Sql which)
+// A friend write of use.name and other in one transaction: both account rows locked, then the use
+// taken, then work on the pair. The use and work's changes are kept unless work answers failed;
+// refused when the session did not take the use (nothing changed).
+template <typename Outcome>
+Outcome friendWrite(Connection& connection, const SessionUse& use, std::string_view other, Outcome failed,
+    Outcome refused, const std::function<Outcome(const LockedPair&)>& work)
 {
-    const LockedPair pair = lockPair(connection, name, other);
-    if (pair.failed) return Change::Failed;
+    Transaction transaction(connection);
+    if (!transaction.begun()) return failed;
+    const LockedPair pair = lockPair(connection, use.name, other);
+    if (pair.failed) return failed;
+    const Change taken = takeUse(connection, use);
+    if (taken != Change::Done) return taken == Change::SessionRefused ? refused : failed;
+    const Outcome outcome = work(pair);
+    if (outcome == failed) return failed;
+    return transaction.commit() ? outcome : failed;
+}
+
+// Deletes the row of the pair that `which` names (bound as $1 = second, $2 = first). NotFound when an
+// account or the row is missing.
+Change deletePair(Connection& connection, const LockedPair& pair, Sql which)
+{
     if (!pair.first || !pair.second) return Change::NotFound;
     const ResultHandle result = connection.run(which, {*pair.second, *pair.first});
     if (!result) return Change::Failed;
@@ -750,30 +794,30 @@ Change PostgresStorage::setPasswordHash(std::string_view name, std::string_view 
     return updateAccount(job.result);
 }
 
-Change PostgresStorage::setAvatar(std::string_view name, std::int64_t avatar)
+Change PostgresStorage::setAvatar(const SessionUse& use, std::int64_t avatar)
 {
-    WriteJob job{Sql::SetAvatar, {name, avatar}};
+    WriteJob job{Sql::SetAvatarInSession, {use.name, avatar, use.tokenHash, use.sequence, use.now, use.renewedExpiry}};
     write(job);
-    return updateAccount(job.result);
+    return inSession(job.result);
 }
 
-Change PostgresStorage::saveCounters(std::string_view name, const Counters& c)
+Change PostgresStorage::saveCounters(const SessionUse& use, const Counters& c)
 {
-    WriteJob job{Sql::SaveCounters, {name, c.coins, c.bombs, c.ice, c.earthquakes, c.hints, c.level, c.xp}};
+    WriteJob job{Sql::SaveCountersInSession, {use.name, c.coins, c.bombs, c.ice, c.earthquakes, c.hints, c.level, c.xp, use.tokenHash, use.sequence, use.now, use.renewedExpiry}};
     write(job);
-    return updateAccount(job.result);
+    return inSession(job.result);
 }
 
-Change PostgresStorage::addScore(std::string_view name, Board board, std::string_view language, std::int64_t points,
+Change PostgresStorage::addScore(const SessionUse& use, Board board, std::string_view language, std::int64_t points,
     std::int64_t second, std::int64_t unixSeconds, std::string_view matchTicket)
 {
     WriteJob job{board == Board::Single ? Sql::ScoreKeepingBest : Sql::ScoreAddingToSums,
-        {name, sql::boardText(board), language, periodStart(Period::Day, unixSeconds), periodStart(Period::Week, unixSeconds),
-            periodStart(Period::Month, unixSeconds), periodStart(Period::AllTime, unixSeconds), points, second,
-            unixSeconds, matchTicket}};
+        {use.name, sql::boardText(board), language, periodStart(Period::Day, unixSeconds),
+            periodStart(Period::Week, unixSeconds), periodStart(Period::Month, unixSeconds),
+            periodStart(Period::AllTime, unixSeconds), points, second, unixSeconds, matchTicket, use.tokenHash,
+            use.sequence, use.now, use.renewedExpiry}};
     write(job);
-    if (!job.result) return Change::Failed;
-    return integer(job.result.get(), 0, 0) > 0 ? Change::Done : Change::NotFound;
+    return inSession(job.result);
 }
 
 Change PostgresStorage::createSession(std::string_view name, std::string_view tokenHash, std::int64_t expiry,
@@ -788,7 +832,8 @@ Change PostgresStorage::useSession(const SessionUse& use)
 {
     WriteJob job{Sql::UseSession, {use.name, use.tokenHash, use.sequence, use.now, use.renewedExpiry}};
     write(job);
-    return updateAccount(job.result);
+    if (!job.result) return Change::Failed;
+    return integer(job.result.get(), 0, 0) > 0 ? Change::Done : Change::NotFound;
 }
 
 std::optional<Ranking> PostgresStorage::ranking(Board board, std::string_view language, Period period,
@@ -810,25 +855,24 @@ std::optional<Ranking> PostgresStorage::ranking(Board board, std::string_view la
     return ranking;
 }
 
-FriendRequest PostgresStorage::requestFriendship(std::string_view from, std::string_view to, std::int64_t unixSeconds)
+FriendRequest PostgresStorage::requestFriendship(const SessionUse& from, std::string_view to, std::int64_t unixSeconds)
 {
-    assert(from != to && "a player cannot befriend themselves");
+    assert(from.name != to && "a player cannot befriend themselves");
     auto lease = pool_.borrow();
     Connection& connection = *lease;
-    return inTransaction<FriendRequest>(connection, FriendRequest::Failed, FriendRequest::Stored, [&] {
-        const LockedPair pair = lockPair(connection, from, to);
-        if (pair.failed) return FriendRequest::Failed;
-        if (!pair.first) return FriendRequest::NoSuchRequester;
-        if (!pair.second) return FriendRequest::NoSuchTarget;
-        const ResultHandle friends = connection.run(Sql::AreFriends, {*pair.first, *pair.second});
-        if (!friends) return FriendRequest::Failed;
-        if (PQntuples(friends.get()) > 0) return FriendRequest::AlreadyFriends;
-        const ResultHandle requested = connection.run(Sql::RequestBetween, {*pair.first, *pair.second});
-        if (!requested) return FriendRequest::Failed;
-        if (PQntuples(requested.get()) > 0) return FriendRequest::AlreadyRequested;
-        return connection.run(Sql::InsertRequest, {*pair.first, *pair.second, unixSeconds}) ? FriendRequest::Stored
-                                                                                            : FriendRequest::Failed;
-    });
+    return friendWrite<FriendRequest>(connection, from, to, FriendRequest::Failed, FriendRequest::SessionRefused,
+        [&](const LockedPair& pair) {
+            if (!pair.first) return FriendRequest::NoSuchRequester;
+            if (!pair.second) return FriendRequest::NoSuchTarget;
+            const ResultHandle friends = connection.run(Sql::AreFriends, {*pair.first, *pair.second});
+            if (!friends) return FriendRequest::Failed;
+            if (PQntuples(friends.get()) > 0) return FriendRequest::AlreadyFriends;
+            const ResultHandle requested = connection.run(Sql::RequestBetween, {*pair.first, *pair.second});
+            if (!requested) return FriendRequest::Failed;
+            if (PQntuples(requested.get()) > 0) return FriendRequest::AlreadyRequested;
+            return connection.run(Sql::InsertRequest, {*pair.first, *pair.second, unixSeconds}) ? FriendRequest::Stored
+                                                                                                : FriendRequest::Failed;
+        });
 }
 
 std::optional<std::vector<Peer>> PostgresStorage::pendingRequests(std::string_view name)
@@ -843,37 +887,34 @@ std::optional<std::vector<Peer>> PostgresStorage::friends(std::string_view name)
     return peers(*lease, Sql::Friends, name);
 }
 
-Change PostgresStorage::acceptRequest(std::string_view name, std::string_view requester)
+Change PostgresStorage::acceptRequest(const SessionUse& use, std::string_view requester)
 {
     // Removes the request (and one the other way, if any) and stores the friendship both ways.
     auto lease = pool_.borrow();
     Connection& connection = *lease;
-    return inTransaction<Change>(connection, Change::Failed, Change::Done, [&] {
-        const LockedPair pair = lockPair(connection, name, requester);
-        if (pair.failed) return Change::Failed;
-        if (!pair.first || !pair.second) return Change::NotFound;
-        const ResultHandle removed = connection.run(Sql::DeleteRequest, {*pair.second, *pair.first});
-        if (!removed) return Change::Failed;
-        if (!changedRows(removed.get())) return Change::NotFound;
-        if (!connection.run(Sql::DeleteRequestsBetween, {*pair.second, *pair.first})) return Change::Failed;
-        return connection.run(Sql::InsertFriend, {*pair.second, *pair.first}) ? Change::Done : Change::Failed;
-    });
+    return friendWrite<Change>(connection, use, requester, Change::Failed, Change::SessionRefused,
+        [&](const LockedPair& pair) {
+            const Change removed = deletePair(connection, pair, Sql::DeleteRequest);
+            if (removed != Change::Done) return removed;
+            if (!connection.run(Sql::DeleteRequestsBetween, {*pair.second, *pair.first})) return Change::Failed;
+            return connection.run(Sql::InsertFriend, {*pair.second, *pair.first}) ? Change::Done : Change::Failed;
+        });
 }
 
-Change PostgresStorage::declineRequest(std::string_view name, std::string_view requester)
+Change PostgresStorage::declineRequest(const SessionUse& use, std::string_view requester)
 {
     auto lease = pool_.borrow();
     Connection& connection = *lease;
-    return inTransaction<Change>(connection, Change::Failed, Change::Done,
-        [&] { return deletePair(connection, name, requester, Sql::DeleteRequest); });
+    return friendWrite<Change>(connection, use, requester, Change::Failed, Change::SessionRefused,
+        [&](const LockedPair& pair) { return deletePair(connection, pair, Sql::DeleteRequest); });
 }
 
-Change PostgresStorage::removeFriend(std::string_view name, std::string_view other)
+Change PostgresStorage::removeFriend(const SessionUse& use, std::string_view other)
 {
     auto lease = pool_.borrow();
     Connection& connection = *lease;
-    return inTransaction<Change>(connection, Change::Failed, Change::Done,
-        [&] { return deletePair(connection, name, other, Sql::DeleteFriendship); });
+    return friendWrite<Change>(connection, use, other, Change::Failed, Change::SessionRefused,
+        [&](const LockedPair& pair) { return deletePair(connection, pair, Sql::DeleteFriendship); });
 }
 
 Lookup PostgresStorage::hasLoginMark(std::string_view name, std::string_view mark)

@@ -40,21 +40,21 @@ public:
         std::int64_t unixSeconds) override;
     AccountLookup findAccount(std::string_view name) override;
     Change setPasswordHash(std::string_view name, std::string_view passwordHash) override;
-    Change setAvatar(std::string_view name, std::int64_t avatar) override;
-    Change saveCounters(std::string_view name, const Counters& counters) override;
-    Change addScore(std::string_view name, Board board, std::string_view language, std::int64_t points,
+    Change setAvatar(const SessionUse& use, std::int64_t avatar) override;
+    Change saveCounters(const SessionUse& use, const Counters& counters) override;
+    Change addScore(const SessionUse& use, Board board, std::string_view language, std::int64_t points,
         std::int64_t second, std::int64_t unixSeconds, std::string_view matchTicket = {}) override;
     Change createSession(std::string_view name, std::string_view tokenHash, std::int64_t expiry,
         std::int64_t now) override;
     Change useSession(const SessionUse& use) override;
     std::optional<Ranking> ranking(Board board, std::string_view language, Period period, std::int64_t periodStart,
         std::string_view ownName) override;
-    FriendRequest requestFriendship(std::string_view from, std::string_view to, std::int64_t unixSeconds) override;
+    FriendRequest requestFriendship(const SessionUse& from, std::string_view to, std::int64_t unixSeconds) override;
     std::optional<std::vector<Peer>> pendingRequests(std::string_view name) override;
     std::optional<std::vector<Peer>> friends(std::string_view name) override;
-    Change acceptRequest(std::string_view name, std::string_view requester) override;
-    Change declineRequest(std::string_view name, std::string_view requester) override;
-    Change removeFriend(std::string_view name, std::string_view other) override;
+    Change acceptRequest(const SessionUse& use, std::string_view requester) override;
+    Change declineRequest(const SessionUse& use, std::string_view requester) override;
+    Change removeFriend(const SessionUse& use, std::string_view other) override;
     Lookup hasLoginMark(std::string_view name, std::string_view mark) override;
     Change addLoginMark(std::string_view name, std::string_view mark, std::int64_t unixSeconds) override;
     LimitStore* sharedLimits() override;
@@ -71,8 +71,8 @@ private:
     ConnectionPool<Connection> pool_;
     std::unique_ptr<Limits> limits_;
 
-    // The writes that are one statement on one account (account creation, password, avatar, counters,
-    // scores, login marks) wait in writes_ for the writer connection their account's name chooses; each writer sends
+    // The writes that are one statement on one account (account creation, password, sessions, avatar,
+    // counters, scores, login marks) wait in writes_ for the writer connection their account's name chooses; each writer sends
     // what waits for it as one transaction in one round trip, so a single commit, and a single flush of
     // the log to disk, answers them all.
     struct WriteJob;

@@ -582,35 +582,35 @@ Change SqliteStorage::setPasswordHash(std::string_view name, std::string_view pa
     });
 }
 
-Change SqliteStorage::setAvatar(std::string_view name, std::int64_t avatar)
+Change SqliteStorage::setAvatar(const SessionUse& use, std::int64_t avatar)
 {
-    return writeChange([&](Connection& connection) {
+    return changeInSession(use, [&](Connection& connection) {
         Query query(connection, Sql::SetAvatar);
-        query.bind(name).bind(avatar);
+        query.bind(use.name).bind(avatar);
         return updateAccount(connection, query);
     });
 }
 
-Change SqliteStorage::saveCounters(std::string_view name, const Counters& c)
+Change SqliteStorage::saveCounters(const SessionUse& use, const Counters& c)
 {
-    return writeChange([&](Connection& connection) {
+    return changeInSession(use, [&](Connection& connection) {
         Query query(connection, Sql::SaveCounters);
-        query.bind(name).bind(c.coins).bind(c.bombs).bind(c.ice).bind(c.earthquakes).bind(c.hints).bind(c.level).bind(c.xp);
+        query.bind(use.name).bind(c.coins).bind(c.bombs).bind(c.ice).bind(c.earthquakes).bind(c.hints).bind(c.level).bind(c.xp);
         return updateAccount(connection, query);
     });
 }
 
-Change SqliteStorage::addScore(std::string_view name, Board board, std::string_view language, std::int64_t points,
+Change SqliteStorage::addScore(const SessionUse& use, Board board, std::string_view language, std::int64_t points,
     std::int64_t second, std::int64_t unixSeconds, std::string_view matchTicket)
 {
-    return writeChange([&](Connection& connection) {
+    return changeInSession(use, [&](Connection& connection) {
         bool failed = false;
-        const auto account = accountId(connection, name, failed);
+        const auto account = accountId(connection, use.name, failed);
         if (failed) return Change::Failed;
         if (!account) return Change::NotFound;
         if (!matchTicket.empty()) {
             Query once(connection, Sql::InsertMatchScore);
-            once.bind(name).bind(matchTicket);
+            once.bind(use.name).bind(matchTicket);
             if (!once.run()) return Change::Failed;
             if (sqlite3_changes(connection.db()) == 0) return Change::NotFound;
         }
@@ -663,19 +663,19 @@ std::optional<Ranking> SqliteStorage::ranking(Board board, std::string_view lang
     }
 }
 
-FriendRequest SqliteStorage::requestFriendship(std::string_view from, std::string_view to,
+FriendRequest SqliteStorage::requestFriendship(const SessionUse& from, std::string_view to,
     std::int64_t unixSeconds)
 {
-    assert(from != to && "a player cannot befriend themselves");
+    assert(from.name != to && "a player cannot befriend themselves");
     FriendRequest outcome = FriendRequest::Failed;
-    const bool committed = runWrite([&](Connection& connection) {
+    const Change run = runInSession(from, [&](Connection& connection) {
         bool failed = false;
-        const auto requester = accountId(connection, from, failed);
+        const auto requester = accountId(connection, from.name, failed);
         const auto target = accountId(connection, to, failed);
         if (failed) return false;
         if (!requester || !target) {
             outcome = requester ? FriendRequest::NoSuchTarget : FriendRequest::NoSuchRequester;
-            return false;
+            return true;
         }
         const auto exists = [&](Sql which) -> std::optional<bool> {
             Query query(connection, which);
@@ -689,7 +689,7 @@ FriendRequest SqliteStorage::requestFriendship(std::string_view from, std::strin
         if (!friends || !requested) return false;
         if (*friends || *requested) {
             outcome = *friends ? FriendRequest::AlreadyFriends : FriendRequest::AlreadyRequested;
-            return false;
+            return true;
         }
         Query insert(connection, Sql::InsertRequest);
         insert.bind(*requester).bind(*target).bind(unixSeconds);
@@ -697,7 +697,8 @@ FriendRequest SqliteStorage::requestFriendship(std::string_view from, std::strin
         outcome = FriendRequest::Stored;
         return true;
     });
-    return committed ? outcome : FriendRequest::Failed;
+    if (run == Change::SessionRefused) return FriendRequest::SessionRefused;
+    return run == Change::Done ? outcome : FriendRequest::Failed;
 }
 
 namespace {
@@ -753,14 +754,14 @@ Change deletePair(Connection& connection, std::string_view name, std::string_vie
 
 }  // namespace
 
-Change SqliteStorage::acceptRequest(std::string_view name, std::string_view requester)
+Change SqliteStorage::acceptRequest(const SessionUse& use, std::string_view requester)
 {
     // Removes the request (and one the other way, if any) and stores the friendship both ways.
-    return writeChange([&](Connection& connection) {
-        const Change removed = deletePair(connection, name, requester, Sql::DeleteRequest);
+    return changeInSession(use, [&](Connection& connection) {
+        const Change removed = deletePair(connection, use.name, requester, Sql::DeleteRequest);
         if (removed != Change::Done) return removed;
         bool failed = false;
-        const auto target = accountId(connection, name, failed);
+        const auto target = accountId(connection, use.name, failed);
         const auto from = accountId(connection, requester, failed);
         if (failed || !target || !from) return Change::Failed;
         Query dropOther(connection, Sql::DeleteRequestsBetween);
@@ -820,23 +821,54 @@ Change SqliteStorage::createSession(std::string_view name, std::string_view toke
     });
 }
 
+namespace {
+
+// Records use in the open transaction: Done when the session took it, NotFound when it did not.
+Change takeUse(Connection& connection, const SessionUse& use)
+{
+    Query query(connection, Sql::UseSession);
+    query.bind(use.name).bind(use.tokenHash).bind(use.sequence).bind(use.now).bind(use.renewedExpiry);
+    return updateAccount(connection, query);
+}
+
+}  // namespace
+
 Change SqliteStorage::useSession(const SessionUse& use)
 {
-    return writeChange([&](Connection& connection) {
-        Query query(connection, Sql::UseSession);
-        query.bind(use.name).bind(use.tokenHash).bind(use.sequence).bind(use.now).bind(use.renewedExpiry);
-        return updateAccount(connection, query);
+    return writeChange([&](Connection& connection) { return takeUse(connection, use); });
+}
+
+Change SqliteStorage::runInSession(const SessionUse& use, const std::function<bool(Connection&)>& work)
+{
+    Change taken = Change::Failed;
+    bool worked = false;
+    const bool committed = runWrite([&](Connection& connection) {
+        taken = takeUse(connection, use);
+        worked = taken == Change::Done && work(connection);
+        return worked;
     });
+    if (taken == Change::NotFound) return Change::SessionRefused;
+    return committed && worked ? Change::Done : Change::Failed;
 }
 
-Change SqliteStorage::declineRequest(std::string_view name, std::string_view requester)
+Change SqliteStorage::changeInSession(const SessionUse& use, const std::function<Change(Connection&)>& work)
 {
-    return writeChange([&](Connection& connection) { return deletePair(connection, name, requester, Sql::DeleteRequest); });
+    Change outcome = Change::Failed;
+    const Change run = runInSession(use, [&](Connection& connection) {
+        outcome = work(connection);
+        return outcome != Change::Failed;
+    });
+    return run == Change::Done ? outcome : run;
 }
 
-Change SqliteStorage::removeFriend(std::string_view name, std::string_view other)
+Change SqliteStorage::declineRequest(const SessionUse& use, std::string_view requester)
 {
-    return writeChange([&](Connection& connection) { return deletePair(connection, name, other, Sql::DeleteFriendship); });
+    return changeInSession(use, [&](Connection& connection) { return deletePair(connection, use.name, requester, Sql::DeleteRequest); });
+}
+
+Change SqliteStorage::removeFriend(const SessionUse& use, std::string_view other)
+{
+    return changeInSession(use, [&](Connection& connection) { return deletePair(connection, use.name, other, Sql::DeleteFriendship); });
 }
 
 }  // namespace tessarion::backend

@@ -37,21 +37,21 @@ public:
         std::int64_t unixSeconds) override;
     AccountLookup findAccount(std::string_view name) override;
     Change setPasswordHash(std::string_view name, std::string_view passwordHash) override;
-    Change setAvatar(std::string_view name, std::int64_t avatar) override;
-    Change saveCounters(std::string_view name, const Counters& counters) override;
-    Change addScore(std::string_view name, Board board, std::string_view language, std::int64_t points,
+    Change setAvatar(const SessionUse& use, std::int64_t avatar) override;
+    Change saveCounters(const SessionUse& use, const Counters& counters) override;
+    Change addScore(const SessionUse& use, Board board, std::string_view language, std::int64_t points,
         std::int64_t second, std::int64_t unixSeconds, std::string_view matchTicket = {}) override;
     Change createSession(std::string_view name, std::string_view tokenHash, std::int64_t expiry,
         std::int64_t now) override;
     Change useSession(const SessionUse& use) override;
     std::optional<Ranking> ranking(Board board, std::string_view language, Period period, std::int64_t periodStart,
         std::string_view ownName) override;
-    FriendRequest requestFriendship(std::string_view from, std::string_view to, std::int64_t unixSeconds) override;
+    FriendRequest requestFriendship(const SessionUse& from, std::string_view to, std::int64_t unixSeconds) override;
     std::optional<std::vector<Peer>> pendingRequests(std::string_view name) override;
     std::optional<std::vector<Peer>> friends(std::string_view name) override;
-    Change acceptRequest(std::string_view name, std::string_view requester) override;
-    Change declineRequest(std::string_view name, std::string_view requester) override;
-    Change removeFriend(std::string_view name, std::string_view other) override;
+    Change acceptRequest(const SessionUse& use, std::string_view requester) override;
+    Change declineRequest(const SessionUse& use, std::string_view requester) override;
+    Change removeFriend(const SessionUse& use, std::string_view other) override;
     Lookup hasLoginMark(std::string_view name, std::string_view mark) override;
     Change addLoginMark(std::string_view name, std::string_view mark, std::int64_t unixSeconds) override;
 
@@ -70,6 +70,12 @@ private:
     void runBatch(std::span<WriteJob* const> batch);
     // runWrite for work that ends in a Change: its changes are kept when it answers Done.
     Change writeChange(const std::function<Change(Connection&)>& work);
+    // A private write in one job: records use first and runs work only when the session takes it.
+    // work returns false when it failed, and then neither its changes nor the use are kept. Done when
+    // it all committed, SessionRefused (work not run) or Failed.
+    Change runInSession(const SessionUse& use, const std::function<bool(Connection&)>& work);
+    // runInSession for work that ends in a Change.
+    Change changeInSession(const SessionUse& use, const std::function<Change(Connection&)>& work);
     std::unique_ptr<Connection> writer_;
 
     // Checkpoints (copying the WAL back into the database file, with its fsyncs) run mostly on a thread

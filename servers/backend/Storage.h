@@ -80,14 +80,18 @@ enum class Lookup { Found,
 enum class Creation { Created,
     NameTaken,
     Failed };
+// SessionRefused: the private write's session did not take its use (see useSession), so nothing was
+// changed.
 enum class Change { Done,
     NotFound,
+    SessionRefused,
     Failed };
 enum class FriendRequest { Stored,
     NoSuchRequester,
     NoSuchTarget,
     AlreadyFriends,
     AlreadyRequested,
+    SessionRefused,
     Failed };
 
 struct AccountLookup {
@@ -96,7 +100,10 @@ struct AccountLookup {
 };
 
 // Every operation is safe to call from several threads at once. Operations that change data either
-// change all of it or nothing.
+// change all of it or nothing. A private write (one that takes a SessionUse, for the account use.name)
+// records the use and makes its change in one transaction: SessionRefused, with nothing changed, when
+// the session does not take the use (see useSession); otherwise the use is kept whatever the write
+// answers short of Failed, so that a request cannot be replayed once its write was refused.
 class Storage {
 public:
     virtual ~Storage() = default;
@@ -108,15 +115,15 @@ public:
         std::int64_t unixSeconds) = 0;
     virtual AccountLookup findAccount(std::string_view name) = 0;
     virtual Change setPasswordHash(std::string_view name, std::string_view passwordHash) = 0;
-    virtual Change setAvatar(std::string_view name, std::int64_t avatar) = 0;
-    virtual Change saveCounters(std::string_view name, const Counters& counters) = 0;
+    virtual Change setAvatar(const SessionUse& use, std::int64_t avatar) = 0;
+    virtual Change saveCounters(const SessionUse& use, const Counters& counters) = 0;
 
     // Records one result at the given time and updates the four periods that hold it: a single-player
     // result replaces the player's period best when its points (then its level) are higher; a match
     // result is added to the player's period sums (points, and second = 1 for a won match). A non-empty
     // matchTicket (the mac of the match's ticket) is taken once per player: NotFound when this player's
     // score of that match is already kept, or when there is no such account.
-    virtual Change addScore(std::string_view name, Board board, std::string_view language, std::int64_t points,
+    virtual Change addScore(const SessionUse& use, Board board, std::string_view language, std::int64_t points,
         std::int64_t second, std::int64_t unixSeconds, std::string_view matchTicket = {}) = 0;
 
     // A new session of name, kept as the hash of its token; the account's sessions that have expired
@@ -138,18 +145,18 @@ public:
         return std::nullopt;
     }
 
-    virtual FriendRequest requestFriendship(std::string_view from, std::string_view to,
+    virtual FriendRequest requestFriendship(const SessionUse& from, std::string_view to,
         std::int64_t unixSeconds) = 0;
     // Pending requests to name, oldest first; empty for an unknown name. Nothing when the store failed.
     virtual std::optional<std::vector<Peer>> pendingRequests(std::string_view name) = 0;
     // Friends of name by name; empty for an unknown name. Nothing when the store failed.
     virtual std::optional<std::vector<Peer>> friends(std::string_view name) = 0;
-    // Turns requester's pending request to name into a friendship (NotFound when there is none).
-    virtual Change acceptRequest(std::string_view name, std::string_view requester) = 0;
-    // Drops requester's pending request to name (NotFound when there is none).
-    virtual Change declineRequest(std::string_view name, std::string_view requester) = 0;
-    // Ends the friendship of the two, both ways (NotFound when they were not friends).
-    virtual Change removeFriend(std::string_view name, std::string_view other) = 0;
+    // Turns requester's pending request to use.name into a friendship (NotFound when there is none).
+    virtual Change acceptRequest(const SessionUse& use, std::string_view requester) = 0;
+    // Drops requester's pending request to use.name (NotFound when there is none).
+    virtual Change declineRequest(const SessionUse& use, std::string_view requester) = 0;
+    // Ends the friendship of use.name and other, both ways (NotFound when they were not friends).
+    virtual Change removeFriend(const SessionUse& use, std::string_view other) = 0;
 
     // Whether mark (KnownLogins) was recorded for the account name.
     virtual Lookup hasLoginMark(std::string_view name, std::string_view mark) = 0;

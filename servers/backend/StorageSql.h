@@ -60,26 +60,26 @@ inline constexpr const char* deleteFriendship =
 inline constexpr const char* insertSession =
     "INSERT INTO sessions (token_hash, name, expires) VALUES ($2, $1, $3)";
 inline constexpr const char* dropExpiredSessions = "DELETE FROM sessions WHERE name = $1 AND expires <= $4";
-// One use: $1 name, $2 token hash, $3 sequence number, $4 now, $5 renewed expiry. Bit i of seen stands
-// for sequence number max_seq - i (bit 0 for max_seq itself); 62 bits keep every shift clear of the
-// sign. Shift counts are clamped to 0..62 wherever they stand, since neither database promises to skip
-// the branch a CASE or an AND does not need (a far-off number must be refused, not an error).
-inline std::string useSession()
+// One use: $1 name, $2 token hash, $3 sequence number, $4 now, $5 renewed expiry; from a later first
+// parameter (from), the four after the name are numbered from there on, so the use can follow another
+// statement's parameters. Bit i of seen stands for sequence number max_seq - i (bit 0 for max_seq
+// itself); 62 bits keep every shift clear of the sign. Shift counts are clamped to 0..62 wherever they
+// stand, since neither database promises to skip the branch a CASE or an AND does not need (a far-off
+// number must be refused, not an error).
+inline std::string useSession(int from = 2)
 {
-    const auto shift = [](std::string_view difference) {
-        const std::string d(difference);
+    const auto param = [from](int offset) { return "$" + std::to_string(from + offset); };
+    const std::string token = param(0), n = param(1), now = param(2), expiry = param(3);
+    const auto shift = [](const std::string& d) {
         return "CAST(CASE WHEN " + d + " < 0 THEN 0 WHEN " + d + " > 62 THEN 62 ELSE " + d + " END AS INTEGER)";
     };
-    return "UPDATE sessions SET "
-           "seen = CASE WHEN $3 > max_seq THEN CASE WHEN $3 - max_seq >= 62 THEN 1 "
-           "ELSE ((seen << " +
-        shift("($3 - max_seq)") + ") | 1) & 4611686018427387903 END "
-                                  "ELSE seen | (CAST(1 AS BIGINT) << " +
-        shift("(max_seq - $3)") + ") END, "
-                                  "max_seq = CASE WHEN $3 > max_seq THEN $3 ELSE max_seq END, expires = $5 "
-                                  "WHERE token_hash = $2 AND name = $1 AND expires > $4 AND $3 >= 1 AND ($3 > max_seq OR "
-                                  "(max_seq - $3 < 62 AND (seen & (CAST(1 AS BIGINT) << " +
-        shift("(max_seq - $3)") + ")) = 0))";
+    return "UPDATE sessions SET seen = CASE WHEN " + n + " > max_seq THEN CASE WHEN " + n + " - max_seq >= 62 THEN 1 " +
+        "ELSE ((seen << " + shift("(" + n + " - max_seq)") + ") | 1) & 4611686018427387903 END " +
+        "ELSE seen | (CAST(1 AS BIGINT) << " + shift("(max_seq - " + n + ")") + ") END, " +
+        "max_seq = CASE WHEN " + n + " > max_seq THEN " + n + " ELSE max_seq END, expires = " + expiry + " " +
+        "WHERE token_hash = " + token + " AND name = $1 AND expires > " + now + " AND " + n + " >= 1 AND (" + n +
+        " > max_seq OR (max_seq - " + n + " < 62 AND (seen & (CAST(1 AS BIGINT) << " +
+        shift("(max_seq - " + n + ")") + ")) = 0))";
 }
 // The match score of one player: $1 name, $2 the ticket's mac. No row inserted: already kept.
 inline constexpr const char* insertMatchScore =

@@ -4,6 +4,7 @@
 #include "Hashcash.h"
 #include "PostgresServer.h"
 #include "RawConnection.h"
+#include "StoreSessions.h"
 #include "TempDir.h"
 
 #include "backend/BackendService.h"
@@ -408,8 +409,9 @@ TEST_P(BackendHttp, LeaderboardsOfBothTablesInTheFourPeriods)
         const std::unique_ptr<Storage>& store = *opened;
         const std::int64_t longAgo = BackendService::systemUnixSeconds() - 40 * 86400;
         ASSERT_EQ(store->createAccount("Vuk", "unused", "device-v", longAgo), Creation::Created);
-        ASSERT_EQ(store->addScore("Vuk", Board::Single, "nj", 900, 20, longAgo), Change::Done);
-        ASSERT_EQ(store->addScore("Vuk", Board::Match, "nj", 500, 1, longAgo), Change::Done);
+        test::StoreSessions sessions(*store, longAgo);
+        ASSERT_EQ(store->addScore(sessions.use("Vuk"), Board::Single, "nj", 900, 20, longAgo), Change::Done);
+        ASSERT_EQ(store->addScore(sessions.use("Vuk"), Board::Match, "nj", 500, 1, longAgo), Change::Done);
     }
     restart();
     ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");

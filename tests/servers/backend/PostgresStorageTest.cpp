@@ -1,5 +1,7 @@
 // The PostgreSQL store's schema handling and its grouped writes, on the tests' own PostgreSQL server.
 #include "PostgresServer.h"
+#include "PrivateWrites.h"
+#include "StoreSessions.h"
 
 #include "backend/PostgresStorage.h"
 
@@ -74,7 +76,8 @@ TEST_F(PostgresStorageTest, WritesSharingACommitEachGetTheirOwnAnswer)
     PostgresStorage& store = **opened;
     constexpr std::int64_t now = 1798036215;
     ASSERT_EQ(store.createAccount("Pun", "hash", "device", now), Creation::Created);
-    ASSERT_EQ(store.addScore("Pun", Board::Match, "en", std::numeric_limits<std::int64_t>::max(), 0, now), Change::Done);
+    test::StoreSessions sessions(store, now);
+    ASSERT_EQ(store.addScore(sessions.use("Pun"), Board::Match, "en", std::numeric_limits<std::int64_t>::max(), 0, now), Change::Done);
 
     constexpr int threads = 16;
     constexpr int rounds = 20;
@@ -92,9 +95,9 @@ TEST_F(PostgresStorageTest, WritesSharingACommitEachGetTheirOwnAnswer)
                     case Creation::Failed: break;
                 }
                 EXPECT_EQ(store.createAccount(own, "hash", own, now), Creation::Created);
-                EXPECT_EQ(store.addScore(own, Board::Match, "en", 1, 1, now), Change::Done);
-                EXPECT_EQ(store.addScore("nobody", Board::Match, "en", 1, 1, now), Change::NotFound);
-                if (store.addScore("Pun", Board::Match, "en", 1, 0, now) == Change::Failed) ++refused;
+                EXPECT_EQ(store.addScore(sessions.use(own), Board::Match, "en", 1, 1, now), Change::Done);
+                EXPECT_EQ(store.addScore(sessions.use("nobody"), Board::Match, "en", 1, 1, now), Change::NotFound);
+                if (store.addScore(sessions.use("Pun"), Board::Match, "en", 1, 0, now) == Change::Failed) ++refused;
             }
         });
     }
@@ -113,6 +116,13 @@ TEST_F(PostgresStorageTest, WritesSharingACommitEachGetTheirOwnAnswer)
     const auto full = store.ranking(Board::Match, "en", Period::AllTime, 0, "Pun");
     ASSERT_TRUE(full && full->own);
     EXPECT_EQ(full->own->points, std::numeric_limits<std::int64_t>::max());
+}
+
+TEST_F(PostgresStorageTest, APrivateWriteIsUndoneWithItsRefusedSessionUse)
+{
+    auto opened = PostgresStorage::open(url, 2);
+    ASSERT_TRUE(opened) << opened.error();
+    test::checkPrivateWritesInSession(**opened, 1798036215);
 }
 
 TEST_F(PostgresStorageTest, AnUnreachableDatabaseIsAnErrorNotACrash)

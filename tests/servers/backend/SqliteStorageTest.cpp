@@ -1,6 +1,8 @@
 // The SQLite store: schema versions and the leaderboard rules, with results at chosen times.
 #include "backend/SqliteStorage.h"
 
+#include "PrivateWrites.h"
+#include "StoreSessions.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 namespace tessarion::backend {
 namespace {
 
+using test::StoreSessions;
 using test::TempDir;
 
 // 2026-12-23 (a Wednesday) 14:30:15 UTC.
@@ -41,6 +44,7 @@ class SqliteStorageTest : public ::testing::Test {
 protected:
     TempDir dir;
     std::unique_ptr<SqliteStorage> store = openStore(dir.file("db.sqlite"));
+    StoreSessions sessions{*store, now};
 
     void addPlayers(std::initializer_list<const char*> names)
     {
@@ -59,7 +63,7 @@ protected:
 TEST_F(SqliteStorageTest, KeepsDataAcrossReopeningAndRefusesANewerSchema)
 {
     addPlayers({"Slon"});
-    ASSERT_EQ(store->saveCounters("Slon", Counters{12, 1, 0, 3, 2, 4, 350}), Change::Done);
+    ASSERT_EQ(store->saveCounters(sessions.use("Slon"), Counters{12, 1, 0, 3, 2, 4, 350}), Change::Done);
     store.reset();
 
     store = openStore(dir.file("db.sqlite"));
@@ -97,7 +101,7 @@ TEST_F(SqliteStorageTest, AFailedWriteAmongConcurrentOnesUndoesOnlyItself)
                     case Creation::Failed: break;
                 }
                 EXPECT_EQ(store->createAccount(own, "hash", own, now), Creation::Created);
-                EXPECT_EQ(store->addScore(own, Board::Match, "en", 1, 1, now), Change::Done);
+                EXPECT_EQ(store->addScore(sessions.use(own), Board::Match, "en", 1, 1, now), Change::Done);
             }
         });
     }
@@ -115,12 +119,12 @@ TEST_F(SqliteStorageTest, SinglePlayerRanksEachPlayersBestGameOfThePeriod)
     const std::int64_t yesterday = now - 86400;       // Tuesday, same week and month
     const std::int64_t lastWeek = now - 9 * 86400;    // Monday 14th, same month
     const std::int64_t lastMonth = now - 24 * 86400;  // 29 November
-    ASSERT_EQ(store->addScore("Slon", Board::Single, "en", 300, 11, now), Change::Done);
-    ASSERT_EQ(store->addScore("Slon", Board::Single, "en", 200, 15, now), Change::Done);  // lower: not the best
-    ASSERT_EQ(store->addScore("Sova", Board::Single, "en", 500, 20, yesterday), Change::Done);
-    ASSERT_EQ(store->addScore("Lisica", Board::Single, "en", 900, 19, lastWeek), Change::Done);
-    ASSERT_EQ(store->addScore("Slon", Board::Single, "en", 1000, 20, lastMonth), Change::Done);
-    ASSERT_EQ(store->addScore("Sova", Board::Single, "de", 5000, 20, now), Change::Done);  // other language
+    ASSERT_EQ(store->addScore(sessions.use("Slon"), Board::Single, "en", 300, 11, now), Change::Done);
+    ASSERT_EQ(store->addScore(sessions.use("Slon"), Board::Single, "en", 200, 15, now), Change::Done);  // lower: not the best
+    ASSERT_EQ(store->addScore(sessions.use("Sova"), Board::Single, "en", 500, 20, yesterday), Change::Done);
+    ASSERT_EQ(store->addScore(sessions.use("Lisica"), Board::Single, "en", 900, 19, lastWeek), Change::Done);
+    ASSERT_EQ(store->addScore(sessions.use("Slon"), Board::Single, "en", 1000, 20, lastMonth), Change::Done);
+    ASSERT_EQ(store->addScore(sessions.use("Sova"), Board::Single, "de", 5000, 20, now), Change::Done);  // other language
 
     EXPECT_EQ(rowsOf(rank(Board::Single, Period::Day)), (std::vector<std::string>{"Slon:300:11"}));
     EXPECT_EQ(rowsOf(rank(Board::Single, Period::Week)), (std::vector<std::string>{"Sova:500:20", "Slon:300:11"}));
@@ -140,14 +144,19 @@ TEST_F(SqliteStorageTest, SinglePlayerRanksEachPlayersBestGameOfThePeriod)
 TEST_F(SqliteStorageTest, MatchesRankThePeriodsSumsAndTiesGoToTheHigherSecondThenTheOlderAccount)
 {
     addPlayers({"Slon", "Sova", "Lisica", "Vuk"});
-    ASSERT_EQ(store->addScore("Slon", Board::Match, "en", 40, 1, now), Change::Done);
-    ASSERT_EQ(store->addScore("Slon", Board::Match, "en", 20, 0, now), Change::Done);
-    ASSERT_EQ(store->addScore("Sova", Board::Match, "en", 60, 0, now), Change::Done);
-    ASSERT_EQ(store->addScore("Lisica", Board::Match, "en", 30, 1, now), Change::Done);
-    ASSERT_EQ(store->addScore("Vuk", Board::Match, "en", 30, 1, now), Change::Done);
+    ASSERT_EQ(store->addScore(sessions.use("Slon"), Board::Match, "en", 40, 1, now), Change::Done);
+    ASSERT_EQ(store->addScore(sessions.use("Slon"), Board::Match, "en", 20, 0, now), Change::Done);
+    ASSERT_EQ(store->addScore(sessions.use("Sova"), Board::Match, "en", 60, 0, now), Change::Done);
+    ASSERT_EQ(store->addScore(sessions.use("Lisica"), Board::Match, "en", 30, 1, now), Change::Done);
+    ASSERT_EQ(store->addScore(sessions.use("Vuk"), Board::Match, "en", 30, 1, now), Change::Done);
     EXPECT_EQ(rowsOf(rank(Board::Match, Period::Day)),
         (std::vector<std::string>{"Slon:60:1", "Sova:60:0", "Lisica:30:1", "Vuk:30:1"}));
-    EXPECT_EQ(store->addScore("Nobody", Board::Match, "en", 1, 1, now), Change::NotFound);
+    EXPECT_EQ(store->addScore(sessions.use("Nobody"), Board::Match, "en", 1, 1, now), Change::NotFound);
+}
+
+TEST_F(SqliteStorageTest, APrivateWriteIsUndoneWithItsRefusedSessionUse)
+{
+    test::checkPrivateWritesInSession(*store, now);
 }
 
 TEST_F(SqliteStorageTest, ARankingHoldsAtMostTheTopHundred)
@@ -155,7 +164,7 @@ TEST_F(SqliteStorageTest, ARankingHoldsAtMostTheTopHundred)
     for (int i = 0; i < 105; ++i) {
         const std::string name = "p" + std::to_string(i);
         ASSERT_EQ(store->createAccount(name, "hash", name, now), Creation::Created);
-        ASSERT_EQ(store->addScore(name, Board::Single, "en", i, 1, now), Change::Done);
+        ASSERT_EQ(store->addScore(sessions.use(name), Board::Single, "en", i, 1, now), Change::Done);
     }
     const Ranking ranking = rank(Board::Single, Period::Day, "p2");
     ASSERT_EQ(ranking.rows.size(), rankingRows);
