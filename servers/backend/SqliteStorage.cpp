@@ -406,6 +406,20 @@ bool runStatement(Connection& connection, Sql which)
     return query.run();
 }
 
+// Whether a query that looks for one row found it.
+Lookup existence(Query& query)
+{
+    switch (query.step()) {
+        case Query::Step::Row:
+            return Lookup::Found;
+        case Query::Step::Done:
+            return Lookup::Missing;
+        case Query::Step::Failed:
+            break;
+    }
+    return Lookup::Failed;
+}
+
 }  // namespace
 
 struct SqliteStorage::WriteJob {
@@ -522,15 +536,7 @@ Lookup SqliteStorage::deviceHasAccount(std::string_view device)
     auto lease = readers_.borrow();
     Query query(*lease, Sql::DeviceKnown);
     query.bind(device);
-    switch (query.step()) {
-        case Query::Step::Row:
-            return Lookup::Found;
-        case Query::Step::Done:
-            return Lookup::Missing;
-        case Query::Step::Failed:
-            break;
-    }
-    return Lookup::Failed;
+    return existence(query);
 }
 
 Creation SqliteStorage::createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
@@ -778,15 +784,7 @@ Lookup SqliteStorage::hasLoginMark(std::string_view name, std::string_view mark)
     auto lease = readers_.borrow();
     Query query(*lease, Sql::HasLoginMark);
     query.bind(name).bind(mark);
-    switch (query.step()) {
-        case Query::Step::Row:
-            return Lookup::Found;
-        case Query::Step::Done:
-            return Lookup::Missing;
-        case Query::Step::Failed:
-            break;
-    }
-    return Lookup::Failed;
+    return existence(query);
 }
 
 Change SqliteStorage::addLoginMark(std::string_view name, std::string_view mark, std::int64_t unixSeconds)

@@ -60,61 +60,6 @@ std::string enc(std::string_view text)
 const char* const tables[] = {"accounts", "scores", "standings", "friends", "friend_requests", "match_scores",
     "sessions"};
 
-// Runs one statement on the test's database, as an operator (or a clock that moved on) would.
-void executeSql(const std::string& db, const std::string& sql)
-{
-    if (isPostgresUrl(db)) {
-        PGconn* connection = PQconnectdb(db.c_str());
-        PQclear(PQexec(connection, sql.c_str()));
-        PQfinish(connection);
-        return;
-    }
-    sqlite3* connection = nullptr;
-    sqlite3_open(db.c_str(), &connection);
-    sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, nullptr);
-    sqlite3_close(connection);
-}
-
-// Every row of every table, so a test can tell whether a request changed anything.
-std::string dumpDatabase(const std::string& db)
-{
-    std::string dump;
-    if (isPostgresUrl(db)) {
-        PGconn* connection = PQconnectdb(db.c_str());
-        for (const char* table : tables) {
-            const std::string sql = std::string("SELECT * FROM ") + table + " t ORDER BY t::text";
-            PGresult* result = PQexec(connection, sql.c_str());
-            for (int row = 0; row < PQntuples(result); ++row) {
-                for (int column = 0; column < PQnfields(result); ++column) {
-                    dump += std::string(PQgetisnull(result, row, column) ? "NULL" : PQgetvalue(result, row, column)) + ",";
-                }
-                dump += "\n";
-            }
-            PQclear(result);
-            dump += "--\n";
-        }
-        PQfinish(connection);
-        return dump;
-    }
-    sqlite3* connection = nullptr;
-    sqlite3_open_v2(db.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr);
-    for (const char* table : tables) {
-        const std::string sql = std::string("SELECT * FROM ") + table;
-        sqlite3_exec(
-            connection, sql.c_str(),
-            [](void* out, int columns, char** values, char**) {
-                auto& text = *static_cast<std::string*>(out);
-                for (int i = 0; i < columns; ++i) text += std::string(values[i] ? values[i] : "NULL") + ",";
-                text += "\n";
-                return 0;
-            },
-            &dump, nullptr);
-        dump += "--\n";
-    }
-    sqlite3_close(connection);
-    return dump;
-}
-
 // Runs sql (statements separated by ";") on the test's database; the rows of the last one as
 // "column,column,\n" each.
 std::string runSql(const std::string& db, const std::string& sql)
@@ -126,7 +71,8 @@ std::string runSql(const std::string& db, const std::string& sql)
         if (PQresultStatus(result) != PGRES_COMMAND_OK && PQresultStatus(result) != PGRES_TUPLES_OK)
             ADD_FAILURE() << PQresultErrorMessage(result);
         for (int row = 0; row < PQntuples(result); ++row) {
-            for (int column = 0; column < PQnfields(result); ++column) rows += std::string(PQgetvalue(result, row, column)) + ",";
+            for (int column = 0; column < PQnfields(result); ++column)
+                rows += std::string(PQgetisnull(result, row, column) ? "NULL" : PQgetvalue(result, row, column)) + ",";
             rows += "\n";
         }
         PQclear(result);
@@ -149,6 +95,18 @@ std::string runSql(const std::string& db, const std::string& sql)
     sqlite3_free(error);
     sqlite3_close(connection);
     return rows;
+}
+
+// Every row of every table, so a test can tell whether a request changed anything.
+std::string dumpDatabase(const std::string& db)
+{
+    std::string dump;
+    for (const char* table : tables) {
+        // PostgreSQL returns rows in no fixed order.
+        const std::string order = isPostgresUrl(db) ? " t ORDER BY t::text" : "";
+        dump += runSql(db, std::string("SELECT * FROM ") + table + order) + "--\n";
+    }
+    return dump;
 }
 
 enum class Store { Sqlite,
@@ -612,7 +570,7 @@ TEST_P(BackendHttp, PrivateRequestsNeedTheAccountsOwnFreshSession)
     EXPECT_EQ(get(tail(list, slon, "12", slon)), "Sova#0|") << "the window's oldest";
 
     // A session that has expired is refused; a new login opens a new one.
-    executeSql(db, "UPDATE sessions SET expires = 1");
+    runSql(db, "UPDATE sessions SET expires = 1");
     EXPECT_EQ(get(tail(list, slon, "74", slon)), "Greska");
     openSession("Slon", "lozinka");
     EXPECT_EQ(listCall("skiniZahtjev.php", "Slon"), "Sova#0|");
