@@ -24,8 +24,10 @@ std::chrono::milliseconds sweepInterval(std::chrono::milliseconds shortestLimit)
 // Output buffers kept for reuse: a pass that writes to a thousand receivers with a chunk each finds them
 // again in the next one.
 constexpr std::size_t outputPoolBytes = 32 * 1024 * 1024;
-// The longest a flush pass waits for a connection whose input goes on in turns (see flushAll).
-constexpr std::chrono::milliseconds maxFlushDelay{2};
+// How long a flush pass waits for a connection whose input goes on in turns (see flushAll): relaying for
+// twice as long as the last pass took to write keeps the writes to a third of the time, within a bound.
+constexpr int relayPerFlush = 4;
+constexpr std::chrono::milliseconds maxFlushDelay{5};
 
 }  // namespace
 
@@ -217,9 +219,10 @@ void HubServer::flushAll()
 {
     Session::Clock::time_point now = Session::Clock::now();
     // While a connection's input goes on in turns (a burst to a large channel), the pass waits until the
-    // loop has relayed for about as long as the last pass took to write: a thousand receivers then each get
-    // one write of many turns' frames instead of one write per turn. Bounded, so receivers wait little.
-    if (continuing_ > 0 && now - lastFlushEnd_ < std::min<Session::Clock::duration>(lastFlushCost_, maxFlushDelay)) {
+    // loop has relayed for longer than the last pass took to write: a thousand receivers then each get one
+    // write of many turns' frames instead of one write per turn. Bounded, so receivers wait little.
+    if (continuing_ > 0 &&
+        now - lastFlushEnd_ < std::min<Session::Clock::duration>(relayPerFlush * lastFlushCost_, maxFlushDelay)) {
         asio::post(io_, [this] { flushAll(); });
         return;
     }
@@ -264,10 +267,17 @@ void HubServer::resumeDue()
 
 void HubServer::countDelivery()
 {
-    static servers::Metrics::Counter& delivered =
-        servers::Metrics::counter("tessarion_hub_deliveries_total", "Payloads handed to connections to send.");
     ++deliveries_;
-    delivered.add();
+    // The shared counter is an atomic, whose every increment would wait for the copies before it: it is
+    // brought up to date once per turn of the loop instead of once per delivery.
+    if (deliveriesCounted_ == deliveries_ - 1) {
+        asio::post(io_, [this] {
+            static servers::Metrics::Counter& delivered =
+                servers::Metrics::counter("tessarion_hub_deliveries_total", "Payloads handed to connections to send.");
+            delivered.add(deliveries_ - deliveriesCounted_);
+            deliveriesCounted_ = deliveries_;
+        });
+    }
 }
 
 void HubServer::charge(std::size_t bytes)

@@ -133,7 +133,8 @@ private:
     const std::string* lastShared_ = nullptr;
     std::size_t* lastHolders_ = nullptr;
     std::size_t pendingOutput_ = 0;
-    std::size_t deliveries_ = 0;  // payloads handed to sessions so far
+    std::size_t deliveries_ = 0;         // payloads handed to sessions so far
+    std::size_t deliveriesCounted_ = 0;  // of which the metric counts
     bool trimPosted_ = false;
     ConnectionLog log_;
     bool stopped_ = false;

@@ -2,6 +2,7 @@
 #include "Session.h"
 
 #include "HubServer.h"
+#include "base/Verify.h"
 
 #include <algorithm>
 #include <array>
@@ -16,17 +17,22 @@ namespace {
 
 // Reads per readiness event before other sessions get their turn.
 constexpr int maxReadsPerWakeup = 4;
+// Output below which a session is never near its cap.
+constexpr std::size_t smallOutput = 16 * 1024;
 
 }  // namespace
 
 Session::Session(HubServer& server, asio::ip::tcp::socket socket, ClientId id, Limits limits,
     const asio::ip::tcp::endpoint& client)
     : server_(server),
+      limits_(limits),
       socket_(std::move(socket)),
       id_(id),
-      limits_(limits),
       peer_(client.address().to_string() + ":" + std::to_string(client.port())),
-      address_(client.address().to_string()) {}
+      address_(client.address().to_string())
+{
+    VERIFY(limits_.maxPendingOutput >= smallOutput, "admit() reads the cap only past smallOutput");
+}
 
 void Session::start(const KeepAlive& keepAlive)
 {
@@ -161,7 +167,8 @@ bool Session::admit(std::size_t bytes)
 {
     if (closed_)
         return false;
-    if (pending_ + bytes > limits_.maxPendingOutput) {
+    // The cap is read only near it: it is not in the session's first cache line.
+    if (pending_ + bytes > smallOutput && pending_ + bytes > limits_.maxPendingOutput) {
         close("slow consumer");
         return false;
     }
@@ -173,7 +180,7 @@ void Session::deliver(std::string_view frame)
     if (!admit(frame.size()))
         return;
     OutputPool& pool = server_.outputPool();
-    if (out_.capacity() == 0)
+    if (out_.empty() && out_.capacity() == 0)
         out_ = pool.takeList();
     if (out_.empty() || out_.back().shared || out_.back().chunk.size() + frame.size() > OutputPool::chunkSize)
         out_.push_back(OutputPiece{pool.takeChunk(), nullptr});
@@ -191,7 +198,7 @@ void Session::deliverShared(const SharedFrame& frame)
 {
     if (!admit(frame->size()))
         return;
-    if (out_.capacity() == 0)
+    if (out_.empty() && out_.capacity() == 0)
         out_ = server_.outputPool().takeList();
     out_.push_back(OutputPiece{{}, frame});
     pending_ += frame->size();

@@ -19,7 +19,8 @@ namespace tessarion::hubserver {
 
 class HubServer;
 
-class Session : public std::enable_shared_from_this<Session>, public Receiver {
+// Aligned to a cache line, whose first one holds what delivering a frame reads (see the members).
+class alignas(64) Session : public Receiver, public std::enable_shared_from_this<Session> {
 public:
     using Clock = std::chrono::steady_clock;
 
@@ -97,10 +98,33 @@ private:
     // Updates the activity times after a read that did (or did not) complete a frame.
     void noteProgress(bool completedFrame);
 
+    // Whether `bytes` more may be queued; closes the session as a slow consumer when not.
+    bool admit(std::size_t bytes);
+    // Has what was just queued written in the next flush pass.
+    void queued();
+
+    // What delivering a frame reads comes first, within the session's first cache line (with the table
+    // pointer and the weak self-reference before it): a payload to a thousand receivers reads this of each,
+    // seldom in the cache.
     HubServer& server_;
+    std::size_t pending_ = 0;  // bytes in out_ not yet written
+    bool closed_ = false;
+    bool waitingToWrite_ = false;
+    bool flushQueued_ = false;
+    bool resetOnClose_ = false;  // output was still waiting when the session closed
+    // Output: pieces in order, the first `sentOfFirst_` bytes of out_[first_] already written. Frames are
+    // copied into chunks of at most chunkSize bytes taken from the server's pool: copies are cheaper than
+    // a gathered write of many small shared frames, and the chunks bound what growth costs (a backlog is
+    // never copied again to grow). A large frame to a large channel is a piece of its own, shared with the
+    // channel's other receivers. Chunks and the list go back to the pool once written, so an idle
+    // connection holds no buffer and a busy one reuses the memory of the turn before.
+    std::vector<OutputPiece> out_;
+    Limits limits_;
+    std::size_t first_ = 0;
+    std::size_t sentOfFirst_ = 0;
+
     asio::ip::tcp::socket socket_;
     ClientId id_;
-    Limits limits_;
     Clock::time_point windowStart_ = Clock::now();
     Clock::time_point turnEnds_;
     long workInWindow_ = 0;
@@ -110,26 +134,6 @@ private:
     Clock::time_point lastFrame_ = Clock::now();
     std::optional<Clock::time_point> frameStarted_;
     bool subscribed_ = false;
-
-    // Whether `bytes` more may be queued; closes the session as a slow consumer when not.
-    bool admit(std::size_t bytes);
-    // Has what was just queued written in the next flush pass.
-    void queued();
-
-    // Output: pieces in order, the first `sentOfFirst_` bytes of out_[first_] already written. Frames are
-    // copied into chunks of at most chunkSize bytes taken from the server's pool: copies are cheaper than
-    // a gathered write of many small shared frames, and the chunks bound what growth costs (a backlog is
-    // never copied again to grow). A large frame to a large channel is a piece of its own, shared with the
-    // channel's other receivers. Chunks and the list go back to the pool once written, so an idle
-    // connection holds no buffer and a busy one reuses the memory of the turn before.
-    std::vector<OutputPiece> out_;
-    std::size_t first_ = 0;
-    std::size_t sentOfFirst_ = 0;
-    std::size_t pending_ = 0;  // bytes in out_ not yet written
-    bool waitingToWrite_ = false;
-    bool flushQueued_ = false;
-    bool resetOnClose_ = false;  // output was still waiting when the session closed
-    bool closed_ = false;
 };
 
 }  // namespace tessarion::hubserver
