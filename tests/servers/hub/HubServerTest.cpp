@@ -403,6 +403,38 @@ TEST(HubServer, ALargeChannelGetsLargeAndSmallPayloadsInOrder)
     }
 }
 
+TEST(HubServer, AReceiverThatFallsBehindGetsItsBackedUpOutputWholeAndInOrder)
+{
+    // A burst of shared and copied payloads larger than the kernel holds for a receiver that does not read
+    // yet: its output waits in the hub in many pieces and goes out in many partial writes once it reads.
+    HubProcess hub;
+    HubTestClient sender(hub.port()), late(hub.port(), Buffer::Small);
+    ASSERT_TRUE(sender.subscribe(shared + "|s|1"));
+    ASSERT_TRUE(late.subscribe(shared + "|late|1"));
+    std::vector<std::unique_ptr<HubTestClient>> others;
+    for (int r = 0; r < 18; ++r) {
+        others.push_back(std::make_unique<HubTestClient>(hub.port()));
+        ASSERT_TRUE(others.back()->subscribe(shared + "|r" + std::to_string(r) + "|1"));
+    }
+    constexpr int count = 1000;
+    std::vector<std::string> sent;
+    std::string burst;
+    for (int i = 0; i < count; ++i) {
+        sent.push_back("Tu|s|" + std::to_string(i) + (i % 2 == 0 ? "" : "|" + std::string(1000, 'x')));
+        burst += "__J2P__" + sent.back() + "__J3K__";
+    }
+    sender.sendRaw(burst);
+    for (auto& other : others)
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(other->next(), sent[i]);
+    int i = 0;
+    while (i < count && late.next() == sent[i])
+        ++i;
+    EXPECT_EQ(i, count) << "payloads arrived whole and in order up to this one";
+    EXPECT_TRUE(late.drainQuiet(50ms).empty()) << "and none twice";
+    EXPECT_EQ(hub.log().find("slow consumer"), std::string::npos);
+}
+
 TEST(HubServer, QuietSubscribersStayAndOnlyCompleteFramesCountAsActivity)
 {
     HubProcess hub({"--idle-timeout", "0.6", "--frame-timeout", "0.9"});
