@@ -59,12 +59,13 @@ start_hub() {
   local name=$1; shift
   "$hub_binary" --port "$(free_port)" --secret-file "$secret_file" "$@" 2>"$work/$name.log" &
   hub_pid=$!; started+=("$hub_pid")
+  # The whole line: a line read while being written would name no port yet.
   for _ in $(seq 600); do
-    grep -qs "listening on" "$work/$name.log" && break
+    grep -qsE 'listening on [^ ]*:[0-9]+ \(' "$work/$name.log" && break
     kill -0 "$hub_pid" 2>/dev/null || break
     sleep 0.05
   done
-  hub_port=$(sed -n 's/.*listening on [^ ]*:\([0-9]*\).*/\1/p' "$work/$name.log" | head -n1)
+  hub_port=$(sed -nE 's/.*listening on [^ ]*:([0-9]+) \(.*/\1/p' "$work/$name.log" | head -n1)
   [ -n "$hub_port" ] || { cat "$work/$name.log"; echo "hub $name did not start" >&2; exit 1; }
 }
 

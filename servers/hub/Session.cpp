@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 
 #include <sys/socket.h>
@@ -185,9 +186,11 @@ void Session::deliver(std::string_view frame)
     if (out_.empty() || out_.back().shared || out_.back().chunk.size() + frame.size() > OutputPool::chunkSize)
         out_.push_back(OutputPiece{pool.takeChunk(), nullptr});
     std::string& chunk = out_.back().chunk;
-    // Grown by doubling only up to the chunk size, so that the chunk stays one the pool keeps.
-    if (chunk.size() + frame.size() > chunk.capacity())
-        chunk.reserve(std::max(chunk.size() + frame.size(), std::min(OutputPool::chunkSize, 2 * chunk.capacity())));
+    // Grown to powers of two, which the string keeps exactly, so that a chunk stays within the size the
+    // pool keeps (a chunk the pool gave back up would be taken from the allocator again).
+    std::size_t needed = chunk.size() + frame.size();
+    if (needed > chunk.capacity())
+        chunk.reserve(needed <= OutputPool::chunkSize ? std::bit_ceil(needed) : needed);
     chunk.append(frame);
     pending_ += frame.size();
     server_.outputGrew(frame.size());
