@@ -6,6 +6,7 @@ namespace tessarion::backend {
 std::optional<Ranking> CachingStorage::ranking(Board board, std::string_view language, Period period,
     std::int64_t periodStart, std::string_view ownName)
 {
+    if (!trusted_) return store_.ranking(board, language, period, periodStart, ownName);
     if (auto kept = cache_.find(board, language, period, periodStart, ownName)) return kept;
     const RankingCache::Token token = cache_.token(board, language);
     auto read = store_.ranking(board, language, period, periodStart, ownName);
@@ -16,6 +17,7 @@ std::optional<Ranking> CachingStorage::ranking(Board board, std::string_view lan
 std::optional<Ranking> CachingStorage::rankingAtHand(Board board, std::string_view language, Period period,
     std::int64_t periodStart, std::string_view ownName)
 {
+    if (!trusted_) return std::nullopt;
     return cache_.find(board, language, period, periodStart, ownName);
 }
 
@@ -33,6 +35,27 @@ Change CachingStorage::setAvatar(const SessionUse& use, std::int64_t avatar)
     const Change outcome = store_.setAvatar(use, avatar);
     cache_.avatarChanged(use.name);
     return outcome;
+}
+
+void CachingStorage::changedElsewhere(const BoardChanges::Change& change)
+{
+    if (change.kind == BoardChanges::Change::Kind::Avatar) {
+        cache_.avatarChanged(change.name);
+    } else {
+        cache_.scoreAdded(change.name, change.board, change.language, change.points);
+    }
+}
+
+void CachingStorage::missedChanges()
+{
+    trusted_ = false;
+    cache_.dropAll();
+}
+
+void CachingStorage::followingChanges()
+{
+    cache_.dropAll();
+    trusted_ = true;
 }
 
 }  // namespace tessarion::backend

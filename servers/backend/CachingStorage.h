@@ -1,16 +1,29 @@
 // A store whose leaderboards are kept in memory between the writes that change them (RankingCache);
-// everything else goes straight to the store beneath. Only for a store that this process alone writes.
+// everything else goes straight to the store beneath. When other processes write the store too, their
+// changes must be passed on (BoardChanges): until the first change can arrive, and whenever some may
+// have been missed, every read goes to the store.
 #pragma once
 
+#include "BoardChanges.h"
 #include "RankingCache.h"
 #include "Storage.h"
+
+#include <atomic>
 
 namespace tessarion::backend {
 
 class CachingStorage : public Storage {
 public:
     // store must outlive this.
-    explicit CachingStorage(Storage& store) : store_(store) {}
+    // othersWrite: other processes write the store; nothing is kept before followingChanges().
+    explicit CachingStorage(Storage& store, bool othersWrite = false) : store_(store),
+                                                                        trusted_(!othersWrite) {}
+
+    // Another process's write changed a leaderboard.
+    void changedElsewhere(const BoardChanges::Change& change);
+    // Changes of other processes may go unseen from now on / arrive again from now on.
+    void missedChanges();
+    void followingChanges();
 
     std::optional<Ranking> ranking(Board board, std::string_view language, Period period, std::int64_t periodStart,
         std::string_view ownName) override;
@@ -76,6 +89,7 @@ public:
 private:
     Storage& store_;
     RankingCache cache_;
+    std::atomic<bool> trusted_;
 };
 
 }  // namespace tessarion::backend

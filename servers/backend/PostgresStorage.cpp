@@ -17,6 +17,8 @@
 
 #include "PostgresStorage.h"
 
+#include "BoardChanges.h"
+
 #include "NameKey.h"
 #include "StorageSql.h"
 
@@ -158,8 +160,7 @@ enum class Sql {
     SaveCountersInSession,
     ScoreKeepingBest,
     ScoreAddingToSums,
-    RankRows,
-    RankOwn,
+    Ranking,
     AreFriends,
     RequestBetween,
     InsertRequest,
@@ -196,12 +197,22 @@ std::string sessionFirst(int from)
 }
 constexpr const char* sessionTaken = " SELECT (SELECT count(*) FROM used)";
 
-// One of the account's single-row updates once the session took its use.
-std::string updateInSession(const char* update, int from)
+// One of the account's single-row updates once the session took its use; its third column (only
+// computed, never read) sends announce, when given, for each changed row.
+std::string updateInSession(const char* update, int from, std::string_view announce = {})
 {
-    return sessionFirst(from) + ", done AS (" + update + " AND EXISTS (SELECT 1 FROM used) RETURNING 1)" +
+    std::string text = sessionFirst(from) + ", done AS (" + update + " AND EXISTS (SELECT 1 FROM used) RETURNING 1)" +
         sessionTaken + ", (SELECT count(*) FROM done)";
+    if (!announce.empty()) text.append(", (SELECT count(*) FROM (SELECT ").append(announce).append(" FROM done) AS n)");
+    return text;
 }
+
+// The notifications that tell the other nodes which kept leaderboards a write made stale (BoardChanges);
+// PostgreSQL delivers them when the write commits. A volatile call in a subquery's output is always
+// evaluated, though nothing reads it.
+const std::string announceAvatar = std::string("pg_notify('") + BoardChanges::channel + "', 'a|' || $1)";
+const std::string announceScore = std::string("pg_notify('") + BoardChanges::channel +
+    "', $2::text || '|' || $3::text || '|' || $8::bigint || '|' || $1)";
 
 // One statement (one round trip, one transaction) keeps a score and folds it into its day, week, month
 // and all-time standings, then one of the conflict clauses; it answers how many results it kept (0: no
@@ -219,7 +230,8 @@ constexpr const char* insertScore =
 constexpr const char* scoreStandings =
     "SELECT $2::text, $3::text, p.period, p.start, score.account, $8::bigint, $9::bigint FROM score, "
     "(VALUES (0, $4::bigint), (1, $5::bigint), (2, $6::bigint), (3, $7::bigint)) AS p(period, start) ";
-constexpr const char* countKept = ") SELECT (SELECT count(*) FROM used), count(*) FROM score";
+const std::string countKept = ") SELECT (SELECT count(*) FROM used), count(*), (SELECT count(*) FROM (SELECT " +
+    announceScore + " FROM score) AS n) FROM score";
 
 // The shared texts, then what only PostgreSQL runs.
 const std::array<std::string, static_cast<std::size_t>(Sql::Count)> statementTexts{
@@ -231,12 +243,18 @@ const std::array<std::string, static_cast<std::size_t>(Sql::Count)> statementTex
     // key share of a score written at the same time.
     "SELECT id, name FROM accounts WHERE name = $1 OR name = $2 ORDER BY name COLLATE \"C\" FOR NO KEY UPDATE",
     sql::setPassword,
-    updateInSession(sql::setAvatar, 3),
+    updateInSession(sql::setAvatar, 3, announceAvatar),
     updateInSession(sql::saveCounters, 9),
     sessionFirst(12) + insertScore + sql::insertStandings + scoreStandings + sql::keepBest + countKept,
     sessionFirst(12) + insertScore + sql::insertStandings + scoreStandings + sql::addToSums + countKept,
-    sql::rankRows,
-    sql::rankOwn,
+    // A ranking in one round trip: the player's own result first (marked 1, when there is one), then the rows.
+    "SELECT 1 AS own, 0::bigint AS place, s.points, s.second, NULL::text, NULL::bigint FROM standings s "
+    "JOIN accounts a ON a.id = s.account "
+    "WHERE s.board = $1 AND s.lang = $2 AND s.period = $3 AND s.start = $4 AND a.name = $5 "
+    "UNION ALL SELECT 0, row_number() OVER (ORDER BY s.points DESC, s.second DESC, s.account), s.points, s.second, "
+    "a.name, a.avatar FROM (SELECT * FROM standings WHERE board = $1 AND lang = $2 AND period = $3 AND start = $4 "
+    "ORDER BY points DESC, second DESC, account LIMIT $6) s JOIN accounts a ON a.id = s.account "
+    "ORDER BY own DESC, place",
     sql::areFriends,
     sql::requestBetween,
     sql::insertRequest,
@@ -840,17 +858,18 @@ std::optional<Ranking> PostgresStorage::ranking(Board board, std::string_view la
     std::int64_t start, std::string_view ownName)
 {
     auto lease = pool_.borrow();
-    const char* letter = sql::boardText(board);
     const auto periodIndex = static_cast<std::int64_t>(period);
+    const ResultHandle read = lease->run(Sql::Ranking,
+        {sql::boardText(board), language, periodIndex, start, ownName, static_cast<std::int64_t>(rankingRows)});
+    if (!read) return std::nullopt;
     Ranking ranking;
-    const ResultHandle own = lease->run(Sql::RankOwn, {letter, language, periodIndex, start, ownName});
-    if (!own) return std::nullopt;
-    if (PQntuples(own.get()) > 0) ranking.own = OwnResult{integer(own.get(), 0, 0), integer(own.get(), 0, 1)};
-    const ResultHandle rows = lease->run(Sql::RankRows, {letter, language, periodIndex, start, static_cast<std::int64_t>(rankingRows)});
-    if (!rows) return std::nullopt;
-    for (int row = 0; row < PQntuples(rows.get()); ++row) {
-        ranking.rows.push_back(BoardRow{text(rows.get(), row, 0), integer(rows.get(), row, 1),
-            integer(rows.get(), row, 2), integer(rows.get(), row, 3)});
+    for (int row = 0; row < PQntuples(read.get()); ++row) {
+        if (integer(read.get(), row, 0) == 1) {
+            ranking.own = OwnResult{integer(read.get(), row, 2), integer(read.get(), row, 3)};
+        } else {
+            ranking.rows.push_back(BoardRow{text(read.get(), row, 4), integer(read.get(), row, 2),
+                integer(read.get(), row, 3), integer(read.get(), row, 5)});
+        }
     }
     return ranking;
 }

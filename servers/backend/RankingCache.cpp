@@ -39,15 +39,16 @@ RankingCache::Token RankingCache::token(Board board, std::string_view language) 
 {
     const std::shared_lock lock(mutex_);
     const auto group = groups_.find(groupKey(board, language));
-    return group == groups_.end() ? 0 : group->second.generation;
+    return Token{epoch_, group == groups_.end() ? 0 : group->second.generation};
 }
 
 void RankingCache::keep(Board board, std::string_view language, Period period, std::int64_t periodStart,
     std::string_view ownName, const Ranking& ranking, Token token)
 {
     const std::unique_lock lock(mutex_);
+    if (token.epoch != epoch_) return;
     Group& group = groups_[groupKey(board, language)];
-    if (group.generation != token) return;
+    if (group.generation != token.generation) return;
     View& view = group.views[static_cast<std::size_t>(period)];
     if (periodStart < view.start) return;
     if (periodStart > view.start) {
@@ -103,6 +104,14 @@ void RankingCache::avatarChanged(std::string_view name)
             if (view.rows && holds(*view.rows, name)) view.rows.reset();
         }
     }
+}
+
+void RankingCache::dropAll()
+{
+    const std::unique_lock lock(mutex_);
+    ++epoch_;
+    groups_.clear();
+    ownResults_ = 0;
 }
 
 }  // namespace tessarion::backend

@@ -1,6 +1,6 @@
 // Leaderboards kept in memory between the writes that change them, so that most leaderboard reads need
-// neither the database nor a worker thread. It knows only the writes it is told of: it serves a store
-// that one process alone writes.
+// neither the database nor a worker thread. It knows only the writes it is told of: those of this
+// process, and in a cluster those that the other nodes announce (BoardChanges).
 #pragma once
 
 #include "Storage.h"
@@ -19,7 +19,11 @@ class RankingCache {
 public:
     // Taken before a ranking is read from the store: what was read is kept only when no write to the
     // same board and language was told of in between.
-    using Token = std::uint64_t;
+    struct Token {
+        std::uint64_t epoch = 0;
+        std::uint64_t generation = 0;
+        bool operator==(const Token&) const = default;
+    };
 
     // At most this many players' own results are kept (all boards together); past it they are dropped
     // and gathered again, so ids made up by a client cannot grow the memory without end.
@@ -37,6 +41,8 @@ public:
     void scoreAdded(std::string_view name, Board board, std::string_view language, std::int64_t points);
     // After name's avatar changed: the rows show it.
     void avatarChanged(std::string_view name);
+    // Drops everything kept, and what is being read now is not kept: writes may have gone unseen.
+    void dropAll();
 
 private:
     // One period of one board and language.
@@ -47,7 +53,7 @@ private:
     };
     // One board and language.
     struct Group {
-        Token generation = 0;
+        std::uint64_t generation = 0;
         std::array<View, allPeriods.size()> views;
     };
 
@@ -56,6 +62,7 @@ private:
 
     const std::size_t ownResultsKept_;
     mutable std::shared_mutex mutex_;
+    std::uint64_t epoch_ = 0;  // counts dropAll; a token of an earlier epoch keeps nothing
     std::unordered_map<std::string, Group> groups_;
     std::size_t ownResults_ = 0;
 };
