@@ -3,6 +3,13 @@
 
 namespace tessarion::backend {
 
+CachingStorage::CachingStorage(Storage& store, bool othersWrite)
+    : store_(store),
+      cache_(200'000, othersWrite ? RankingCache::Clock::duration(keptWhereOthersWrite) : RankingCache::Clock::duration::zero()),
+      trusted_(!othersWrite)
+{
+}
+
 std::optional<Ranking> CachingStorage::ranking(Board board, std::string_view language, Period period,
     std::int64_t periodStart, std::string_view ownName)
 {
@@ -27,6 +34,7 @@ Change CachingStorage::addScore(const SessionUse& use, Board board, std::string_
     const Change outcome = store_.addScore(use, board, language, points, second, unixSeconds, matchTicket);
     // Told even of a failed write: whether it reached the store is not certain.
     cache_.scoreAdded(use.name, board, language, points);
+    if (announce_) announce_->announce(BoardChanges::Change{BoardChanges::Change::Kind::Score, std::string(use.name), board, std::string(language), points});
     return outcome;
 }
 
@@ -34,6 +42,7 @@ Change CachingStorage::setAvatar(const SessionUse& use, std::int64_t avatar)
 {
     const Change outcome = store_.setAvatar(use, avatar);
     cache_.avatarChanged(use.name);
+    if (announce_) announce_->announce(BoardChanges::Change{BoardChanges::Change::Kind::Avatar, std::string(use.name), {}, {}, 0});
     return outcome;
 }
 

@@ -9,16 +9,21 @@
 #include "Storage.h"
 
 #include <atomic>
+#include <chrono>
 
 namespace tessarion::backend {
 
 class CachingStorage : public Storage {
 public:
-    // store must outlive this.
-    // othersWrite: other processes write the store; nothing is kept before followingChanges().
-    explicit CachingStorage(Storage& store, bool othersWrite = false) : store_(store),
-                                                                        trusted_(!othersWrite) {}
+    // How long a leaderboard is kept where other processes write the store too.
+    static constexpr std::chrono::seconds keptWhereOthersWrite{30};
 
+    // store must outlive this. othersWrite: other processes write the store; nothing is kept before
+    // followingChanges(), and what is kept is answered for keptWhereOthersWrite at most.
+    explicit CachingStorage(Storage& store, bool othersWrite = false);
+
+    // Where the changes this process writes are told to the others; set before the first write.
+    void announceTo(BoardChanges& changes) { announce_ = &changes; }
     // Another process's write changed a leaderboard.
     void changedElsewhere(const BoardChanges::Change& change);
     // Changes of other processes may go unseen from now on / arrive again from now on.
@@ -90,6 +95,7 @@ private:
     Storage& store_;
     RankingCache cache_;
     std::atomic<bool> trusted_;
+    BoardChanges* announce_ = nullptr;
 };
 
 }  // namespace tessarion::backend

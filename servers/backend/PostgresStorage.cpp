@@ -17,8 +17,6 @@
 
 #include "PostgresStorage.h"
 
-#include "BoardChanges.h"
-
 #include "NameKey.h"
 #include "StorageSql.h"
 
@@ -197,22 +195,12 @@ std::string sessionFirst(int from)
 }
 constexpr const char* sessionTaken = " SELECT (SELECT count(*) FROM used)";
 
-// One of the account's single-row updates once the session took its use; its third column (only
-// computed, never read) sends announce, when given, for each changed row.
-std::string updateInSession(const char* update, int from, std::string_view announce = {})
+// One of the account's single-row updates once the session took its use.
+std::string updateInSession(const char* update, int from)
 {
-    std::string text = sessionFirst(from) + ", done AS (" + update + " AND EXISTS (SELECT 1 FROM used) RETURNING 1)" +
+    return sessionFirst(from) + ", done AS (" + update + " AND EXISTS (SELECT 1 FROM used) RETURNING 1)" +
         sessionTaken + ", (SELECT count(*) FROM done)";
-    if (!announce.empty()) text.append(", (SELECT count(*) FROM (SELECT ").append(announce).append(" FROM done) AS n)");
-    return text;
 }
-
-// The notifications that tell the other nodes which kept leaderboards a write made stale (BoardChanges);
-// PostgreSQL delivers them when the write commits. A volatile call in a subquery's output is always
-// evaluated, though nothing reads it.
-const std::string announceAvatar = std::string("pg_notify('") + BoardChanges::channel + "', 'a|' || $1)";
-const std::string announceScore = std::string("pg_notify('") + BoardChanges::channel +
-    "', $2::text || '|' || $3::text || '|' || $8::bigint || '|' || $1)";
 
 // One statement (one round trip, one transaction) keeps a score and folds it into its day, week, month
 // and all-time standings, then one of the conflict clauses; it answers how many results it kept (0: no
@@ -230,8 +218,7 @@ constexpr const char* insertScore =
 constexpr const char* scoreStandings =
     "SELECT $2::text, $3::text, p.period, p.start, score.account, $8::bigint, $9::bigint FROM score, "
     "(VALUES (0, $4::bigint), (1, $5::bigint), (2, $6::bigint), (3, $7::bigint)) AS p(period, start) ";
-const std::string countKept = ") SELECT (SELECT count(*) FROM used), count(*), (SELECT count(*) FROM (SELECT " +
-    announceScore + " FROM score) AS n) FROM score";
+constexpr const char* countKept = ") SELECT (SELECT count(*) FROM used), count(*) FROM score";
 
 // The shared texts, then what only PostgreSQL runs.
 const std::array<std::string, static_cast<std::size_t>(Sql::Count)> statementTexts{
@@ -243,7 +230,7 @@ const std::array<std::string, static_cast<std::size_t>(Sql::Count)> statementTex
     // key share of a score written at the same time.
     "SELECT id, name FROM accounts WHERE name = $1 OR name = $2 ORDER BY name COLLATE \"C\" FOR NO KEY UPDATE",
     sql::setPassword,
-    updateInSession(sql::setAvatar, 3, announceAvatar),
+    updateInSession(sql::setAvatar, 3),
     updateInSession(sql::saveCounters, 9),
     sessionFirst(12) + insertScore + sql::insertStandings + scoreStandings + sql::keepBest + countKept,
     sessionFirst(12) + insertScore + sql::insertStandings + scoreStandings + sql::addToSums + countKept,

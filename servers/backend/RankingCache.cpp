@@ -15,7 +15,17 @@ bool holds(const std::vector<BoardRow>& rows, std::string_view name)
 
 }  // namespace
 
-RankingCache::RankingCache(std::size_t ownResultsKept) : ownResultsKept_(ownResultsKept) {}
+RankingCache::RankingCache(std::size_t ownResultsKept, Clock::duration maxAge, std::function<Clock::time_point()> now)
+    : ownResultsKept_(ownResultsKept),
+      maxAge_(maxAge),
+      now_(std::move(now))
+{
+}
+
+bool RankingCache::fresh(Clock::time_point kept) const
+{
+    return maxAge_ == Clock::duration::zero() || now_() - kept <= maxAge_;
+}
 
 std::string RankingCache::groupKey(Board board, std::string_view language)
 {
@@ -31,8 +41,8 @@ std::optional<Ranking> RankingCache::find(Board board, std::string_view language
     const View& view = group->second.views[static_cast<std::size_t>(period)];
     if (view.start != periodStart || !view.rows) return std::nullopt;
     const auto own = view.own.find(std::string(ownName));
-    if (own == view.own.end()) return std::nullopt;
-    return Ranking{own->second, *view.rows};
+    if (own == view.own.end() || !fresh(view.rowsKept) || !fresh(own->second.kept)) return std::nullopt;
+    return Ranking{own->second.result, *view.rows};
 }
 
 RankingCache::Token RankingCache::token(Board board, std::string_view language) const
@@ -57,14 +67,16 @@ void RankingCache::keep(Board board, std::string_view language, Period period, s
         view.own.clear();
         view.start = periodStart;
     }
+    const Clock::time_point now = now_();
     view.rows = ranking.rows;
+    view.rowsKept = now;
     if (ownResults_ >= ownResultsKept_) {
         for (auto& [key, each] : groups_) {
             for (View& other : each.views) other.own.clear();
         }
         ownResults_ = 0;
     }
-    if (view.own.insert_or_assign(std::string(ownName), ranking.own).second) ++ownResults_;
+    if (view.own.insert_or_assign(std::string(ownName), Own{ranking.own, now}).second) ++ownResults_;
 }
 
 void RankingCache::dropOwn(View& view, std::string_view name)
@@ -79,7 +91,7 @@ void RankingCache::scoreAdded(std::string_view name, Board board, std::string_vi
     ++group.generation;
     for (View& view : group.views) {
         const auto own = view.own.find(std::string(name));
-        const std::optional<OwnResult> before = own == view.own.end() ? std::nullopt : own->second;
+        const std::optional<OwnResult> before = own == view.own.end() ? std::nullopt : own->second.result;
         const bool ownKnown = own != view.own.end();
         dropOwn(view, name);
         if (!view.rows) continue;

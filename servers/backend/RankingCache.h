@@ -6,7 +6,9 @@
 #include "Storage.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <shared_mutex>
 #include <string>
@@ -25,9 +27,14 @@ public:
         bool operator==(const Token&) const = default;
     };
 
+    using Clock = std::chrono::steady_clock;
+
     // At most this many players' own results are kept (all boards together); past it they are dropped
-    // and gathered again, so ids made up by a client cannot grow the memory without end.
-    explicit RankingCache(std::size_t ownResultsKept = 200'000);
+    // and gathered again, so ids made up by a client cannot grow the memory without end. With a maxAge,
+    // nothing older is answered: where other processes write, it bounds how long a write whose news
+    // never came (its node died between its commit and its announcement) can go unseen.
+    explicit RankingCache(std::size_t ownResultsKept = 200'000, Clock::duration maxAge = Clock::duration::zero(),
+        std::function<Clock::time_point()> now = &Clock::now);
 
     // The ranking as the store would give it, or nothing when it is not at hand. Never blocks on
     // anything but the other callers of this cache.
@@ -46,10 +53,15 @@ public:
 
 private:
     // One period of one board and language.
+    struct Own {
+        std::optional<OwnResult> result;  // nothing: no result in the period
+        Clock::time_point kept;
+    };
     struct View {
         std::int64_t start = 0;
         std::optional<std::vector<BoardRow>> rows;
-        std::unordered_map<std::string, std::optional<OwnResult>> own;  // nothing: no result in the period
+        Clock::time_point rowsKept;
+        std::unordered_map<std::string, Own> own;
     };
     // One board and language.
     struct Group {
@@ -60,7 +72,11 @@ private:
     static std::string groupKey(Board board, std::string_view language);
     void dropOwn(View& view, std::string_view name);
 
+    bool fresh(Clock::time_point kept) const;
+
     const std::size_t ownResultsKept_;
+    const Clock::duration maxAge_;
+    const std::function<Clock::time_point()> now_;
     mutable std::shared_mutex mutex_;
     std::uint64_t epoch_ = 0;  // counts dropAll; a token of an earlier epoch keeps nothing
     std::unordered_map<std::string, Group> groups_;

@@ -158,12 +158,18 @@ int main(int argc, char** argv)
     LimitStore& limitCounts = sharedCounts ? *sharedCounts : localCounts;
     LoginLimiter limiter(limitCounts, LoginRules{}, signUps);
     SignUpGate gate(limitCounts, tickets, pace);
-    // Leaderboards are kept in memory and answered on the event loops. A shared database announces
-    // every other node's leaderboard writes as they commit, and the kept boards follow them.
+    // Leaderboards are kept in memory and answered on the event loops. On a shared database the nodes
+    // announce their leaderboard writes to each other, and the kept boards follow them.
     CachingStorage store(**storage, isPostgresUrl(db));
     std::optional<BoardChanges> changes;
     if (isPostgresUrl(db)) {
-        changes.emplace(db, BoardChanges::Listener{[&store](const BoardChanges::Change& change) { store.changedElsewhere(change); }, [&store] { store.missedChanges(); }, [&store] { store.followingChanges(); }});
+        BoardChanges::Listener listener{
+            [&store](const BoardChanges::Change& change) { store.changedElsewhere(change); },
+            [&store] { store.missedChanges(); },
+            [&store] { store.followingChanges(); },
+        };
+        changes.emplace(db, std::move(listener));
+        store.announceTo(*changes);
     }
     KnownLogins known(store, tickets, &BackendService::systemUnixSeconds);
     BackendService service(store, *key, *secret,

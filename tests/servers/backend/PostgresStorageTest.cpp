@@ -154,6 +154,7 @@ struct Node {
                     store->followingChanges();
                     ++following;
                 }});
+        store->announceTo(*changes);
     }
     ~Node() { changes.reset(); }
 };
@@ -194,8 +195,8 @@ TEST_F(PostgresStorageTest, NodesKeepTheirLeaderboardsTrueToEachOthersWrites)
     }
     ASSERT_EQ(writer.store->addScore(sessions.use("Slon"), Board::Single, "en", 300, 11, boardNow), Change::Done);
 
-    // The reader keeps what it read (once the write's own announcement has come: a read that crossed it
-    // is not kept); its own result comes in the same answer.
+    // The reader keeps what it read (once the write's announcement has come: a read that crossed it is
+    // not kept); its own result comes in the same answer.
     EXPECT_EQ(firstRow(*reader.store), "Slon:300:0");
     ASSERT_TRUE(eventually([&] { return firstRow(*reader.store) != "" && keptBoard(*reader.store); }));
     const auto kept = keptBoard(*reader.store);

@@ -113,6 +113,20 @@ TEST(RankingCache, AReadThatRacedAWriteIsNotKept)
     EXPECT_FALSE(cache.find(Board::Match, "de", Period::Day, today, "Other"));
 }
 
+TEST(RankingCache, WithAnAgeLimitNothingOlderIsAnswered)
+{
+    RankingCache::Clock::time_point now{};
+    RankingCache cache(100, std::chrono::seconds(30), [&] { return now; });
+    keep(cache, Board::Single, "A", fullBoard());
+    now += std::chrono::seconds(20);
+    keep(cache, Board::Single, "B", fullBoard());  // the rows again, and B's own result
+    now += std::chrono::seconds(15);
+    EXPECT_FALSE(kept(cache, Board::Single, "A")) << "A's own result is 35 s old";
+    EXPECT_TRUE(kept(cache, Board::Single, "B"));
+    now += std::chrono::seconds(16);
+    EXPECT_FALSE(kept(cache, Board::Single, "B")) << "the rows are 31 s old";
+}
+
 TEST(BoardChanges, NotificationsOfOtherNodesAreReadOrIgnored)
 {
     struct Case {
