@@ -140,7 +140,7 @@ const std::vector<FlagRow>& table()
             },
             true},
         {"--autoplay-rematch", "N",
-            "the demo player of online matches presses Rematch on the match-end panel after N matches (0 to 100) "
+            "the demo player of online matches presses Rematch on the match-end panel of its first N matches (0 to 100) "
             "instead of leaving",
             [](Flags& f, std::string_view v) -> std::optional<std::string> {
                 auto n = number<int>(v);

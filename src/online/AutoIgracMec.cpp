@@ -201,7 +201,8 @@ platform::Routine AutoIgracMec::Revans()
     for (;;) {
         co_await platform::nextFrame();
         platform::Element* kraj = engine().find("svePogodjeno/ButtonKraj");
-        if (!kraj || !kraj->activeInHierarchy()) {
+        // While the old panel's end button is up, the old screen (and its opponent) is still there.
+        if (!kraj || !kraj->activeInHierarchy() || mrezni->revans.pokrenut()) {
             std::printf("autoplay: rematch starts\n");
             std::fflush(stdout);
             revansPoceo_ = true;

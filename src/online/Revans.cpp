@@ -45,6 +45,11 @@ void Revans::Pocni(Mec& mec)
 void Revans::Ponudi()
 {
     karta_ = Globals::kartaMeca;
+    if (dugme_ && gotov_ && odbijen_) {
+        // The other player left before this panel came to its end: say so instead of offering.
+        Napomena("Multi.RevansOdbijen");
+        return;
+    }
     if (!dugme_ || gotov_ || karta_.empty() || !Globals::server2)
         return;
     ponudjen_ = true;
@@ -103,6 +108,7 @@ void Revans::Odbijen()
         return;
     if (trazi_ && Globals::server2)
         Globals::server2->subscribe(H::KanalMeca(H::Polje(karta_, 0).value_or(""), Globals::igracID, karta_));
+    odbijen_ = true;
     Zavrsi("Multi.RevansOdbijen");
 }
 
@@ -179,7 +185,7 @@ void Revans::Pokreni(std::string_view mpo)
     const bool naju = karta && ((f[1] == ja && f[2] == Globals::igracSuparnikID) || (f[2] == ja && f[1] == Globals::igracSuparnikID));
     if (!naju)
         return;
-    gotov_ = true;
+    gotov_ = pokrenut_ = true;
     mec_->cancelTimer(timer_);
     timer_ = 0;
     Globals::igracStrana = f[1] == ja;

@@ -36,10 +36,9 @@ public:
     // This player leaves the panel: the opponent is told, when it could still ask.
     void Napusti();
 
-    // For the demo player and tests: pressed, asked the hub, and over (expired, declined or started).
-    bool pritisnuo() const { return pritisnuo_; }
-    bool trazi() const { return trazi_; }
+    // For the demo player: over (expired, declined or started), and started (the next match is loading).
     bool gotov() const { return gotov_; }
+    bool pokrenut() const { return pokrenut_; }
 
 private:
     void Trazi();
@@ -55,5 +54,6 @@ private:
     platform::TimerId timer_ = 0;
     // The finished match's ticket; the rematch is asked with it and the old room is left for it.
     std::string karta_;
-    bool ponudjen_ = false, pritisnuo_ = false, suparnikPritisnuo_ = false, trazi_ = false, gotov_ = false;
+    bool ponudjen_ = false, pritisnuo_ = false, suparnikPritisnuo_ = false, trazi_ = false, gotov_ = false,
+         pokrenut_ = false, odbijen_ = false;
 };

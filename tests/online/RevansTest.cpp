@@ -141,6 +141,20 @@ TEST_F(RevansMeca, TheOtherPlayerLeavingOrWithdrawingDeclinesAtOnce)
     }
 }
 
+TEST_F(RevansMeca, AnOpponentGoneBeforeThePanelEndsIsNotOfferedARematch)
+{
+    Ucitaj();
+    Globals::prevod["Multi.RevansOdbijen"] = "Multi.RevansOdbijen";
+    Globals::vrstaPoruke = Mec::PobjedaKraj;
+    m().mecGotov = true;
+    m().svePogodjeno->setActive(true);
+    peer->publish(H::Spoji({H::RevNe, Globals::igracSuparnikID}));
+    ASSERT_TRUE(Stepaj([&] { return Aktivan("svePogodjeno/ButtonKraj"); }, 10));
+    d.step(2);
+    EXPECT_FALSE(Aktivan("svePogodjeno/ButtonRevans"));
+    EXPECT_EQ(Napomena(), "Multi.RevansOdbijen");
+}
+
 TEST_F(RevansMeca, LeavingThePanelDeclinesTheOthersOffer)
 {
     KrajMeca();
