@@ -23,11 +23,14 @@ std::chrono::milliseconds sweepInterval(std::chrono::milliseconds shortestLimit)
 
 // Output buffers kept for reuse: a pass that writes to a thousand receivers with a chunk each finds them
 // again in the next one.
-constexpr std::size_t outputPoolBytes = 32 * 1024 * 1024;
+constexpr std::size_t outputPoolBytes = 64 * 1024 * 1024;
 // How long a flush pass waits for a connection whose input goes on in turns (see flushAll): relaying for
-// twice as long as the last pass took to write keeps the writes to a third of the time, within a bound.
+// four times as long as the last pass took to write keeps the writes to a fifth of the time. Bounded in
+// time and in what waits, so that receivers wait little and none nears its cap while it waits (longer
+// waits gain little: what a thousand receivers hold then falls out of the processor's caches).
 constexpr int relayPerFlush = 4;
 constexpr std::chrono::milliseconds maxFlushDelay{5};
+constexpr std::size_t maxFlushBytes = 64 * 1024 * 1024;
 
 }  // namespace
 
@@ -221,7 +224,7 @@ void HubServer::flushAll()
     // While a connection's input goes on in turns (a burst to a large channel), the pass waits until the
     // loop has relayed for longer than the last pass took to write: a thousand receivers then each get one
     // write of many turns' frames instead of one write per turn. Bounded, so receivers wait little.
-    if (continuing_ > 0 &&
+    if (continuing_ > 0 && !flushSoon_ && queuedSinceFlush_ < maxFlushBytes &&
         now - lastFlushEnd_ < std::min<Session::Clock::duration>(relayPerFlush * lastFlushCost_, maxFlushDelay)) {
         asio::post(io_, [this] { flushAll(); });
         return;
@@ -231,6 +234,8 @@ void HubServer::flushAll()
     batch.swap(toFlush_);
     for (auto& session : batch)
         session->flush();
+    flushSoon_ = false;
+    queuedSinceFlush_ = 0;
     lastFlushEnd_ = Session::Clock::now();
     lastFlushCost_ = lastFlushEnd_ - now;
 }
@@ -283,6 +288,7 @@ void HubServer::countDelivery()
 void HubServer::charge(std::size_t bytes)
 {
     pendingOutput_ += bytes;
+    queuedSinceFlush_ += bytes;
     if (pendingOutput_ <= options_.outputBudget || trimPosted_)
         return;
     // Trimmed after the current routing step: closing sessions while a channel is being relayed to is safe,
@@ -394,6 +400,7 @@ void HubServer::scheduleSweep()
         if (error || stopped_)
             return;
         sweepIdle();
+        pool_.trim();
         log_.tick();
         scheduleSweep();
     });

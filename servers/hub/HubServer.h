@@ -82,6 +82,8 @@ public:
     void sharedFrameHeld(const SharedFrame& frame);
     void sharedFrameReleased(const SharedFrame& frame);
     OutputPool& outputPool() { return pool_; }
+    // A session holds enough output that it should not wait for a flush pass gathered over many turns.
+    void flushSoon() { flushSoon_ = true; }
     // A session's input goes on in a later turn of the loop, or that turn began.
     void inputContinues() { ++continuing_; }
     void inputResumed() { --continuing_; }
@@ -126,6 +128,8 @@ private:
     Session::Clock::time_point lastFlushEnd_{};
     Session::Clock::duration lastFlushCost_{};
     int continuing_ = 0;  // sessions whose input goes on in a turn already posted
+    bool flushSoon_ = false;
+    std::size_t queuedSinceFlush_ = 0;  // bytes charged since the last flush pass
     OutputPool pool_;
     // Holders of each shared frame some session holds, and the last one looked up (a frame goes to all the
     // receivers of a channel one after another).

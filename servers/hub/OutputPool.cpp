@@ -2,6 +2,8 @@
 // the turn before instead of taking megabytes from the allocator and giving them back.
 #include "OutputPool.h"
 
+#include <algorithm>
+
 namespace tessarion::hubserver {
 
 namespace {
@@ -19,6 +21,7 @@ std::string OutputPool::takeChunk()
     std::string chunk = std::move(chunks_.back());
     chunks_.pop_back();
     chunkBytes_ -= chunk.capacity();
+    idleChunks_ = std::min(idleChunks_, chunks_.size());
     return chunk;
 }
 
@@ -39,6 +42,7 @@ std::vector<OutputPiece> OutputPool::takeList()
         return {};
     std::vector<OutputPiece> list = std::move(lists_.back());
     lists_.pop_back();
+    idleLists_ = std::min(idleLists_, lists_.size());
     return list;
 }
 
@@ -48,6 +52,17 @@ void OutputPool::giveList(std::vector<OutputPiece>&& list)
         return;
     list.clear();
     lists_.push_back(std::move(list));
+}
+
+void OutputPool::trim()
+{
+    for (; idleChunks_ > 0; --idleChunks_) {
+        chunkBytes_ -= chunks_.back().capacity();
+        chunks_.pop_back();
+    }
+    lists_.resize(lists_.size() - idleLists_);
+    idleChunks_ = chunks_.size();
+    idleLists_ = lists_.size();
 }
 
 }  // namespace tessarion::hubserver

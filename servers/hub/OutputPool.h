@@ -33,12 +33,17 @@ public:
     // An empty piece list, likewise.
     std::vector<OutputPiece> takeList();
     void giveList(std::vector<OutputPiece>&& list);
+    // Frees what was kept but not taken since the last trim, so that a burst's buffers do not stay for good.
+    void trim();
 
 private:
     std::size_t keptBytes_;
     std::size_t chunkBytes_ = 0;  // capacity of the chunks in chunks_
     std::vector<std::string> chunks_;
     std::vector<std::vector<OutputPiece>> lists_;
+    // The fewest kept since the last trim: that many were not needed.
+    std::size_t idleChunks_ = 0;
+    std::size_t idleLists_ = 0;
 };
 
 }  // namespace tessarion::hubserver

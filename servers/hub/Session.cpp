@@ -20,6 +20,8 @@ namespace {
 constexpr int maxReadsPerWakeup = 4;
 // Output below which a session is never near its cap.
 constexpr std::size_t smallOutput = 16 * 1024;
+// Output past which a session's next write should not wait for more (a quarter of the cap by default).
+constexpr std::size_t urgentOutput = 256 * 1024;
 
 }  // namespace
 
@@ -211,6 +213,8 @@ void Session::deliverShared(const SharedFrame& frame)
 
 void Session::queued()
 {
+    if (pending_ >= urgentOutput)
+        server_.flushSoon();
     if (!waitingToWrite_ && !flushQueued_) {
         flushQueued_ = true;
         server_.scheduleFlush(shared_from_this());
