@@ -82,10 +82,10 @@ void Session::onReadable(const std::error_code& error)
             close("read error");
             return;
         }
+        // Read again even after a short read: what arrived while this one was relayed then goes out in the
+        // same flush pass, in fewer and larger writes, at the cost of a read that finds nothing.
         if (!take(std::string_view(scratch.data(), n)))
             return;
-        if (n < scratch.size())
-            break;
     }
     waitForInput();
 }
