@@ -59,14 +59,20 @@ start_hub() {
   local name=$1; shift
   "$hub_binary" --port "$(free_port)" --secret-file "$secret_file" "$@" 2>"$work/$name.log" &
   hub_pid=$!; started+=("$hub_pid")
-  # The whole line: a line read while being written would name no port yet.
+  hub_port=
+  # Until the log names the port (a line read while being written may not name it yet), or the hub exits.
   for _ in $(seq 600); do
-    grep -qsE 'listening on [^ ]*:[0-9]+ \(' "$work/$name.log" && break
-    kill -0 "$hub_pid" 2>/dev/null || break
+    hub_port=$(sed -nE 's/.*listening on [^ ]*:([0-9]+) \(.*/\1/p' "$work/$name.log" 2>/dev/null | head -n1)
+    [ -n "$hub_port" ] && break
+    kill -0 "$hub_pid" 2>/dev/null || { sleep 0.1; break; }
     sleep 0.05
   done
-  hub_port=$(sed -nE 's/.*listening on [^ ]*:([0-9]+) \(.*/\1/p' "$work/$name.log" | head -n1)
-  [ -n "$hub_port" ] || { cat "$work/$name.log"; echo "hub $name did not start" >&2; exit 1; }
+  [ -n "$hub_port" ] || hub_port=$(sed -nE 's/.*listening on [^ ]*:([0-9]+) \(.*/\1/p' "$work/$name.log" | head -n1)
+  if [ -z "$hub_port" ]; then
+    cat "$work/$name.log"
+    kill -0 "$hub_pid" 2>/dev/null && echo "hub $name (pid $hub_pid) names no port" >&2 || echo "hub $name exited" >&2
+    exit 1
+  fi
 }
 
 # start_redis [FLAGS...]: sets redis_port and redis_pid.
