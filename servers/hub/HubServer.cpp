@@ -222,8 +222,8 @@ void HubServer::flushAll()
 {
     Session::Clock::time_point now = Session::Clock::now();
     // While a connection's input goes on in turns (a burst to a large channel), the pass waits until the
-    // loop has relayed for longer than the last pass took to write: a thousand receivers then each get one
-    // write of many turns' frames instead of one write per turn. Bounded, so receivers wait little.
+    // loop has relayed for some times as long as the last pass took to write: a thousand receivers then
+    // each get one write of many turns' frames instead of one write per turn.
     if (continuing_ > 0 && !flushSoon_ && queuedSinceFlush_ < maxFlushBytes &&
         now - lastFlushEnd_ < std::min<Session::Clock::duration>(relayPerFlush * lastFlushCost_, maxFlushDelay)) {
         asio::post(io_, [this] { flushAll(); });
