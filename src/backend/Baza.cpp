@@ -39,6 +39,13 @@ platform::Routine Baza::PosaljiData()
     co_await *zahtjev;
 }
 
+platform::Routine Baza::PrijaviVaranje(std::string razlog)
+{
+    if (!RegistrovanIgrac() || Globals::kartaMeca.empty()) co_return;
+    const auto zahtjev = posalji(Adrese().prijaviVaranje(Globals::igracID, Globals::kartaMeca, razlog));
+    co_await *zahtjev;
+}
+
 platform::Routine Baza::OtvoriSesiju(std::string ime, std::string sifra, bool snimi)
 {
     Sesija::Zavrsi();

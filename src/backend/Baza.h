@@ -26,6 +26,9 @@ public:
     // Saves the decrypted coins and stocks with igracLevel and igracXP. Same gate as PosaljiPoene; the
     // answer is ignored.
     platform::Routine PosaljiData();
+    // Reports the opponent of the match Globals.kartaMeca for claims the board did not allow (`razlog`,
+    // see BazaUrl::prijaviVaranje). Same gate as PosaljiPoene; the answer is ignored.
+    platform::Routine PrijaviVaranje(std::string razlog);
     // Downloads the pending friend requests into Globals.zahtjevi (see PrimiZahtjeve), whatever the
     // login state. With mainMenu set, a non-empty result for a registered player calls
     // pozivZaPrijateljstvo (the main menu's friend-request notice).

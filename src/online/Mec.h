@@ -73,6 +73,8 @@ public:
     void PrimiNapad(Smetnja smetnja);
     // The opponent left: the opponent-left panel (its OK wins the match).
     void SuparnikNapustio();
+    // The opponent's claims failed the checks too often: the match is won at once, whatever the round.
+    void PobjedaProtivVaralice();
     // The connection failed: every timer and routine stops and the connection-error panel shows `tekst`.
     void GreskaUKonekciji(const std::string& tekst);
     // A long pause ended the match for this player: the game-interrupted panel.
@@ -154,6 +156,8 @@ public:
     bool vrijemeSuparnikIsteklo = false;
     // A round has started since the last round change.
     bool igraSpremna = false;
+    // Game time at which the current round began.
+    double pocetakRunde = 0;
     bool jaZavrsio = false;
     // The opponent's three finds of this round are counted (a repeat must not count twice).
     bool suparnikZavrsio = false;

@@ -45,3 +45,13 @@ bool Putanja::Susjedi(int a, int b)
     int redB = (b - 1) / 5, kolB = (b - 1) % 5;
     return std::abs(redA - redB) <= 1 && std::abs(kolA - kolB) <= 1;
 }
+
+bool Putanja::Lanac(const std::vector<int>& put)
+{
+    if (put.empty() || !Polje(put.front()))
+        return false;
+    for (std::size_t i = 1; i < put.size(); ++i)
+        if (!Susjedi(put[i - 1], put[i]) || std::find(put.begin(), put.begin() + static_cast<std::ptrdiff_t>(i), put[i]) != put.begin() + static_cast<std::ptrdiff_t>(i))
+            return false;
+    return true;
+}

@@ -118,12 +118,16 @@ TEST_F(MecMreza, OtherSideTakesTheGeneratorsBoardAndWords)
     Posalji("Pocni|boris2");
     ASSERT_TRUE(Stepaj([&] { return m().vrijemeAktivno; }, 2));
 
-    // The generator's find strikes its copy; its third win ends the round.
+    // The generator's find strikes its copy (once a hand could have traced it); its third win ends the round.
+    Stepaj([] { return false; }, 1.5);
     Posalji("Pog|boris2|" + std::to_string(utf8::length(r2)) + "|2");
     ASSERT_TRUE(Stepaj([&] { return d.element("rijec2SupCrta").active(); }, 2));
     EXPECT_FALSE(d.element("rijec2Crta").active());
     Nadji(1);
     EXPECT_TRUE(Globals::rijec1Pog);
+    Stepaj([] { return false; }, 2.5);
+    Posalji("Pog|boris2|" + std::to_string(utf8::length(r1)) + "|1");
+    Posalji("Pog|boris2|" + std::to_string(utf8::length(r3)) + "|3");
     Posalji("PogSve|boris2|30");
     ASSERT_TRUE(Stepaj([&] { return Globals::vrstaPoruke == Mec::IzgubljenRunda; }, 2));
     EXPECT_EQ(d.labelText("igrac2PobjedeTxt"), "1");
@@ -133,6 +137,7 @@ TEST_F(MecMreza, SilentOpponentLeavesTheMatchToThisPlayerAfterFortySeconds)
 {
     Globals::igracStrana = true;
     Ucitaj();
+    ASSERT_TRUE(ZapocniRunduGeneratora());
     // The peer answers the presence checks for 10 s, then goes silent (the own echo still comes back).
     Stepaj([&] {
         if (d.engine().time().realTime() < 10)
@@ -162,8 +167,12 @@ TEST_F(MecMreza, DeadHubGivesTheConnectionErrorWithTheProbesText)
     for (const auto& [mreza, tekst] : slucajevi) {
         SCOPED_TRACE(mreza);
         mrezaDostupna = mreza;
-        // Both cases run on one hub: the second loads a new screen on the dead connection.
+        // Both cases run on one hub: the first loses it in a running round, the second loads a new screen on
+        // the dead connection (whose round start then runs out of time).
+        Globals::igracStrana = true;
         Ucitaj();
+        if (mreza)
+            ASSERT_TRUE(ZapocniRunduGeneratora());
         hub.kill();
         ASSERT_TRUE(Stepaj([&] { return d.element("greskaUKonekciji").active(); }, 46));
         EXPECT_EQ(d.labelText("greskaUKonekcijiTxt"), tekst);
@@ -179,12 +188,7 @@ TEST_F(MecMreza, PauseOfTenSecondsCostsTheClockAndThirtyFiveEndTheMatch)
 {
     Globals::igracStrana = true;
     Ucitaj();
-    ASSERT_FALSE(Cekaj(H::Start).empty());
-    Posalji("PrStart|boris2");
-    ASSERT_FALSE(Cekaj(H::Start5).empty());
-    Posalji("Sinh1|boris2");
-    Posalji("Pocni|boris2");
-    ASSERT_TRUE(Stepaj([&] { return m().vrijemeAktivno; }, 3));
+    ASSERT_TRUE(ZapocniRunduGeneratora());
 
     const float prije = m().vrijeme;
     d.pause();
