@@ -2,6 +2,7 @@
 // without effect, own echoes change nothing but the own-link flag, a third id's payloads nothing at all,
 // and the online check's silence count.
 #include "MecFixture.h"
+#include "RucnaTabla.h"
 
 #include "hub/HubPoruke.h"
 #include "hub/NoobHubSlanje.h"
@@ -191,32 +192,6 @@ TEST_F(MrezniPoruke, OpponentLeavingShowsThePanelAtOnce)
 }
 
 }  // namespace
-
-// A board made by hand: the letters A to Y laid row by row in a snake (right, then left, ...), and the
-// three words along it, so that each broken board below differs from the whole one in one fault.
-struct RucnaTabla {
-    static constexpr int zmija[25] = {1, 2, 3, 4, 5, 10, 9, 8, 7, 6, 11, 12, 13, 14, 15, 20, 19, 18, 17, 16,
-        21, 22, 23, 24, 25};
-    std::string slova = Slova();
-    std::array<std::string, 3> rijeci{"ABCDEFG", "HIJKLMN", "OPQRSTUV"};
-    std::array<std::vector<int>, 3> putevi{std::vector<int>(zmija, zmija + 7),
-        std::vector<int>(zmija + 7, zmija + 14), std::vector<int>(zmija + 14, zmija + 22)};
-
-    static std::string Slova()
-    {
-        std::string s(25, ' ');
-        for (int i = 0; i < 25; ++i)
-            s[static_cast<std::size_t>(zmija[i] - 1)] = static_cast<char>('A' + i);
-        return s;
-    }
-    static std::string Polja(const std::vector<int>& put)
-    {
-        std::string s;
-        for (int k : put)
-            s += "|" + std::to_string(k);
-        return s;
-    }
-};
 
 class MrezniPocetak : public MrezniPoruke {
 protected:

@@ -1,6 +1,7 @@
 // "MP_Classic" against a test peer through the real hub: the round start in both roles, scoring on the
 // wire, silence, a dead hub, pause.
 #include "MecMrezaFixture.h"
+#include "RucnaTabla.h"
 
 #include "core/DugmeClass.h"
 #include "core/Utf8.h"
@@ -131,6 +132,42 @@ TEST_F(MecMreza, OtherSideTakesTheGeneratorsBoardAndWords)
     Posalji("PogSve|boris2|30");
     ASSERT_TRUE(Stepaj([&] { return Globals::vrstaPoruke == Mec::IzgubljenRunda; }, 2));
     EXPECT_EQ(d.labelText("igrac2PobjedeTxt"), "1");
+}
+
+// Boards sent through the hub: "Sinh1" goes back for the whole one only; a broken one is never answered,
+// and the stalled start ends in the connection-error panel at the deadline.
+TEST_F(MecMreza, TheOtherSideAnswersOnlyAWholeBoard)
+{
+    Globals::igracStrana = false;
+    const std::pair<const char*, std::function<void(RucnaTabla&)>> slucajevi[] = {
+        {"whole", [](RucnaTabla&) {}},
+        {"not a chain", [](RucnaTabla& t) { t.slova[24] = 'G'; t.putevi[0].back() = 25; }},
+        {"tile 27", [](RucnaTabla& t) { t.putevi[1].back() = 27; }},
+        {"overlapping", [](RucnaTabla& t) { t.rijeci[1] = t.rijeci[0]; t.putevi[1] = t.putevi[0]; }},
+        {"wrong letters", [](RucnaTabla& t) { std::swap(t.putevi[2][0], t.putevi[2][1]); }},
+        {"short Start2", [](RucnaTabla& t) { t.slova.pop_back(); }},
+    };
+    for (const auto& [opis, pokvari] : slucajevi) {
+        SCOPED_TRACE(opis);
+        RucnaTabla t;
+        pokvari(t);
+        Ucitaj();
+        odScreena.clear();
+        Posalji("Start|boris2|" + t.rijeci[0] + "|" + t.rijeci[1] + "|" + t.rijeci[2]);
+        ASSERT_FALSE(Cekaj(H::PrStart).empty());
+        const double od = d.engine().time().gameTime();
+        Posalji("Start2|boris2|" + t.slova);
+        Posalji("Start3|boris2" + RucnaTabla::Polja(t.putevi[0]));
+        Posalji("Start4|boris2" + RucnaTabla::Polja(t.putevi[1]));
+        Posalji("Start5|boris2" + RucnaTabla::Polja(t.putevi[2]));
+        const bool cijela = std::string_view(opis) == "whole";
+        EXPECT_EQ(!Cekaj(H::Sinh1, 2).empty(), cijela);
+        if (cijela)
+            continue;
+        ASSERT_TRUE(Stepaj([&] { return d.element("greskaUKonekciji").active(); }, 10));
+        EXPECT_NEAR(d.engine().time().gameTime() - od, MrezniProtivnik::rokKoraka, 0.5);
+        EXPECT_FALSE(m().igraSpremna);
+    }
 }
 
 TEST_F(MecMreza, SilentOpponentLeavesTheMatchToThisPlayerAfterFortySeconds)
