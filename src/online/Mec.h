@@ -156,7 +156,8 @@ public:
     bool vrijemeSuparnikIsteklo = false;
     // A round has started since the last round change.
     bool igraSpremna = false;
-    // Game time at which the current round began.
+    // Real time (engine seconds, pauses included) at which the current round began: the opponent's clock
+    // runs on while this application is paused.
     double pocetakRunde = 0;
     bool jaZavrsio = false;
     // The opponent's three finds of this round are counted (a repeat must not count twice).

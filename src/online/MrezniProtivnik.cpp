@@ -1,8 +1,8 @@
-// The opponent through the hub: sending, the handshake, the poll and the online check.
+// The opponent through the hub: sending, the handshake and its deadlines, the poll with the checks of the
+// opponent's claims, and the online check.
 #include "online/MrezniProtivnik.h"
 
 #include "core/Globals.h"
-#include "core/Utf8.h"
 #include "core/Util.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
@@ -13,7 +13,6 @@
 #include "platform/Engine.h"
 #include "online/ZavrsiliSteNivoMP.h"
 
-#include <algorithm>
 #include <cassert>
 
 namespace {
@@ -90,80 +89,6 @@ void MrezniProtivnik::NovaRunda()
     for (const std::string& s : mec_->mr)
         slova += s;
     Cekaj(Korak::CekaPrStart);
-}
-
-void MrezniProtivnik::Cekaj(Korak korak)
-{
-    korak_ = korak;
-    rok_ = mec_->engine().time().gameTime() + rokKoraka;
-}
-
-void MrezniProtivnik::ProvjeriRok()
-{
-    Mec& m = *mec_;
-    if (korak_ == Korak::Nista || m.mecGotov)
-        return;
-    // A round in play has nothing left to wait for.
-    if (m.igraSpremna && !m.rundaOdlucena) {
-        korak_ = Korak::Nista;
-        return;
-    }
-    if (m.engine().time().gameTime() > rok_) {
-        korak_ = Korak::Nista;
-        m.GreskaUKonekciji(TekstGreske());
-    }
-}
-
-std::string MrezniProtivnik::TekstGreske() const
-{
-    const bool mreza = provjeraInterneta().find(NoobHubSlanje::oznakaInterneta) != std::string::npos;
-    return mreza ? serverNedostupan : provjeriteInternet;
-}
-
-void MrezniProtivnik::PrimiDioTable()
-{
-    if (!prijem_.Cijela())
-        return;
-    for (int w = 1; w <= 3; ++w)
-        Put(w) = prijem_.put(w);
-    slova = prijem_.slova();
-    mec_->PrikaziSlova(slova);
-    prijem_.Isprazni();
-    Cekaj(Korak::CekaSinh2);
-    Posalji(H::Spoji({H::Sinh1, Globals::igracID}));
-}
-
-ProvjeraPogodaka& MrezniProtivnik::Provjera()
-{
-    if (rundaProvjere_ != mec_->runda) {
-        rundaProvjere_ = mec_->runda;
-        provjera_.NovaRunda({Globals::rijec1, Globals::rijec2, Globals::rijec3});
-    }
-    return provjera_;
-}
-
-double MrezniProtivnik::SekundiRunde() const
-{
-    return mec_->engine().time().gameTime() - mec_->pocetakRunde;
-}
-
-bool MrezniProtivnik::Vjeruj(std::optional<ProvjeraPogodaka::Razlog> provjera)
-{
-    if (!provjera)
-        return true;
-    Mec& m = *mec_;
-    if (static_cast<int>(provjera_.odbijeni().size()) < ProvjeraPogodaka::granica || m.mecGotov)
-        return false;
-    std::string razlog;
-    for (ProvjeraPogodaka::Razlog r : provjera_.odbijeni()) {
-        if (!razlog.empty())
-            razlog += ',';
-        razlog += ProvjeraPogodaka::Tekst(r);
-    }
-    if (Globals::ulogovan && !Globals::ulogovanKaoGost)
-        m.veze().PrijaviVaranje(razlog);
-    m.PobjedaProtivVaralice();
-    return false;
 }
 
 void MrezniProtivnik::JaPogodio(int rijec, int poeni)
@@ -357,6 +282,80 @@ void MrezniProtivnik::Primi(std::string_view poruka)
     } else if (kod == H::Tu) {
         protivnikOnline = true;
     }
+}
+
+void MrezniProtivnik::Cekaj(Korak korak)
+{
+    korak_ = korak;
+    rok_ = mec_->engine().time().gameTime() + rokKoraka;
+}
+
+void MrezniProtivnik::ProvjeriRok()
+{
+    Mec& m = *mec_;
+    if (korak_ == Korak::Nista || m.mecGotov)
+        return;
+    // A round in play has nothing left to wait for.
+    if (m.igraSpremna && !m.rundaOdlucena) {
+        korak_ = Korak::Nista;
+        return;
+    }
+    if (m.engine().time().gameTime() > rok_) {
+        korak_ = Korak::Nista;
+        m.GreskaUKonekciji(TekstGreske());
+    }
+}
+
+std::string MrezniProtivnik::TekstGreske() const
+{
+    const bool mreza = provjeraInterneta().find(NoobHubSlanje::oznakaInterneta) != std::string::npos;
+    return mreza ? serverNedostupan : provjeriteInternet;
+}
+
+void MrezniProtivnik::PrimiDioTable()
+{
+    if (!prijem_.Cijela())
+        return;
+    for (int w = 1; w <= 3; ++w)
+        Put(w) = prijem_.put(w);
+    slova = prijem_.slova();
+    mec_->PrikaziSlova(slova);
+    prijem_.Isprazni();
+    Cekaj(Korak::CekaSinh2);
+    Posalji(H::Spoji({H::Sinh1, Globals::igracID}));
+}
+
+ProvjeraPogodaka& MrezniProtivnik::Provjera()
+{
+    if (rundaProvjere_ != mec_->runda) {
+        rundaProvjere_ = mec_->runda;
+        provjera_.NovaRunda({Globals::rijec1, Globals::rijec2, Globals::rijec3});
+    }
+    return provjera_;
+}
+
+double MrezniProtivnik::SekundiRunde() const
+{
+    return mec_->engine().time().realTime() - mec_->pocetakRunde;
+}
+
+bool MrezniProtivnik::Vjeruj(std::optional<ProvjeraPogodaka::Razlog> provjera)
+{
+    if (!provjera)
+        return true;
+    Mec& m = *mec_;
+    if (static_cast<int>(provjera_.odbijeni().size()) < ProvjeraPogodaka::granica || m.mecGotov)
+        return false;
+    std::string razlog;
+    for (ProvjeraPogodaka::Razlog r : provjera_.odbijeni()) {
+        if (!razlog.empty())
+            razlog += ',';
+        razlog += ProvjeraPogodaka::Tekst(r);
+    }
+    if (Globals::ulogovan && !Globals::ulogovanKaoGost)
+        m.veze().PrijaviVaranje(razlog);
+    m.PobjedaProtivVaralice();
+    return false;
 }
 
 void MrezniProtivnik::ZapocniPocetak()

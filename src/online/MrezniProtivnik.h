@@ -89,7 +89,7 @@ private:
     // claim was dropped (the third drop ends the match).
     ProvjeraPogodaka& Provjera();
     bool Vjeruj(std::optional<ProvjeraPogodaka::Razlog> provjera);
-    // Game seconds since the round began.
+    // Seconds since the round began, pauses of this application included.
     double SekundiRunde() const;
     // The connection-error text the probe gives.
     std::string TekstGreske() const;

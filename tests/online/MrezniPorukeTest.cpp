@@ -350,7 +350,7 @@ protected:
         Ucitaj();
         m().PocniRundu();
     }
-    double Sekunde() { return d.engine().time().gameTime() - m().pocetakRunde; }
+    double Sekunde() { return d.engine().time().realTime() - m().pocetakRunde; }
     // Steps until `t` game seconds of the round have passed.
     void Do(double t)
     {
@@ -383,6 +383,21 @@ TEST_F(MrezniTvrdnje, SoundClaimsCount)
     EXPECT_EQ(Globals::vrstaPoruke, Mec::IzgubljenRunda);
     EXPECT_EQ(m().poeniSuparnik, 22 + bonus);
     EXPECT_TRUE(p().provjera().odbijeni().empty());
+}
+
+// The opponent plays on while this application is paused: what it found meanwhile is read at the resume,
+// against the time that really passed.
+TEST_F(MrezniTvrdnje, FindsMadeDuringThisPlayersPauseAreNotTooEarly)
+{
+    d.pause();
+    for (int i = 0; i < 5 * 60; ++i)
+        d.step();
+    d.resume();
+    for (int n = 1; n <= 3; ++n)
+        p().Primi(Pog(Duzina(n), n));
+    p().Primi("PogSve|boris2|55");
+    EXPECT_TRUE(p().provjera().odbijeni().empty());
+    EXPECT_EQ(Globals::vrstaPoruke, Mec::IzgubljenRunda);
 }
 
 TEST_F(MrezniTvrdnje, ImpossibleClaimsAreDroppedAndCounted)
