@@ -7,6 +7,7 @@
 #include "online/PrijemTable.h"
 #include "online/Protivnik.h"
 #include "online/ProvjeraPogodaka.h"
+#include "online/Revans.h"
 #include "platform/Routine.h"
 
 #include <functional>
@@ -63,6 +64,8 @@ public:
     bool primioPocetak = false;
     // Set by the online check: the own "Tu" came back / the opponent's "Tu" arrived.
     bool jaOnline = false, protivnikOnline = false;
+    // The rematch offered on the match-end panel.
+    Revans revans;
 
     // The claims of the opponent checked so far in the match.
     const ProvjeraPogodaka& provjera() const { return provjera_; }
