@@ -50,8 +50,8 @@ bool Putanja::Lanac(const std::vector<int>& put)
 {
     if (put.empty() || !Polje(put.front()))
         return false;
-    for (std::size_t i = 1; i < put.size(); ++i)
-        if (!Susjedi(put[i - 1], put[i]) || std::find(put.begin(), put.begin() + static_cast<std::ptrdiff_t>(i), put[i]) != put.begin() + static_cast<std::ptrdiff_t>(i))
+    for (auto it = put.begin() + 1; it != put.end(); ++it)
+        if (!Susjedi(*(it - 1), *it) || std::find(put.begin(), it, *it) != it)
             return false;
     return true;
 }
