@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "online/ZavrsiliSteNivoMP.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace {
@@ -200,6 +201,7 @@ void MrezniProtivnik::Primi(std::string_view poruka)
     // Only the opponent of this match acts on it; a third id's payload is consumed without effect.
     if (*posiljalac != Globals::igracSuparnikID)
         return;
+    Cuo();
 
     if (kod == H::Start) {
         // Only the generator sends boards, and none replaces the board of a round in play.
@@ -268,7 +270,9 @@ void MrezniProtivnik::Primi(std::string_view poruka)
                 m.SuparnikPogodio(*rijec, *poeni);
         } else if (kod == H::PogSve) {
             const auto bonus = H::PoljeBroj(poruka, 2);
-            if (bonus && Vjeruj(Provjera().Zavrsio(*bonus, SekundiRunde())))
+            // Sent when it was last heard before a stall, at the earliest: what the link held back does not
+            // cost the bonus.
+            if (bonus && Vjeruj(Provjera().Zavrsio(*bonus, std::max(0.0, SekundiRunde() - Zastoj()))))
                 m.SuparnikZavrsio(*bonus);
         } else if (const auto n = Broj(poruka, 2, 0, 3)) {
             // The clock-out waits for this count: a wrong one is counted, and the finds believed stand.
@@ -340,6 +344,20 @@ ProvjeraPogodaka& MrezniProtivnik::Provjera()
         provjera_.NovaRunda({Globals::rijec1, Globals::rijec2, Globals::rijec3});
     }
     return provjera_;
+}
+
+void MrezniProtivnik::Cuo()
+{
+    const double sada = mec_->engine().time().realTime();
+    if (zadnjiPrijem_ && sada - *zadnjiPrijem_ > granicaZastoja)
+        zastoj_ = {*zadnjiPrijem_, sada};
+    zadnjiPrijem_ = sada;
+}
+
+double MrezniProtivnik::Zastoj() const
+{
+    const double sada = mec_->engine().time().realTime();
+    return zastoj_ && sada - zastoj_->second <= prijemPoslijeZastoja ? zastoj_->second - zastoj_->first : 0;
 }
 
 double MrezniProtivnik::SekundiRunde() const

@@ -23,6 +23,10 @@ public:
     // Game seconds within which each next step of the round start must come, or the match ends with the
     // connection-error panel.
     static constexpr double rokKoraka = 10;
+    // Seconds without any payload of the opponent that make a stalled link (its "Tu" comes every 2 s), and
+    // how long after it ends what arrives counts as held back by it.
+    static constexpr double granicaZastoja = 3;
+    static constexpr double prijemPoslijeZastoja = 1;
     // The connection-error texts: the probe reached the network, or it did not.
     static constexpr const char* serverNedostupan = "Server je trenutno\nnedostupan";
     static constexpr const char* provjeriteInternet = "Proverite Vašu internet\nkonekciju";
@@ -94,6 +98,10 @@ private:
     bool Vjeruj(std::optional<ProvjeraPogodaka::Razlog> provjera);
     // Seconds since the round began, pauses of this application included.
     double SekundiRunde() const;
+    // A payload of the opponent arrived now.
+    void Cuo();
+    // The length of the stall that just ended (the link held back what arrives now), else 0.
+    double Zastoj() const;
     // The connection-error text the probe gives.
     std::string TekstGreske() const;
     void ZapocniPocetak();
@@ -108,4 +116,7 @@ private:
     ProvjeraPogodaka provjera_;
     // The round whose words provjera_ checks against.
     int rundaProvjere_ = 0;
+    // When the opponent was last heard, and the last stall: last heard before it, heard again.
+    std::optional<double> zadnjiPrijem_;
+    std::optional<std::pair<double, double>> zastoj_;
 };

@@ -35,7 +35,8 @@ public:
     // A new round on the three words (stored form). Earlier finds are forgotten; dropped claims are not.
     void NovaRunda(const std::array<std::string, 3>& rijeci);
 
-    // The checks; `sekundi` is the time since the round began on this side, pauses included. Nothing when the claim
+    // The checks; `sekundi` is the time since the round began on this side, pauses included (for "all
+    // found", the earliest time it can have been sent at). Nothing when the claim
     // holds (a find is then recorded), else why it was dropped (and counted).
     std::optional<Razlog> Pogodak(int rijec, int poeni, double sekundi);
     std::optional<Razlog> Zavrsio(int bonus, double sekundi);

@@ -400,6 +400,28 @@ TEST_F(MrezniTvrdnje, FindsMadeDuringThisPlayersPauseAreNotTooEarly)
     EXPECT_EQ(Globals::vrstaPoruke, Mec::IzgubljenRunda);
 }
 
+// The bonus is judged by when the claim can have been sent: right when it arrives on a link that kept
+// talking, but as early as the opponent was last heard when it comes at the end of a stall (a reconnection
+// delivers what was held back).
+TEST_F(MrezniTvrdnje, ABonusHeldBackByAStalledLinkIsNotTooLarge)
+{
+    for (const bool zastoj : {true, false}) {
+        SCOPED_TRACE(zastoj ? "after a stall" : "on a talking link");
+        SetUp();
+        TriPogotka(1);
+        const int bonus = static_cast<int>(ProvjeraPogodaka::sekundiRunde - Sekunde());
+        for (int i = 0; i < 6; ++i) {
+            Do(Sekunde() + 1);
+            if (!zastoj)
+                p().Primi("Tu|boris2");
+        }
+        p().Primi("Tu|boris2");
+        p().Primi("PogSve|boris2|" + std::to_string(bonus));
+        EXPECT_EQ(p().provjera().odbijeni().empty(), zastoj);
+        EXPECT_EQ(Globals::vrstaPoruke == Mec::IzgubljenRunda, zastoj);
+    }
+}
+
 TEST_F(MrezniTvrdnje, ImpossibleClaimsAreDroppedAndCounted)
 {
     struct Slucaj {
