@@ -92,9 +92,10 @@ private:
     void ProvjeriRok();
     // A piece of the board came: once it is whole it becomes the round's, and "Sinh1" goes.
     void PrimiDioTable();
-    // The claim checks of the current round; `provjera` is what they said of one claim. False when the
-    // claim was dropped (the third drop ends the match).
+    // The claim checks, begun anew for each round.
     ProvjeraPogodaka& Provjera();
+    // What the checks said of one claim: true when it holds; false when it was dropped, and the third drop
+    // wins the match and reports it.
     bool Vjeruj(std::optional<ProvjeraPogodaka::Razlog> provjera);
     // Seconds since the round began, pauses of this application included.
     double SekundiRunde() const;
