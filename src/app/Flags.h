@@ -31,9 +31,10 @@ struct Flags {
     bool autoplayAccept = false;              // --autoplay=online-accept: friend matches, accepting requests and invitations
     std::string account;                      // --account NAME:PASSWORD: the demo player logs in with this account
     std::string accountPassword;
-    bool localServers = false;  // --local-servers: start a local hub and backend where none listens
-    int clockRate = 1;          // --clock-rate N: the game's clocks run N times as fast as the wall clock
-    bool help = false;          // --help
+    bool localServers = false;    // --local-servers: start a local hub and backend where none listens
+    int clockRate = 1;            // --clock-rate N: the game's clocks run N times as fast as the wall clock
+    bool firstFrameTime = false;  // --first-frame-time: print the steady clock's time when the first frame is shown
+    bool help = false;            // --help
 };
 
 // True when the demo player plays against someone else: a headless run then keeps wall-clock pacing, so

@@ -100,6 +100,11 @@ int main(int argc, char** argv)
         engine.pollEvents();  // window events into the input queue
         engine.frame();       // input, updates, timers, routines, drawing, a screen change
         engine.present();     // shows the frame and waits for the next one (in a window)
+        if (frame == 0 && flags->firstFrameTime) {
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            std::printf("first frame shown at %.3f ms\n", std::chrono::duration<double, std::milli>(now).count());
+            std::fflush(stdout);
+        }
     }
     // A save fired in the last frames still goes out: up to two seconds for requests in flight.
     platform::HttpClient::shared().finishInFlight(std::chrono::seconds(2));
