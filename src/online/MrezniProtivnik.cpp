@@ -57,7 +57,6 @@ MrezniProtivnik::MrezniProtivnik() : provjeraInterneta([] { return Util::CheckIn
 void MrezniProtivnik::Pocni(Mec& mec)
 {
     mec_ = &mec;
-    mec.every(0.001, 0.02, [this] { ReceiveData(); });
     mec.startRoutine(ProvjeraOnline(), "ProvjeraOnline");
     // A player at the other end (not the computer) may be asked for friendship: a tap on their card opens
     // the opponent options. A guest has no account to ask from.
@@ -67,6 +66,11 @@ void MrezniProtivnik::Pocni(Mec& mec)
         karta->setCatchesPointer(true);
         karta->add<platform::Button>().setAction([opcije] { opcije->setActive(true); });
     }
+}
+
+void MrezniProtivnik::PocetakKadra()
+{
+    ReceiveData();
 }
 
 void MrezniProtivnik::Posalji(std::string poruka) const
