@@ -21,6 +21,7 @@
 #include "platform/Fonts.h"
 #include "platform/RawPicture.h"
 #include "platform/Resources.h"
+#include "platform/SmoothResize.h"
 
 namespace platform {
 namespace {
@@ -227,16 +228,19 @@ const SdlPainter::Source& SdlPainter::picture(std::string_view name)
     return pictures_.emplace(std::string(name), source).first->second;
 }
 
-SDL_Texture* SdlPainter::scaledPicture(std::string_view name, int width, int height, bool& opaque)
+SDL_Texture* SdlPainter::scaledPicture(std::string_view name, int width, int height, SDL_Rect window, bool& opaque)
 {
     const Source& source = picture(name);
+    const bool whole = window.x == 0 && window.y == 0 && window.w == width && window.h == height;
     // At its own size a picture is its own copy: resized smoothly to the size it has, no pixel changes.
-    if (source.surface && source.surface->w == width && source.surface->h == height) {
+    if (whole && source.surface && source.surface->w == width && source.surface->h == height) {
         opaque = source.opaque;
         return source.texture;
     }
     std::string key(name);
     key.append(1, '\x1f').append(std::to_string(width)).append(1, 'x').append(std::to_string(height));
+    if (!whole)
+        for (int v : {window.x, window.y, window.w, window.h}) key.append(1, ' ').append(std::to_string(v));
     auto it = scaled_.find(key);
     if (it == scaled_.end()) {
         auto seen = sightings_.find(key);
@@ -248,16 +252,16 @@ SDL_Texture* SdlPainter::scaledPicture(std::string_view name, int width, int hei
         sightings_.erase(seen);
         Cached c;
         if (source.surface) {
-            c.texture = makeTexture(width, height, [&](SDL_Surface& resized) {
-                if (SDL_SoftStretchLinear(source.surface, nullptr, &resized, nullptr) != 0) return false;
+            c.texture = makeTexture(window.w, window.h, [&](SDL_Surface& resized) {
+                if (!smoothResize(*source.surface, width, height, window, resized)) return false;
                 // version 1 marks a picture without a single transparent pixel.
                 c.version = isOpaque(resized) ? 1 : 0;
                 return true;
             });
         }
         if (c.texture) {
-            c.width = width;
-            c.height = height;
+            c.width = window.w;
+            c.height = window.h;
         }
         it = scaled_.emplace(std::move(key), c).first;
     }
@@ -429,12 +433,22 @@ void SdlPainter::drawRect(const Affine& world, Rect rect, float radius, Color co
     const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
     const SDL_Rect whole{x, y, static_cast<int>(std::lround(dst.x + dst.w)) - x, static_cast<int>(std::lround(dst.y + dst.h)) - y};
     if (whole.w <= 0 || whole.h <= 0) return;
+    // A picture larger than the screen (a background made to cover any screen's shape) never shows whole:
+    // its copy holds only the part on the screen.
+    SDL_Rect box = whole;
+    if (whole.w > width_ || whole.h > height_) {
+        const SDL_Rect screen{0, 0, width_, height_};
+        if (!SDL_IntersectRect(&whole, &screen, &box)) return;
+    }
     bool opaque = false;
-    SDL_Texture* texture = scaledPicture(name, whole.w, whole.h, opaque);
-    if (!texture) texture = source.texture;
+    SDL_Texture* texture = scaledPicture(name, whole.w, whole.h, {box.x - whole.x, box.y - whole.y, box.w, box.h}, opaque);
+    if (!texture) {
+        texture = source.texture;
+        box = whole;
+    }
     DrawCommand c;
     c.op = DrawCommand::Op::Copy;
-    c.box = whole;
+    c.box = box;
     c.color = toSdl(color);
     c.texture = texture;
     c.blend = !(opaque && c.color.a == 255);
