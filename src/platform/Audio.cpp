@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <chrono>
 
 #include "platform/ServiceLog.h"
 
@@ -46,17 +47,40 @@ struct Audio::Device {
     std::uint64_t plays = 0;
     Mix_Music* music = nullptr;
 
-    static std::unique_ptr<Device> open()
+    // Opening takes three steps: the subsystem (quick, on the frame thread), the device itself (slow: the
+    // sound server or the hardware is asked; it may run on a thread of its own, as nothing else touches
+    // the mixer meanwhile) and the channels (on the frame thread again).
+    static bool startSubsystem()
     {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             logServiceWarning(std::string("no audio (") + SDL_GetError() + "); sounds are silent");
-            return nullptr;
+            return false;
         }
         Mix_Init(MIX_INIT_OGG);
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            logServiceWarning(std::string("no audio device (") + Mix_GetError() + "); sounds are silent");
-            Mix_Quit();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return true;
+    }
+
+    // After a device that did not open. Stopping waits for SDL's device watcher thread to end (up to a
+    // tenth of a second or two), so a game that is starting leaves it to its end.
+    static void stopSubsystem()
+    {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    // Why the device did not open, or "".
+    static std::string openDevice()
+    {
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return Mix_GetError();
+        return {};
+    }
+
+    // The device, or null after a warning when it did not open; the subsystem then stays started until
+    // stopSubsystem().
+    static std::unique_ptr<Device> finish(const std::string& failure)
+    {
+        if (!failure.empty()) {
+            logServiceWarning("no audio device (" + failure + "); sounds are silent");
             return nullptr;
         }
         Mix_AllocateChannels(kMaxSources + kPoolChannels);
@@ -110,10 +134,44 @@ struct Audio::Device {
 
 Audio::Audio(std::filesystem::path assetsFolder, Mode mode) : resources_(std::move(assetsFolder))
 {
-    if (mode == Mode::Device) device_ = Device::open();
+    if (mode == Mode::Silent || !Device::startSubsystem()) return;
+    if (mode == Mode::DeviceSoon) {
+        opening_ = std::async(std::launch::async, &Device::openDevice);
+        return;
+    }
+    device_ = Device::finish(Device::openDevice());
+    if (!device_) Device::stopSubsystem();
 }
 
-Audio::~Audio() = default;
+Audio::~Audio()
+{
+    // A device still opening is waited for and closed with the rest.
+    if (opening_.valid()) device_ = Device::finish(opening_.get());
+    if (!device_ && subsystemLeftStarted_) Device::stopSubsystem();
+}
+
+void Audio::update()
+{
+    if (!opening_.valid() || opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    device_ = Device::finish(opening_.get());
+    subsystemLeftStarted_ = !device_;
+    if (!device_) return;
+    // What was asked for while it opened: every sound loaded, the music and the looping sources that play.
+    for (const Source& source : sources_) device_->sourceChunks.push_back(Device::load(source.file));
+    for (const std::filesystem::path& file : poolFiles_) device_->poolChunks.push_back(Device::load(file));
+    if (musicLoaded_) {
+        device_->music = Mix_LoadMUS(musicFile_.c_str());
+        if (device_->music == nullptr) {
+            logServiceWarning("cannot play " + musicFile_.string() + ": " + Mix_GetError());
+            musicLoaded_ = false;
+        }
+    }
+    Mix_VolumeMusic(mixerVolume(musicVolume_));
+    if (musicSilentPlaying_) startMusic();
+    for (SourceId id = 0; id < static_cast<SourceId>(sources_.size()); ++id)
+        if (sources_[static_cast<std::size_t>(id)].silentPlaying && sources_[static_cast<std::size_t>(id)].loop == Loop::Repeat)
+            startSource(id);
+}
 
 void Audio::install(std::unique_ptr<Audio> audio) { sharedSlot() = std::move(audio); }
 
@@ -148,13 +206,13 @@ bool Audio::loadMusic(std::string_view resource)
 {
     stopMusic();
     musicResource_ = resource;
-    const std::filesystem::path file = soundFile(resource);
-    musicLoaded_ = !file.empty();
+    musicFile_ = soundFile(resource);
+    musicLoaded_ = !musicFile_.empty();
     if (device_) {
         if (device_->music != nullptr) Mix_FreeMusic(device_->music);
-        device_->music = musicLoaded_ ? Mix_LoadMUS(file.c_str()) : nullptr;
+        device_->music = musicLoaded_ ? Mix_LoadMUS(musicFile_.c_str()) : nullptr;
         if (musicLoaded_ && device_->music == nullptr) {
-            logServiceWarning("cannot play " + file.string() + ": " + Mix_GetError());
+            logServiceWarning("cannot play " + musicFile_.string() + ": " + Mix_GetError());
             musicLoaded_ = false;
         }
     }
@@ -173,10 +231,14 @@ void Audio::playMusic()
 {
     record({.kind = AudioEvent::Kind::MusicPlay, .name = musicResource_, .volume = musicVolume_, .loops = musicLoop_ == Loop::Repeat ? -1 : 0});
     musicSilentPlaying_ = musicLoaded_;
-    if (device_ && device_->music != nullptr) {
-        Mix_VolumeMusic(mixerVolume(musicVolume_));
-        Mix_PlayMusic(device_->music, musicLoop_ == Loop::Repeat ? -1 : 1);
-    }
+    startMusic();
+}
+
+void Audio::startMusic()
+{
+    if (!device_ || device_->music == nullptr) return;
+    Mix_VolumeMusic(mixerVolume(musicVolume_));
+    Mix_PlayMusic(device_->music, musicLoop_ == Loop::Repeat ? -1 : 1);
 }
 
 void Audio::stopMusic()
@@ -192,9 +254,8 @@ Audio::SourceId Audio::createSource(std::string_view resource)
 {
     assert(sources_.size() < static_cast<std::size_t>(kMaxSources) && "more audio sources than Audio::kMaxSources");
     const SourceId id = static_cast<SourceId>(sources_.size());
-    sources_.push_back({.resource = std::string(resource)});
-    const std::filesystem::path file = soundFile(resource);
-    if (device_) device_->sourceChunks.push_back(Device::load(file));
+    sources_.push_back({.resource = std::string(resource), .file = soundFile(resource)});
+    if (device_) device_->sourceChunks.push_back(Device::load(sources_.back().file));
     return id;
 }
 
@@ -204,12 +265,17 @@ void Audio::playSource(SourceId source)
     Source& s = sources_[static_cast<std::size_t>(source)];
     record({.kind = AudioEvent::Kind::SourcePlay, .name = s.resource, .volume = s.volume, .loops = s.loop == Loop::Repeat ? -1 : 0});
     s.silentPlaying = true;
-    if (device_) {
-        Mix_Chunk* chunk = device_->sourceChunks[static_cast<std::size_t>(source)];
-        if (chunk == nullptr) return;
-        Mix_Volume(source, mixerVolume(s.volume));
-        Mix_PlayChannel(source, chunk, s.loop == Loop::Repeat ? -1 : 0);  // restarts a playing channel
-    }
+    startSource(source);
+}
+
+void Audio::startSource(SourceId source)
+{
+    if (!device_) return;
+    const Source& s = sources_[static_cast<std::size_t>(source)];
+    Mix_Chunk* chunk = device_->sourceChunks[static_cast<std::size_t>(source)];
+    if (chunk == nullptr) return;
+    Mix_Volume(source, mixerVolume(s.volume));
+    Mix_PlayChannel(source, chunk, s.loop == Loop::Repeat ? -1 : 0);  // restarts a playing channel
 }
 
 void Audio::stopSource(SourceId source)
@@ -249,6 +315,7 @@ Audio::PoolSoundId Audio::poolLoad(std::string_view fileName)
         if (chunk == nullptr) return 0;
     }
     poolNames_.emplace_back(fileName);
+    poolFiles_.push_back(file);
     poolSilentPlaying_.push_back(false);
     if (device_) device_->poolChunks.push_back(chunk);
     return static_cast<PoolSoundId>(poolNames_.size());
