@@ -1,9 +1,9 @@
 // Online matches between two demo players through a real tessarion-hub on loopback: this process plays
 // "MP_Classic" drawn offscreen at 1080 x 1920, paced to 60 frames a second as a phone would be, against a
-// second `tessarion --headless --autoplay=online` process. Prints the time from a find on one side to the
-// strike-through of that word on the other (both directions; median, p99, worst) and the time per frame on
-// the match screen (wall clock and the thread's CPU time; median, p99, worst), and the peak memory of each
-// game process.
+// second `tessarion --headless --autoplay=online` process drawing at the same size. Prints the time from a
+// find on one side to the strike-through of that word on the other (both directions; median, p99, worst),
+// the time per frame on the match screen (wall clock and the thread's CPU time; median, p99, worst) and the
+// peak memory of each game process.
 // Usage: online_match_bench [--seconds N] [--size WxH]   (run from the build folder: bin/ holds the programs)
 #include "app/Flags.h"
 #include "app/GameServices.h"
@@ -151,7 +151,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const pid_t peer = Pokreni({bin + "/tessarion", "--headless", "--assets", engine.resources().root().string(),
-                                   "--autoplay=online", "--seed", "202", "--hub", "127.0.0.1:" + std::to_string(port),
+                                   "--autoplay=online", "--seed", "202", "--hub", "127.0.0.1:" + std::to_string(port), "--size",
+                                   std::to_string(width) + "x" + std::to_string(height),
                                    "--data-dir", tmp + "_peer"},
         tmp + "_peer.txt");
     AutoIgracOnline::Pokreni(engine, 101, 1);
