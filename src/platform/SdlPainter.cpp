@@ -29,11 +29,16 @@ namespace {
 // Textures unused this many frames are freed (text changes every frame on counters), but for the most
 // recently used picture copies up to this size: the sizes an animation comes back to (a badge that grows
 // through the same sizes at every round's end, the points badge after every find) are then found made
-// instead of being resized again in the frames where they show.
+// instead of being resized again in the frames where they show. A match's animations come back to about
+// 4 MB of them at 1080 x 1920.
 constexpr std::int64_t kEvictAfterFrames = 120;
-constexpr long long kKeptIdleCopyBytes = 16LL << 20;
+constexpr long long kKeptIdleCopyBytes = 6LL << 20;
 // The caches are swept for such textures this often, not every frame: a sweep walks every texture kept.
 constexpr std::int64_t kSweepEveryFrames = 20;
+// A copy of at least this share of the screen's pixels (a background, a card) belongs to a screen, not to an
+// animation: it is freed once a frame has gone by without it, and kept out of the idle allowance, so that
+// leaving a screen does not keep its copies beside those of the next one.
+constexpr int kLargeCopyScreenShare = 4;
 constexpr int kCornerSegments = 6;
 
 SDL_Color toSdl(Color c)
@@ -198,7 +203,25 @@ void SdlPainter::endFrame()
     evict(texts_, 0);
     evict(raws_, 0);
     evict(discs_, 0);
+    freeIdleLargeCopies();
     evict(scaled_, kKeptIdleCopyBytes);
+}
+
+bool SdlPainter::largeCopy(int width, int height) const
+{
+    return static_cast<long long>(width) * height * kLargeCopyScreenShare >= static_cast<long long>(width_) * height_;
+}
+
+void SdlPainter::freeIdleLargeCopies()
+{
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->second.lastUsed < frame_ - 1 && largeCopy(it->second.width, it->second.height)) {
+            destroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 SDL_FPoint SdlPainter::toScreen(Vec2 c) const
@@ -250,6 +273,8 @@ SDL_Texture* SdlPainter::scaledPicture(std::string_view name, int width, int hei
         }
         if (seen->second == frame_) return nullptr;
         sightings_.erase(seen);
+        // The screen changed: the last one's large copies go before this one's are made.
+        if (largeCopy(window.w, window.h)) freeIdleLargeCopies();
         Cached c;
         if (source.surface) {
             c.texture = makeTexture(window.w, window.h, [&](SDL_Surface& resized) {

@@ -303,28 +303,42 @@ TEST_F(DrawTest, PictureAssetsAreResizedToTheirRectangleAndTinted)
 }
 
 // A background several times the screen's size (made to cover any screen's shape) is drawn from a copy of
-// the part that shows: the same pixels as the whole picture scaled, in the first frame and after.
+// the part that shows: the same pixels as the whole picture scaled, in the first frame and after, also when
+// one such picture gives way to another (the copy of the one gone is freed) and comes back.
 TEST_F(DrawTest, APictureLargerThanTheScreenShowsItsRightPartInEveryFrame)
 {
     const std::filesystem::path assets = halvesAssets();
     TestDriver other{{DisplayMode::Offscreen, 540, 960, assets}};
-    Element& big = other.engine().root().addChild("Big");
-    // Three times the screen each way, its red-green border at canvas x = -200.
-    big.setPosition({-200, 100});
-    big.setSize({1620, 2880});
-    big.add<Picture>(Color{1, 1, 1, 1}, "halves");
-    for (int frame = 1; frame <= 3; ++frame) {
-        other.step();
-        auto shot = other.engine().capture();
-        ASSERT_TRUE(shot.ok());
-        auto pixel = [&](Vec2 canvas) {
-            const Vec2 p = other.engine().canvasToScreen(canvas);
-            const size_t i = (static_cast<size_t>(p.y) * 540 + static_cast<size_t>(p.x)) * 4;
-            return Pixel{shot->rgba[i], shot->rgba[i + 1], shot->rgba[i + 2]};
-        };
-        SCOPED_TRACE("frame " + std::to_string(frame));
-        for (Vec2 red : {Vec2{-265, 470}, Vec2{-215, 0}, Vec2{-265, -470}}) EXPECT_TRUE(near(pixel(red), {255, 0, 0}, 4)) << red.x << "," << red.y;
-        for (Vec2 green : {Vec2{-185, 0}, Vec2{265, 470}, Vec2{265, -470}}) EXPECT_TRUE(near(pixel(green), {0, 255, 0}, 4)) << green.x << "," << green.y;
+    // Three times the screen each way (and a little more for the second), their red-green borders at canvas
+    // x = -200 and x = 150.
+    auto background = [&](const char* name, float border, Vec2 size) -> Element& {
+        Element& e = other.engine().root().addChild(name);
+        e.setPosition({border, 100});
+        e.setSize(size);
+        e.add<Picture>(Color{1, 1, 1, 1}, "halves");
+        return e;
+    };
+    Element& first = background("First", -200, {1620, 2880});
+    Element& second = background("Second", 150, {1700, 3000});
+    const std::pair<Element*, float> shown[] = {{&first, -200}, {&second, 150}, {&first, -200}};
+    for (const auto& [element, border] : shown) {
+        first.setActive(element == &first);
+        second.setActive(element == &second);
+        for (int frame = 1; frame <= 3; ++frame) {
+            other.step();
+            auto shot = other.engine().capture();
+            ASSERT_TRUE(shot.ok());
+            auto pixel = [&](Vec2 canvas) {
+                const Vec2 p = other.engine().canvasToScreen(canvas);
+                const size_t i = (static_cast<size_t>(p.y) * 540 + static_cast<size_t>(p.x)) * 4;
+                return Pixel{shot->rgba[i], shot->rgba[i + 1], shot->rgba[i + 2]};
+            };
+            SCOPED_TRACE(element->name() + " frame " + std::to_string(frame));
+            for (Vec2 red : {Vec2{-265, 470}, Vec2{border - 15, 0}, Vec2{-265, -470}})
+                EXPECT_TRUE(near(pixel(red), {255, 0, 0}, 4)) << red.x << "," << red.y;
+            for (Vec2 green : {Vec2{border + 15, 0}, Vec2{265, 470}, Vec2{265, -470}})
+                EXPECT_TRUE(near(pixel(green), {0, 255, 0}, 4)) << green.x << "," << green.y;
+        }
     }
     std::filesystem::remove_all(assets);
 }
