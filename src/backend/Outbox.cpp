@@ -56,7 +56,8 @@ Outbox::Outbox(std::filesystem::path fajl, Veze veze, Cekanja cekanja)
     std::ranges::sort(unosi, {}, &OutboxUnos::id);
     for (OutboxUnos& unos : unosi) {
         sljedeciId_ = std::max(sljedeciId_, unos.id + 1);
-        stavke_.push_back(Stavka{std::move(unos)});
+        const int slanja = unos.broj != 0;
+        stavke_.push_back(Stavka{.unos = std::move(unos), .slanjaSaBrojem = slanja});
     }
 }
 
@@ -65,11 +66,13 @@ Outbox::~Outbox() = default;
 Outbox& Outbox::Zajednicki()
 {
     static std::unique_ptr<Outbox> outbox;
-    // One data folder a run; a test that moves to a folder of its own gets that folder's outbox.
-    const std::filesystem::path fajl = platform::DataFolder::current() / "outbox";
-    if (!outbox || outbox->fajl_ != fajl) {
+    static std::filesystem::path folder;
+    // One data folder a run; a test that moves to a folder of its own gets that folder's outbox. Compared,
+    // not rebuilt, every frame.
+    if (!outbox || platform::DataFolder::current() != folder) {
+        folder = platform::DataFolder::current();
         const Cekanja cekanja = outbox ? outbox->cekanja_ : Cekanja{};
-        outbox = std::make_unique<Outbox>(fajl, VezeIgre(platform::HttpClient::shared()), cekanja);
+        outbox = std::make_unique<Outbox>(folder / "outbox", VezeIgre(platform::HttpClient::shared()), cekanja);
     }
     return *outbox;
 }
@@ -171,10 +174,12 @@ void Outbox::PosaljiAkoMoze(Stavka& stavka, const std::optional<Sesija>& sesija)
     if (stavka.unos.broj == 0 || stavka.unos.sesija != otisak) {
         stavka.unos.broj = sesija->sljedeciBroj();
         stavka.unos.sesija = otisak;
+        stavka.slanjaSaBrojem = 0;
         // Kept before the request can reach the backend, so a resend after a crash carries the same number.
         Snimi();
     }
     stavka.uToku = true;
+    ++stavka.slanjaSaBrojem;
     const std::uint64_t id = stavka.unos.id;
     const std::weak_ptr<bool> zivi = zivi_;
     veze_.get(BazaUrl::SaRepom(veze_.adresa(), stavka.unos.upis.zahtjev, sesija->token, stavka.unos.broj),
@@ -199,8 +204,10 @@ void Outbox::Primi(std::uint64_t id, const platform::HttpResponse& odgovor)
         return;
     }
     const bool odbijen = odgovor.failed() || odgovor.body == BazaOdgovori::Greska;
-    if (odbijen && odgovor.refusal == brojPrestar) {
-        // The backend no longer knows this number: a fresh one, at once.
+    const bool tudjiBroj = odgovor.refusal == brojIskoristen && stavka.slanjaSaBrojem == 1;
+    if (odbijen && (odgovor.refusal == brojPrestar || tudjiBroj)) {
+        // The backend no longer knows this number, or another request took it: a fresh one, at once.
+        if (tudjiBroj) platform::logServiceWarning("a backend write found its sequence number taken; it is signed anew");
         stavka.unos.broj = 0;
         PosaljiAkoMoze(stavka, veze_.sesija());
         return;

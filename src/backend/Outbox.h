@@ -5,7 +5,8 @@
 // first sending and keeps that number (and a fingerprint of the session's token) for every resend, so
 // a copy that reaches the backend after an earlier one was applied finds the number taken: the backend
 // answers "Greska" marked "used", and the entry is done (a private write and the use of its number are
-// one transaction, so a taken number means that the write was applied). Two cases get a new number:
+// one transaction, so a taken number means that the write was applied). A number found taken at its very
+// first sending was used by another request (the session's count ran behind), so the entry is signed anew. Two cases get a new number:
 // the backend says the number is "too-old" (62 or more below the highest it has seen, so it no longer
 // knows), or the session is another one than the entry was signed under (a new login after a restart).
 // Then a write that was applied already arrives a second time, which every write the game makes bears:
@@ -98,6 +99,8 @@ public:
 private:
     struct Stavka {
         OutboxUnos unos;
+        // Sendings under the number it holds; an entry loaded with a number may have gone out before.
+        int slanjaSaBrojem = 0;
         int neuspjesi = 0;                                                         // failed sendings in a row
         bool uToku = false;                                                        // a sending waits for its answer
         bool zakazati = false;                                                     // failed: its next sending is set at the next Korak

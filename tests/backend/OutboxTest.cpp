@@ -165,7 +165,8 @@ TEST_F(OutboxTest, EachAnswerEndsRetriesOrRenumbersTheWrite)
         {"an answer word of its own", Tijelo("ImaZah"), Dalje::Gotov},
         {"refused for its fields", Tijelo("Greska"), Dalje::Gotov},
         {"refused signature", Tijelo("Greska", "signature"), Dalje::Gotov},
-        {"number taken: applied before", Tijelo("Greska", "used"), Dalje::Gotov},
+        // Taken at its first sending: not by this write (the session's count ran behind the backend's).
+        {"number taken by another request", Tijelo("Greska", "used"), Dalje::NoviBroj},
         {"a status the backend never fixes", Greska(platform::HttpError::Status, 404), Dalje::Gotov},
         {"no connection", Greska(platform::HttpError::Network), Dalje::Ponovo},
         {"time-out", Greska(platform::HttpError::TimedOut), Dalje::Ponovo},
@@ -264,23 +265,28 @@ TEST_F(OutboxTest, TheFileCarriesTheWritesAndTheirNumbersAcrossARestartAndANewSe
     sesijaPostoji = true;
     outbox->Korak(1);
     EXPECT_TRUE(poslano.empty());
-    // The same session resends the first with its number; a new one (a login after the restart) signs
-    // it afresh, since the old number means nothing to it.
+    // The same session resends the first with its number; it went out before the kill, so the backend
+    // finds the number taken, which means applied: done.
     igrac = "Slon";
     outbox->Korak(2);
     ASSERT_EQ(poslano.size(), 1u);
     EXPECT_EQ(Broj(0), 1);
-    Odgovori(0, Greska(platform::HttpError::Network));
+    Odgovori(0, Tijelo("Greska", "used"));
+    ASSERT_EQ(outbox->Unosi().size(), 1u);
+    ASSERT_EQ(poslano.size(), 2u);
+    EXPECT_EQ(Zahtjev(1), "addPoeni.php?ID=Slon&P=02");
+    EXPECT_EQ(Broj(1), 2);
+    // A new session (a login after the restart) signs the next afresh: the old number means nothing to it.
+    Odgovori(1, Greska(platform::HttpError::Network));
     token = tokenB;
     outbox->Korak(3);
     outbox->Korak(4);
-    ASSERT_EQ(poslano.size(), 2u);
-    EXPECT_EQ(Broj(1), zadnjiBroj);
-    EXPECT_NE(poslano[1].url.find("&t=" + tokenB), std::string::npos);
-    EXPECT_EQ(outbox->Unosi()[0].sesija, Outbox::Otisak(tokenB));
-    Odgovori(1, Tijelo("OK"));
     ASSERT_EQ(poslano.size(), 3u);
-    EXPECT_EQ(Zahtjev(2), "addPoeni.php?ID=Slon&P=02");
+    EXPECT_EQ(Broj(2), 3);
+    EXPECT_NE(poslano[2].url.find("&t=" + tokenB), std::string::npos);
+    EXPECT_EQ(outbox->Unosi()[0].sesija, Outbox::Otisak(tokenB));
+    Odgovori(2, Tijelo("OK"));
+    EXPECT_TRUE(outbox->Unosi().empty());
 }
 
 TEST_F(OutboxTest, AWriteWithoutASessionIsKeptAndItsCallerHearsAFailureAtOnce)
