@@ -133,9 +133,10 @@ std::unique_ptr<BazaZahtjev> Outbox::enqueue(OutboxUpis upis)
     }
     stavke_.push_back(std::move(nova));
     Stavka& stavka = stavke_.back();
-    Snimi();
     Stavka* prva = Prva(stavka.unos.upis);
+    // Kept before this returns: by the sending, which keeps its number first, or here (one save either way).
     if (prva == &stavka) PosaljiAkoMoze(stavka, veze_.sesija());
+    if (!stavka.uToku) Snimi();
     // Behind a sending under way it waits for that; otherwise it cannot go now, and its caller hears so.
     if (!stavka.uToku && !prva->uToku) Javi(stavka, BazaZahtjev::Neuspjeh("not sent now"));
     return std::make_unique<BazaZahtjev>(std::move(odgovor));

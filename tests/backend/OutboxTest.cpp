@@ -296,6 +296,7 @@ TEST_F(OutboxTest, AWriteWithoutASessionIsKeptAndItsCallerHearsAFailureAtOnce)
     EXPECT_TRUE(zahtjev->neuspjeh());
     EXPECT_TRUE(poslano.empty());
     ASSERT_EQ(outbox->Unosi().size(), 1u);
+    EXPECT_EQ(Otvori()->Unosi().size(), 1u) << "in the file too";
     sesijaPostoji = true;
     outbox->Korak(0.5);
     ASSERT_EQ(poslano.size(), 1u);
