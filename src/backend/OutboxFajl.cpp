@@ -4,6 +4,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/ServiceLog.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -11,7 +12,12 @@ namespace {
 constexpr std::string_view verzija = "tessarion-outbox 1";
 constexpr std::size_t brojPolja = 7;
 
-bool Cisto(std::string_view polje) { return polje.find_first_of("\t\r\n") == std::string_view::npos; }
+// No control character: fields are names and percent-encoded requests, and tabs and line breaks hold the
+// file together.
+bool Cisto(std::string_view polje)
+{
+    return std::ranges::none_of(polje, [](char znak) { return static_cast<unsigned char>(znak) < 0x20 || znak == 0x7f; });
+}
 
 template <class Broj>
 bool Procitaj(std::string_view tekst, Broj& broj)
@@ -67,7 +73,7 @@ std::vector<OutboxUnos> OutboxFajl::Citaj(std::string_view tekst, int& preskocen
         OutboxUnos u;
         const bool ispravan = polja.size() == brojPolja && Procitaj(polja[0], u.id) && !polja[1].empty() &&
             !polja[2].empty() && (polja[3] == "0" || polja[3] == "1") && Procitaj(polja[4], u.broj) && u.broj >= 0 &&
-            !polja[6].empty();
+            !polja[6].empty() && std::ranges::all_of(polja, Cisto);
         if (!ispravan) {
             ++preskoceno;
             continue;

@@ -28,7 +28,7 @@ public:
     // The entries of a file's text. A damaged line is skipped (and counted in preskoceno); a text of
     // another version gives none.
     static std::vector<OutboxUnos> Citaj(std::string_view tekst, int& preskoceno);
-    // True when a write can be kept in a line: no tab or line break in its fields.
+    // True when a write can be kept in a line: no control character (a tab, a line break) in its fields.
     static bool MozeSeZapisati(const OutboxUpis& upis);
 
     // Writes the entries atomically (temporary file, fsync, rename); the file is readable by its owner

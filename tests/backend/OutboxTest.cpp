@@ -314,6 +314,8 @@ TEST(OutboxFajl, DamagedLinesAreSkippedAndTheRestIsRead)
         {"tessarion-outbox 1\n5\tSlon\taddPoeni\t0\t-1\tabcd\tq\n" + dobar, 1},
         {"tessarion-outbox 1\n5\tSlon\taddPoeni\t0\t7\tabcd\n" + dobar, 1},
         {"tessarion-outbox 1\n5\t\taddPoeni\t0\t7\tabcd\tq\t\n" + dobar, 1},
+        {"tessarion-outbox 1\n5\tSlon\taddPoeni\t0\t7\tabcd\tq\r\n" + dobar, 1},
+        {std::string("tessarion-outbox 1\n5\tSlon\taddPoeni\t0\t7\tab\0cd\tq\n", 47) + dobar, 1},
     };
     for (const auto& [tekst, preskocenih] : cases) {
         int preskoceno = 0;
