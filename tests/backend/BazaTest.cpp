@@ -170,7 +170,10 @@ TEST_F(BazaNaServeru, ScoresAndCountersReachTheBackendOnlyForRegisteredPlayers)
         const platform::RoutineHandle data = proba->startRoutine(proba->baza.PosaljiData());
         EXPECT_FALSE(proba->routineRunning(poeni));
         EXPECT_FALSE(proba->routineRunning(data));
+        // Nor does a guest keep any other write: it fails at once.
+        if (gost) EXPECT_TRUE(proba->baza.DodajPrijatelja("Sova")->neuspjeh());
         EXPECT_EQ(klijent.inFlight(), 0u);
+        EXPECT_TRUE(outbox.Unosi().empty());
     }
     EXPECT_EQ(request(adrese.getPoeni("Slon", 1, 1, "NJ")), "340|12#1#Slon|340|12|0");
     EXPECT_EQ(request(adrese.getDataNovi("Slon", "lozinka")), "12|1|0|3|2|4|350|0");
