@@ -5,14 +5,14 @@
 // first sending and keeps that number (and a fingerprint of the session's token) for every resend, so
 // a copy that reaches the backend after an earlier one was applied finds the number taken: the backend
 // answers "Greska" marked "used", and the entry is done (a private write and the use of its number are
-// one transaction, so a taken number means that the write was applied). A number found taken at its very
-// first sending was used by another request (the session's count ran behind), so the entry is signed anew. Two cases get a new number:
-// the backend says the number is "too-old" (62 or more below the highest it has seen, so it no longer
-// knows), or the session is another one than the entry was signed under (a new login after a restart).
-// Then a write that was applied already arrives a second time, which every write the game makes bears:
-// counters and the avatar are whole values (and the backend refuses counters that go down), a
-// single-player score counts only when it beats the period's best, a match score once per match ticket
-// (kept in the entry), and a friend action that was done already is answered "NEMA", "VecPr" or
+// one transaction, so a taken number means that the write was applied). A number found taken at the
+// entry's very first sending was another request's (the session's count ran behind): signed anew. So is
+// an entry whose number the backend calls "too-old" (62 or more below the highest it has seen, so it no
+// longer knows), or one signed under another session than the one on now (a new login after a restart).
+// In those two cases a write that was applied already may arrive a second time, which every write the
+// game makes bears: counters and the avatar are whole values (and the backend refuses counters that go
+// down), a single-player score counts only when it beats the period's best, a match score once per match
+// ticket (kept in the entry), and a friend action that was done already is answered "NEMA", "VecPr" or
 // "ImaZah" and changes nothing.
 //
 // Answers: any answer but "Greska" is the write's answer, and the entry is done; "Greska" for the
