@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
-#include <set>
 #include <utility>
 
 namespace {
@@ -152,10 +151,10 @@ Outbox::Stavka* Outbox::Prva(const OutboxUpis& upis)
 
 void Outbox::Korak(double sada)
 {
-    std::set<std::pair<std::string, std::string>> vidjeni;
     std::optional<std::optional<Sesija>> sesija;  // asked once, when something is due
+    // Only each resource's first entry may go; a few entries at most, so looking each up allocates nothing.
     for (Stavka& stavka : stavke_) {
-        if (!vidjeni.emplace(stavka.unos.upis.igrac, stavka.unos.upis.resurs).second) continue;
+        if (Prva(stavka.unos.upis) != &stavka) continue;
         if (stavka.zakazati) {
             stavka.sljedece = sada + Cekanje(cekanja_, stavka.neuspjesi, veze_.slucajno());
             stavka.zakazati = false;
