@@ -84,6 +84,7 @@ public:
     {
         return store_.reportCheat(use, report);
     }
+    SequenceState sequenceState(const SessionUse& use) override { return store_.sequenceState(use); }
     Lookup hasLoginMark(std::string_view name, std::string_view mark) override
     {
         return store_.hasLoginMark(name, mark);

@@ -184,6 +184,7 @@ enum class Sql {
     InsertSession,
     UseSession,
     CheatReportInSession,
+    SessionSeen,
     HasLoginMark,
     AddLoginMark,
     LimitRead,
@@ -272,6 +273,7 @@ const std::array<std::string, static_cast<std::size_t>(Sql::Count)> statementTex
     // Answers, after whether the session took the use, 1 (kept now or before) once it did.
     sessionFirst(7) + ", done AS (" + sql::insertCheatReport("EXISTS (SELECT 1 FROM used)") + " RETURNING 1)" +
         sessionTaken + ", (SELECT count(*) FROM used)",
+    sql::sessionSeen,
     sql::hasLoginMark,
     sql::addLoginMark,
     "SELECT count, last_ms, locked_until_ms, expires_ms FROM login_limits WHERE key = $1",
@@ -863,6 +865,14 @@ Change PostgresStorage::useSession(const SessionUse& use)
     write(job);
     if (!job.result) return Change::Failed;
     return integer(job.result.get(), 0, 0) > 0 ? Change::Done : Change::NotFound;
+}
+
+SequenceState PostgresStorage::sequenceState(const SessionUse& use)
+{
+    auto lease = pool_.borrow();
+    const ResultHandle result = lease->run(Sql::SessionSeen, {use.name, use.tokenHash, use.now});
+    if (!result || PQntuples(result.get()) == 0) return SequenceState::NoSession;
+    return sequenceStateOf(integer(result.get(), 0, 0), integer(result.get(), 0, 1), use.sequence);
 }
 
 std::optional<Ranking> PostgresStorage::ranking(Board board, std::string_view language, Period period,

@@ -45,6 +45,7 @@ public:
         std::int64_t now) override;
     Change useSession(const SessionUse& use) override;
     Change reportCheat(const SessionUse& use, const CheatReport& report) override;
+    SequenceState sequenceState(const SessionUse& use) override;
     std::optional<Ranking> ranking(Board board, std::string_view language, Period period, std::int64_t periodStart,
         std::string_view ownName) override;
     FriendRequest requestFriendship(const SessionUse& from, std::string_view to, std::int64_t unixSeconds) override;

@@ -55,7 +55,6 @@ MrezniProtivnik::MrezniProtivnik() : provjeraInterneta([] { return Util::CheckIn
 void MrezniProtivnik::Pocni(Mec& mec)
 {
     mec_ = &mec;
-    mec.every(0.001, 0.02, [this] { ReceiveData(); });
     mec.every(0.25, 0.25, [this] { ProvjeriRok(); });
     mec.startRoutine(ProvjeraOnline(), "ProvjeraOnline");
     revans.Pocni(mec);
@@ -69,6 +68,11 @@ void MrezniProtivnik::Pocni(Mec& mec)
         karta->setCatchesPointer(true);
         karta->add<platform::Button>().setAction([opcije] { opcije->setActive(true); });
     }
+}
+
+void MrezniProtivnik::PocetakKadra()
+{
+    ReceiveData();
 }
 
 void MrezniProtivnik::Posalji(std::string poruka) const
