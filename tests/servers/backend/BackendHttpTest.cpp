@@ -679,6 +679,10 @@ TEST_P(BackendHttp, ACheatReportIsKeptOncePerMatchNamingTheRoomAndTheOpponent)
     for (const auto& [what, answer] : refused) EXPECT_EQ(answer, "Greska") << what;
     EXPECT_EQ(dumpDatabase(db), before);
     EXPECT_EQ(report(other, "broj"), "OK") << "the session goes on after the refusals";
+    // The same request again (a resend of the game's outbox) is told apart as one already applied.
+    const std::string sent = withSession("Slon", "/prijaviVaranje.php?ID=Slon&mt=" + enc(ticket) + "&r=poeni&h=" + sign("Slon" + ticket));
+    EXPECT_EQ(get(sent), "OK");
+    EXPECT_EQ(answerAndRefusal(sent), "Greska/used");
 }
 
 TEST_P(BackendHttp, AHubTicketNamesTheSessionsAccount)
