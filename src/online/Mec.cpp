@@ -13,6 +13,7 @@
 #include "platform/LayoutBinder.h"
 #include "platform/Picture.h"
 #include "single/IgraVezeZadano.h"
+#include "single/VisokiEkran.h"
 #include "sound/Zvuk.h"
 
 #include <cassert>
@@ -123,6 +124,10 @@ void Mec::start()
     // The panels that lie over the board shrink with it.
     for (platform::Element* dio : {slovaCanvas, funPanelCanvas, gornjiPanel, svePogodjeno, cekanje, blokirajEkran})
         PracenjePrsta::OdrediVelicinuPolja(*dio, e.screenWidth(), e.screenHeight());
+    VisokiEkran::SrediTablu({.iznad = gornjiPanel->find("rijeciOkvir"),
+        .ispod = {&izlazDugme_->element(), funPanelCanvas},
+        .tabla = slovaCanvas,
+        .preko = {svePogodjeno, cekanje, blokirajEkran}});
 
     // Started straight on this screen (tests, the demo player): play in English.
     Jezik::PostaviAkoNema(e.resources());

@@ -78,10 +78,12 @@ private:
         return v.get<std::string>();
     }
 
-    // "anchor": one edge ("left") or a list (["left", "right"]); "all" is the four.
+    // "anchor": one edge ("left") or a list (["left", "right"]); "all" is the four; "column" is left and right
+    // capped at the laid-out width.
     Anchors anchors(const json& v, const std::string& path) const
     {
-        const char* usage = "\"anchor\" is \"left\", \"right\", \"top\", \"bottom\", \"all\" or a list of them";
+        const char* usage =
+            "\"anchor\" is \"left\", \"right\", \"top\", \"bottom\", \"all\", \"column\" or a list of them";
         Anchors a;
         auto add = [&](const json& edge) {
             const std::string name = edge.is_string() ? edge.get<std::string>() : std::string();
@@ -94,7 +96,9 @@ private:
             else if (name == "bottom")
                 a.bottom = true;
             else if (name == "all")
-                a = {true, true, true, true};
+                a = {true, true, true, true, a.column};
+            else if (name == "column")
+                a.left = a.right = a.column = true;
             else
                 fail(path, usage);
         };

@@ -1,6 +1,7 @@
 // Layout files: what they build and how a wrong one is reported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/Button.h"
@@ -107,7 +108,10 @@ TEST(LayoutAnchors, ElementsKeepTheirDistanceToTheEdgesTheyName)
             {"name": "Bar", "anchor": ["left", "right"], "position": [-250, -400], "size": [500, 80], "pivot": [0, 0.5],
              "children": [{"name": "End", "anchor": "right", "position": [480, 0], "size": [20, 20]},
                           {"name": "Start", "position": [20, 0], "size": [20, 20]}]},
-            {"name": "Middle", "position": [0, 0], "size": [300, 300]}]})",
+            {"name": "Middle", "position": [0, 0], "size": [300, 300]},
+            {"name": "Column", "anchor": ["column", "top", "bottom"], "size": [540, 960],
+             "children": [{"name": "ColumnLeft", "anchor": "left", "position": [-250, 0], "size": [20, 20]},
+                          {"name": "ColumnBar", "anchor": ["left", "right"], "position": [0, -300], "size": [500, 20]}]}]})",
             "anchors.json")
                         .ok());
         d.step();
@@ -129,6 +133,14 @@ TEST(LayoutAnchors, ElementsKeepTheirDistanceToTheEdgesTheyName)
         EXPECT_NEAR(left("Start").x, -half + 20 + 10, 1e-3);
         EXPECT_NEAR(left("Middle").x, -150, 1e-3) << "no anchor: stays in the middle";
         EXPECT_EQ(e.find("Middle")->size(), (Vec2{300, 300}));
+        // A column narrows with a narrower screen and stays 540 wide on a wider one; what is anchored inside
+        // it keeps to its sides, not the screen's.
+        const float column = std::min(screen.visibleWidth, 540.0f);
+        EXPECT_NEAR(e.find("Column")->size().x, column, 1e-3);
+        EXPECT_FLOAT_EQ(e.find("Column")->size().y, 960);
+        EXPECT_NEAR(left("ColumnLeft").x, -column / 2 + 10, 1e-3);
+        EXPECT_NEAR(left("ColumnBar").x, -column / 2 + 20, 1e-3);
+        EXPECT_NEAR(right("ColumnBar").x, column / 2 - 20, 1e-3);
     }
 }
 
