@@ -18,6 +18,7 @@ namespace {
 constexpr platform::Color zuta{1, 0.92f, 0.016f, 1};
 constexpr platform::Color izabrano{1, 0.83f, 0.23f, 1};
 constexpr platform::Color neizabrano{0.18f, 0.25f, 0.53f, 1};
+constexpr platform::Color natpisIzabranog{0x3b / 255.0f, 0x23 / 255.0f, 0, 1};
 constexpr double nikad = -75;
 }  // namespace
 
@@ -108,8 +109,14 @@ platform::Routine Tabela::PrimiPoene()
     tabelaPozicija = 0;
     const std::string kljuc = Kljuc();
     Drustvo::Prevedi(nivoTxt, kojaTabela == 2 ? "Tabela.Pobjeda" : "Tabela.Nivo");
-    for (int i = 0; i < 2; ++i) tabele_[i]->element().get<platform::Picture>()->setColor(kojaTabela == i + 1 ? izabrano : neizabrano);
-    for (int i = 0; i < 4; ++i) periodi_[i]->element().get<platform::Picture>()->setColor(kojiPeriod == i + 1 ? izabrano : neizabrano);
+    // The chosen tab is bright with the dark caption of the yellow buttons; the others white on blue.
+    auto oboji = [](platform::Button& tab, bool izabran) {
+        tab.element().get<platform::Picture>()->setColor(izabran ? izabrano : neizabrano);
+        if (auto* natpis = tab.element().getInChildren<platform::Label>())
+            natpis->setColor(izabran ? natpisIzabranog : platform::Color::white());
+    };
+    for (int i = 0; i < 2; ++i) oboji(*tabele_[i], kojaTabela == i + 1);
+    for (int i = 0; i < 4; ++i) oboji(*periodi_[i], kojiPeriod == i + 1);
     PopuniTabelu(1);
     const double t = engine().time().realTime();
     auto vrijeme = Globals::vrijemeTabela.find(kljuc);

@@ -186,13 +186,21 @@ private:
         // After the children: a toggle's checkmark is usually one of them.
         if (e.contains("toggle")) {
             const json& t = e["toggle"];
-            checkKeys(t, {"on", "checkmark"}, path, "toggle");
+            checkKeys(t, {"on", "checkmark", "caption", "captionOn"}, path, "toggle");
             Toggle& toggle = el.add<Toggle>();
             if (t.contains("checkmark")) {
                 const std::string mark = text(t["checkmark"], path, "checkmark");
                 Element* m = el.find(mark);
                 if (!m) fail(path, "no checkmark element \"" + mark + "\" below it");
                 toggle.setCheckmark(m);
+            }
+            if (t.contains("caption") != t.contains("captionOn")) fail(path, "\"caption\" and \"captionOn\" go together");
+            if (t.contains("caption")) {
+                const std::string name = text(t["caption"], path, "caption");
+                Element* c = el.find(name);
+                Label* caption = c ? c->get<Label>() : nullptr;
+                if (!caption) fail(path, "no caption label \"" + name + "\" below it");
+                toggle.setCaption(caption, color(t["captionOn"], path));
             }
             if (t.contains("on")) toggle.setOn(boolean(t["on"], path, "on"));
         }

@@ -297,9 +297,11 @@ void Main_Menu::PostaviJezik()
     const int slika = j == "EN" ? 0 : j == "NJ" ? 1
         : j == "SR"                             ? 2
         : j == "HR"                             ? 3
+        : j == "FR"                             ? 4
                                                 : -1;
     if (slika >= 0) btnShare->setImage(btnShareSlika[slika]);
     if (const int indeks = Jezik::IndeksZastave(j); indeks >= 0) zastava->setImage(kZastave[indeks]);
+    if (Globals::ulogovan) PrikaziNivo();
     Baneri::Oglasi(engine());  // the banner on the screen changes to the new language
 }
 

@@ -34,7 +34,9 @@ TEST_F(LayoutTest, BuildsElementsWithTheirPartsAndChildren)
        {"name": "Caption", "label": {"text": "<b>Hi</b>", "size": 40, "color": "yellow", "align": "left",
                                      "valign": "top", "wrap": true}},
        {"name": "Go", "button": {"usable": false}, "components": ["Marker"]},
-       {"name": "Sound", "toggle": {"on": true, "checkmark": "Tick"}, "children": [{"name": "Tick"}]}]}]})")
+       {"name": "Sound", "toggle": {"on": true, "checkmark": "Tick"}, "children": [{"name": "Tick"}]},
+       {"name": "Fun", "toggle": {"checkmark": "Pill", "caption": "FunText", "captionOn": "#3b2300"},
+        "children": [{"name": "Pill"}, {"name": "FunText", "label": {"text": "Fun", "color": "white"}}]}]}]})")
                     .ok());
     Element* panel = d.engine().find("Panel");
     ASSERT_NE(panel, nullptr);
@@ -60,6 +62,15 @@ TEST_F(LayoutTest, BuildsElementsWithTheirPartsAndChildren)
     Toggle* sound = d.engine().find("Sound")->get<Toggle>();
     EXPECT_TRUE(sound->isOn());
     EXPECT_EQ(sound->checkmark(), d.engine().find("Tick"));
+    // The caption is dark on the bright checkmark while on, and takes its own colour again when off.
+    Toggle* fun = d.engine().find("Fun")->get<Toggle>();
+    Label* funText = d.engine().find("FunText")->get<Label>();
+    EXPECT_EQ(funText->color(), Color::white());
+    fun->setOn(true);
+    EXPECT_EQ(funText->color(), *Color::parse("#3b2300"));
+    EXPECT_TRUE(d.engine().find("Pill")->active());
+    fun->setOn(false);
+    EXPECT_EQ(funText->color(), Color::white());
 }
 
 TEST_F(LayoutTest, AWrongLayoutNamesTheFileTheElementAndTheFault)
@@ -78,6 +89,8 @@ TEST_F(LayoutTest, AWrongLayoutNamesTheFileTheElementAndTheFault)
         {R"({"elements": [{"size": [1, 1]}]})", "test.json: top level: every element needs a \"name\" string"},
         {R"({"elements": [{"name": "A", "label": {"align": "middle"}}]})", "\"align\" is left, center or right"},
         {R"({"elements": [{"name": "A", "toggle": {"checkmark": "X"}}]})", "no checkmark element \"X\""},
+        {R"({"elements": [{"name": "A", "toggle": {"caption": "X", "captionOn": "black"}}]})", "no caption label \"X\""},
+        {R"({"elements": [{"name": "A", "toggle": {"caption": "X"}}]})", "\"caption\" and \"captionOn\" go together"},
         {R"({"elements": [{"name": "A", "anchor": ["left", "middle"]}]})", "\"anchor\" is \"left\", \"right\""},
         {R"({"elements": [ )", "test.json: [json.exception.parse_error"},
         {R"({"items": []})", "test.json: needs {\"elements\": [...]}"},

@@ -7,11 +7,12 @@ ROW = "#26336b"
 
 
 def radio(h, name, pos, size, caption, text=""):
-    # A toggle drawn as a pill: bright while on.
+    # A toggle drawn as a pill: bright while on, with the dark caption of the yellow buttons then.
     return h.el(name, pos, size, [
         h.picture(name + "Ukljuceno", None, (0, 0), size, color="#ffd43b", radius=size[1] / 2),
         h.label(caption, text, (0, 0), (size[0] - 12, size[1] - 6), 24, h.WHITE),
-    ], picture={"color": "#0d1433", "radius": size[1] / 2}, toggle={"on": False, "checkmark": name + "Ukljuceno"})
+    ], picture={"color": "#0d1433", "radius": size[1] / 2},
+        toggle={"on": False, "checkmark": name + "Ukljuceno", "caption": caption, "captionOn": h.INK})
 
 
 def back(h, name, caption, y, width=240):
