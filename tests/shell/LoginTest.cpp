@@ -513,6 +513,17 @@ TEST_F(LaznaPrijava, TheHubTicketIsRenewedInTheBackgroundBeforeItRunsOutAndAtRes
     EXPECT_EQ(lazni.zahtjevi("/getKartu.php"), 4);
 }
 
+TEST_F(LaznaPrijava, TheSignUpPanelTakesOverTheNameTypedInTheLoginWindow)
+{
+    d.tap("loginBtn");
+    EXPECT_EQ(d.labelText("objOsnovni/korisnikTxt"), "Slon");
+    d.tap("objOsnovni/btnKreiraj");
+    ASSERT_TRUE(aktivan("objKreiraj"));
+    EXPECT_EQ(d.element("objKreiraj").get<Logovanje_Kreiraj>()->unos.korisnik, "Slon");
+    EXPECT_EQ(d.labelText("objKreiraj/korisnikTxt"), "Slon");
+    EXPECT_FALSE(aktivan("objKreiraj/korisnikPodlogaTxt")) << "no placeholder over the name";
+}
+
 TEST_F(LaznaPrijava, ANameWithHiddenCharactersIsRefusedOnTheSignUpPanelBeforeSending)
 {
     d.tap("loginBtn");

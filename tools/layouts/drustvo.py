@@ -150,8 +150,9 @@ def store(h):
         h.picture("kupiCoinsIkona", "ikona_coin", (-50, 290), (48, 48)),
         dict(h.label("kupiCoinsTxt", "", (-16, 290), (160, 50), 36, "#ffe066", align="left"), pivot=[0, 0.5]),
     ] + rows + [
-        h.button("resetBtn", (-110, -190), (190, 76), "dugme_plavo", ("kupiResetTxt", ""), 28, h.WHITE),
-        h.button("kupiPotvrdi", (110, -190), (190, 76), "dugme", ("kupiKupiTxt", ""), 30),
+        # Captions sized so that the longest translation ("Zurücksetzen") keeps clear of the edges.
+        h.button("resetBtn", (-110, -190), (200, 76), "dugme_plavo", ("kupiResetTxt", ""), 24, h.WHITE),
+        h.button("kupiPotvrdi", (110, -190), (200, 76), "dugme", ("kupiKupiTxt", ""), 28),
         back(h, "kupiIzadji", "kupiIzadjiTxt", -290),
     ])], components=["Kupi"])
 
