@@ -224,6 +224,8 @@ void Single::ObracunajPoene()
                                                                      : rijec3Podloga;
         igra.IscrtajCrticu(*crta, *txt, org, *animiraniPoeni, *canvas, Igra::Strana::Igrac, podloga);
         smetnjaPomoc->setActive(false);
+    } else {
+        pracenje.PokaziPromasaj();
     }
     poeniTxt->setText(std::to_string(sifra.DecryptInt(Globals::poeni)));
     pracenje.OcistiPut();
