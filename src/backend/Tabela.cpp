@@ -20,6 +20,7 @@ constexpr platform::Color izabrano{1, 0.83f, 0.23f, 1};
 constexpr platform::Color neizabrano{0.18f, 0.25f, 0.53f, 1};
 constexpr platform::Color natpisIzabranog{0x3b / 255.0f, 0x23 / 255.0f, 0, 1};
 constexpr double nikad = -75;
+constexpr const char* bezRezultata = "\u2013";
 }  // namespace
 
 void Tabela::awake()
@@ -39,6 +40,7 @@ void Tabela::awake()
     n("tabNivoTxt", nivoTxt);
     n("porukaBaza", porukaBaza);
     n("tabPorukaBazaTxt", porukaBazaTxt);
+    n("tabPraznoTxt", praznoTxt);
     n("btnLijevo", btnLijevo);
     n("btnDesno", btnDesno);
     n("tabSingle", tabele_[0]);
@@ -58,6 +60,7 @@ void Tabela::onEnable()
     for (Red& r : redovi_) r.imgSlika->element().setActive(false);
     Drustvo::SakrijBaner();
     Drustvo::Prevedi(mojNajboljiTxt, "Tabela.MojRezultat");
+    Drustvo::Prevedi(praznoTxt, "Tabela.Prazno");
     Ucitaj();
 }
 
@@ -105,6 +108,7 @@ void Tabela::BrisiTabelu()
 platform::Routine Tabela::PrimiPoene()
 {
     Drustvo::Prevedi(porukaBazaTxt, "Tabela.PorukaBaza");
+    praznoTxt->element().setActive(false);
     BrisiTabelu();
     tabelaPozicija = 0;
     const std::string kljuc = Kljuc();
@@ -146,10 +150,13 @@ bool Tabela::Prikazi(const std::string& tijelo)
 {
     const std::optional<TabelaOdgovor> o = TabelaOdgovor::Citaj(tijelo);
     if (!o) return false;
-    mojNajboljiPoeni->setPlainText(o->mojiPoeni);
-    mojNajboljiNivo->setPlainText(o->mojNivo);
-    mojNajboljiTxt->element().setActive(!o->mojiPoeni.empty());
+    // The own row is always there: a dash while the player has no result on this board.
+    const bool imaMoj = !o->mojiPoeni.empty();
+    mojNajboljiPoeni->setPlainText(imaMoj ? o->mojiPoeni : bezRezultata);
+    mojNajboljiNivo->setPlainText(imaMoj && !o->mojNivo.empty() ? o->mojNivo : bezRezultata);
+    mojNajboljiTxt->element().setActive(true);
     tabelaVelicina = static_cast<int>(o->redovi.size());
+    praznoTxt->element().setActive(tabelaVelicina == 0);
     for (int i = 1; i <= tabelaVelicina; ++i) {
         const TabelaOdgovor::Red& r = o->redovi[i - 1];
         tabelaRB[i] = std::to_string(i) + ".";
