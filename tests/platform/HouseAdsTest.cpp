@@ -157,6 +157,25 @@ TEST_F(HouseAdsTest, InterstitialCoversTheScreenUntilClosed)
     EXPECT_EQ(gameTaps, 1);
 }
 
+// The next screen's banner, made while a full-screen page is up, stays under the page: one promotion shows,
+// and the tap on the banner's spot is the page's.
+TEST_F(HouseAdsTest, ABannerMadeWhileAPageIsUpStaysUnderIt)
+{
+    auto page = ads->createInterstitial("house-interstitial").lock();
+    page->load(ads->defaultRequest());
+    driver.step();
+    page->show();
+    ASSERT_TRUE(page->showing());
+    auto banner = ads->createBanner("house-banner-main-menu", {320, 70}, AdPosition::Bottom).lock();
+    banner->load(ads->defaultRequest());
+    banner->show();
+    driver.step();
+    ASSERT_TRUE(banner->visible());
+    Element& host = *driver.engine().survivors().child(HouseAds::kElementName);
+    EXPECT_LT(banner->element()->siblingIndex(), host.child("Interstitial")->siblingIndex());
+    EXPECT_EQ(driver.engine().hitTest(banner->element()->worldCenter()), host.child("Interstitial"));
+}
+
 TEST_F(HouseAdsTest, RewardedVideoCountsDownThenRewardsAndCloses)
 {
     RewardedVideo& video = ads->rewardedVideo();
