@@ -66,7 +66,7 @@ void Logovanje_Kreiraj::onEnable()
     // A name typed in the login window before asking for a new account is not typed again.
     if (unos.korisnik.empty() && !Globals::igracIme.empty()) {
         unos.korisnik = Globals::igracIme;
-        Tast_->IspisiText(korisnik_.tekst, unos.korisnik);
+        korisnik_.tekst->setPlainText(unos.korisnik);  // a name shows as typed, whatever the keyboard hid last
     }
     PoljeUnosa::Osvjezi(polja_, tastatura->active());
 }

@@ -517,6 +517,9 @@ TEST_F(LaznaPrijava, TheSignUpPanelTakesOverTheNameTypedInTheLoginWindow)
 {
     d.tap("loginBtn");
     EXPECT_EQ(d.labelText("objOsnovni/korisnikTxt"), "Slon");
+    // The password typed last, hidden: the name on the next panel still shows as typed.
+    d.tap("objOsnovni/btnSifra");
+    Kucaj("tast", "ABC");
     d.tap("objOsnovni/btnKreiraj");
     ASSERT_TRUE(aktivan("objKreiraj"));
     EXPECT_EQ(d.element("objKreiraj").get<Logovanje_Kreiraj>()->unos.korisnik, "Slon");
