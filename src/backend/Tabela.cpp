@@ -40,6 +40,7 @@ void Tabela::awake()
     n("tabNivoTxt", nivoTxt);
     n("porukaBaza", porukaBaza);
     n("tabPorukaBazaTxt", porukaBazaTxt);
+    n("tabPrazno", prazno);
     n("tabPraznoTxt", praznoTxt);
     n("btnLijevo", btnLijevo);
     n("btnDesno", btnDesno);
@@ -108,7 +109,7 @@ void Tabela::BrisiTabelu()
 platform::Routine Tabela::PrimiPoene()
 {
     Drustvo::Prevedi(porukaBazaTxt, "Tabela.PorukaBaza");
-    praznoTxt->element().setActive(false);
+    prazno->setActive(false);
     BrisiTabelu();
     tabelaPozicija = 0;
     const std::string kljuc = Kljuc();
@@ -156,7 +157,7 @@ bool Tabela::Prikazi(const std::string& tijelo)
     mojNajboljiNivo->setPlainText(imaMoj && !o->mojNivo.empty() ? o->mojNivo : bezRezultata);
     mojNajboljiTxt->element().setActive(true);
     tabelaVelicina = static_cast<int>(o->redovi.size());
-    praznoTxt->element().setActive(tabelaVelicina == 0);
+    prazno->setActive(tabelaVelicina == 0);
     for (int i = 1; i <= tabelaVelicina; ++i) {
         const TabelaOdgovor::Red& r = o->redovi[i - 1];
         tabelaRB[i] = std::to_string(i) + ".";

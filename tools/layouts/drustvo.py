@@ -128,7 +128,9 @@ def leaderboard(h):
         h.label("tabNivoTxt", "", (198, 172), (90, 34), 18, h.PALE),
     ] + rows + [
         # Over the empty rows of a board that has no result yet.
-        h.label("tabPraznoTxt", "", (0, 22), (420, 100), 26, h.PALE, wrap=True) | {"active": False},
+        h.el("tabPrazno", (0, 66), (476, 180), [
+            h.label("tabPraznoTxt", "", (0, 0), (410, 130), 26, h.PALE, wrap=True),
+        ], active=False, picture={"color": "#0d1433f0", "radius": 20}),
         h.el("porukaBaza", (0, -70), (440, 110), [
             h.label("tabPorukaBazaTxt", "", (0, 0), (420, 100), 26, h.WHITE, wrap=True),
         ], active=False, picture={"color": "#0d1433f0", "radius": 20}),
