@@ -162,7 +162,7 @@ private:
     platform::Element *multiplayerMeni = nullptr, *biranjeJezika = nullptr, *izlazakIzIgre = nullptr,
                       *statistikaMeni = nullptr, *kupiMeni = nullptr, *pozivZaIgru = nullptr, *tastatura = nullptr,
                       *update_ = nullptr, *ocijeniIgru = nullptr, *tabela = nullptr, *pomocPocetak = nullptr,
-                      *pomocIgraci = nullptr, *porukaDijalog = nullptr, *RewardedOglas = nullptr,
+                      *pomocIgraci = nullptr, *porukaDijalog = nullptr, *RewardedOglas = nullptr, *gornjaTraka = nullptr,
                       *RewardedOglasNagrada = nullptr, *poljeitipkeCanvas = nullptr, *tastaturaCanvas = nullptr,
                       *logovanje = nullptr, *pozivZaPrijateljstvo = nullptr, *tast = nullptr,
                       *coinsOkvir = nullptr, *levelOkvir = nullptr;
