@@ -204,6 +204,9 @@ void Mec::PrikaziIgrace()
     // Names come from players: plain text, never markup.
     igrac1ImeTxt->setPlainText(Globals::igracIme);
     igrac2ImeTxt->setPlainText(Globals::igracSuparnikIme);
+    // A long name (twelve Cyrillic letters) shrinks to its place beside the picture.
+    for (platform::Label* ime : {igrac1ImeTxt, igrac2ImeTxt})
+        ime->fitWidth(velicinaImena, najmanjaVelicinaImena);
     igrac1LevelTxt->setText(std::to_string(Globals::igracLevel));
     igrac2LevelTxt->setPlainText(Globals::igracSuparnikLevel);
     if (!Globals::igracSlika.empty())
