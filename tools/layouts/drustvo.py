@@ -31,8 +31,9 @@ def friend_row(h):
 
 
 def mode_picker(h):
+    # 30-unit captions: the longest ("Gegen den Computer") keeps clear of the button's ends.
     big = lambda name, y, caption, image="dugme", color=None: h.button(
-        name, (0, y), (380, 96), image, (caption, ""), 34, color or h.INK)
+        name, (0, y), (380, 96), image, (caption, ""), 30, color or h.INK)
     osnovni = h.el("osnovni", (0, 0), (480, 760), [
         big("mpClassic", 240, "mpClassicTxt"),
         big("mpFun", 120, "mpFunTxt"),
