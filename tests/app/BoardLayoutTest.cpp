@@ -59,13 +59,23 @@ class BoardLayout : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        auto configuration = platform::BuildConfiguration::load(
-            std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName);
+        const char* assets = std::getenv("TESSARION_ASSETS");
+        ASSERT_NE(assets, nullptr) << "TESSARION_ASSETS names the assets folder (CTest sets it)";
+        auto configuration =
+            platform::BuildConfiguration::load(std::filesystem::path(assets) / platform::BuildConfiguration::kFileName);
         ASSERT_TRUE(configuration) << configuration.error();
         platform::BuildConfiguration::install(std::move(*configuration));
-        const auto data = std::filesystem::temp_directory_path() / ("tessarion-board-layout-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(data);
-        platform::DataFolder::use(data);
+        std::filesystem::create_directories(podaci());
+        platform::DataFolder::use(podaci());
+    }
+    static void TearDownTestSuite()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(podaci(), ignored);
+    }
+    static std::filesystem::path podaci()
+    {
+        return std::filesystem::temp_directory_path() / ("tessarion-board-layout-" + std::to_string(::getpid()));
     }
 };
 
