@@ -275,6 +275,7 @@ void Mec::PocniRundu()
 
 void Mec::update()
 {
+    protivnik_->PocetakKadra();
     platform::Engine& e = engine();
     if (vrijemeAktivno) {
         vrijeme -= static_cast<float>(e.time().deltaTime());
