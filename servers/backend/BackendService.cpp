@@ -65,6 +65,24 @@ std::optional<Board> boardFromLetter(std::string_view letter)
     return std::nullopt;
 }
 
+// The reasons a cheat report may give, as the game names its dropped claims; a report lists at most a
+// few of them, joined by ",".
+bool isCheatReason(std::string_view reason)
+{
+    constexpr std::size_t mostReasons = 8;
+    std::size_t count = 0;
+    for (std::size_t from = 0; from <= reason.size(); ++count) {
+        const std::size_t comma = std::min(reason.find(',', from), reason.size());
+        const std::string_view one = reason.substr(from, comma - from);
+        bool known = false;
+        for (const std::string_view name : {"rijec", "ponovo", "poeni", "prerano", "bonus", "nepotpuno", "broj"})
+            known = known || one == name;
+        if (!known || count == mostReasons) return false;
+        from = comma + 1;
+    }
+    return true;
+}
+
 bool isLanguage(std::string_view code)
 {
     for (const std::string_view known : {"en", "nj", "fr", "hr", "sr"}) {
@@ -81,20 +99,6 @@ Reply peerList(const std::optional<std::vector<Peer>>& peers)
     std::string body;
     for (const Peer& peer : *peers) body += peer.name + "#" + std::to_string(peer.avatar) + "|";
     return Reply{std::move(body), "list"};
-}
-
-Reply change(Change outcome)
-{
-    switch (outcome) {
-        case Change::Done:
-            return word(ok);
-        case Change::NotFound:
-            return word(nema);
-        case Change::SessionRefused:
-        case Change::Failed:
-            break;
-    }
-    return word(greska);
 }
 
 }  // namespace
@@ -233,7 +237,7 @@ std::optional<Reply> BackendService::handle(std::string_view path, std::string_v
         std::string_view path;
         Script script;
     };
-    static constexpr std::array<Route, 16> routes{{
+    static constexpr std::array<Route, 17> routes{{
         {"/getDataNovi.php", &BackendService::login},
         {"/getSesija.php", &BackendService::openSession},
         {"/getKartu.php", &BackendService::hubTicket},
@@ -250,6 +254,7 @@ std::optional<Reply> BackendService::handle(std::string_view path, std::string_v
         {"/ubaciUPrijatelje.php", &BackendService::acceptRequest},
         {"/izbrisiZahtjev.php", &BackendService::declineRequest},
         {"/brisiPrijatelja.php", &BackendService::removeFriend},
+        {"/prijaviVaranje.php", &BackendService::reportCheat},
     }};
     for (const Route& route : routes) {
         if (route.path != path) continue;
@@ -294,6 +299,38 @@ std::variant<BackendService::LoggedIn, Reply> BackendService::checkLogin(Call& c
 bool BackendService::sessionTakes(Call& call, std::string_view name)
 {
     return call.valid() && storage_.useSession(call.sessionUse(name, now_())) == Change::Done;
+}
+
+Reply BackendService::refusedBySession(const Call& call, std::string_view name)
+{
+    Reply reply = word(greska);
+    switch (storage_.sequenceState(call.sessionUse(name, now_()))) {
+        case SequenceState::Taken:
+            reply.sessionRefusal = sessionRefusal::numberUsed;
+            break;
+        case SequenceState::TooOld:
+            reply.sessionRefusal = sessionRefusal::numberTooOld;
+            break;
+        case SequenceState::NoSession:
+            reply.sessionRefusal = sessionRefusal::noSession;
+            break;
+    }
+    return reply;
+}
+
+Reply BackendService::written(Change outcome, const Call& call, std::string_view name, NotFoundAnswer notFound)
+{
+    switch (outcome) {
+        case Change::Done:
+            return word(ok);
+        case Change::NotFound:
+            return word(notFound == NotFoundAnswer::Nema ? nema : greska);
+        case Change::SessionRefused:
+            return refusedBySession(call, name);
+        case Change::Failed:
+            break;
+    }
+    return word(greska);
 }
 
 Reply BackendService::login(Call& call)
@@ -380,8 +417,7 @@ Reply BackendService::setAvatar(Call& call)
     call.signedOver("h", {name});
     call.inSession();
     if (!call.valid()) return word(greska);
-    const Change outcome = storage_.setAvatar(call.sessionUse(name, now_()), avatar);
-    return word(outcome == Change::Done ? ok : greska);
+    return written(storage_.setAvatar(call.sessionUse(name, now_()), avatar), call, name, NotFoundAnswer::Greska);
 }
 
 Reply BackendService::saveCounters(Call& call)
@@ -400,8 +436,7 @@ Reply BackendService::saveCounters(Call& call)
     call.inSession();
     if (!call.valid()) return word(greska);
     // Refused too (NotFound) when the level or the XP would go down.
-    const Change outcome = storage_.saveCounters(call.sessionUse(name, now_()), counters);
-    return word(outcome == Change::Done ? ok : greska);
+    return written(storage_.saveCounters(call.sessionUse(name, now_()), counters), call, name, NotFoundAnswer::Greska);
 }
 
 Reply BackendService::addScore(Call& call)
@@ -432,7 +467,7 @@ Reply BackendService::addScore(Call& call)
     if (!call.valid()) return word(greska);
     const std::int64_t now = now_();
     const Change outcome = storage_.addScore(call.sessionUse(name, now), *board, language, points, second, now, ticketMac);
-    return word(outcome == Change::Done ? ok : greska);
+    return written(outcome, call, name, NotFoundAnswer::Greska);
 }
 
 std::int64_t BackendService::largestSingleScore(std::int64_t level)
@@ -559,8 +594,9 @@ Reply BackendService::requestFriend(Call& call)
             return word(vecPr);
         case FriendRequest::AlreadyRequested:
             return word(imaZah);
-        case FriendRequest::NoSuchRequester:
         case FriendRequest::SessionRefused:
+            return refusedBySession(call, name);
+        case FriendRequest::NoSuchRequester:
         case FriendRequest::Failed:
             break;
     }
@@ -574,7 +610,7 @@ Reply BackendService::acceptRequest(Call& call)
     call.signedOver("h", {name, requester});
     call.inSession();
     if (!call.valid()) return word(greska);
-    return change(storage_.acceptRequest(call.sessionUse(name, now_()), requester));
+    return written(storage_.acceptRequest(call.sessionUse(name, now_()), requester), call, name, NotFoundAnswer::Nema);
 }
 
 Reply BackendService::declineRequest(Call& call)
@@ -585,7 +621,25 @@ Reply BackendService::declineRequest(Call& call)
     call.signedOver("h", {requester});
     call.inSession();
     if (!call.valid()) return word(greska);
-    return change(storage_.declineRequest(call.sessionUse(name, now_()), requester));
+    return written(storage_.declineRequest(call.sessionUse(name, now_()), requester), call, name, NotFoundAnswer::Nema);
+}
+
+Reply BackendService::reportCheat(Call& call)
+{
+    const std::string_view name = call.accountName("ID");
+    const std::string_view ticketText = call.text("mt");
+    const std::string_view reason = call.text("r");
+    call.signedOver("h", {name, ticketText});
+    if (!call.valid() || !isCheatReason(reason)) return word(greska);
+    // The match is one the hub gave this player, and the report names the other player of it.
+    const auto ticket = tickets_.readMatch(ticketText, now_());
+    if (!ticket || (ticket->idA != name && ticket->idB != name) || ticket->idA == ticket->idB) return word(greska);
+    call.inSession();
+    if (!call.valid()) return word(greska);
+    const std::int64_t now = now_();
+    const CheatReport report{ticketText.substr(ticketText.rfind('|') + 1), ticket->room,
+        ticket->idA == name ? ticket->idB : ticket->idA, reason, now};
+    return written(storage_.reportCheat(call.sessionUse(name, now), report), call, name, NotFoundAnswer::Greska);
 }
 
 Reply BackendService::removeFriend(Call& call)
@@ -595,7 +649,7 @@ Reply BackendService::removeFriend(Call& call)
     call.signedOver("h", {name, other});
     call.inSession();
     if (!call.valid()) return word(greska);
-    return change(storage_.removeFriend(call.sessionUse(name, now_()), other));
+    return written(storage_.removeFriend(call.sessionUse(name, now_()), other), call, name, NotFoundAnswer::Nema);
 }
 
 }  // namespace tessarion::backend

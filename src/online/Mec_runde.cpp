@@ -63,6 +63,10 @@ void Mec::ZavrsiRundu(Ishod ishod)
         protivnik_->MecGotov(ishod == PobjedaKraj);
         veze_->DodajOdigranuPartiju();
     }
+    // A trace under way when the round ended (the loser's half-traced word) is dropped: nothing stays
+    // highlighted under the result.
+    pracenje.Prekini();
+    IspisiRijec();
     // Shown anew so that the panel's presentation starts for this result.
     svePogodjeno->setActive(false);
     svePogodjeno->setActive(true);
@@ -124,6 +128,15 @@ void Mec::SuparnikNapustio()
     smetnjaPomoc->setActive(false);
     vrijemeAktivno = false;
     protivnikNapustio->setActive(true);
+}
+
+void Mec::PobjedaProtivVaralice()
+{
+    if (mecGotov)
+        return;
+    cancelTimer(timerSledecaRunda_);
+    rundaOdlucena = false;
+    ZavrsiRundu(PobjedaKraj);
 }
 
 void Mec::GreskaUKonekciji(const std::string& tekst)
