@@ -3,6 +3,8 @@
 
 #include "hub/HubPoruke.h"
 
+#include <cstring>
+
 namespace tessarion::hubserver {
 
 namespace {
@@ -14,6 +16,64 @@ constexpr std::size_t startLength = HubPoruke::porukaPocetak.size();
 bool isPrefixOf(std::string_view part, std::string_view whole)
 {
     return part.size() <= whole.size() && whole.substr(0, part.size()) == part;
+}
+
+// Every marker begins with two underscores, so one search for that pair finds all four.
+constexpr std::string_view markerLead = "__";
+static_assert(HubPoruke::pretplataPocetak.starts_with(markerLead) && HubPoruke::porukaPocetak.starts_with(markerLead) &&
+    HubPoruke::pretplataKraj.starts_with(markerLead) && HubPoruke::porukaKraj.starts_with(markerLead));
+
+bool isStartMarker(std::string_view rest)
+{
+    return isPrefixOf(HubPoruke::porukaPocetak, rest) || isPrefixOf(HubPoruke::pretplataPocetak, rest);
+}
+
+// rest is too short to tell whether a marker begins there.
+bool mayBeCutMarker(std::string_view rest, std::string_view endMarker)
+{
+    auto cut = [rest](std::string_view marker) { return rest.size() < marker.size() && isPrefixOf(rest, marker); };
+    return cut(endMarker) || cut(HubPoruke::porukaPocetak) || cut(HubPoruke::pretplataPocetak);
+}
+
+struct Search {
+    std::size_t end = std::string_view::npos;  // where the end marker begins
+    std::size_t resume = 0;                    // when not found: where the next search begins
+    std::size_t startAt = std::string_view::npos;
+};
+
+// One pass from `from` on for the end marker, noting the first start marker on the way. Only the
+// underscores are looked at (memchr), and they are rare in payloads, so a frame costs about one memchr.
+Search searchMarkers(std::string_view data, std::size_t from, std::size_t startAt, std::string_view endMarker)
+{
+    Search found;
+    found.startAt = startAt;
+    const char* bytes = data.data();
+    const std::size_t size = data.size();
+    std::size_t at = from;
+    while (at + 1 < size) {
+        const void* hit = std::memchr(bytes + at, '_', size - at - 1);
+        if (hit == nullptr) {
+            at = size - 1;
+            break;
+        }
+        at = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes);
+        if (bytes[at + 1] != '_') {
+            at += 2;  // neither this byte nor the next begins a pair
+            continue;
+        }
+        std::string_view rest = data.substr(at);
+        if (isPrefixOf(endMarker, rest)) {
+            found.end = at;
+            return found;
+        }
+        if (mayBeCutMarker(rest, endMarker))
+            break;
+        if (found.startAt == std::string_view::npos && isStartMarker(rest))
+            found.startAt = at;
+        ++at;
+    }
+    found.resume = at < size ? at : size;
+    return found;
 }
 
 }  // namespace
@@ -29,7 +89,7 @@ const char* describe(FrameError error)
     return "?";
 }
 
-FrameParser::Step FrameParser::step(std::string_view data, std::size_t scanFrom) const
+FrameParser::Step FrameParser::step(std::string_view data, std::size_t scanFrom, std::size_t startAt) const
 {
     Step s;
     std::string_view endMarker;
@@ -50,7 +110,8 @@ FrameParser::Step FrameParser::step(std::string_view data, std::size_t scanFrom)
     }
 
     std::size_t from = scanFrom > startLength ? scanFrom : startLength;
-    std::size_t end = data.find(endMarker, from);
+    Search found = searchMarkers(data, from, startAt, endMarker);
+    std::size_t end = found.end;
     if (end == std::string_view::npos) {
         std::size_t bodySoFar = data.size() - startLength;
         if (bodySoFar >= maxBody_ + endMarker.size()) {
@@ -58,8 +119,9 @@ FrameParser::Step FrameParser::step(std::string_view data, std::size_t scanFrom)
             s.error = FrameError::FrameTooLong;
             return s;
         }
-        // The next search starts where a partly received end marker could begin.
-        s.consumed = data.size() >= endMarker.size() ? data.size() - endMarker.size() + 1 : 0;
+        // The next search starts where a partly received marker could begin.
+        s.consumed = found.resume;
+        s.startAt = found.startAt;
         return s;
     }
     std::string_view body = data.substr(startLength, end - startLength);
@@ -68,8 +130,8 @@ FrameParser::Step FrameParser::step(std::string_view data, std::size_t scanFrom)
         s.error = FrameError::FrameTooLong;
         return s;
     }
-    if (body.find(HubPoruke::pretplataPocetak) != std::string_view::npos ||
-        body.find(HubPoruke::porukaPocetak) != std::string_view::npos) {
+    // A start marker counts only when it ends before the end marker begins (they may share "__").
+    if (found.startAt != std::string_view::npos && found.startAt + startLength <= end) {
         s.outcome = Step::Outcome::Error;
         s.error = FrameError::MarkerInsideFrame;
         return s;

@@ -46,17 +46,20 @@ private:
         std::string_view body;
         std::size_t consumed = 0;  // bytes of the frame including both markers
         FrameError error = FrameError::None;
+        std::size_t startAt = std::string_view::npos;  // NeedMore: the first start marker seen after the frame's own
     };
 
     // Looks at data from its start: one complete frame, a need for more bytes, or an error.
-    // scanFrom is where the end-marker search may begin (bytes before it were already searched).
-    Step step(std::string_view data, std::size_t scanFrom) const;
+    // scanFrom is where the marker search may begin (bytes before it were already searched), startAt the
+    // first start marker found there before.
+    Step step(std::string_view data, std::size_t scanFrom, std::size_t startAt) const;
     // Keeps the unparsed rest; gives memory back when an idle connection's buffer grew large.
     void keepTail(std::string_view rest, bool fromTail, std::size_t consumed);
 
     std::size_t maxBody_;
     std::string tail_;
-    std::size_t scanFrom_ = 0;  // offset into tail_ up to which the end marker was already searched for
+    std::size_t scanFrom_ = 0;                      // offset into tail_ up to which markers were already searched for
+    std::size_t startAt_ = std::string_view::npos;  // a start marker found in tail_ before scanFrom_
 };
 
 template <class OnFrame>
@@ -69,21 +72,25 @@ FrameError FrameParser::feed(std::string_view bytes, OnFrame&& onFrame)
 
     std::size_t pos = 0;
     std::size_t scan = fromTail ? scanFrom_ : 0;
+    std::size_t startAt = fromTail ? startAt_ : std::string_view::npos;
     while (pos < data.size()) {
-        Step s = step(data.substr(pos), scan);
+        Step s = step(data.substr(pos), scan, startAt);
         if (s.outcome == Step::Outcome::Error)
             return s.error;
         if (s.outcome == Step::Outcome::NeedMore) {
             scan = s.consumed;  // step() reports how far it searched
+            startAt = s.startAt;
             break;
         }
         pos += s.consumed;
         scan = 0;
+        startAt = std::string_view::npos;
         if (!onFrame(s.kind, s.body))
             break;
     }
     keepTail(data.substr(pos), fromTail, pos);
     scanFrom_ = tail_.empty() ? 0 : scan;
+    startAt_ = tail_.empty() ? std::string_view::npos : startAt;
     return FrameError::None;
 }
 
