@@ -201,8 +201,14 @@ void Hub::relay(const std::string& channel, std::string_view payload)
             member.receiver->deliverShared(shared);
         return;
     }
-    for (const Member& member : members)
-        member.receiver->deliver(framed);
+    // A large channel's receivers are seldom in the cache: ask for the ones a few places ahead while this
+    // one is written to.
+    constexpr std::size_t prefetchAhead = 8;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (i + prefetchAhead < members.size())
+            __builtin_prefetch(members[i + prefetchAhead].receiver);
+        members[i].receiver->deliver(framed);
+    }
 }
 
 void Hub::joinCluster(ClusterPort& port, SharedPairing& pairing)
@@ -263,7 +269,8 @@ std::vector<std::string> Hub::channelNames() const
 PublishResult Hub::publish(ClientId clientId, std::string_view payload)
 {
     Client& from = client(clientId);
-    if (HubPoruke::Kod(payload) == HubPoruke::Ulaz)
+    const std::string_view code = HubPoruke::Kod(payload);
+    if (code == HubPoruke::Ulaz)
         return prove(from, payload);
     if (std::optional<PublishResult> answered = answers_.handle({clientId, from.channel, from.id}, payload))
         return *answered;
@@ -271,7 +278,7 @@ PublishResult Hub::publish(ClientId clientId, std::string_view payload)
         return PublishResult::Dropped;
     // Field 1 of every player-to-player payload is the sender's id: it must be the id this connection
     // subscribed with. Acknowledgements carry the acknowledged payload instead and pass as they are.
-    if (HubPoruke::Kod(payload) != HubPoruke::JPr && HubPoruke::Polje(payload, 1) != std::string_view(from.id))
+    if (code != HubPoruke::JPr && HubPoruke::Polje(payload.substr(code.size()), 1) != std::string_view(from.id))
         return PublishResult::Dropped;
     // Friend channels are pairing requests: the subscriber hears its own echoes there, nobody else.
     if (Matchmaker::friendPair(from.channel)) {
