@@ -3,12 +3,15 @@
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -58,6 +61,26 @@ bool isOpaque(const SDL_Surface& surface)
     return true;
 }
 
+// Gives the target's pixels their memory now, on a thread of its own: a window's pixels are fresh shared
+// memory, and the first frame's writes into every page of it (8 MB at 1080 x 1920) took a page fault each,
+// 5 of the first frame's 8 ms of painting. The pages' contents stay as they are.
+std::future<void> populatePages(const SDL_Surface& target)
+{
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(target.pixels);
+    const std::uintptr_t end = begin + static_cast<std::uintptr_t>(target.pitch) * static_cast<std::uintptr_t>(target.h);
+    const std::uintptr_t first = (begin + page - 1) / page * page;  // the whole pages inside the pixels
+    const std::uintptr_t last = end / page * page;
+    if (!target.pixels || last <= first) return {};
+    return std::async(std::launch::async, [first, last] {
+        // A kernel without MADV_POPULATE_WRITE (before 5.14) refuses it: the pages then fault in as painted.
+        // In steps, so that the main thread's own memory map changes wait for one step at most.
+        constexpr std::uintptr_t kStep = 256 << 10;
+        for (std::uintptr_t at = first; at < last; at += kStep)
+            if (madvise(reinterpret_cast<void*>(at), std::min(kStep, last - at), MADV_POPULATE_WRITE) != 0) return;
+    });
+}
+
 }  // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, SDL_Surface* target, const Resources& resources, Fonts& fonts)
@@ -66,7 +89,10 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, SDL_Surface* target, const Resour
       resources_(resources),
       fonts_(fonts)
 {
-    if (target_) clip_ = {0, 0, target_->w, target_->h};
+    if (target_) {
+        clip_ = {0, 0, target_->w, target_->h};
+        targetReady_ = populatePages(*target_);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -101,6 +127,7 @@ void SdlPainter::finishFrame()
         for (const DrawCommand& c : list_.commands()) execute(c);
         return;
     }
+    if (targetReady_.valid()) targetReady_.get();
     damage_.reset(target_->w, target_->h);
     list_.addChanges(damage_);
     for (const DamageRegion::Box& area : damage_.boxes()) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -122,6 +123,7 @@ private:
 
     SDL_Renderer* renderer_;
     SDL_Surface* target_;
+    std::future<void> targetReady_;                    // the target's pages are being given memory until then (nothing paints)
     std::unordered_map<SDL_Texture*, Pixels> pixels_;  // offscreen: each texture's pixels
     const Resources& resources_;
     Fonts& fonts_;
