@@ -34,6 +34,8 @@ int fail(const std::string& message)
 
 int main(int argc, char** argv)
 {
+    // Loaded meanwhile: the display's start below takes longer.
+    platform::HttpClient::loadLibraryAhead();
     auto flags = app::parseFlags(std::vector<std::string>(argv + 1, argv + argc));
     if (!flags) {
         std::fprintf(stderr, "tessarion: %s\n", flags.error().c_str());

@@ -32,6 +32,9 @@ public:
 
     // The client the game's frame loop polls.
     static HttpClient& shared();
+    // Starts loading the HTTP library on a thread of its own, so that the first client finds it loaded
+    // (without this the first client loads it). The game calls it first thing.
+    static void loadLibraryAhead();
 
     // https peers of later requests must show a certificate from an authority in this PEM file (a test or
     // development authority); empty (the default) means the system's store.
