@@ -184,6 +184,8 @@ private:
     // (no present).
     void paintScene();
     void applyPendingLoad();
+    // The pictures of a screen's active elements, in drawing order: what its first frame draws.
+    static std::vector<std::string> shownPictures(const Element& root);
     // Sizes a root to the visible canvas and moves the anchored elements below it to the screen's edges.
     void fitToScreen(Element& root);
 

@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <future>
+#include <memory>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -43,6 +45,8 @@ constexpr std::int64_t kSweepEveryFrames = 20;
 // leaving a screen does not keep its copies beside those of the next one.
 constexpr int kLargeCopyScreenShare = 4;
 constexpr int kCornerSegments = 6;
+// Threads that decode a screen's pictures ahead: a menu's dozen or so decode in a millisecond or two.
+constexpr size_t kPrefetchThreads = 4;
 
 SDL_Color toSdl(Color c)
 {
@@ -98,6 +102,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, SDL_Surface* target, const Resour
 
 SdlPainter::~SdlPainter()
 {
+    dropPrefetched();
     for (auto& [name, p] : pictures_) {
         if (p.surface && !target_) SDL_FreeSurface(p.surface);  // offscreen it is the texture's own
         if (p.texture) destroyTexture(p.texture);
@@ -256,25 +261,72 @@ SDL_FPoint SdlPainter::toScreen(Vec2 c) const
     return {static_cast<float>(width_) * 0.5f + c.x * scale_, static_cast<float>(height_) * 0.5f - c.y * scale_};
 }
 
+SdlPainter::Decoded SdlPainter::decode(const std::filesystem::path& file)
+{
+    Decoded out;
+    if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
+        out.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+    }
+    if (!out.surface) out.error = "cannot load picture " + file.string() + ": " + IMG_GetError();
+    return out;
+}
+
+void SdlPainter::prefetch(const std::vector<std::string>& names)
+{
+    dropPrefetched();
+    struct Jobs {
+        std::vector<std::pair<std::filesystem::path, std::promise<Decoded>>> files;
+        std::atomic<size_t> next{0};
+    };
+    auto jobs = std::make_shared<Jobs>();
+    for (const std::string& name : names) {
+        if (pictures_.contains(name) || prefetched_.contains(name)) continue;
+        auto file = resources_.picture(name);
+        if (!file) continue;  // told when it is drawn
+        auto& [path, promise] = jobs->files.emplace_back(*file, std::promise<Decoded>{});
+        prefetched_.emplace(name, promise.get_future());
+    }
+    if (jobs->files.empty()) return;
+    IMG_Init(IMG_INIT_PNG);  // its set-up once here, not raced by the decoders
+    const size_t decoders = std::min(jobs->files.size(), kPrefetchThreads);
+    for (size_t i = 0; i < decoders; ++i)
+        decoders_.push_back(std::async(std::launch::async, [jobs] {
+            for (size_t at; (at = jobs->next++) < jobs->files.size();)
+                jobs->files[at].second.set_value(decode(jobs->files[at].first));
+        }));
+}
+
+void SdlPainter::dropPrefetched()
+{
+    for (auto& [name, ahead] : prefetched_) SDL_FreeSurface(ahead.get().surface);
+    prefetched_.clear();
+    decoders_.clear();
+}
+
 const SdlPainter::Source& SdlPainter::picture(std::string_view name)
 {
     if (auto it = pictures_.find(name); it != pictures_.end()) return it->second;
     Source source;
-    if (auto path = resources_.picture(name)) {
-        if (SDL_Surface* loaded = IMG_Load(path->c_str())) {
-            source.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(loaded);
-        }
-        if (source.surface) {
-            source.texture = makeTexture(source.surface);
-            source.opaque = isOpaque(*source.surface);
-        }
-        if (!source.texture) std::fprintf(stderr, "cannot load picture %s: %s\n", path->c_str(), IMG_GetError());
-        // Drawn by our blits, the texture's pixels are the one copy kept (scaled copies are made from them).
-        if (target_ && source.texture) SDL_FreeSurface(std::exchange(source.surface, pixels_[source.texture].surface));
+    Decoded decoded;
+    if (auto ahead = prefetched_.find(name); ahead != prefetched_.end()) {
+        decoded = ahead->second.get();
+        prefetched_.erase(ahead);
+    } else if (auto file = resources_.picture(name)) {
+        decoded = decode(*file);
     } else {
-        std::fprintf(stderr, "%s\n", path.error().c_str());
+        std::fprintf(stderr, "%s\n", file.error().c_str());
+        return pictures_.emplace(std::string(name), source).first->second;
     }
+    source.surface = decoded.surface;
+    if (source.surface) {
+        source.texture = makeTexture(source.surface);
+        source.opaque = isOpaque(*source.surface);
+        if (!source.texture) decoded.error = std::string("cannot keep picture ") + std::string(name) + ": " + SDL_GetError();
+    }
+    if (!source.texture) std::fprintf(stderr, "%s\n", decoded.error.c_str());
+    // Drawn by our blits, the texture's pixels are the one copy kept (scaled copies are made from them).
+    if (target_ && source.texture) SDL_FreeSurface(std::exchange(source.surface, pixels_[source.texture].surface));
     return pictures_.emplace(std::string(name), source).first->second;
 }
 

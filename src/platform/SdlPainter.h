@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <map>
@@ -44,6 +45,10 @@ public:
     void endFrame();
     // The next frame repaints every pixel, not only what changed.
     void repaintAll() { list_.forget(); }
+    // Starts decoding these pictures (assets/pictures names) on threads of their own, for the frame that
+    // first draws them; those that frame does not draw are dropped at the next call. A screen's load names
+    // the pictures it shows.
+    void prefetch(const std::vector<std::string>& names);
     // The screen rectangles painted since the last call: what a window must show anew.
     std::vector<SDL_Rect> takePainted() { return std::exchange(painted_, {}); }
 
@@ -98,6 +103,15 @@ private:
         bool opaque = false;  // no transparent pixel
     };
     const Source& picture(std::string_view name);
+    // A picture file's pixels (ARGB8888), or why not: on any thread, so the reason is not left in SDL's
+    // error, which is the calling thread's.
+    struct Decoded {
+        SDL_Surface* surface = nullptr;
+        std::string error;
+    };
+    static Decoded decode(const std::filesystem::path& file);
+    // Waits for the decoders and frees what they made that nobody took.
+    void dropPrefetched();
     // The picture smoothly resized to exactly `width` x `height` pixels (at its own size, itself), made once
     // and kept while drawn, so a frame only copies pixels; only its part `window` (within that size) when
     // that is smaller, for a picture larger than the screen. `opaque` tells whether it has no transparent
@@ -136,6 +150,8 @@ private:
     DamageRegion damage_;
     std::vector<SDL_Rect> painted_;
     std::map<std::string, Source, std::less<>> pictures_;
+    std::map<std::string, std::future<Decoded>, std::less<>> prefetched_;  // decoded ahead, not yet drawn
+    std::vector<std::future<void>> decoders_;
     std::unordered_map<std::string, Cached> scaled_;
     std::map<std::string, std::int64_t, std::less<>> sightings_;  // picture sizes without a copy: last frame seen
     std::unordered_map<std::string, Cached> texts_;
