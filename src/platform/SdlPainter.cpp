@@ -7,13 +7,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -91,7 +94,8 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, SDL_Surface* target, const Resour
     : renderer_(renderer),
       target_(target),
       resources_(resources),
-      fonts_(fonts)
+      fonts_(fonts),
+      decoders_(std::make_unique<Decoders>())
 {
     if (target_) {
         clip_ = {0, 0, target_->w, target_->h};
@@ -272,36 +276,70 @@ SdlPainter::Decoded SdlPainter::decode(const std::filesystem::path& file)
     return out;
 }
 
+// Threads that wait for pictures to decode. Made with the painter, early in the start: threads made later
+// wait while another thread loads a library (SDL_mixer, libcurl), a few milliseconds of the first frame.
+struct SdlPainter::Decoders {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::pair<std::filesystem::path, std::promise<Decoded>>> files;
+    bool stopping = false;
+    std::vector<std::thread> threads;
+
+    Decoders()
+    {
+        for (size_t i = 0; i < kPrefetchThreads; ++i) threads.emplace_back([this] { run(); });
+    }
+    ~Decoders()
+    {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        for (std::thread& t : threads) t.join();
+    }
+    std::future<Decoded> add(std::filesystem::path file)
+    {
+        std::promise<Decoded> promise;
+        std::future<Decoded> decoded = promise.get_future();
+        {
+            std::lock_guard lock(mutex);
+            files.emplace_back(std::move(file), std::move(promise));
+        }
+        wake.notify_one();
+        return decoded;
+    }
+    void run()
+    {
+        for (;;) {
+            std::pair<std::filesystem::path, std::promise<Decoded>> next;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return stopping || !files.empty(); });
+                if (files.empty()) return;
+                next = std::move(files.front());
+                files.pop_front();
+            }
+            next.second.set_value(decode(next.first));
+        }
+    }
+};
+
 void SdlPainter::prefetch(const std::vector<std::string>& names)
 {
     dropPrefetched();
-    struct Jobs {
-        std::vector<std::pair<std::filesystem::path, std::promise<Decoded>>> files;
-        std::atomic<size_t> next{0};
-    };
-    auto jobs = std::make_shared<Jobs>();
+    IMG_Init(IMG_INIT_PNG);  // its set-up once here, not raced by the decoders
     for (const std::string& name : names) {
         if (pictures_.contains(name) || prefetched_.contains(name)) continue;
-        auto file = resources_.picture(name);
-        if (!file) continue;  // told when it is drawn
-        auto& [path, promise] = jobs->files.emplace_back(*file, std::promise<Decoded>{});
-        prefetched_.emplace(name, promise.get_future());
+        if (auto file = resources_.picture(name)) prefetched_.emplace(name, decoders_->add(*file));
+        // A missing one is told when it is drawn.
     }
-    if (jobs->files.empty()) return;
-    IMG_Init(IMG_INIT_PNG);  // its set-up once here, not raced by the decoders
-    const size_t decoders = std::min(jobs->files.size(), kPrefetchThreads);
-    for (size_t i = 0; i < decoders; ++i)
-        decoders_.push_back(std::async(std::launch::async, [jobs] {
-            for (size_t at; (at = jobs->next++) < jobs->files.size();)
-                jobs->files[at].second.set_value(decode(jobs->files[at].first));
-        }));
 }
 
 void SdlPainter::dropPrefetched()
 {
     for (auto& [name, ahead] : prefetched_) SDL_FreeSurface(ahead.get().surface);
     prefetched_.clear();
-    decoders_.clear();
 }
 
 const SdlPainter::Source& SdlPainter::picture(std::string_view name)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -110,7 +111,7 @@ private:
         std::string error;
     };
     static Decoded decode(const std::filesystem::path& file);
-    // Waits for the decoders and frees what they made that nobody took.
+    // Waits for what is being decoded ahead and frees what nobody took.
     void dropPrefetched();
     // The picture smoothly resized to exactly `width` x `height` pixels (at its own size, itself), made once
     // and kept while drawn, so a frame only copies pixels; only its part `window` (within that size) when
@@ -151,7 +152,8 @@ private:
     std::vector<SDL_Rect> painted_;
     std::map<std::string, Source, std::less<>> pictures_;
     std::map<std::string, std::future<Decoded>, std::less<>> prefetched_;  // decoded ahead, not yet drawn
-    std::vector<std::future<void>> decoders_;
+    struct Decoders;
+    std::unique_ptr<Decoders> decoders_;
     std::unordered_map<std::string, Cached> scaled_;
     std::map<std::string, std::int64_t, std::less<>> sightings_;  // picture sizes without a copy: last frame seen
     std::unordered_map<std::string, Cached> texts_;
