@@ -68,6 +68,8 @@ constexpr std::pair<const char*, const char*> kNatpisi[] = {
     {"tabMjesecniTxt", "Tabela.Mjesecni"},
     {"tabUkupnoTxt", "Tabela.Ukupno"},
     {"tabPorukaBazaTxt", "Tabela.PorukaBaza"},
+    {"pomocPocetakTekst", "Pomoc.Pocetak"},
+    {"pomocIgraciTekst", "Pomoc.Igraci"},
     {"pozivZaIgruText", "PozivZaIgru.Text"},
     {"pozivZaIgruPrihvatiTxt", "PozivZaIgru.Prihvati"},
     {"pozivZaIgruOdbijTxt", "PozivZaIgru.Odbij"},
