@@ -105,6 +105,12 @@ TEST_F(Prijava, NewAccountChoosesAnAvatarAndIsLoggedIn)
     EXPECT_EQ(d.labelText("imeTxt"), "Slon");
     EXPECT_EQ(d.labelText("levelTxt"), std::to_string(Globals::igracLevel));
     EXPECT_EQ(d.labelText("coinsTxt"), std::to_string(m().sifra.DecryptInt(Globals::coins)));
+    // The new account starts with what a guest gets from the build configuration.
+    const std::pair<const std::string&, const std::string&> zalihe[] = {{Globals::coins, Konst::gostBrojCoins()},
+        {Globals::stanjeBomba, Konst::gostBrojBombi()}, {Globals::stanjeLed, Konst::gostBrojLed()},
+        {Globals::stanjeZemljotres, Konst::gostBrojZemljotres()}, {Globals::stanjePomoc, Konst::gostBrojPomoc()}};
+    for (const auto& [ima, gost] : zalihe) EXPECT_EQ(m().sifra.DecryptInt(ima), m().sifra.DecryptInt(gost));
+    EXPECT_GT(m().sifra.DecryptInt(Globals::coins), 0);
     EXPECT_TRUE(aktivan("pozivZaIgruBtn"));
     EXPECT_NE(IgraciNaHubu(serveri.hub->port()).find("Slon#"), std::string::npos);
 
@@ -128,7 +134,7 @@ TEST_F(Prijava, ANewAccountDuringASignUpFloodSolvesTheBackendsChallenge)
     Ucitaj();
     NapraviNalog("SLON", "ABC");
     ASSERT_TRUE(Cekaj([&] { return aktivan("objAvatar"); })) << poruka();
-    EXPECT_EQ(platform::BlockingHttpClient::get(adrese.getDataNovi("Slon", "abc")).body, "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(platform::BlockingHttpClient::get(adrese.getDataNovi("Slon", "abc")).body, "100|2|2|2|3|1|0|0");
 }
 
 TEST_F(Prijava, ATakenNameIsRefused)
