@@ -120,6 +120,9 @@ struct Globals {
     static inline std::map<std::string, std::string> pozivZaIgru;
     static inline std::string txtTrazimPrijatelja;
     static inline std::map<std::string, int> zahtjevi;
+    // A match offered the store for an empty power-up and the player took it: the main menu opens the
+    // store when it is next shown.
+    static inline bool otvoriProdavnicu = false;
 
     // --- Backend configuration (ciphertext, decrypted before each request) ---
     // Base address of the web backend.

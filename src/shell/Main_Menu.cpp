@@ -28,6 +28,7 @@
 #include "sound/Zvuk.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -199,6 +200,8 @@ void Main_Menu::start()
         pozivZaIgru->setActive(true);
     }
     if (OcjenaPrefs::VrijemeZaPoruku()) ocijeniIgru->setActive(true);
+    // A match offered the store for an empty power-up.
+    if (std::exchange(Globals::otvoriProdavnicu, false) && Globals::ulogovan) kupiMeni->setActive(true);
     if (!Globals::zahtjevi.empty() && !Globals::ulogovanKaoGost) pozivZaPrijateljstvo->setActive(true);
 }
 

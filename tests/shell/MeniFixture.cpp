@@ -18,6 +18,7 @@ namespace meni {
 void ResetujGlobals()
 {
     Globals::prvoStartovanje = true;
+    Globals::otvoriProdavnicu = false;
     Globals::jezik.clear();
     Globals::prevod.clear();
     Globals::alfabet.clear();

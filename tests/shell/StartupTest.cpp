@@ -58,6 +58,22 @@ TEST_F(Pocetak, TheFirstStartTutorialShowsOnEveryLoadUntilWatched)
     EXPECT_FALSE(aktivan("pomocPocetak"));
 }
 
+// A match whose empty power-up offered the store (and the player took it): the menu opens the store once.
+TEST_F(Pocetak, TheStoreAMatchOfferedOpensOnceWhenTheMenuIsBack)
+{
+    prefs().setString(KljuceviPrefs::jezik, "EN");
+    prefs().setInt(KljuceviPrefs::odgledanPrvi, 1);
+    Globals::ulogovan = true;
+    Globals::otvoriProdavnicu = true;
+    Ucitaj();
+    EXPECT_TRUE(aktivan("kupiMeni"));
+    EXPECT_FALSE(Globals::otvoriProdavnicu);
+    d.tap("kupiIzadji");
+    d.load(ImenaEkrana::Single);
+    Ucitaj();
+    EXPECT_FALSE(aktivan("kupiMeni")) << "only once";
+}
+
 // Both tutorial cards of the menu draw the clip's frames: the middle of the video area shows the clip's
 // light and navy colours, not a black square.
 class TutorialNaEkranu : public MeniEkran {
