@@ -19,6 +19,7 @@ void ListaZahtjeva::awake()
     n("Zahtjev", Zahtjev);
     n("parent", parent);
     n("btnIzadjiZahtjeviTxt", btnIzadji);
+    n("nemaZahtjevaTxt", nemaZahtjeva);
     platform::Button* izadji = nullptr;
     n("btnIzadjiZahtjevi", izadji);
     pozivZaPrijateljstvo = engine().find("pozivZaPrijateljstvo");
@@ -29,7 +30,7 @@ void ListaZahtjeva::awake()
 void ListaZahtjeva::onEnable()
 {
     Drustvo::SakrijBaner();
-    Napravi();
+    Napravi(false);
 }
 
 void ListaZahtjeva::onDisable()
@@ -38,10 +39,12 @@ void ListaZahtjeva::onDisable()
     Drustvo::PrikaziBaner();
 }
 
-void ListaZahtjeva::Napravi()
+void ListaZahtjeva::Napravi(bool zatvoriPrazno)
 {
     Drustvo::Prevedi(btnIzadji, "Sve.Izadji");
-    if (Globals::zahtjevi.empty()) {
+    Drustvo::Prevedi(nemaZahtjeva, "ListaZahtjeva.Nema");
+    nemaZahtjeva->element().setActive(Globals::zahtjevi.empty());
+    if (Globals::zahtjevi.empty() && zatvoriPrazno) {
         btnIzadjiClick();
         return;
     }
@@ -72,14 +75,14 @@ void ListaZahtjeva::PrihvatiClick(const std::string& ime)
 {
     startRoutine(UbaciZahtjev(ime), "UbaciZahtjev");
     Globals::zahtjevi.erase(ime);
-    Napravi();
+    Napravi(true);
 }
 
 void ListaZahtjeva::OdbijClick(const std::string& ime)
 {
     startRoutine(IzbrisiZahtjev(ime), "IzbrisiZahtjev");
     Globals::zahtjevi.erase(ime);
-    Napravi();
+    Napravi(true);
 }
 
 // The answer is not read; a request the backend did not record comes back with the next download.

@@ -254,6 +254,10 @@ void Main_Menu::PoveziDugmad()
     klik(tabelaBtn, [this] { tabela->setActive(true); });
     klik(kupiBtn, [this] { kupiMeni->setActive(true); });
     klik(shareButton, [this] { ShareButtonClick(); });
+    // The envelope: the friend requests waiting (its badge counts them).
+    klik(pozivZaIgruBtn, [this] {
+        if (platform::Element* lista = engine().find("listaZahtjeva")) lista->setActive(true);
+    });
     const std::pair<const char*, std::function<void()>> ostala[] = {
         {"izlazakDa", [this] { IzlazakIzIgre_ButtonDA(); }},
         {"izlazakNe", [this] { izlazakIzIgre->setActive(false); }},

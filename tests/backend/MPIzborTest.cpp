@@ -180,10 +180,15 @@ TEST_F(MPIzborTest, RequestListClosesWithItsLastRequest)
     lazni.Odgovor("OK");
     Ucitaj();
     meni::KoristiBackend(lazni.port(), "k");
+    // Opened with none waiting (from the envelope), it says so.
     d.element("listaZahtjeva").setActive(true);
-    EXPECT_FALSE(aktivan("listaZahtjeva")) << "no requests: closed at once";
+    EXPECT_TRUE(aktivan("nemaZahtjevaTxt"));
+    EXPECT_EQ(d.labelText("nemaZahtjevaTxt"), Globals::prevod.at("ListaZahtjeva.Nema"));
+    d.tap("btnIzadjiZahtjevi");
+    EXPECT_FALSE(aktivan("listaZahtjeva"));
     Globals::zahtjevi = {{"Sova", 3}, {"Lisica", 12}};
     d.element("listaZahtjeva").setActive(true);
+    EXPECT_FALSE(aktivan("nemaZahtjevaTxt"));
     ASSERT_TRUE(aktivan("zahtjev_Sova"));
     d.tap("zahtjev_Sova/btnPrihvati");
     EXPECT_FALSE(d.engine().find("zahtjev_Sova") && aktivan("zahtjev_Sova"));

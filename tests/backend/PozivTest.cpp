@@ -105,13 +105,33 @@ TEST_F(PozivTest, AFriendRequestReachesTheOtherPlayersMenuAndTheyBecomeFriends)
     d.stepSeconds(0.5);
     EXPECT_FALSE(aktivan("pozivZaPrijateljstvo")) << "a notice to someone else";
     EXPECT_TRUE(Globals::zahtjevi.empty());
+    // It arrives while a panel is open: the notice lies above the panel and takes the tap there.
+    d.element("tabela").setActive(true);
     sova->publish("DP|Sova|Medo");
     ASSERT_TRUE(Cekaj([&] { return aktivan("pozivZaPrijateljstvo") && Globals::zahtjevi.contains("Sova"); }));
     EXPECT_EQ(Globals::zahtjevi.at("Sova"), 3);
-    d.tap("pozivZaPrijateljstvo");
+    platform::Element& obavijest = d.element("pozivZaPrijateljstvo");
+    EXPECT_EQ(d.engine().hitTest(obavijest.worldCenter()), &obavijest) << "drawn above the open leaderboard";
+    // The badges count the waiting requests after the notice is gone.
+    d.stepSeconds(5.5);
+    EXPECT_FALSE(aktivan("pozivZaPrijateljstvo"));
+    d.element("tabela").setActive(false);
+    d.step();
+    ASSERT_TRUE(aktivan("pozivZaIgruBtnZnacka"));
+    EXPECT_EQ(d.labelText("pozivZaIgruBtnZnackaTxt"), "1");
+    d.element("multiplayerMeni").setActive(true);
+    d.step();
+    EXPECT_EQ(d.labelText("mpPrijateljZnackaTxt"), "1");
+    EXPECT_TRUE(aktivan("mpPrijateljZnacka"));
+    d.element("multiplayerMeni").setActive(false);
+    // The envelope opens the list.
+    d.tap("pozivZaIgruBtn");
     ASSERT_TRUE(aktivan("listaZahtjeva"));
+    EXPECT_FALSE(aktivan("nemaZahtjevaTxt"));
     d.tap("zahtjev_Sova/btnPrihvati");
     EXPECT_FALSE(aktivan("listaZahtjeva")) << "accepting the last request closes the list";
+    d.step();
+    EXPECT_FALSE(aktivan("pozivZaIgruBtnZnacka")) << "none wait";
     const BazaUrl medo = Kao("Medo");
     ASSERT_TRUE(Cekaj([&] { return Backend(medo.listaPrijatelja("Medo")) == "Sova#3|"; }));
     EXPECT_EQ(Backend(Kao("Sova").listaPrijatelja("Sova")), "Medo#4|");

@@ -118,6 +118,7 @@ const char* const kKeys[] = {
     "Pomoc.Pocetak",
     "Pomoc.Igraci",
     "MP.NemaZalihe",
+    "ListaZahtjeva.Nema",
 };
 
 class PrevodTest : public testing::Test {
@@ -157,7 +158,7 @@ TEST_F(PrevodTest, EveryLanguageHasEveryKeyExactlyOnce)
         if (fields.size() >= 2) ++count[fields[0]][fields[1]];
     }
     const std::set<std::string> keys(std::begin(kKeys), std::end(kKeys));
-    ASSERT_EQ(keys.size(), 106u);
+    ASSERT_EQ(keys.size(), 107u);
     for (const char* code : kLanguages) {
         SCOPED_TRACE(code);
         for (const std::string& key : keys) EXPECT_EQ(count[code][key], 1) << key;

@@ -29,6 +29,13 @@ def friend_row(h):
     ], active=False, tag="tagFriends", picture={"color": ROW, "radius": 16}, button={})
 
 
+def with_badge(h, button, pos):
+    # The friend-request count on the button's corner.
+    button["children"] = button.get("children", []) + [h.badge(button["name"], pos)]
+    button["components"] = ["ZnackaZahtjeva"]
+    return button
+
+
 def mode_picker(h):
     big = lambda name, y, caption, image="dugme", color=None: h.button(
         name, (0, y), (380, 96), image, (caption, ""), 34, color or h.INK)
@@ -36,7 +43,7 @@ def mode_picker(h):
         big("mpClassic", 240, "mpClassicTxt"),
         big("mpFun", 120, "mpFunTxt"),
         big("mpProtivCPU", 0, "cpuProtiv", "dugme_plavo", h.WHITE),
-        big("mpPrijatelj", -120, "mpPrijateljTxt", "dugme_plavo", h.WHITE),
+        with_badge(h, big("mpPrijatelj", -120, "mpPrijateljTxt", "dugme_plavo", h.WHITE), (178, 36)),
         back(h, "mpIzadji", "mpIzadjiTxt", -300),
     ])
     prijatelji = h.el("prijatelji", (0, 0), (480, 760), [
@@ -44,7 +51,8 @@ def mode_picker(h):
         radio(h, "prFunBtn", (110, 320), (200, 56), "mpFun2Txt"),
         h.button("dodajPrijateljaBtn", (-110, 250), (200, 60), "zaobljeno", ("dodajPrijateljaTxt", ""), 22, h.WHITE, tint="#3b5bdb"),
         h.button("zahtjeviBtn", (110, 250), (200, 60), "zaobljeno", None, tint="#3b5bdb",
-                 children=[h.picture("zahtjeviIkona", "ikona_poziv", (0, 0), (40, 40), color=h.WHITE)]),
+                 children=[h.picture("zahtjeviIkona", "ikona_poziv", (0, 0), (40, 40), color=h.WHITE),
+                           h.badge("zahtjeviBtn", (86, 22))], components=["ZnackaZahtjeva"]),
         h.el("friendParent", (0, -10), (440, 6 * 78), [friend_row(h)]),
         h.el("nemasPrijatelja", (0, 0), (440, 300), [
             h.picture("nemasPrijateljaIkona", "ikona_poziv", (0, 90), (90, 90), color="#91a7ff"),
@@ -100,6 +108,7 @@ def request_list(h):
     return h.panel("listaZahtjeva", [h.card("zahtjeviKartica", (0, 30), (480, 700), [
         h.picture("zahtjeviIkona", "ikona_poziv", (0, 310), (56, 56), color="#91a7ff"),
         h.el("parent", (0, 0), (440, 6 * 92), [request_row(h)]),
+        h.label("nemaZahtjevaTxt", "", (0, 120), (420, 100), 26, h.PALE, wrap=True),
         back(h, "btnIzadjiZahtjevi", "btnIzadjiZahtjeviTxt", -290),
     ])], components=["ListaZahtjeva"])
 
