@@ -3,6 +3,7 @@
 
 #include "backend/Drustvo.h"
 #include "backend/Elementi.h"
+#include "backend/MPIzbor.h"
 #include "hub/AvatarSlika.h"
 #include "core/Globals.h"
 #include "platform/Button.h"
@@ -74,6 +75,9 @@ void ListaZahtjeva::KreirajZahtjev(const std::string& ime, int slika)
 void ListaZahtjeva::PrihvatiClick(const std::string& ime)
 {
     startRoutine(UbaciZahtjev(ime), "UbaciZahtjev");
+    // The friend picker keeps its list for a while (one "PR" per 30 s): the new friend goes into it now.
+    if (auto it = Globals::zahtjevi.find(ime); it != Globals::zahtjevi.end())
+        if (MPIzbor* izbor = engine().findComponent<MPIzbor>("multiplayerMeni")) izbor->NoviPrijatelj(ime, it->second);
     Globals::zahtjevi.erase(ime);
     Napravi(true);
 }

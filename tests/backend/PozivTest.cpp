@@ -5,6 +5,8 @@
 #include "hub/PozivZaIgruZapis.h"
 #include "platform/Picture.h"
 
+#include <algorithm>
+
 namespace drustvo {
 namespace {
 
@@ -135,6 +137,40 @@ TEST_F(PozivTest, AFriendRequestReachesTheOtherPlayersMenuAndTheyBecomeFriends)
     const BazaUrl medo = Kao("Medo");
     ASSERT_TRUE(Cekaj([&] { return Backend(medo.listaPrijatelja("Medo")) == "Sova#3|"; }));
     EXPECT_EQ(Backend(Kao("Sova").listaPrijatelja("Sova")), "Medo#4|");
+}
+
+// The friend picker keeps its list for 30 s (one "PR" per 30 s): accepting a request shows the new friend at
+// once, reopened within that time the kept list still shows, and a friend accepted on the other side since
+// then shows as soon as the friends list, asked again, answers.
+TEST_F(PozivTest, TheFriendPickerShowsAFriendAcceptedWithinTheThirtySecondsOfItsList)
+{
+    ASSERT_TRUE(Cekaj([&] { return !m().routineRunning("SkiniZahtjeve"); }));
+    d.element("pozivZaPrijateljstvo").setActive(false);
+    d.element("multiplayerMeni").setActive(true);
+    d.tap("mpPrijatelj");
+    ASSERT_TRUE(Cekaj([&] { return aktivan("nemasPrijatelja"); })) << "no friends yet";
+
+    ASSERT_EQ(Backend(Kao("Sova").dodajPrijatelja("Sova", "Medo")), "OK");
+    sova->publish("DP|Sova|Medo");
+    ASSERT_TRUE(Cekaj([&] { return Globals::zahtjevi.contains("Sova"); }));
+    d.tap("zahtjeviBtn");
+    d.tap("zahtjev_Sova/btnPrihvati");
+    EXPECT_FALSE(aktivan("listaZahtjeva"));
+    EXPECT_EQ(Redovi(), std::vector<std::string>{"Sova*"}) << "Sova is online";
+    EXPECT_FALSE(aktivan("nemasPrijatelja"));
+
+    d.tap("mpIzadji2");
+    d.stepSeconds(5);
+    // Meanwhile Lisica's request to Medo is accepted elsewhere (Medo on another device).
+    ASSERT_EQ(Backend(Kao("Lisica").dodajPrijatelja("Lisica", "Medo")), "OK");
+    ASSERT_EQ(Backend(Kao("Medo").ubaciUPrijatelje("Medo", "Lisica")), "OK");
+    d.tap("mpPrijatelj");
+    EXPECT_EQ(Redovi().front(), "Sova*") << "the kept list shows at once, never a blank panel";
+    ASSERT_TRUE(Cekaj([&] { return Redovi().size() == 2; })) << "the friends list is asked again";
+    std::vector<std::string> redovi = Redovi();
+    std::sort(redovi.begin(), redovi.end());  // in the backend's order
+    EXPECT_EQ(redovi, (std::vector<std::string>{"Lisica*", "Sova*"}));
+    EXPECT_FALSE(aktivan("nemasPrijatelja"));
 }
 
 }  // namespace
