@@ -47,6 +47,8 @@ public:
     void update() override;
     void onPause() override;
     void onResume() override;
+    // Closed mid-match (window, quit signal): the opponent is told the player left, as by the leave button.
+    void onQuit() override;
 
     // --- For the opponent ---
     // Draws the round's words and board into Globals::rijec1-3, the paths and mr. False when the word

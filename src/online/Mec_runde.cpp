@@ -198,6 +198,12 @@ void Mec::IzlazakIzIgre_DugmeDA()
     engine().loadScreen(ImenaEkrana::GlavniMeni);
 }
 
+void Mec::onQuit()
+{
+    if (!mecGotov)
+        protivnik_->Izlazak();
+}
+
 void Mec::IzlazakIzIgre_DugmeNE()
 {
     izlazakIzIgre->setActive(false);

@@ -331,7 +331,15 @@ platform::Routine Multiplayer::PrijateljOdustao()
     engine().loadScreen(ImenaEkrana::GlavniMeni);
 }
 
+void Multiplayer::onQuit() { PosaljiOdustajanje(); }
+
 void Multiplayer::NapustiMec()
+{
+    PosaljiOdustajanje();
+    ZatvoriMec();
+}
+
+void Multiplayer::PosaljiOdustajanje()
 {
     const std::string& ja = Globals::igracID;
     if (SlucajniProtivnik()) {
@@ -343,7 +351,6 @@ void Multiplayer::NapustiMec()
         if (Globals::server2)
             Globals::server2->sendData(H::Spoji({H::PrOd, ja}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
     }
-    ZatvoriMec();
 }
 
 void Multiplayer::ZatvoriMec()

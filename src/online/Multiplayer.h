@@ -22,6 +22,8 @@ public:
     void update() override;
     void onPause() override;
     void onResume() override;
+    // Closed while matching: the other side is told, as by the cancel button.
+    void onQuit() override;
 
     // The level range sent in "MO" for the next attempt: attempt 1 to 5 give 1, 3, 7, 11 and 30; from the
     // fifth attempt on it stays 30. pocniPonovo starts again at attempt 1.
@@ -69,6 +71,8 @@ private:
     void UkloniBaner();
     void PostaviBaner();
     void NapustiMec();
+    // The leave messages of NapustiMec, without closing the match connection.
+    void PosaljiOdustajanje();
     void ZatvoriMec();
     platform::Routine ProtivnikOdustao();
     platform::Routine PrijateljOdustao();
