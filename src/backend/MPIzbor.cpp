@@ -169,15 +169,14 @@ void MPIzbor::LevelCPU_Click(int nivo)
     PostaviNivo();
 }
 
-void MPIzbor::Prijatelji_Classic_Click()
-{
-    Globals::tipIgre = 1;
-    PostaviVarijantu();
-}
+void MPIzbor::Prijatelji_Classic_Click() { IzaberiTip(1); }
 
-void MPIzbor::Prijatelji_Fun_Click()
+void MPIzbor::Prijatelji_Fun_Click() { IzaberiTip(2); }
+
+void MPIzbor::IzaberiTip(int tip)
 {
-    Globals::tipIgre = 2;
+    Globals::tipIgre = tip;
+    if (prijatelji->active()) Globals::tipIgrePrijatelj = tip;
     PostaviVarijantu();
 }
 
@@ -192,7 +191,7 @@ void MPIzbor::ProtivCPU_PocniIgru()
 
 void MPIzbor::PPrijatelja_ButtonClick()
 {
-    Globals::tipIgre = 2;
+    Globals::tipIgre = Globals::tipIgrePrijatelj;
     Globals::tipIgreMP = 2;
     osnovni->setActive(false);
     prijatelji->setActive(true);

@@ -62,6 +62,8 @@ public:
     Baza baza;
 
 private:
+    // The match type chosen on the friend picker or the computer panel; the friend picker's is kept.
+    void IzaberiTip(int tip);
     void PostaviVarijantu();
     void PostaviNivo();
     void BrisiRedove();

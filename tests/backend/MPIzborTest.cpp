@@ -199,6 +199,29 @@ TEST_F(MPIzborTest, RequestListClosesWithItsLastRequest)
     ASSERT_TRUE(Cekaj([&] { return lazni.zahtjevi("/ubaciUPrijatelje.php") == 1 && lazni.zahtjevi("/izbrisiZahtjev.php") == 1; }));
 }
 
+// The friend picker opens with the kind of match last chosen on it (Fun the first time); the computer
+// panel's choice does not change it.
+TEST_F(MPIzborTest, TheFriendPickerKeepsTheLastChosenKindOfMatch)
+{
+    Globals::tipIgrePrijatelj = 2;
+    Ucitaj();
+    Globals::vrijemeIzmedjuPrijatelja = 0;
+    d.element("multiplayerMeni").setActive(true);
+    d.tap("mpPrijatelj");
+    EXPECT_TRUE(On("prFunBtn") && !On("prClassicBtn")) << "Fun the first time";
+    d.tap("prClassicBtn");
+    d.tap("mpIzadji2");
+    d.tap("mpProtivCPU");
+    d.tap("cpuFunBtn");
+    d.tap("cpuIzadjiBtn");
+    d.tap("mpIzadji");
+    d.element("multiplayerMeni").setActive(true);
+    d.tap("mpPrijatelj");
+    EXPECT_TRUE(On("prClassicBtn") && !On("prFunBtn"));
+    EXPECT_EQ(Globals::tipIgre, 1) << "the invitation goes out as Classic";
+    Globals::tipIgrePrijatelj = 2;
+}
+
 TEST_F(MPIzborTest, VersusComputerStartsFunAtStrengthOneAndKeepsTheChoice)
 {
     MP_VersusCPU::Registruj(d.engine());

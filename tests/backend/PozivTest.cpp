@@ -43,6 +43,7 @@ TEST_F(PozivTest, MenuPopUpForTheOwnIdOnlyWithdrawnOnlyByItsInviterDeclinedToThe
     EXPECT_EQ(d.labelText("pozivIme"), "<color=red>Sova") << "names are shown as text";
     EXPECT_EQ(Slika("pozivZaIgru/pozivSlika"), Avatar(3));
     EXPECT_EQ(Globals::tipIgre, 1);
+    EXPECT_EQ(d.labelText("pozivTip"), Globals::prevod.at("MP.Classic")) << "the pop-up says which kind of match";
     EXPECT_EQ(Globals::tipIgreMP, 3);
 
     lisica->publish("CnGmZ|Lisica|Medo");
@@ -53,6 +54,7 @@ TEST_F(PozivTest, MenuPopUpForTheOwnIdOnlyWithdrawnOnlyByItsInviterDeclinedToThe
     lisica->publish("GmZ|Lisica|Medo|Lisica|2|12");
     ASSERT_TRUE(Cekaj([&] { return Slika("pozivZaIgru/pozivSlika") == Avatar(12); }));
     EXPECT_EQ(d.labelText("pozivIme"), "Lisica");
+    EXPECT_EQ(d.labelText("pozivTip"), Globals::prevod.at("MP.Fun"));
     lisica->drainQuiet(std::chrono::milliseconds(50));
     d.tap("pozivOdbij");
     EXPECT_FALSE(aktivan("pozivZaIgru"));

@@ -19,6 +19,7 @@ void ResetujGlobals()
 {
     Globals::prvoStartovanje = true;
     Globals::otvoriProdavnicu = false;
+    Globals::tipIgrePrijatelj = 2;
     Globals::jezik.clear();
     Globals::prevod.clear();
     Globals::alfabet.clear();
