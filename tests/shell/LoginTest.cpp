@@ -151,6 +151,52 @@ TEST_F(Prijava, ATakenNameIsRefused)
     EXPECT_TRUE(aktivan("objKreiraj"));
 }
 
+// Sign-up keeps the login, the password stored as ciphertext, unless the player unticks it on the panel.
+TEST_F(Prijava, SignUpKeepsTheLoginUnlessUnticked)
+{
+    for (const bool zadrzi : {true, false}) {
+        SCOPED_TRACE(zadrzi ? "ticked" : "unticked");
+        NoviPodaci();  // another device: one account per device
+        Ponovo();
+        const std::string ime = zadrzi ? "ZEBRA" : "KOBRA";
+        d.tap("loginBtn");
+        d.tap("objOsnovni/btnKreiraj");
+        EXPECT_TRUE(d.element("objKreiraj/autoLogKreirajRed/autoLogKreiraj").get<platform::Toggle>()->isOn())
+            << "ticked unless the player unticks it";
+        EXPECT_EQ(d.labelText("autoLogKreirajTxt"), Globals::prevod.at("Log.Osnovni.Automatsko"));
+        if (!zadrzi) d.tap("objKreiraj/autoLogKreirajRed/autoLogKreiraj");
+        d.tap("objKreiraj/btnKorisnik");
+        Kucaj("tast", ime);
+        d.tap("objKreiraj/btnSifra1");
+        Kucaj("tast", "ABC");
+        d.tap("objKreiraj/btnSifra2");
+        Kucaj("tast", "ABC");
+        ASSERT_TRUE(Cekaj([&] { return usable("objKreiraj/btnKreiraj"); }));
+        d.tap("objKreiraj/btnKreiraj");
+        ASSERT_TRUE(Cekaj([&] { return aktivan("objAvatar"); })) << poruka();
+        d.tap("objAvatar/parent/avatar5");
+        ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; })) << poruka();
+        if (zadrzi) {
+            const std::string sifrovano = prefs().getString(KljuceviPrefs::IgracSifra);
+            EXPECT_EQ(platform::ValueEncryptor::build().DecryptString(sifrovano), "abc");
+            EXPECT_EQ(sifrovano.find("abc"), std::string::npos) << "stored as ciphertext";
+        } else {
+            EXPECT_FALSE(prefs().hasKey(KljuceviPrefs::IgracSifra));
+        }
+        Prisustvo::Zatvori();
+        Ponovo();
+        d.stepSeconds(0.5);
+        if (zadrzi) {
+            ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; })) << "the next run logs in by itself";
+            EXPECT_EQ(d.labelText("imeTxt"), "Zebra");
+        } else {
+            EXPECT_FALSE(Globals::ulogovan);
+            EXPECT_TRUE(usable("loginBtn"));
+        }
+        Prisustvo::Zatvori();
+    }
+}
+
 TEST_F(Prijava, ARememberedLoginComesBackByItselfWithTheCipheredPassword)
 {
     Ucitaj();
