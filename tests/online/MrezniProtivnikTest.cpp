@@ -129,6 +129,26 @@ TEST_F(MecMreza, OtherSideTakesTheGeneratorsBoardAndWords)
     EXPECT_EQ(d.labelText("igrac2PobjedeTxt"), "1");
 }
 
+// The side whose Pocni went first starts its clock as soon as the other's arrives: within the frames that
+// read the match connection (every 0.02 s), not a 0.1 s wait later, so both clocks show the same second.
+TEST_F(MecMreza, TheClockStartsWithinAFrameOfTheOthersPocni)
+{
+    Globals::igracStrana = true;
+    Ucitaj();
+    ASSERT_FALSE(Cekaj(H::Start).empty());
+    Posalji("PrStart|boris2");
+    ASSERT_FALSE(Cekaj(H::Start5).empty());
+    Posalji("Sinh1|boris2");
+    ASSERT_FALSE(Cekaj(H::Pocni).empty());
+    Stepaj([] { return false; }, 0.3);
+    ASSERT_FALSE(m().vrijemeAktivno);
+    Posalji("Pocni|boris2");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // it waits on the connection
+    d.step(3);
+    EXPECT_TRUE(m().vrijemeAktivno);
+    EXPECT_GT(m().vrijeme, 60.9f);
+}
+
 // The program ends mid-match (window closed, a quit signal): before the process goes, the opponent hears
 // "Izl" as from the leave button, although payloads of the opponent still wait unread on the connection
 // (closing over them would reset it and lose the goodbye), and the ending waits only briefly.
