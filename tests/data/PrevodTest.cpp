@@ -119,6 +119,10 @@ const char* const kKeys[] = {
     "Pomoc.Igraci",
     "MP.NemaZalihe",
     "ListaZahtjeva.Nema",
+    "Kupi.Imas",
+    "Kupi.Preostalo",
+    "Kupi.NemaCoina",
+    "Kupi.Kupljeno",
 };
 
 class PrevodTest : public testing::Test {
@@ -158,7 +162,7 @@ TEST_F(PrevodTest, EveryLanguageHasEveryKeyExactlyOnce)
         if (fields.size() >= 2) ++count[fields[0]][fields[1]];
     }
     const std::set<std::string> keys(std::begin(kKeys), std::end(kKeys));
-    ASSERT_EQ(keys.size(), 107u);
+    ASSERT_EQ(keys.size(), 111u);
     for (const char* code : kLanguages) {
         SCOPED_TRACE(code);
         for (const std::string& key : keys) EXPECT_EQ(count[code][key], 1) << key;

@@ -146,8 +146,9 @@ def leaderboard(h):
 
 def store(h):
     items = [("bombe", "ikona_bomba"), ("led", "ikona_led"), ("zemljotres", "ikona_zemljotres"), ("pomoc", "ikona_pomoc")]
-    rows = [h.el("kupiRed_" + n, (0, 200 - 100 * i), (440, 88), [
+    rows = [h.el("kupiRed_" + n, (0, 210 - 100 * i), (440, 88), [
         h.picture(n + "Ikona", icon, (-180, 0), (64, 64)),
+        dict(h.label("stanje_" + n + "Txt", "", (-118, 18), (120, 30), 18, h.PALE, align="left"), pivot=[0, 0.5]),
         h.picture(n + "CoinIkona", "ikona_coin", (-110, -22), (26, 26)),
         dict(h.label("cena_" + n + "Txt", "", (-92, -22), (90, 30), 22, "#ffe066", align="left"), pivot=[0, 0.5]),
         h.button(n + "BtnL", (30, 0), (64, 64), "krug", (n + "BtnLTxt", "-"), 40, h.WHITE, tint="#3b5bdb"),
@@ -155,12 +156,15 @@ def store(h):
         h.button(n + "BtnD", (170, 0), (64, 64), "krug", (n + "BtnDTxt", "+"), 40, h.WHITE, tint="#3b5bdb"),
     ], picture={"color": ROW, "radius": 16}) for i, (n, icon) in enumerate(items)]
     return h.panel("kupiMeni", [h.card("kupiKartica", (0, 30), (480, 700), [
-        h.picture("kupiCoinsIkona", "ikona_coin", (-50, 290), (48, 48)),
-        dict(h.label("kupiCoinsTxt", "", (-16, 290), (160, 50), 36, "#ffe066", align="left"), pivot=[0, 0.5]),
+        h.label("kupiCoinsNaslovTxt", "", (0, 324), (440, 26), 18, h.PALE),  # what the coins below are
+        h.picture("kupiCoinsIkona", "ikona_coin", (-50, 288), (48, 48)),
+        dict(h.label("kupiCoinsTxt", "", (-16, 288), (160, 50), 36, "#ffe066", align="left"), pivot=[0, 0.5]),
     ] + rows + [
-        h.button("resetBtn", (-110, -190), (190, 76), "dugme_plavo", ("kupiResetTxt", ""), 28, h.WHITE),
-        h.button("kupiPotvrdi", (110, -190), (190, 76), "dugme", ("kupiKupiTxt", ""), 30),
-        back(h, "kupiIzadji", "kupiIzadjiTxt", -290),
+        # Why a "+" adds nothing, and the purchase's confirmation.
+        h.label("kupiPorukaTxt", "", (0, -150), (440, 28), 20, "#ffe066"),
+        h.button("resetBtn", (-110, -206), (190, 76), "dugme_plavo", ("kupiResetTxt", ""), 28, h.WHITE),
+        h.button("kupiPotvrdi", (110, -206), (190, 76), "dugme", ("kupiKupiTxt", ""), 30),
+        back(h, "kupiIzadji", "kupiIzadjiTxt", -296),
     ])], components=["Kupi"])
 
 
