@@ -112,7 +112,42 @@ TEST_F(MultiplayerEkran, RangesWidenEveryTenSecondsOfOneSearch)
         for (const std::string& r : MO(Korak(10)))
             rasponi.push_back(r);
     EXPECT_EQ(rasponi, (std::vector<std::string>{"1", "3", "7", "11", "30", "30"}));
-    EXPECT_EQ(d.labelText("cekanjeTxt"), "Looking for an opponent...");
+    EXPECT_EQ(d.labelText("cekanjeTxt"), Globals::prevod.at("Multi.NemaUJeziku")) << "said after 20 s";
+}
+
+// 20 s without a player of the same language: the screen says so and offers the computer and, to a player
+// of another language, the English queue, where the search goes on (its level range from the start).
+TEST_F(MultiplayerEkran, ALongWaitOffersTheComputerOrTheEnglishQueue)
+{
+    int racunar = 0;
+    Multiplayer::igrajProtivRacunara = [&](platform::Engine&) { ++racunar; };
+    for (const char* jezik : {"EN", "HR"}) {
+        SCOPED_TRACE(jezik);
+        Globals::jezik = jezik;
+        UcitajLobi();
+        Korak(19);
+        EXPECT_EQ(d.labelText("cekanjeTxt"), Globals::prevod.at("MP.Trazim"));
+        EXPECT_FALSE(d.element("racunarDugme").active());
+        Korak(1.5);
+        EXPECT_EQ(d.labelText("cekanjeTxt"), Globals::prevod.at("Multi.NemaUJeziku"));
+        EXPECT_TRUE(d.element("racunarDugme").active());
+        EXPECT_EQ(d.element("jezikDugme").active(), std::string(jezik) != "EN");
+        if (std::string(jezik) == "EN") {
+            d.tap("racunarDugme");
+            EXPECT_EQ(racunar, 1);
+            EXPECT_EQ(Globals::server2, nullptr) << "the search was left as by the cancel button";
+            continue;
+        }
+        d.tap("jezikDugme");
+        const std::string bajtovi = Korak(0.2);
+        EXPECT_NE(bajtovi.find("__SUB__IS_FMatchEN|ana1|3__ENDSUB__"), std::string::npos) << bajtovi;
+        EXPECT_EQ(MO(bajtovi), std::vector<std::string>{"1"});
+        EXPECT_EQ(Globals::jezik, "EN");
+        EXPECT_FALSE(d.element("jezikDugme").active());
+        EXPECT_EQ(d.labelText("cekanjeTxt"), Globals::prevod.at("MP.Trazim"));
+    }
+    Multiplayer::igrajProtivRacunara = nullptr;
+    Globals::jezik = "EN";
 }
 
 TEST_F(MultiplayerEkran, PairingRulesCardExchangeAndCountdown)
