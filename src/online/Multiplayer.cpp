@@ -147,6 +147,7 @@ void Multiplayer::PonudiDrugo()
     if (nasaoProtivnika) return;
     Cekanje("Multi.NemaUJeziku", false);
     if (const std::string t = Tekst("MP.Kompjutera"); !t.empty()) racunarTxt->setText(t);
+    if (const std::string t = Tekst("Multi.TraziEngleski"); !t.empty()) jezikDugmeTxt->setText(t);
     racunarDugme->element().setActive(static_cast<bool>(igrajProtivRacunara));
     jezikDugme->element().setActive(Globals::jezik != "EN");
 }

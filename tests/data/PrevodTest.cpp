@@ -125,6 +125,7 @@ const char* const kKeys[] = {
     "Kupi.Kupljeno",
     "Multi.NemaUJeziku",
     "Main.Online",
+    "Multi.TraziEngleski",
 };
 
 class PrevodTest : public testing::Test {
@@ -164,7 +165,7 @@ TEST_F(PrevodTest, EveryLanguageHasEveryKeyExactlyOnce)
         if (fields.size() >= 2) ++count[fields[0]][fields[1]];
     }
     const std::set<std::string> keys(std::begin(kKeys), std::end(kKeys));
-    ASSERT_EQ(keys.size(), 113u);
+    ASSERT_EQ(keys.size(), 114u);
     for (const char* code : kLanguages) {
         SCOPED_TRACE(code);
         for (const std::string& key : keys) EXPECT_EQ(count[code][key], 1) << key;

@@ -132,6 +132,7 @@ TEST_F(MultiplayerEkran, ALongWaitOffersTheComputerOrTheEnglishQueue)
         EXPECT_EQ(d.labelText("cekanjeTxt"), Globals::prevod.at("Multi.NemaUJeziku"));
         EXPECT_TRUE(d.element("racunarDugme").active());
         EXPECT_EQ(d.element("jezikDugme").active(), std::string(jezik) != "EN");
+        EXPECT_EQ(d.labelText("jezikDugmeTxt"), Globals::prevod.at("Multi.TraziEngleski"));
         if (std::string(jezik) == "EN") {
             d.tap("racunarDugme");
             EXPECT_EQ(racunar, 1);
