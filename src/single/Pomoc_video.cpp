@@ -20,10 +20,7 @@ void Pomoc_video::awake()
         if (platform::Element* e = element().find(element().name() + kTekst))
             tekst = e->get<platform::Label>();
     VERIFY(image, "Pomoc_video needs a raw picture to show the video in");
-    if (tekst) {
-        mjestoTeksta_ = tekst->element().position();
-        velicinaTeksta_ = tekst->element().size();
-    }
+    if (tekst) mjestoTeksta_ = tekst->element().position();
     videoPlayer = &element().add<VideoPlayer>();
     videoPlayer->playOnAwake = false;
     videoPlayer->loop = VideoPlayer::Loop::Repeat;
@@ -56,9 +53,7 @@ void Pomoc_video::PrikaziVideo(bool video)
     platform::Element& slika = image->element();
     // Without a text there is nothing better to show than the empty area.
     slika.setActive(video || !tekst);
-    if (!tekst) return;
-    tekst->element().setPosition(video ? mjestoTeksta_ : slika.position());
-    tekst->element().setSize(video ? velicinaTeksta_ : platform::Vec2{slika.size().x, slika.size().y});
+    if (tekst) tekst->element().setPosition(video ? mjestoTeksta_ : slika.position());
 }
 
 void Pomoc_video::VideoZavrsen()

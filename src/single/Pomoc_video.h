@@ -40,9 +40,8 @@ public:
     VideoPlayer* videoPlayer = nullptr;
 
 private:
-    // Shows the video's area or, when the clip failed, the text alone in its place.
+    // Shows the video's area or, when the clip failed, the text alone in the middle of its place.
     void PrikaziVideo(bool video);
 
     platform::Vec2 mjestoTeksta_{};
-    platform::Vec2 velicinaTeksta_{};
 };
