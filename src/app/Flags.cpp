@@ -139,6 +139,15 @@ const std::vector<FlagRow>& table()
                 return "needs single, online, online-fun, online-invite:NAME, online-accept or cpu:N";
             },
             true},
+        {"--autoplay-rematch", "N",
+            "the demo player of online matches presses Rematch on the match-end panel of its first N matches (0 to 100) "
+            "instead of leaving",
+            [](Flags& f, std::string_view v) -> std::optional<std::string> {
+                auto n = number<int>(v);
+                if (!n || *n < 0 || *n > 100) return "needs a whole number from 0 to 100";
+                f.autoplayRematch = *n;
+                return std::nullopt;
+            }},
         {"--account", "NAME:PASSWORD",
             "the demo player logs in with this account through the login window, making it there when it is new "
             "(letters only, 3 to 12 each)",
@@ -161,9 +170,24 @@ const std::vector<FlagRow>& table()
                 f.clockRate = *n;
                 return std::nullopt;
             }},
+        {"--outbox-wait-cap", "S",
+            "backend writes that failed are resent after waits that double up to S seconds (1 to 60, default 60; tests "
+            "shorten it)",
+            [](Flags& f, std::string_view v) -> std::optional<std::string> {
+                auto n = number<int>(v);
+                if (!n || *n < 1 || *n > 60) return "needs a whole number from 1 to 60";
+                f.outboxWaitCap = *n;
+                return std::nullopt;
+            }},
         {"--local-servers", nullptr, "start a local hub and backend on the configured loopback addresses when none listens (./play)",
             [](Flags& f, std::string_view) -> std::optional<std::string> {
                 f.localServers = true;
+                return std::nullopt;
+            }},
+        {"--first-frame-time", nullptr,
+            "print the steady clock's reading (ms) once the first frame is shown, for start-up measurements",
+            [](Flags& f, std::string_view) -> std::optional<std::string> {
+                f.firstFrameTime = true;
                 return std::nullopt;
             }},
         {"--help", nullptr, "show this help",

@@ -57,8 +57,10 @@ MrezniProtivnik::MrezniProtivnik() : provjeraInterneta([] { return Util::CheckIn
 void MrezniProtivnik::Pocni(Mec& mec)
 {
     mec_ = &mec;
-    mec.every(0.001, 0.02, [this] { ReceiveData(); });
     mec.startRoutine(ProvjeraOnline(), "ProvjeraOnline");
+    revans.Pocni(mec);
+    if (auto* panel = mec.svePogodjeno->getInChildren<ZavrsiliSteNivoMP>())
+        panel->krajPrikazan = [this] { revans.Ponudi(); };
     // A player at the other end (not the computer) may be asked for friendship: a tap on their card opens
     // the opponent options. A guest has no account to ask from.
     platform::Element* karta = mec.engine().find("igrac2Okvir");
@@ -67,6 +69,11 @@ void MrezniProtivnik::Pocni(Mec& mec)
         karta->setCatchesPointer(true);
         karta->add<platform::Button>().setAction([opcije] { opcije->setActive(true); });
     }
+}
+
+void MrezniProtivnik::PocetakKadra()
+{
+    ReceiveData();
 }
 
 void MrezniProtivnik::Posalji(std::string poruka) const
@@ -134,6 +141,7 @@ void MrezniProtivnik::ZatvoriVezuMeca(bool saIzlaskom)
 
 void MrezniProtivnik::Zatvori()
 {
+    revans.Napusti();
     ZatvoriVezuMeca(false);
 }
 
@@ -199,6 +207,8 @@ void MrezniProtivnik::Primi(std::string_view poruka)
 {
     assert(mec_ && "Pocni comes first");
     Mec& m = *mec_;
+    if (revans.Primi(poruka))
+        return;
     const std::string_view kod = H::Kod(poruka);
     const std::optional<std::string_view> posiljalac = H::Polje(poruka, 1);
     if (!posiljalac)
@@ -269,6 +279,8 @@ void MrezniProtivnik::Primi(std::string_view poruka)
         if (const auto n = Broj(poruka, 2, 0, 3))
             m.SuparnikuIstekloVrijeme(*n);
     } else if (kod == H::Izl || kod == H::PrOd) {
+        if (m.mecGotov)
+            revans.Odbijen();
         m.SuparnikNapustio();
     } else if (kod == H::IsBmb) {
         m.PrimiNapad(Smetnja::Bomba);

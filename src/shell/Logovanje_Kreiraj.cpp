@@ -68,6 +68,12 @@ void Logovanje_Kreiraj::onEnable()
     poruka2Txt->setText(Main_Menu::Prevod("Log.Kreiraj.Poruka2"));
     autoLogKreirajTxt->setText(Main_Menu::Prevod("Log.Osnovni.Automatsko"));
     autoLogKreiraj->setOn(true);
+
+    // A name typed in the login window before asking for a new account is not typed again.
+    if (unos.korisnik.empty() && !Globals::igracIme.empty()) {
+        unos.korisnik = Globals::igracIme;
+        korisnik_.tekst->setPlainText(unos.korisnik);  // a name shows as typed, whatever the keyboard hid last
+    }
     PoljeUnosa::Osvjezi(polja_, tastatura->active());
 }
 

@@ -7,11 +7,12 @@ ROW = "#26336b"
 
 
 def radio(h, name, pos, size, caption, text=""):
-    # A toggle drawn as a pill: bright while on.
+    # A toggle drawn as a pill: bright while on, with the dark caption of the yellow buttons then.
     return h.el(name, pos, size, [
         h.picture(name + "Ukljuceno", None, (0, 0), size, color="#ffd43b", radius=size[1] / 2),
         h.label(caption, text, (0, 0), (size[0] - 12, size[1] - 6), 24, h.WHITE),
-    ], picture={"color": "#0d1433", "radius": size[1] / 2}, toggle={"on": False, "checkmark": name + "Ukljuceno"})
+    ], picture={"color": "#0d1433", "radius": size[1] / 2},
+        toggle={"on": False, "checkmark": name + "Ukljuceno", "caption": caption, "captionOn": h.INK})
 
 
 def back(h, name, caption, y, width=240):
@@ -37,8 +38,9 @@ def with_badge(h, button, pos):
 
 
 def mode_picker(h):
+    # 30-unit captions: the longest ("Gegen den Computer") keeps clear of the button's ends.
     big = lambda name, y, caption, image="dugme", color=None: h.button(
-        name, (0, y), (380, 96), image, (caption, ""), 34, color or h.INK)
+        name, (0, y), (380, 96), image, (caption, ""), 30, color or h.INK)
     osnovni = h.el("osnovni", (0, 0), (480, 760), [
         big("mpClassic", 240, "mpClassicTxt"),
         big("mpFun", 120, "mpFunTxt"),
@@ -135,6 +137,10 @@ def leaderboard(h):
         h.label("tabPoeniTxt", "", (118, 172), (110, 34), 18, h.PALE),
         h.label("tabNivoTxt", "", (198, 172), (90, 34), 18, h.PALE),
     ] + rows + [
+        # Over the empty rows of a board that has no result yet.
+        h.el("tabPrazno", (0, 66), (476, 180), [
+            h.label("tabPraznoTxt", "", (0, 0), (410, 130), 26, h.PALE, wrap=True),
+        ], active=False, picture={"color": "#0d1433f0", "radius": 20}),
         h.el("porukaBaza", (0, -70), (440, 110), [
             h.label("tabPorukaBazaTxt", "", (0, 0), (420, 100), 26, h.WHITE, wrap=True),
         ], active=False, picture={"color": "#0d1433f0", "radius": 20}),
@@ -162,8 +168,9 @@ def store(h):
     ] + rows + [
         # Why a "+" adds nothing, and the purchase's confirmation.
         h.label("kupiPorukaTxt", "", (0, -150), (440, 28), 20, "#ffe066"),
-        h.button("resetBtn", (-110, -206), (190, 76), "dugme_plavo", ("kupiResetTxt", ""), 28, h.WHITE),
-        h.button("kupiPotvrdi", (110, -206), (190, 76), "dugme", ("kupiKupiTxt", ""), 30),
+        # Captions sized so that the longest translation ("Zurücksetzen") keeps clear of the edges.
+        h.button("resetBtn", (-110, -206), (200, 76), "dugme_plavo", ("kupiResetTxt", ""), 24, h.WHITE),
+        h.button("kupiPotvrdi", (110, -206), (200, 76), "dugme", ("kupiKupiTxt", ""), 28),
         back(h, "kupiIzadji", "kupiIzadjiTxt", -296),
     ])], components=["Kupi"])
 
