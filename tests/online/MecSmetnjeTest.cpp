@@ -71,6 +71,11 @@ TEST_F(MecSmetnje, ATapOnAnEmptyPowerUpOffersTheStoreAfterTheMatch)
     EXPECT_FALSE(d.element("nemaZalihe").active());
     EXPECT_TRUE(Globals::otvoriProdavnicu) << "the menu opens the store when the match is over";
     Globals::otvoriProdavnicu = false;
+    // Left open, the offer goes with the round's end: the result panel is never under it.
+    d.tap("funPanel/funPanelCanvas/dugmePomoc");
+    ASSERT_TRUE(d.element("nemaZalihe").active());
+    m().SuparnikZavrsio(10);
+    EXPECT_FALSE(d.element("nemaZalihe").active());
 }
 
 TEST_F(MecSmetnje, ReceivedBombMakesATileUntraceable)
