@@ -317,6 +317,14 @@ void Main_Menu::PostaviJezik()
     if (const int indeks = Jezik::IndeksZastave(j); indeks >= 0) zastava->setImage(kZastave[indeks]);
     if (Globals::ulogovan) PrikaziNivo();
     Baneri::Oglasi(engine());  // the banner on the screen changes to the new language
+    // The hub counts a player under the language of the presence channel: a new language takes a new
+    // channel (a connection keeps its one), and the online line shows the counts at once.
+    if (Globals::serverPovezan && Globals::server &&
+        Globals::server->kanal != HubPoruke::KanalPrisustva(Globals::igracID, Globals::jezik)) {
+        Prisustvo::Zatvori();
+        Globals::serverPovezan = OtvoriPrisustvo();
+        ZahtjevZaBrojIgraca();
+    }
 }
 
 void Main_Menu::Button_1Igrac_Click()

@@ -37,6 +37,18 @@ std::string IgraciNaHubu(unsigned short port)
     return "";
 }
 
+// The hub's count of players online in `jezik`, as "BI" + code answers a presence connection of the test's
+// own (which counts in English).
+std::string BrojUJeziku(unsigned short port, const std::string& jezik)
+{
+    hubtest::HubTestClient klijent(port);
+    if (!klijent.subscribe("Tessarion|proba|EN")) return "";
+    klijent.publish("BI" + jezik);
+    for (auto odgovor = klijent.next(); odgovor; odgovor = klijent.next())
+        if (odgovor->starts_with("BI|")) return odgovor->substr(odgovor->rfind('|') + 1);
+    return "";
+}
+
 class Prijava : public MeniNaServerima {
 protected:
     // The icons under the big buttons are centred on the screen, whichever of them show.
@@ -99,6 +111,16 @@ TEST_F(Prijava, GuestTypesANameAndIsOnlineOnTheHub)
     EXPECT_NE(IgraciNaHubu(serveri.hub->port()).find(Globals::igracID + "#"), std::string::npos) << "subscribed to presence";
     ASSERT_TRUE(Cekaj([&] { return d.labelText("onlineTxt").starts_with("Online: "); })) << d.labelText("onlineTxt");
     EXPECT_EQ(Globals::verzijaServera, 2);
+
+    // Another language: the player counts in it on the hub, and the online line says it in that language.
+    EXPECT_EQ(BrojUJeziku(serveri.hub->port(), "HR"), "0");
+    d.tap("jezikBtn");
+    d.tap("btnHR");
+    ASSERT_TRUE(Cekaj([&] { return BrojUJeziku(serveri.hub->port(), "HR") == "1"; })) << "counted in Croatian";
+    EXPECT_TRUE(Globals::serverPovezan);
+    ASSERT_TRUE(Cekaj([&] { return d.labelText("onlineTxt").starts_with(Globals::prevod.at("Main.Online") + " 1 /"); }))
+        << d.labelText("onlineTxt");
+    EXPECT_NE(Globals::prevod.at("Main.Online"), "Online:");
 
     d.tap("logoutBtn");
     EXPECT_FALSE(Globals::ulogovan);
