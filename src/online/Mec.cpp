@@ -278,6 +278,7 @@ void Mec::PocniRundu()
     if (igraSpremna)
         return;
     igraSpremna = true;
+    pocetakRunde = engine().time().realTime();
     jaZavrsio = suparnikZavrsio = false;
     cekanje->setActive(false);
     blokirajEkran->setActive(false);
@@ -320,7 +321,7 @@ void Mec::ObracunajPoene()
     int dobijeno = 0;
     if (n >= 1 && n <= 3) {
         Zvuk::Play(efekat::pogodjenaRijec);
-        dobijeno = static_cast<int>(utf8::length(Rijec(n)));
+        dobijeno = Util::PoeniRijeci(Rijec(n));
         sifra.Promijeni(Globals::poeni, dobijeno);
         igra.IscrtajCrticu(*rijecCrta[n - 1], *rijecTxt[n - 1], Rijec(n), *animiraniPoeni, *canvas, Igra::Strana::Igrac,
             rijecPodloga[n - 1]);
