@@ -84,6 +84,12 @@ void Mec::bind(platform::LayoutBinder& b)
     b("greskaUKonekcijiTxt", greskaUKonekcijiTxt);
     b("prekinutaIgra", prekinutaIgra);
     b("prekinutaIgraTxt", prekinutaIgraTxt);
+    b("nemaZalihe", nemaZalihe);
+    b("nemaZaliheTxt", nemaZaliheTxt);
+    b("nemaZaliheDaTxt", nemaZaliheDaTxt);
+    b("nemaZaliheNeTxt", nemaZaliheNeTxt);
+    b("nemaZaliheDa", nemaZaliheDa_);
+    b("nemaZaliheNe", nemaZaliheNe_);
     b("funPanel", funPanel);
     b("funPanelCanvas", funPanelCanvas);
     b("dugmeBomba", dugmeBomba);
@@ -143,6 +149,8 @@ void Mec::start()
     dugmeLed->setAction([this] { Ispali_Led(); });
     dugmeZemljotres->setAction([this] { Ispali_Zemljotres(); });
     dugmePomoc->setAction([this] { Ispali_Pomoc(); });
+    nemaZaliheDa_->setAction([this] { TipkaZvuk(); NemaZalihe_DugmeDA(); });
+    nemaZaliheNe_->setAction([this] { TipkaZvuk(); nemaZalihe->setActive(false); });
     igra.Zvuk.Play = &Zvuk::Play;
     igra.Zvuk.Stop = &Zvuk::Stop;
     if (auto* bedz = animiraniPoeni->get<Poeni>())
@@ -195,6 +203,9 @@ void Mec::PostaviJezik()
     Prevedi(prekinutaIgraTxt, "Multi.PrekinutaIgra");
     Prevedi(greskaUKonekcijiTxt, "Multi.GreskaKonekcija");
     Prevedi(pozivZaIgruEkranText, "PozivZaIgru.U_toku_igre");
+    Prevedi(nemaZaliheTxt, "MP.NemaZalihe");
+    Prevedi(nemaZaliheDaTxt, "Sve.Da");
+    Prevedi(nemaZaliheNeTxt, "Sve.Ne");
     if (auto* t = svePogodjeno->find("krajIgreButonTxt"))
         Prevedi(t->get<platform::Label>(), "Multi.KrajIgreButton");
 }
