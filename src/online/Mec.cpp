@@ -13,6 +13,7 @@
 #include "platform/LayoutBinder.h"
 #include "platform/Picture.h"
 #include "single/IgraVezeZadano.h"
+#include "single/VisokiEkran.h"
 #include "sound/Zvuk.h"
 
 #include <cassert>
@@ -83,6 +84,12 @@ void Mec::bind(platform::LayoutBinder& b)
     b("greskaUKonekcijiTxt", greskaUKonekcijiTxt);
     b("prekinutaIgra", prekinutaIgra);
     b("prekinutaIgraTxt", prekinutaIgraTxt);
+    b("nemaZalihe", nemaZalihe);
+    b("nemaZaliheTxt", nemaZaliheTxt);
+    b("nemaZaliheDaTxt", nemaZaliheDaTxt);
+    b("nemaZaliheNeTxt", nemaZaliheNeTxt);
+    b("nemaZaliheDa", nemaZaliheDa_);
+    b("nemaZaliheNe", nemaZaliheNe_);
     b("funPanel", funPanel);
     b("funPanelCanvas", funPanelCanvas);
     b("dugmeBomba", dugmeBomba);
@@ -123,6 +130,10 @@ void Mec::start()
     // The panels that lie over the board shrink with it.
     for (platform::Element* dio : {slovaCanvas, funPanelCanvas, gornjiPanel, svePogodjeno, cekanje, blokirajEkran})
         PracenjePrsta::OdrediVelicinuPolja(*dio, e.screenWidth(), e.screenHeight());
+    VisokiEkran::SrediTablu({.iznad = gornjiPanel->find("rijeciOkvir"),
+        .ispod = {&izlazDugme_->element(), funPanelCanvas},
+        .tabla = slovaCanvas,
+        .preko = {svePogodjeno, cekanje, blokirajEkran}});
 
     // Started straight on this screen (tests, the demo player): play in English.
     Jezik::PostaviAkoNema(e.resources());
@@ -138,6 +149,8 @@ void Mec::start()
     dugmeLed->setAction([this] { Ispali_Led(); });
     dugmeZemljotres->setAction([this] { Ispali_Zemljotres(); });
     dugmePomoc->setAction([this] { Ispali_Pomoc(); });
+    nemaZaliheDa_->setAction([this] { TipkaZvuk(); NemaZalihe_DugmeDA(); });
+    nemaZaliheNe_->setAction([this] { TipkaZvuk(); nemaZalihe->setActive(false); });
     igra.Zvuk.Play = &Zvuk::Play;
     igra.Zvuk.Stop = &Zvuk::Stop;
     if (auto* bedz = animiraniPoeni->get<Poeni>())
@@ -190,6 +203,9 @@ void Mec::PostaviJezik()
     Prevedi(prekinutaIgraTxt, "Multi.PrekinutaIgra");
     Prevedi(greskaUKonekcijiTxt, "Multi.GreskaKonekcija");
     Prevedi(pozivZaIgruEkranText, "PozivZaIgru.U_toku_igre");
+    Prevedi(nemaZaliheTxt, "MP.NemaZalihe");
+    Prevedi(nemaZaliheDaTxt, "Sve.Da");
+    Prevedi(nemaZaliheNeTxt, "Sve.Ne");
     if (auto* t = svePogodjeno->find("krajIgreButonTxt"))
         Prevedi(t->get<platform::Label>(), "Multi.KrajIgreButton");
 }
@@ -199,6 +215,9 @@ void Mec::PrikaziIgrace()
     // Names come from players: plain text, never markup.
     igrac1ImeTxt->setPlainText(Globals::igracIme);
     igrac2ImeTxt->setPlainText(Globals::igracSuparnikIme);
+    // A long name (twelve Cyrillic letters) shrinks to its place beside the picture.
+    for (platform::Label* ime : {igrac1ImeTxt, igrac2ImeTxt})
+        ime->fitWidth(velicinaImena, najmanjaVelicinaImena);
     igrac1LevelTxt->setText(std::to_string(Globals::igracLevel));
     igrac2LevelTxt->setPlainText(Globals::igracSuparnikLevel);
     if (!Globals::igracSlika.empty())
@@ -259,6 +278,7 @@ void Mec::PocniRundu()
     if (igraSpremna)
         return;
     igraSpremna = true;
+    pocetakRunde = engine().time().realTime();
     jaZavrsio = suparnikZavrsio = false;
     cekanje->setActive(false);
     blokirajEkran->setActive(false);
@@ -301,10 +321,12 @@ void Mec::ObracunajPoene()
     int dobijeno = 0;
     if (n >= 1 && n <= 3) {
         Zvuk::Play(efekat::pogodjenaRijec);
-        dobijeno = static_cast<int>(utf8::length(Rijec(n)));
+        dobijeno = Util::PoeniRijeci(Rijec(n));
         sifra.Promijeni(Globals::poeni, dobijeno);
         igra.IscrtajCrticu(*rijecCrta[n - 1], *rijecTxt[n - 1], Rijec(n), *animiraniPoeni, *canvas, Igra::Strana::Igrac,
             rijecPodloga[n - 1]);
+    } else {
+        pracenje.PokaziPromasaj();
     }
     poeniTxt->setText(std::to_string(sifra.DecryptInt(Globals::poeni)));
     pracenje.OcistiPut();

@@ -45,6 +45,8 @@ void Mec::ZavrsiRundu(Ishod ishod)
     if (rundaOdlucena)
         return;
     rundaOdlucena = true;
+    // The store offer never stays over the round's result.
+    nemaZalihe->setActive(false);
     // A clock-out wait still running belongs to this round: it must not act on the next round's count.
     stopRoutine("IstekloVrijeme");
     protivnik_->RundaGotova();
@@ -63,6 +65,10 @@ void Mec::ZavrsiRundu(Ishod ishod)
         protivnik_->MecGotov(ishod == PobjedaKraj);
         veze_->DodajOdigranuPartiju();
     }
+    // A trace under way when the round ended (the loser's half-traced word) is dropped: nothing stays
+    // highlighted under the result.
+    pracenje.Prekini();
+    IspisiRijec();
     // Shown anew so that the panel's presentation starts for this result.
     svePogodjeno->setActive(false);
     svePogodjeno->setActive(true);
@@ -124,6 +130,15 @@ void Mec::SuparnikNapustio()
     smetnjaPomoc->setActive(false);
     vrijemeAktivno = false;
     protivnikNapustio->setActive(true);
+}
+
+void Mec::PobjedaProtivVaralice()
+{
+    if (mecGotov)
+        return;
+    cancelTimer(timerSledecaRunda_);
+    rundaOdlucena = false;
+    ZavrsiRundu(PobjedaKraj);
 }
 
 void Mec::GreskaUKonekciji(const std::string& tekst)
@@ -196,6 +211,12 @@ void Mec::IzlazakIzIgre_DugmeDA()
     vrijemeAktivno = false;
     protivnik_->Izlazak();
     engine().loadScreen(ImenaEkrana::GlavniMeni);
+}
+
+void Mec::onQuit()
+{
+    if (!mecGotov)
+        protivnik_->Izlazak();
 }
 
 void Mec::IzlazakIzIgre_DugmeNE()

@@ -16,6 +16,9 @@ BannerAd::BannerAd(HouseAds& ads, std::string adUnit, Vec2 size, AdPosition posi
       adUnit_(std::move(adUnit))
 {
     Element& banner = ads.element().addChild("Banner " + adUnit_);
+    // Under any full-screen page: a banner the next screen asks for while a page is up does not draw its
+    // promotion over the page's.
+    banner.setSiblingIndex(0);
     const float edge = ads.engine().visibleCanvas().y / 2 - size.y / 2;
     banner.setSize(size);
     banner.setPosition({0, position == AdPosition::Top ? edge : -edge});
@@ -59,7 +62,7 @@ void BannerAd::frame()
         return;
     }
     state_ = State::Loaded;
-    promotion_ = ads_.nextPromotion();
+    promotion_ = pinned_ ? *pinned_ : ads_.nextPromotion();
     showPromotion();
     element_->setActive(wanted_);
 }
@@ -67,6 +70,13 @@ void BannerAd::frame()
 void BannerAd::showPromotion()
 {
     if (loaded()) element_->find("Text")->get<Label>()->setText(ads_.promotion(promotion_));
+}
+
+void BannerAd::setPromotion(std::size_t index)
+{
+    pinned_ = index;
+    promotion_ = index;
+    showPromotion();
 }
 
 void BannerAd::show()
