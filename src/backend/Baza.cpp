@@ -39,6 +39,13 @@ platform::Routine Baza::PosaljiData()
     co_await *zahtjev;
 }
 
+platform::Routine Baza::PrijaviRijec(std::string rijec, RazlogPrijave razlog)
+{
+    if (!RegistrovanIgrac()) co_return;
+    const auto zahtjev = posalji(Adrese().prijaviRijec(Globals::igracID, rijec, Globals::jezik, razlog));
+    co_await *zahtjev;
+}
+
 platform::Routine Baza::OtvoriSesiju(std::string ime, std::string sifra, bool snimi)
 {
     Sesija::Zavrsi();

@@ -26,6 +26,9 @@ public:
     // Saves the decrypted coins and stocks with igracLevel and igracXP. Same gate as PosaljiPoene; the
     // answer is ignored.
     platform::Routine PosaljiData();
+    // Reports the hidden word `rijec` (stored form) of Globals.jezik for `razlog`. Same gate as
+    // PosaljiPoene; the answer is ignored (the review has already thanked the player).
+    platform::Routine PrijaviRijec(std::string rijec, RazlogPrijave razlog);
     // Downloads the pending friend requests into Globals.zahtjevi (see PrimiZahtjeve), whatever the
     // login state. With mainMenu set, a non-empty result for a registered player calls
     // pozivZaPrijateljstvo (the main menu's friend-request notice).

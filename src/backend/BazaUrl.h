@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "backend/RazlogPrijave.h"
 #include "backend/SesijaZahtjeva.h"
 #include "backend/TabelaPoena.h"
 
@@ -71,6 +72,10 @@ public:
     // Signed over the requester's name alone, whoever declines.
     std::string izbrisiZahtjev(std::string_view id, std::string_view posiljalac) const;
     std::string brisiPrijatelja(std::string_view id, std::string_view prijatelj) const;
+    // A report of a hidden word (stored form) of language jezik, for a reason: "&w=", "&Jz=", "&r=", signed
+    // with h = MD5(ID + w + r + K).
+    std::string prijaviRijec(std::string_view id, std::string_view rijec, std::string_view jezik,
+        RazlogPrijave razlog) const;
 
     // UTF-8 percent-encoding of a query value: every byte but letters, digits, "-", ".", "_", "~".
     static std::string Kodiraj(std::string_view vrijednost);

@@ -26,6 +26,7 @@ public:
     void PosaljiPoene(TabelaPoena tabela, int pobjeda) override;
     void PosaljiData() override;
     // Calls brojiPartiju (nothing while it is unset).
+    void PrijaviRijec(const std::string& rijec, RazlogPrijave razlog) override;
     void DodajOdigranuPartiju() override;
     // The rating prompt's game counter (the app shell's OcjenaPrefs::Dodaj), set by start-up.
     static inline std::function<void()> brojiPartiju;

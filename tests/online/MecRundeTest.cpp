@@ -32,8 +32,9 @@ TEST_F(MecRunde, ThirdWordWithTwelvePointNineSecondsLeftAddsTwelveAndWinsTheRoun
     EXPECT_FALSE(m().vrijemeAktivno);
     EXPECT_TRUE(d.element("svePogodjeno").active());
 
-    // A round result grants nothing and never shows the end button; the next round follows after 3.5 s.
-    for (int i = 0; i < 220; ++i) {
+    // A round result grants nothing and never shows the end button; the next round follows after the
+    // result and the review.
+    for (int i = 0; i < static_cast<int>((Mec::kDoSledeceRunde + 0.17) * 60); ++i) {
         d.step();
         ASSERT_FALSE(d.element("svePogodjeno/ButtonKraj").active()) << "frame " << i;
     }
@@ -103,7 +104,7 @@ TEST_F(MecRunde, ClockOutComparesTheWordsFoundAndTheThirdWinEndsTheMatch)
             EXPECT_EQ(protivnik.runde, 1) << "no next round after the match";
         } else {
             EXPECT_TRUE(protivnik.mecevi.empty());
-            EXPECT_TRUE(Cekaj([&] { return protivnik.runde == 2; }, 4));
+            EXPECT_TRUE(Cekaj([&] { return protivnik.runde == 2; }, Mec::kDoSledeceRunde + 0.5));
             EXPECT_EQ(m().runda, 2);
         }
     }
@@ -117,7 +118,7 @@ TEST_F(MecRunde, OpponentsThirdWinWhileTheOwnClockRunsLosesTheMatchAtOnce)
     m().SuparnikZavrsio(20);
     EXPECT_EQ(Globals::vrstaPoruke, Mec::IzgubljenRunda);
     EXPECT_EQ(d.labelText("igrac2PobjedeTxt"), "2");
-    ASSERT_TRUE(Cekaj([&] { return protivnik.runde == 2 && m().vrijemeAktivno; }, 4));
+    ASSERT_TRUE(Cekaj([&] { return protivnik.runde == 2 && m().vrijemeAktivno; }, Mec::kDoSledeceRunde + 0.5));
     EXPECT_TRUE(protivnik.mecevi.empty());
 
     Nadji(1);
@@ -206,7 +207,7 @@ TEST_F(MecRunde, BothFinishingTheRoundCountsItForBoth)
         EXPECT_EQ(Globals::vrstaPoruke, s.ishod);
         EXPECT_EQ(protivnik.mecevi, s.mecevi);
         if (s.ishod == Mec::PobjedaRunda) {
-            EXPECT_TRUE(Cekaj([&] { return protivnik.runde == 2; }, 4)) << "the next round follows";
+            EXPECT_TRUE(Cekaj([&] { return protivnik.runde == 2; }, Mec::kDoSledeceRunde + 0.5)) << "the next round follows";
         } else {
             ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 6));
             EXPECT_EQ(protivnik.runde, 1) << "no next round after the match";
@@ -224,7 +225,7 @@ TEST_F(MecRunde, ClockOutWaitEndsWithTheRound)
     ASSERT_TRUE(Cekaj([&] { return !protivnik.isteklo.empty(); }, 1));
     m().SuparnikZavrsio(0);
     ASSERT_EQ(Globals::vrstaPoruke, Mec::IzgubljenRunda);
-    ASSERT_TRUE(Cekaj([&] { return protivnik.runde == 2 && m().vrijemeAktivno; }, 4));
+    ASSERT_TRUE(Cekaj([&] { return protivnik.runde == 2 && m().vrijemeAktivno; }, Mec::kDoSledeceRunde + 0.5));
     m().SuparnikuIstekloVrijeme(0);
     d.stepSeconds(1);
     EXPECT_FALSE(m().rundaOdlucena);

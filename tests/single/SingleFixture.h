@@ -10,6 +10,7 @@
 #include "platform/Random.h"
 #include "platform/ValueEncryptor.h"
 #include "single/IgraVeze.h"
+#include "single/PregledRunde.h"
 #include "single/Single.h"
 #include "single/SingleEkrani.h"
 #include "support/TestDriver.h"
@@ -37,11 +38,13 @@ struct ZabiljezeneVeze : IgraVeze {
         int povezivanja = 0;
         bool povezivanjeUspijeva = false;
         int zatvaranja = 0;
+        std::vector<std::pair<std::string, RazlogPrijave>> prijave;
     };
     explicit ZabiljezeneVeze(Zapis& z) : zapis(z) {}
     void Pocni(const Ekran&) override {}
     void PosaljiPoene(TabelaPoena tabela, int pobjeda) override { zapis.poeni.emplace_back(tabela, pobjeda); }
     void PosaljiData() override { ++zapis.spremanja; }
+    void PrijaviRijec(const std::string& rijec, RazlogPrijave razlog) override { zapis.prijave.emplace_back(rijec, razlog); }
     void DodajOdigranuPartiju() override { ++zapis.partije; }
     void UnistiBanerGlavnogMenija() override {}
     void UnistiBanerMultiplayera() override {}

@@ -109,7 +109,7 @@ TEST_F(VersusCpu, ComputersThirdWordDuringATraceStopsTheClockAndTheReleaseScores
         EXPECT_EQ(PracenjePrsta::Dugme(k).obj->color(), PracenjePrsta::plava) << "tile " << k;
 
     skripta.then(3).then(3).then(0).then(1);  // the next round's computer
-    d.stepSeconds(3.6);
+    d.stepSeconds(Mec::kDoSledeceRunde + 0.1);
     EXPECT_EQ(m().runda, 2);
     for (int k : put)
         EXPECT_EQ(PracenjePrsta::Dugme(k).obj->color(), PracenjePrsta::bijela) << "tile " << k;
@@ -145,7 +145,7 @@ TEST_F(VersusCpu, TimeOutComparesTheWordsFoundThisRound)
         EXPECT_EQ(Desifruj(Globals::poeni), poeni);  // no time bonus at a time-out
         EXPECT_FALSE(cpu().CPU_Aktivan);
         skripta.then(3).then(3).then(0).then(1);
-        d.stepSeconds(3.6);
+        d.stepSeconds(Mec::kDoSledeceRunde + 0.1);
         EXPECT_EQ(m().runda, 2);
         EXPECT_EQ(skripta.left(), 0u);
     }
