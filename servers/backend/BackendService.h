@@ -100,6 +100,7 @@ private:
     Reply acceptRequest(Call& call);
     Reply declineRequest(Call& call);
     Reply removeFriend(Call& call);
+    Reply reportWord(Call& call);
 
     Storage& storage_;
     Signature signature_;

@@ -127,6 +127,20 @@ constexpr std::array<const char*, SqliteStorage::schemaVersion> migrations{
         PRIMARY KEY (account, mark)
     ) WITHOUT ROWID;
     )sql",
+    // Hidden words players reported (offensive, or not a word): one row per account and word, read by
+    // tools/wordlists into the blocklists.
+    R"sql(
+    CREATE TABLE word_reports (
+        account INTEGER NOT NULL REFERENCES accounts(id),
+        lang    TEXT NOT NULL,
+        word    TEXT NOT NULL,
+        reason  TEXT NOT NULL,
+        at      INTEGER NOT NULL,
+        PRIMARY KEY (account, lang, word)
+    ) WITHOUT ROWID;
+    CREATE INDEX word_reports_account ON word_reports(account, at);
+    CREATE INDEX word_reports_word ON word_reports(lang, word);
+    )sql",
 };
 
 // tessarion_name_key(name) for the migration: the name's key, or NULL when it has none.
@@ -169,6 +183,8 @@ enum class Sql {
     InsertMatchScore,
     HasLoginMark,
     AddLoginMark,
+    InsertReport,
+    ReportedBefore,
     Begin,
     Commit,
     Rollback,
@@ -214,6 +230,8 @@ const std::array<std::string, static_cast<std::size_t>(Sql::Count)> statementTex
     sql::sqliteParameters(sql::insertMatchScore),
     sql::sqliteParameters(sql::hasLoginMark),
     sql::sqliteParameters(sql::addLoginMark),
+    sql::sqliteParameters(sql::insertReport("(SELECT id FROM accounts WHERE name = $1)")),
+    sql::sqliteParameters(sql::reportedBefore),
     "BEGIN IMMEDIATE",
     "COMMIT",
     "ROLLBACK",
@@ -857,6 +875,22 @@ Change SqliteStorage::changeInSession(const SessionUse& use, const std::function
         return outcome != Change::Failed;
     });
     return run == Change::Done ? outcome : run;
+}
+
+Change SqliteStorage::reportWord(const SessionUse& use, std::string_view language, std::string_view word,
+    std::string_view reason, std::int64_t unixSeconds, std::int64_t dayLimit)
+{
+    return changeInSession(use, [&](Connection& connection) {
+        Query insert(connection, Sql::InsertReport);
+        insert.bind(use.name).bind(language).bind(word).bind(reason).bind(unixSeconds).bind(unixSeconds - reportDaySeconds).bind(dayLimit);
+        const Change kept = updateAccount(connection, insert);
+        if (kept != Change::NotFound) return kept;
+        Query before(connection, Sql::ReportedBefore);
+        before.bind(use.name).bind(language).bind(word);
+        const Lookup found = existence(before);
+        return found == Lookup::Found ? Change::Done : found == Lookup::Missing ? Change::NotFound
+                                                                                : Change::Failed;
+    });
 }
 
 Change SqliteStorage::declineRequest(const SessionUse& use, std::string_view requester)
