@@ -19,9 +19,9 @@ std::string Tekst(const char* kljuc)
     return it != Globals::prevod.end() ? it->second : kljuc;
 }
 
-// Rows stand this far apart, the first at kPrviRed.
+// Rows stand this far apart; the card holds them with its title above and the close button below.
 constexpr float kRazmak = 140;
-constexpr float kPrviRed = 280;
+constexpr float kIznadRedova = 60, kIspodRedova = 100;
 
 }  // namespace
 
@@ -49,8 +49,10 @@ void PregledMeca::awake()
     redovi_okvir_ = sablon_->parent();
     pitanje_ = trazi("prijavaRijeci");
     naslov_ = trazi("pregledMecaNaslov")->get<platform::Label>();
+    kartica_ = e.child("kartica");
+    zatvori_ = trazi("pregledMecaZatvori");
+    VERIFY(kartica_, "the match summary lacks its card");
     pitanjeTxt_ = trazi("prijavaTxt")->get<platform::Label>();
-    naslov_->setText(Tekst("Pregled.Runde"));
     trazi("pregledMecaZatvoriTxt")->get<platform::Label>()->setText(Tekst("Pregled.Zatvori"));
     trazi("prijavaUvredljivaTxt")->get<platform::Label>()->setText(Tekst("Pregled.Uvredljiva"));
     trazi("prijavaNijeRijecTxt")->get<platform::Label>()->setText(Tekst("Pregled.NijeRijec"));
@@ -78,15 +80,21 @@ void PregledMeca::Prikazi(std::vector<ZapisRunde> runde, bool protivnik)
     // Shown first: the component wakes (and finds its elements) the first time its dialog is shown.
     element().setActive(true);
     protivnik_ = protivnik;
+    naslov_->setText(Tekst(protivnik ? "Pregled.Runde" : "Pregled.ZadnjaTabla"));
     if (runde.size() > static_cast<std::size_t>(kRedova))
         runde.erase(runde.begin(), runde.end() - kRedova);
     runde_ = std::move(runde);
     Ocisti();
     pitanje_->setActive(false);
+    // The card fits the rows: one row (a game's last board) needs no card of five.
+    const float vrh = (kRazmak * static_cast<float>(std::max<std::size_t>(runde_.size(), 1)) + kIznadRedova + kIspodRedova) / 2;
+    kartica_->setSize({kartica_->size().x, 2 * vrh});
+    naslov_->element().setPosition({0, vrh - 32});
+    zatvori_->setPosition({0, -vrh + 38});
     for (std::size_t i = 0; i < runde_.size(); ++i) {
         const ZapisRunde& z = runde_[i];
         platform::Element& red = sablon_->copyTo(*redovi_okvir_);
-        red.setPosition({0, kPrviRed - kRazmak * static_cast<float>(i)});
+        red.setPosition({0, vrh - kIznadRedova - kRazmak / 2 - kRazmak * static_cast<float>(i)});
         red.find("redNaslov")->get<platform::Label>()->setText(Naslov(z, protivnik));
         for (int j = 0; j < 3; ++j) {
             platform::Element* rijec = red.find("red" + std::to_string(j));

@@ -45,7 +45,8 @@ public:
 private:
     void Ocisti();
 
-    platform::Element *redovi_okvir_ = nullptr, *sablon_ = nullptr, *pitanje_ = nullptr;
+    platform::Element *redovi_okvir_ = nullptr, *sablon_ = nullptr, *pitanje_ = nullptr, *kartica_ = nullptr,
+                      *zatvori_ = nullptr;
     platform::Label *naslov_ = nullptr, *pitanjeTxt_ = nullptr;
     std::vector<ZapisRunde> runde_;
     std::vector<platform::Element*> redovi_;

@@ -9,11 +9,11 @@ WHITE = '#ffffff'
 SOFT = '#91a7ff'
 
 
-def board_review(h, caption_y, caption_width=470):
+def board_review(h, caption_y, caption_width=470, caption_x=0):
     """Over the tiles (a child of slovaCanvas, in its units): the traced path and its caption."""
     return h.el('pregledRunde', size=(506, 506), active=False, components=['PregledRunde'], children=[
         h.pic('pregledLinija', 'linija', size=(98, 30), color=GOLD + 'f0', active=False),
-        h.pic('pregledOkvir', None, (0, caption_y), (caption_width, 38), color='#05081ae0', radius=19, children=[
+        h.pic('pregledOkvir', None, (caption_x, caption_y), (caption_width, 38), color='#05081ae0', radius=19, children=[
             h.label('pregledTxt', '', size=(caption_width - 16, 38), fsize=21, color='#ffe066')])])
 
 
@@ -22,14 +22,14 @@ def summary_row(h):
     button."""
     words = []
     for j in range(3):
-        words.append(h.el(f'red{j}', (0, 14 - 36 * j), (440, 34), children=[
-            h.label('rijec', 'WORD', (-214, 0), (168, 34), 23, CYAN, align='left', pivot=[0, 0.5]),
-            h.label('opis', '', (-40, 0), (224, 34), 17, WHITE, align='left', pivot=[0, 0.5]),
-            h.pic('prijavi', 'krug', (206, 0), (32, 32), color='#e8590c', button={}, children=[
-                h.label('prijaviZnak', '!', size=(32, 32), fsize=21)])]))
-    return h.el('pregledMecaRed', size=(470, 132), active=False, children=[
-        h.pic('redPodloga', None, size=(470, 130), color='#0a1030d0', radius=16),
-        h.label('redNaslov', 'Round 1', (-214, 46), (430, 30), 20, '#ffe066', align='left', pivot=[0, 0.5]),
+        words.append(h.el(f'red{j}', (0, 17 - 33 * j), (440, 32), children=[
+            h.label('rijec', 'WORD', (-214, 0), (168, 32), 22, CYAN, align='left', pivot=[0, 0.5]),
+            h.label('opis', '', (-40, 0), (224, 32), 17, WHITE, align='left', pivot=[0, 0.5]),
+            h.pic('prijavi', 'krug', (206, 0), (30, 30), color='#e8590c', button={}, children=[
+                h.label('prijaviZnak', '!', size=(30, 30), fsize=20)])]))
+    return h.el('pregledMecaRed', size=(470, 136), active=False, children=[
+        h.pic('redPodloga', None, size=(470, 136), color='#0a1030d0', radius=16),
+        h.label('redNaslov', 'Round 1', (-214, 48), (430, 26), 19, '#ffe066', align='left', pivot=[0, 0.5]),
     ] + words)
 
 
@@ -45,7 +45,7 @@ def summary_dialog(h):
     return h.el('pregledMeca', size=(540, 960), active=False, anchor='all', components=['PregledMeca'], children=[
         h.pic('zatamnjenje', None, size=(540, 1300), color='#05081acc', catch=True, anchor=['left', 'right']),
         h.pic('kartica', 'kartica', size=(506, 836)),
-        h.label('pregledMecaNaslov', 'Rounds', (0, 376), (440, 50), 32, '#ffe066'),
+        h.label('pregledMecaNaslov', 'Rounds', (0, 388), (440, 44), 32, '#ffe066'),
         h.el('pregledMecaRedovi', size=(470, 700), children=[summary_row(h)]),
-        h.button('pregledMecaZatvori', 'pregledMecaZatvoriTxt', 'Close', (0, -372), (240, 66), fsize=28),
+        h.button('pregledMecaZatvori', 'pregledMecaZatvoriTxt', 'Close', (0, -380), (240, 60), fsize=28),
         question])
