@@ -34,6 +34,7 @@ struct Flags {
     std::string accountPassword;
     bool localServers = false;  // --local-servers: start a local hub and backend where none listens
     int clockRate = 1;          // --clock-rate N: the game's clocks run N times as fast as the wall clock
+    int outboxWaitCap = 60;     // --outbox-wait-cap S: the longest wait between two resends of a backend write
     bool help = false;          // --help
 };
 

@@ -11,6 +11,7 @@
 #include "app/GameServices.h"
 #include "app/LocalServers.h"
 #include "app/ScreenCatalog.h"
+#include "backend/Outbox.h"
 #include "platform/Audio.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/DataFolder.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv)
     Zvuk::MuzikaPlay();
 
     app::connectGameServices(engine);
+    Outbox::Zajednicki().PostaviCekanja({.prvo = 1, .najduze = static_cast<double>(flags->outboxWaitCap)});
     app::registerScreens(engine, *flags);
     const std::string first = flags->screen.empty() ? engine.screens().first() : flags->screen;
     if (base::Status s = engine.loadScreenNow(first); !s) return fail(s.error());

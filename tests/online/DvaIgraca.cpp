@@ -45,20 +45,35 @@ std::string KljucRazvoja()
 
 }  // namespace
 
-Serveri::Serveri() : kljuc_(KljucRazvoja())
+Serveri::Serveri() : kljuc_(KljucRazvoja()),
+                     kljucFajl_(dir_.file("signing.key"))
 {
-    const std::string kljucFajl = dir_.file("signing.key");
-    std::ofstream(kljucFajl) << kljuc_;
-    backend_ = std::make_unique<tessarion::backend::test::BackendProcess>(dir_.file("db.sqlite"), kljucFajl);
+    std::ofstream(kljucFajl_) << kljuc_;
+    backend_ = std::make_unique<tessarion::backend::test::BackendProcess>(dir_.file("db.sqlite"), kljucFajl_);
+    backendPort_ = backend_->port();
 }
 
-std::string Serveri::backendUrl() const { return "http://127.0.0.1:" + std::to_string(backend_->port()) + "/"; }
+std::string Serveri::backendUrl() const { return "http://127.0.0.1:" + std::to_string(backendPort_) + "/"; }
+
+void Serveri::ZaustaviBackend()
+{
+    if (!backend_) return;
+    backend_->stop(SIGKILL);
+    backend_.reset();
+}
+
+void Serveri::PokreniBackend()
+{
+    if (backend_) return;
+    backend_ = std::make_unique<tessarion::backend::test::BackendProcess>(dir_.file("db.sqlite"), kljucFajl_,
+        std::vector<std::string>{"--port", std::to_string(backendPort_)});
+}
 
 fs::path Serveri::Folder(const std::string& ime) const { return fs::path(dir_.file(ime)); }
 
 std::string Serveri::Get(const std::string& putIUpit) const
 {
-    httplib::Client klijent("127.0.0.1", backend_->port());
+    httplib::Client klijent("127.0.0.1", backendPort_);
     klijent.set_connection_timeout(5);
     klijent.set_read_timeout(10);
     auto odgovor = klijent.Get(putIUpit);

@@ -39,9 +39,16 @@ public:
     // What the hub logged so far (connections and why they closed), to trace a failed match.
     std::string HubLog() { return hub_.log(); }
 
+    // The backend goes away at once (SIGKILL, as when its machine fails); Pokreni starts it again on the same
+    // port and database.
+    void ZaustaviBackend();
+    void PokreniBackend();
+
 private:
     tessarion::backend::test::TempDir dir_;
     std::string kljuc_;
+    std::string kljucFajl_;
+    int backendPort_ = 0;
     hubtest::HubProcess hub_;
     std::unique_ptr<tessarion::backend::test::BackendProcess> backend_;
 };
