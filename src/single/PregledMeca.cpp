@@ -4,6 +4,7 @@
 #include "base/Verify.h"
 #include "core/Globals.h"
 #include "core/Util.h"
+#include "localization/Jezik.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Label.h"
@@ -13,11 +14,7 @@
 
 namespace {
 
-std::string Tekst(const char* kljuc)
-{
-    auto it = Globals::prevod.find(kljuc);
-    return it != Globals::prevod.end() ? it->second : kljuc;
-}
+std::string Tekst(const char* kljuc) { return Jezik::Tekst(kljuc); }
 
 // Rows stand this far apart; the card holds them with its title above and the close button below.
 constexpr float kRazmak = 140;
@@ -123,11 +120,7 @@ void PregledMeca::PitajZaPrijavu(int red, int j)
     VERIFY(red >= 0 && red < static_cast<int>(runde_.size()) && j >= 0 && j < 3, "no such word in the summary");
     red_ = red;
     rijec_ = j;
-    std::string t = Tekst("Pregled.PrijaviPitanje");
-    const std::string rijec = Util::ZamjenaSlova(runde_[red].rijeci[j].rijec);
-    if (const auto p = t.find("{w}"); p != std::string::npos)
-        t.replace(p, 3, rijec);
-    pitanjeTxt_->setPlainText(t);
+    pitanjeTxt_->setPlainText(Jezik::Tekst("Pregled.PrijaviPitanje", "{w}", Util::ZamjenaSlova(runde_[red].rijeci[j].rijec)));
     pitanje_->setActive(true);
 }
 

@@ -5,6 +5,7 @@
 #include "core/DugmeClass.h"
 #include "core/Globals.h"
 #include "core/Util.h"
+#include "localization/Jezik.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
@@ -16,14 +17,10 @@
 
 namespace {
 
-// The translation under `kljuc` with "{s}" replaced by `sekunda`; the key itself when the table lacks it.
+// The translation under `kljuc` with "{s}" the second `sekunda`.
 std::string Tekst(const char* kljuc, int sekunda = -1)
 {
-    auto it = Globals::prevod.find(kljuc);
-    std::string t = it != Globals::prevod.end() ? it->second : kljuc;
-    if (const auto p = t.find("{s}"); p != std::string::npos)
-        t.replace(p, 3, std::to_string(sekunda));
-    return t;
+    return Jezik::Tekst(kljuc, "{s}", std::to_string(sekunda));
 }
 
 // The tiles of the traced word: gold, so that the path reads over them.
