@@ -34,16 +34,17 @@ def summary_row(h):
 
 
 def summary_dialog(h):
-    """Full screen: the rounds of the match (or the last board of a game) and the report question."""
+    """Full screen: the rounds of the match (or the last board of a game) and the report question. The
+    screens scale the dialog with the board on tall screens, so the dimming reaches far past any screen."""
     question = h.el('prijavaRijeci', size=(540, 960), active=False, anchor='all', children=[
-        h.pic('zatamnjenje', None, size=(540, 1300), color='#05081acc', catch=True, anchor=['left', 'right']),
+        h.pic('zatamnjenje', None, size=(2400, 2400), color='#05081acc', catch=True),
         h.pic('kartica', 'kartica', size=(440, 380)),
         h.label('prijavaTxt', 'Report the word?', (0, 110), (380, 100), 28, wrap=True),
         h.button('prijavaUvredljiva', 'prijavaUvredljivaTxt', 'Offensive', (0, 20), (300, 66), fsize=26),
         h.button('prijavaNijeRijec', 'prijavaNijeRijecTxt', 'Not a word', (0, -56), (300, 66), fsize=26),
         h.button('prijavaOdustani', 'prijavaOdustaniTxt', 'Cancel', (0, -132), (300, 66), 'dugme_plavo', WHITE, 26)])
     return h.el('pregledMeca', size=(540, 960), active=False, anchor='all', components=['PregledMeca'], children=[
-        h.pic('zatamnjenje', None, size=(540, 1300), color='#05081acc', catch=True, anchor=['left', 'right']),
+        h.pic('zatamnjenje', None, size=(2400, 2400), color='#05081acc', catch=True),
         h.pic('kartica', 'kartica', size=(506, 836)),
         h.label('pregledMecaNaslov', 'Rounds', (0, 388), (440, 44), 32, '#ffe066'),
         h.el('pregledMecaRedovi', size=(470, 700), children=[summary_row(h)]),
