@@ -203,6 +203,7 @@ private:
     // Keeps the decided round's record (a later outcome of the same round replaces it).
     void ZapisiRundu(Ishod ishod);
     void PregledajRundu();
+    void PrikaziRezultat();
     platform::Routine IstekloVrijeme();
     void PokreniVezu();
     void ZaustaviVezu();

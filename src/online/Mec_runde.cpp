@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/ImenaEkrana.h"
 #include "platform/Audio.h"
+#include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
@@ -69,11 +70,30 @@ void Mec::ZavrsiRundu(Ishod ishod)
         funPanel->setActive(false);
         pregledMecaDugme->setActive(!runde_.empty());
     }
+    svePogodjeno->setActive(false);
+    if (!kraj) {
+        PrikaziRezultat();
+        timerSledecaRunda_ = after(kRezultat, [this] { PregledajRundu(); });
+        return;
+    }
+    // The match's last round: the words this player missed are traced first (no next round waits, so the
+    // two screens need not keep one pace), then the match-end panel. A match its opponent left has no
+    // finished round to review.
+    const bool pregled = !Globals::protivnikNapustio && !runde_.empty() && runde_.back().runda == runda &&
+        !runde_.back().Nenadjene().empty();
+    if (pregled) {
+        // The end button belongs to the panel's presentation, which has not begun.
+        krajDugme_->element().setActive(false);
+        pregledRunde->Prikazi(runde_.back(), true, [this] { PrikaziRezultat(); });
+    } else
+        PrikaziRezultat();
+}
+
+void Mec::PrikaziRezultat()
+{
     // Shown anew so that the panel's presentation starts for this result.
     svePogodjeno->setActive(false);
     svePogodjeno->setActive(true);
-    if (!kraj)
-        timerSledecaRunda_ = after(kRezultat, [this] { PregledajRundu(); });
 }
 
 void Mec::ZapisiRundu(Ishod ishod)

@@ -100,7 +100,8 @@ TEST_F(MecRunde, ClockOutComparesTheWordsFoundAndTheThirdWinEndsTheMatch)
         if (s.ishod == Mec::PobjedaKraj || s.ishod == Mec::IzgubljenKraj) {
             EXPECT_EQ(protivnik.mecevi, std::vector<bool>{ja});
             EXPECT_EQ(veze.partije, 1);
-            ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 6));
+            // After the review of the words this player missed.
+            ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 6 + PregledRunde::kTrajanje));
             EXPECT_EQ(protivnik.runde, 1) << "no next round after the match";
         } else {
             EXPECT_TRUE(protivnik.mecevi.empty());
@@ -130,8 +131,8 @@ TEST_F(MecRunde, OpponentsThirdWinWhileTheOwnClockRunsLosesTheMatchAtOnce)
     EXPECT_EQ(protivnik.mecevi, std::vector<bool>{false});
     EXPECT_EQ(veze.partije, 1);
     EXPECT_EQ(veze.oglasUcitaj, 1);
-    // Experience for a lost match, then the end button; no next round.
-    ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 6));
+    // The words missed traced, experience for a lost match, then the end button; no next round.
+    ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 6 + PregledRunde::kTrajanje));
     EXPECT_EQ(protivnik.runde, 2);
     EXPECT_EQ(Globals::igracXP, Duzina(1));
     EXPECT_EQ(d.labelText("dodatakXPTxt"), "XP +" + std::to_string(Duzina(1)));

@@ -93,6 +93,12 @@ TEST_F(PregledOnline, TheMatchEndOffersTheSummaryOfEveryRound)
             ASSERT_TRUE(Cekaj([&] { return m().runda == runda + 1; }, Mec::kDoSledeceRunde + 0.1));
     }
     ASSERT_EQ(Globals::vrstaPoruke, Mec::IzgubljenKraj);
+    // The last round's review comes before the match-end panel: words 1 and 3, then the panel.
+    EXPECT_FALSE(d.element("svePogodjeno").active());
+    EXPECT_EQ(pregled().trenutna(), 0);
+    ASSERT_TRUE(Cekaj([&] { return pregled().trenutna() == 2; }, PregledRunde::kPoRijeci));
+    ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno").active(); }, PregledRunde::kPoRijeci));
+    EXPECT_FALSE(d.element("pregledRunde").active());
     EXPECT_FALSE(d.element("funPanel").active());
     ASSERT_TRUE(d.element("pregledMecaDugme").active());
     d.tap("pregledMecaDugme");

@@ -380,7 +380,8 @@ TEST_F(VersusCpuRezultat, ALostMatchGivesAllThePointsAsExperienceAndNoCoins)
     cpu().CpuPogodioRijec();
     ASSERT_EQ(Globals::vrstaPoruke, Mec::IzgubljenKraj);
     Globals::poeni = platform::ValueEncryptor::build().EncryptInt(83);
-    ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 7));
+    // After the review of the three words the player missed.
+    ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 7 + PregledRunde::kTrajanje));
     EXPECT_EQ(Globals::igracXP, 83);
     EXPECT_EQ(Desifruj(Globals::coins), 100);
     EXPECT_FALSE(d.element("dodatakCoins").active());

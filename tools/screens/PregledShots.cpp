@@ -88,7 +88,8 @@ public:
             Cekaj([&] { return m().runda == runda; }, 2);
             Runda();
         }
-        Korak(7);
+        // The last round's review, then the match-end panel with its rewards and end button.
+        Korak(PregledRunde::kTrajanje + 7);
         izlaz_.Snimi(d, "52_kraj_meca");
         d.tap("pregledMecaDugme");
         izlaz_.Snimi(d, "53_pregled_meca");
