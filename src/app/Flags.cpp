@@ -184,6 +184,12 @@ const std::vector<FlagRow>& table()
                 f.localServers = true;
                 return std::nullopt;
             }},
+        {"--first-frame-time", nullptr,
+            "print the steady clock's reading (ms) once the first frame is shown, for start-up measurements",
+            [](Flags& f, std::string_view) -> std::optional<std::string> {
+                f.firstFrameTime = true;
+                return std::nullopt;
+            }},
         {"--help", nullptr, "show this help",
             [](Flags& f, std::string_view) -> std::optional<std::string> {
                 f.help = true;

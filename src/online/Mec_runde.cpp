@@ -70,6 +70,10 @@ void Mec::ZavrsiRundu(Ishod ishod)
         funPanel->setActive(false);
         pregledMecaDugme->setActive(!runde_.empty());
     }
+    // A trace under way when the round ended (the loser's half-traced word) is dropped: nothing stays
+    // highlighted under the result.
+    pracenje.Prekini();
+    IspisiRijec();
     svePogodjeno->setActive(false);
     if (!kraj) {
         PrikaziRezultat();

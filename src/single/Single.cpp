@@ -16,6 +16,7 @@
 #include "single/IgraVezeZadano.h"
 #include "single/PregledMeca.h"
 #include "single/PregledRunde.h"
+#include "single/VisokiEkran.h"
 #include "sound/Zvuk.h"
 
 #include <algorithm>
@@ -96,6 +97,10 @@ void Single::start()
     PracenjePrsta::OdrediVelicinuPolja(*slovaCanvas, e.screenWidth(), e.screenHeight());
     // The level-complete dimming and banner lie over the board and follow its size.
     svePogodjeno->setScale(slovaCanvas->scale());
+    VisokiEkran::SrediTablu({.iznad = e.find("rijeciOkvir"),
+        .ispod = {&dugmePomoc->element(), &izlazDugme_->element()},
+        .tabla = slovaCanvas,
+        .preko = {svePogodjeno}});
 
     // Started straight on this screen (no main menu applied a language before): play in English.
     Jezik::PostaviAkoNema(e.resources());
@@ -233,6 +238,8 @@ void Single::ObracunajPoene()
                                                                      : rijec3Podloga;
         igra.IscrtajCrticu(*crta, *txt, org, *animiraniPoeni, *canvas, Igra::Strana::Igrac, podloga);
         smetnjaPomoc->setActive(false);
+    } else {
+        pracenje.PokaziPromasaj();
     }
     poeniTxt->setText(std::to_string(sifra.DecryptInt(Globals::poeni)));
     pracenje.OcistiPut();

@@ -13,7 +13,8 @@ TEST(FlagsTest, ParsesEveryFlag)
 {
     auto f = parseFlags({"--headless", "--frames", "3", "--size=1080x1920", "--screenshot", "out.png", "--data-dir", "d",
         "--assets", "a", "--seed", "42", "--screen", "Single", "--hub", "tls://hub.example.org:7443", "--backend",
-        "https://game.example.org/", "--ca-file", "ca.pem", "--clock-rate", "4", "--outbox-wait-cap", "5"});
+        "https://game.example.org/", "--ca-file", "ca.pem", "--clock-rate", "4", "--outbox-wait-cap", "5",
+        "--first-frame-time"});
     ASSERT_TRUE(f.ok()) << f.error();
     EXPECT_TRUE(f->headless);
     EXPECT_EQ(f->frames, 3);
@@ -32,6 +33,7 @@ TEST(FlagsTest, ParsesEveryFlag)
     EXPECT_EQ(f->caFile, "ca.pem");
     EXPECT_EQ(f->clockRate, 4);
     EXPECT_EQ(f->outboxWaitCap, 5);
+    EXPECT_TRUE(f->firstFrameTime);
     EXPECT_FALSE(f->help);
 
     auto defaults = parseFlags({});
@@ -42,6 +44,7 @@ TEST(FlagsTest, ParsesEveryFlag)
     EXPECT_FALSE(defaults->seed.has_value());
     EXPECT_EQ(defaults->clockRate, 1);
     EXPECT_EQ(defaults->outboxWaitCap, 60);
+    EXPECT_FALSE(defaults->firstFrameTime);
 }
 
 TEST(FlagsTest, BadFlagsNameThemselves)
@@ -116,7 +119,7 @@ TEST(FlagsTest, HelpListsEveryFlag)
 {
     const std::string help = flagsHelp();
     for (const char* flag : {"--headless", "--frames N", "--screenshot FILE", "--size WxH", "--data-dir DIR",
-             "--assets DIR", "--seed N", "--hub [tls://]HOST:PORT", "--ca-file FILE", "--account NAME:PASSWORD", "--clock-rate N", "--outbox-wait-cap S", "online-invite:NAME",
+             "--assets DIR", "--seed N", "--hub [tls://]HOST:PORT", "--ca-file FILE", "--account NAME:PASSWORD", "--clock-rate N", "--outbox-wait-cap S", "--first-frame-time", "online-invite:NAME",
              "online-accept", "--help"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
