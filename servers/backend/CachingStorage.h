@@ -85,6 +85,10 @@ public:
         return store_.createSession(name, tokenHash, expiry, now);
     }
     Change useSession(const SessionUse& use) override { return store_.useSession(use); }
+    Change reportCheat(const SessionUse& use, const CheatReport& report) override
+    {
+        return store_.reportCheat(use, report);
+    }
     SequenceState sequenceState(const SessionUse& use) override { return store_.sequenceState(use); }
     Lookup hasLoginMark(std::string_view name, std::string_view mark) override
     {

@@ -22,7 +22,7 @@ namespace tessarion::backend {
 class PostgresStorage final : public Storage {
 public:
     // The schema this build creates and understands (kept in the table schema_version).
-    static constexpr int schemaVersion = 4;
+    static constexpr int schemaVersion = 5;
 
     // Connections that write the single-statement writes, several requests to a transaction.
     static constexpr int writerConnections = 8;
@@ -47,6 +47,7 @@ public:
     Change createSession(std::string_view name, std::string_view tokenHash, std::int64_t expiry,
         std::int64_t now) override;
     Change useSession(const SessionUse& use) override;
+    Change reportCheat(const SessionUse& use, const CheatReport& report) override;
     SequenceState sequenceState(const SessionUse& use) override;
     std::optional<Ranking> ranking(Board board, std::string_view language, Period period, std::int64_t periodStart,
         std::string_view ownName) override;

@@ -127,6 +127,19 @@ constexpr std::array<const char*, SqliteStorage::schemaVersion> migrations{
         PRIMARY KEY (account, mark)
     ) WITHOUT ROWID;
     )sql",
+    // Players' reports of an opponent's impossible claims: one per match (its ticket's mac) and reporter.
+    R"sql(
+    CREATE TABLE cheat_reports (
+        match    TEXT NOT NULL,
+        reporter TEXT NOT NULL,
+        room     TEXT NOT NULL,
+        reported TEXT NOT NULL,
+        reason   TEXT NOT NULL,
+        at       INTEGER NOT NULL,
+        PRIMARY KEY (match, reporter)
+    ) WITHOUT ROWID;
+    CREATE INDEX cheat_reports_reported ON cheat_reports(reported, at);
+    )sql",
     // Hidden words players reported (offensive, or not a word): one row per account and word, read by
     // tools/wordlists into the blocklists.
     R"sql(
@@ -182,6 +195,7 @@ enum class Sql {
     UseSession,
     SessionSeen,
     InsertMatchScore,
+    InsertCheatReport,
     HasLoginMark,
     AddLoginMark,
     InsertReport,
@@ -230,6 +244,7 @@ const std::array<std::string, static_cast<std::size_t>(Sql::Count)> statementTex
     sql::sqliteParameters(sql::useSession()),
     sql::sqliteParameters(sql::sessionSeen),
     sql::sqliteParameters(sql::insertMatchScore),
+    sql::sqliteParameters(sql::insertCheatReport()),
     sql::sqliteParameters(sql::hasLoginMark),
     sql::sqliteParameters(sql::addLoginMark),
     sql::sqliteParameters(sql::insertReport("(SELECT id FROM accounts WHERE name = $1)")),
@@ -886,6 +901,15 @@ Change SqliteStorage::changeInSession(const SessionUse& use, const std::function
         return outcome != Change::Failed;
     });
     return run == Change::Done ? outcome : run;
+}
+
+Change SqliteStorage::reportCheat(const SessionUse& use, const CheatReport& report)
+{
+    return changeInSession(use, [&](Connection& connection) {
+        Query insert(connection, Sql::InsertCheatReport);
+        insert.bind(use.name).bind(report.match).bind(report.room).bind(report.reported).bind(report.reason).bind(report.at);
+        return insert.run() ? Change::Done : Change::Failed;
+    });
 }
 
 Change SqliteStorage::reportWord(const SessionUse& use, std::string_view language, std::string_view word,

@@ -72,6 +72,15 @@ struct SessionUse {
     std::int64_t renewedExpiry = 0;
 };
 
+// A player's report that the opponent of a match made claims the board did not allow.
+struct CheatReport {
+    std::string_view match;     // the mac of the match's ticket, which names one match
+    std::string_view room;      // the match's room
+    std::string_view reported;  // the ticket's other player
+    std::string_view reason;
+    std::int64_t at = 0;
+};
+
 // How many sequence numbers below the highest one seen a session still accepts once each, so that
 // requests that overtake each other on the way all count.
 inline constexpr std::int64_t sequenceWindow = 62;
@@ -147,6 +156,10 @@ public:
     // score of that match is already kept, or when there is no such account.
     virtual Change addScore(const SessionUse& use, Board board, std::string_view language, std::int64_t points,
         std::int64_t second, std::int64_t unixSeconds, std::string_view matchTicket = {}) = 0;
+
+    // Keeps use.name's report of one match (its reporter and match taken once): Done when it is kept, now
+    // or by an earlier request, so that a report sent again counts once.
+    virtual Change reportCheat(const SessionUse& use, const CheatReport& report) = 0;
 
     // A new session of name, kept as the hash of its token; the account's sessions that have expired
     // by now are dropped.

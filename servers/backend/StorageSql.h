@@ -87,6 +87,14 @@ inline constexpr const char* sessionSeen =
 // The match score of one player: $1 name, $2 the ticket's mac. No row inserted: already kept.
 inline constexpr const char* insertMatchScore =
     "INSERT INTO match_scores (ticket, name) VALUES ($2, $1) ON CONFLICT DO NOTHING";
+// A cheat report: $1 the reporter, $2 the match's mac, $3 the room, $4 the reported player, $5 the reason,
+// $6 the time; kept only when `when` holds, and once per match and reporter.
+inline std::string insertCheatReport(std::string_view when = "1 = 1")
+{
+    return "INSERT INTO cheat_reports (match, reporter, room, reported, reason, at) SELECT CAST($2 AS TEXT), "
+           "CAST($1 AS TEXT), CAST($3 AS TEXT), CAST($4 AS TEXT), CAST($5 AS TEXT), CAST($6 AS BIGINT) WHERE " +
+        std::string(when) + " ON CONFLICT DO NOTHING";
+}
 inline constexpr const char* hasLoginMark =
     "SELECT 1 FROM known_logins k JOIN accounts a ON a.id = k.account WHERE a.name = $1 AND k.mark = $2";
 // No row inserted means no such account (or the mark was there already).

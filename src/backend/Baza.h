@@ -36,6 +36,9 @@ public:
     // the other writes. Same gate as PosaljiPoene; the answer is ignored (the review has already thanked
     // the player).
     platform::Routine PrijaviRijec(std::string rijec, RazlogPrijave razlog);
+    // Reports the opponent of the match Globals.kartaMeca for claims the board did not allow (`razlog`,
+    // see BazaUrl::prijaviVaranje). Same gate as PosaljiPoene; the answer is ignored.
+    platform::Routine PrijaviVaranje(std::string razlog);
 
     // The other writes, through the outbox for the account Globals.igracID (for a guest a request failed at
     // once, nothing kept): the request gives the answer of the first sending ("Greska" after a failure, or

@@ -288,6 +288,7 @@ void Mec::PocniRundu()
         return;
     igraSpremna = true;
     zapis_ = ZapisRunde::Nova(runda);
+    pocetakRunde = engine().time().realTime();
     jaZavrsio = suparnikZavrsio = false;
     cekanje->setActive(false);
     blokirajEkran->setActive(false);
@@ -330,7 +331,7 @@ void Mec::ObracunajPoene()
     int dobijeno = 0;
     if (n >= 1 && n <= 3) {
         Zvuk::Play(efekat::pogodjenaRijec);
-        dobijeno = static_cast<int>(utf8::length(Rijec(n)));
+        dobijeno = Util::PoeniRijeci(Rijec(n));
         zapis_.rijeci[n - 1].ja = SekundaRunde();
         sifra.Promijeni(Globals::poeni, dobijeno);
         igra.IscrtajCrticu(*rijecCrta[n - 1], *rijecTxt[n - 1], Rijec(n), *animiraniPoeni, *canvas, Igra::Strana::Igrac,

@@ -83,6 +83,8 @@ public:
     void PrimiNapad(Smetnja smetnja);
     // The opponent left: the opponent-left panel (its OK wins the match).
     void SuparnikNapustio();
+    // The opponent's claims failed the checks too often: the match is won at once, whatever the round.
+    void PobjedaProtivVaralice();
     // The connection failed: every timer and routine stops and the connection-error panel shows `tekst`.
     void GreskaUKonekciji(const std::string& tekst);
     // A long pause ended the match for this player: the game-interrupted panel.
@@ -170,6 +172,9 @@ public:
     bool vrijemeSuparnikIsteklo = false;
     // A round has started since the last round change.
     bool igraSpremna = false;
+    // Real time (engine seconds, pauses included) at which the current round began: the opponent's clock
+    // runs on while this application is paused.
+    double pocetakRunde = 0;
     bool jaZavrsio = false;
     // The opponent's three finds of this round are counted (a repeat must not count twice).
     bool suparnikZavrsio = false;

@@ -184,6 +184,15 @@ void Mec::SuparnikNapustio()
     protivnikNapustio->setActive(true);
 }
 
+void Mec::PobjedaProtivVaralice()
+{
+    if (mecGotov)
+        return;
+    cancelTimer(timerSledecaRunda_);
+    rundaOdlucena = false;
+    ZavrsiRundu(PobjedaKraj);
+}
+
 void Mec::GreskaUKonekciji(const std::string& tekst)
 {
     vrijemeAktivno = false;

@@ -65,6 +65,13 @@ void IgraVezeZadano::PrijaviRijec(const std::string& rijec, RazlogPrijave razlog
     ekran_.vlasnik->startRoutine(baza_->PrijaviRijec(rijec, razlog));
 }
 
+void IgraVezeZadano::PrijaviVaranje(const std::string& razlog)
+{
+    if (!baza_)
+        baza_ = std::make_unique<Baza>();
+    ekran_.vlasnik->startRoutine(baza_->PrijaviVaranje(razlog), "PrijaviVaranje");
+}
+
 void IgraVezeZadano::DodajOdigranuPartiju()
 {
     if (brojiPartiju) brojiPartiju();

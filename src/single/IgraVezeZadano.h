@@ -25,6 +25,7 @@ public:
     void Pocni(const Ekran& ekran) override;
     void PosaljiPoene(TabelaPoena tabela, int pobjeda) override;
     void PosaljiData() override;
+    void PrijaviVaranje(const std::string& razlog) override;
     // Calls brojiPartiju (nothing while it is unset).
     void PrijaviRijec(const std::string& rijec, RazlogPrijave razlog) override;
     void DodajOdigranuPartiju() override;

@@ -83,6 +83,10 @@ TEST(BazaUrl, EveryOtherScriptKeepsItsKeyOrder)
             "http://b/prijaviRijec.php?ID=Slon&w=2O%C5%BD&Jz=hr&r=nijeRijec&h=" + md5("Slon2OŽnijeRijec")},
         {adrese.prijaviRijec("Slon", "HOUSE", "EN", RazlogPrijave::Uvredljiva),
             "http://b/prijaviRijec.php?ID=Slon&w=HOUSE&Jz=en&r=uvredljiva&h=" + md5("SlonHOUSEuvredljiva")},
+        // The match ticket signed as it stands, encoded like any value.
+        {adrese.prijaviVaranje("Slon", "r1|Slon|Sova|17|ab", "poeni,bonus"),
+            "http://b/prijaviVaranje.php?ID=Slon&mt=r1%7CSlon%7CSova%7C17%7Cab&r=poeni%2Cbonus&h=" +
+                md5("Slonr1|Slon|Sova|17|ab")},
     };
     for (const auto& [built, expected] : cases) EXPECT_EQ(built, expected);
 }
@@ -137,6 +141,7 @@ TEST(BazaUrl, EveryPrivateScriptAndOnlyThoseCarryTheTailAfterItsOwnKeys)
         {sa.ubaciSliku("Slon", 3), adrese.ubaciSliku("Slon", 3)},
         {sa.getKartu("Slon"), adrese.getKartu("Slon")},
         {sa.prijaviRijec("Slon", "HOUSE", "EN", RazlogPrijave::Uvredljiva), adrese.prijaviRijec("Slon", "HOUSE", "EN", RazlogPrijave::Uvredljiva)},
+        {sa.prijaviVaranje("Slon", "r|Slon|Sova|1|m", "broj"), adrese.prijaviVaranje("Slon", "r|Slon|Sova|1|m", "broj")},
     };
     int n = 0;
     for (const auto& [s, bez] : privatni) {

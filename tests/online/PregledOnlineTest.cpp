@@ -4,6 +4,7 @@
 
 #include "localization/Jezik.h"
 #include "online/MrezniProtivnik.h"
+#include "online/ProvjeraPogodaka.h"
 #include "platform/Button.h"
 #include "single/PregledMeca.h"
 
@@ -84,11 +85,13 @@ TEST_F(PregledOnline, TheMatchEndOffersTheSummaryOfEveryRound)
     EXPECT_FALSE(d.element("pregledMecaDugme").active());
     for (int runda = 1; runda <= 3; ++runda) {
         PrimiRundu();
+        // Claims as a human could make them: not before the 22 tiles could be traced, with the bonus left.
+        d.stepSeconds(22 * ProvjeraPogodaka::sekundiPoPolju + 0.2);
         Nadji(2);
         p().Primi("Pog|boris2|6|1");
         p().Primi("Pog|boris2|7|2");
         p().Primi("Pog|boris2|9|3");
-        p().Primi("PogSve|boris2|50");
+        p().Primi("PogSve|boris2|" + std::to_string(static_cast<int>(m().vrijeme)));
         if (runda < 3)
             ASSERT_TRUE(Cekaj([&] { return m().runda == runda + 1; }, Mec::kDoSledeceRunde + 0.1));
     }

@@ -107,9 +107,9 @@ TEST_F(Pregled, LastBoardListsItsWordsAndReportsOneOnce)
     ASSERT_TRUE(d.element("prijavaRijeci").active());
     EXPECT_NE(d.labelText("prijavaTxt").find(Util::ZamjenaSlova(rijec)), std::string::npos);
     d.tap("prijavaNijeRijec");
-    ASSERT_EQ(zapis.prijave.size(), 1u);
-    EXPECT_EQ(zapis.prijave[0].first, rijec);
-    EXPECT_EQ(zapis.prijave[0].second, RazlogPrijave::NijeRijec);
+    ASSERT_EQ(zapis.prijaveRijeci.size(), 1u);
+    EXPECT_EQ(zapis.prijaveRijeci[0].first, rijec);
+    EXPECT_EQ(zapis.prijaveRijeci[0].second, RazlogPrijave::NijeRijec);
     EXPECT_FALSE(d.element("prijavaRijeci").active());
     platform::Element& nakon = *meca().redovi()[0];
     EXPECT_EQ(nakon.find("red0/opis")->get<platform::Label>()->text(), "Reported, thank you");

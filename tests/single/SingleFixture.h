@@ -38,13 +38,15 @@ struct ZabiljezeneVeze : IgraVeze {
         int povezivanja = 0;
         bool povezivanjeUspijeva = false;
         int zatvaranja = 0;
-        std::vector<std::pair<std::string, RazlogPrijave>> prijave;
+        std::vector<std::pair<std::string, RazlogPrijave>> prijaveRijeci;
+        std::vector<std::string> prijave;
     };
     explicit ZabiljezeneVeze(Zapis& z) : zapis(z) {}
     void Pocni(const Ekran&) override {}
     void PosaljiPoene(TabelaPoena tabela, int pobjeda) override { zapis.poeni.emplace_back(tabela, pobjeda); }
     void PosaljiData() override { ++zapis.spremanja; }
-    void PrijaviRijec(const std::string& rijec, RazlogPrijave razlog) override { zapis.prijave.emplace_back(rijec, razlog); }
+    void PrijaviRijec(const std::string& rijec, RazlogPrijave razlog) override { zapis.prijaveRijeci.emplace_back(rijec, razlog); }
+    void PrijaviVaranje(const std::string& razlog) override { zapis.prijave.push_back(razlog); }
     void DodajOdigranuPartiju() override { ++zapis.partije; }
     void UnistiBanerGlavnogMenija() override {}
     void UnistiBanerMultiplayera() override {}

@@ -58,7 +58,7 @@ std::string enc(std::string_view text)
 }
 
 const char* const tables[] = {"accounts", "scores", "standings", "friends", "friend_requests", "match_scores",
-    "sessions", "word_reports"};
+    "sessions", "cheat_reports", "word_reports"};
 
 // Runs sql (statements separated by ";") on the test's database; the rows of the last one as
 // "column,column,\n" each.
@@ -703,6 +703,48 @@ TEST_P(BackendHttp, ScoresWithinTheRulesOnlyAndOneMatchScorePerTicket)
     EXPECT_EQ(login("Slon", "lozinka"), "6|0|0|0|0|4|0|0");
 }
 
+// A player's report of an opponent's impossible claims: kept once per match and reporter, naming the
+// match's room and the ticket's other player; anything it cannot be sure of is refused with nothing kept.
+TEST_P(BackendHttp, ACheatReportIsKeptOncePerMatchNamingTheRoomAndTheOpponent)
+{
+    ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
+    const servers::Tickets tickets(test::testServerSecret);
+    const std::int64_t now = BackendService::systemUnixSeconds();
+    const auto report = [&](const std::string& ticket, const std::string& reason, std::optional<std::string> signedText = {}) {
+        return privateGet("Slon", "/prijaviVaranje.php?ID=Slon&mt=" + enc(ticket) + "&r=" + enc(reason) + "&h=" + sign(signedText.value_or("Slon" + ticket)));
+    };
+    const std::string ticket = tickets.signMatch("sobaA", "Rival", "Slon", now - 100);
+    const std::string mac = ticket.substr(ticket.rfind('|') + 1);
+    const std::string kept = "SELECT match, reporter, room, reported, reason FROM cheat_reports ORDER BY room";
+    EXPECT_EQ(report(ticket, "poeni,prerano,bonus"), "OK");
+    EXPECT_EQ(runSql(db, kept), mac + ",Slon,sobaA,Rival,poeni,prerano,bonus,\n");
+    EXPECT_EQ(report(ticket, "rijec,rijec,rijec"), "OK") << "a report sent again counts once";
+    EXPECT_EQ(runSql(db, kept), mac + ",Slon,sobaA,Rival,poeni,prerano,bonus,\n");
+
+    const std::string before = dumpDatabase(db);
+    const std::string other = tickets.signMatch("sobaB", "Slon", "Vuk", now - 100);
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"a match of others", report(tickets.signMatch("sobaC", "Rival", "Vuk", now - 100), "poeni")},
+        {"a ticket signed with another secret", report(servers::Tickets("other").signMatch("sobaD", "Slon", "Vuk", now - 100), "poeni")},
+        {"a match of long ago", report(tickets.signMatch("sobaE", "Slon", "Vuk", now - servers::Tickets::matchTicketSeconds - 120), "poeni")},
+        {"a hub ticket", report(tickets.signHub("Slon", now), "poeni")},
+        {"no ticket", report("", "poeni")},
+        {"no reason", report(other, "")},
+        {"an unknown reason", report(other, "poeni,hack")},
+        {"an empty reason among them", report(other, "poeni,,bonus")},
+        {"too many reasons", report(other, "poeni,poeni,poeni,poeni,poeni,poeni,poeni,poeni,poeni")},
+        {"a wrong signature", report(other, "poeni", "Slon")},
+        {"no session", get("/prijaviVaranje.php?ID=Slon&mt=" + enc(other) + "&r=poeni&h=" + sign("Slon" + other))},
+    };
+    for (const auto& [what, answer] : refused) EXPECT_EQ(answer, "Greska") << what;
+    EXPECT_EQ(dumpDatabase(db), before);
+    EXPECT_EQ(report(other, "broj"), "OK") << "the session goes on after the refusals";
+    // The same request again (a resend of the game's outbox) is told apart as one already applied.
+    const std::string sent = withSession("Slon", "/prijaviVaranje.php?ID=Slon&mt=" + enc(ticket) + "&r=poeni&h=" + sign("Slon" + ticket));
+    EXPECT_EQ(get(sent), "OK");
+    EXPECT_EQ(answerAndRefusal(sent), "Greska/used");
+}
+
 TEST_P(BackendHttp, AHubTicketNamesTheSessionsAccount)
 {
     ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
@@ -777,9 +819,9 @@ TEST_P(BackendHttp, AccountsOfOneKeyFromBeforeKeysAllSurviveTheMigration)
     server.reset();
     // Back to the schema before name keys, with look-alikes that it let in.
     const std::string version = isPostgresUrl(db) ? "UPDATE schema_version SET version = 2" : "PRAGMA user_version = 2";
-    runSql(db, "DROP TABLE word_reports; DROP TABLE known_logins; DROP INDEX accounts_by_name_key; ALTER TABLE accounts DROP COLUMN name_key; " + version + ";" + "INSERT INTO accounts (name, password, device, created) SELECT n.name, a.password, 'd9', a.created "
-                                                                                                                                                                  "FROM accounts a, (SELECT 'VESNA' AS name UNION ALL SELECT 'vesna' UNION ALL SELECT 'Vic\xE2\x80\x8Bxxx') n "
-                                                                                                                                                                  "WHERE a.name = 'Vesna'");
+    runSql(db, "DROP TABLE word_reports; DROP TABLE cheat_reports; DROP TABLE known_logins; DROP INDEX accounts_by_name_key; ALTER TABLE accounts DROP COLUMN name_key; " + version + ";" + "INSERT INTO accounts (name, password, device, created) SELECT n.name, a.password, 'd9', a.created "
+                                                                                                                                                                                            "FROM accounts a, (SELECT 'VESNA' AS name UNION ALL SELECT 'vesna' UNION ALL SELECT 'Vic\xE2\x80\x8Bxxx') n "
+                                                                                                                                                                                            "WHERE a.name = 'Vesna'");
     server = start();
     const std::string rows = runSql(db, "SELECT id, name_key FROM accounts ORDER BY id");
     // The oldest keeps the key, the later ones get their id after a "|".
