@@ -673,6 +673,8 @@ Reply BackendService::reportWord(Call& call)
         case Change::NotFound:
             return word(limit);
         case Change::SessionRefused:
+            // Marked as every private write's refusal is, so that the outbox drops a resend already applied.
+            return refusedBySession(call, name);
         case Change::Failed:
             break;
     }

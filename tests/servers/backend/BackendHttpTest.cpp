@@ -487,6 +487,10 @@ TEST_P(BackendHttp, WordReportsAreKeptOncePerAccountWithinADaysLimitAndBadOnesCh
     EXPECT_EQ(runSql(db, "SELECT count(*) FROM word_reports WHERE word = 'PLATE'"), "1,\n");
     runSql(db, "UPDATE word_reports SET at = at - 86401");
     EXPECT_EQ(report("Slon", "PLATE", "en", "nijeRijec"), "OK");
+    // The same request again (a resend of the game's outbox) is told apart as one already applied.
+    const std::string sent = withSession("Slon", "/prijaviRijec.php?ID=Slon&w=MOUSE&Jz=en&r=uvredljiva&h=" + sign("SlonMOUSEuvredljiva"));
+    EXPECT_EQ(get(sent), "OK");
+    EXPECT_EQ(answerAndRefusal(sent), "Greska/used");
 }
 
 TEST_P(BackendHttp, FriendRequestsAndFriendsWithEveryAnswer)
