@@ -218,11 +218,12 @@ private:
 };
 
 BackendService::BackendService(Storage& storage, std::string signingKey, std::string serverSecret, HashCost cost,
-    LoginLimiter& limiter, SignUpGate& gate, KnownLogins& known, UnixClock now)
+    Counters startingStock, LoginLimiter& limiter, SignUpGate& gate, KnownLogins& known, UnixClock now)
     : storage_(storage),
       signature_(std::move(signingKey)),
       tickets_(std::move(serverSecret)),
       hasher_(cost),
+      startingStock_(startingStock),
       limiter_(limiter),
       gate_(gate),
       known_(known),
@@ -402,7 +403,7 @@ Reply BackendService::createAccount(Call& call)
     if (!gate_.admit(challenge, nonce) || !limiter_.admitSignUp(call.address(), device)) return word(greska);
     const auto hashed = hasher_.hash(digest);
     if (!hashed) return word(greska);
-    switch (storage_.createAccount(name, *hashed, device, now_())) {
+    switch (storage_.createAccount(name, *hashed, device, now_(), startingStock_)) {
         case Creation::Created:
             return word(ok);
         case Creation::NameTaken:

@@ -802,11 +802,11 @@ Lookup PostgresStorage::deviceHasAccount(std::string_view device)
 }
 
 Creation PostgresStorage::createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
-    std::int64_t unixSeconds)
+    std::int64_t unixSeconds, const Counters& start)
 {
     const auto key = nameKey(name);
     if (!key) return Creation::Failed;
-    WriteJob job{Sql::InsertAccount, {name, passwordHash, device, unixSeconds, std::string_view(*key)}};
+    WriteJob job{Sql::InsertAccount, {name, passwordHash, device, unixSeconds, std::string_view(*key), start.coins, start.bombs, start.ice, start.earthquakes, start.hints}};
     write(job);
     if (!job.result) return Creation::Failed;
     return changedRows(job.result.get()) ? Creation::Created : Creation::NameTaken;

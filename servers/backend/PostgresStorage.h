@@ -37,7 +37,7 @@ public:
 
     Lookup deviceHasAccount(std::string_view device) override;
     Creation createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
-        std::int64_t unixSeconds) override;
+        std::int64_t unixSeconds, const Counters& start) override;
     AccountLookup findAccount(std::string_view name) override;
     Change setPasswordHash(std::string_view name, std::string_view passwordHash) override;
     Change setAvatar(const SessionUse& use, std::int64_t avatar) override;

@@ -575,7 +575,7 @@ Lookup SqliteStorage::deviceHasAccount(std::string_view device)
 }
 
 Creation SqliteStorage::createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
-    std::int64_t unixSeconds)
+    std::int64_t unixSeconds, const Counters& start)
 {
     const auto key = nameKey(name);
     if (!key) return Creation::Failed;
@@ -583,6 +583,7 @@ Creation SqliteStorage::createAccount(std::string_view name, std::string_view pa
     const bool committed = runWrite([&](Connection& connection) {
         Query query(connection, Sql::InsertAccount);
         query.bind(name).bind(passwordHash).bind(device).bind(unixSeconds).bind(*key);
+        query.bind(start.coins).bind(start.bombs).bind(start.ice).bind(start.earthquakes).bind(start.hints);
         if (!query.run()) return false;
         outcome = sqlite3_changes(connection.db()) > 0 ? Creation::Created : Creation::NameTaken;
         return outcome == Creation::Created;

@@ -28,6 +28,11 @@ struct Counters {
     std::int64_t xp = 0;
 };
 
+// What a new account starts with unless the operator says otherwise (tessarion-backend --start-coins and
+// the like): the guests' stock of the game's build configuration (assets/config/README.md), so that a
+// player who signs up has what a guest has.
+inline constexpr Counters defaultStartingStock{.coins = 100, .bombs = 2, .ice = 2, .earthquakes = 2, .hints = 3};
+
 struct Account {
     std::string passwordHash;  // argon2id string, never the client's digest itself
     Counters counters;
@@ -140,10 +145,10 @@ public:
     virtual ~Storage() = default;
 
     virtual Lookup deviceHasAccount(std::string_view device) = 0;
-    // New accounts start with the default Counters and avatar 0. NameTaken when name, or another name
-    // with the same key (NameKey.h), has an account.
+    // A new account starts with the coins and power-ups of start, at level 1 with 0 XP and avatar 0.
+    // NameTaken when name, or another name with the same key (NameKey.h), has an account.
     virtual Creation createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
-        std::int64_t unixSeconds) = 0;
+        std::int64_t unixSeconds, const Counters& start) = 0;
     virtual AccountLookup findAccount(std::string_view name) = 0;
     virtual Change setPasswordHash(std::string_view name, std::string_view passwordHash) = 0;
     virtual Change setAvatar(const SessionUse& use, std::int64_t avatar) = 0;

@@ -11,9 +11,10 @@
 namespace tessarion::backend::sql {
 
 inline constexpr const char* deviceKnown = "SELECT 1 FROM accounts WHERE device = $1 LIMIT 1";
-// No row inserted means the name, or its key (NameKey.h), is taken.
+// No row inserted means the name, or its key (NameKey.h), is taken. $6 to $10: the starting stock.
 inline constexpr const char* insertAccount =
-    "INSERT INTO accounts (name, password, device, created, name_key) VALUES ($1, $2, $3, $4, $5) ON CONFLICT DO NOTHING";
+    "INSERT INTO accounts (name, password, device, created, name_key, coins, bombs, ice, earthquakes, hints) "
+    "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) ON CONFLICT DO NOTHING";
 inline constexpr const char* findAccount =
     "SELECT password, coins, bombs, ice, earthquakes, hints, level, xp, avatar FROM accounts WHERE name = $1";
 inline constexpr const char* accountId = "SELECT id FROM accounts WHERE name = $1";

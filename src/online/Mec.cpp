@@ -86,6 +86,12 @@ void Mec::bind(platform::LayoutBinder& b)
     b("greskaUKonekcijiTxt", greskaUKonekcijiTxt);
     b("prekinutaIgra", prekinutaIgra);
     b("prekinutaIgraTxt", prekinutaIgraTxt);
+    b("nemaZalihe", nemaZalihe);
+    b("nemaZaliheTxt", nemaZaliheTxt);
+    b("nemaZaliheDaTxt", nemaZaliheDaTxt);
+    b("nemaZaliheNeTxt", nemaZaliheNeTxt);
+    b("nemaZaliheDa", nemaZaliheDa_);
+    b("nemaZaliheNe", nemaZaliheNe_);
     b("funPanel", funPanel);
     b("funPanelCanvas", funPanelCanvas);
     b("dugmeBomba", dugmeBomba);
@@ -153,6 +159,8 @@ void Mec::start()
     pregledMecaDugme->setActive(false);
     if (Globals::ulogovan && !Globals::ulogovanKaoGost)
         pregledMeca->prijavi = [this](const std::string& rijec, RazlogPrijave razlog) { veze_->PrijaviRijec(rijec, razlog); };
+    nemaZaliheDa_->setAction([this] { TipkaZvuk(); NemaZalihe_DugmeDA(); });
+    nemaZaliheNe_->setAction([this] { TipkaZvuk(); nemaZalihe->setActive(false); });
     igra.Zvuk.Play = &Zvuk::Play;
     igra.Zvuk.Stop = &Zvuk::Stop;
     if (auto* bedz = animiraniPoeni->get<Poeni>())
@@ -205,6 +213,9 @@ void Mec::PostaviJezik()
     Prevedi(prekinutaIgraTxt, "Multi.PrekinutaIgra");
     Prevedi(greskaUKonekcijiTxt, "Multi.GreskaKonekcija");
     Prevedi(pozivZaIgruEkranText, "PozivZaIgru.U_toku_igre");
+    Prevedi(nemaZaliheTxt, "MP.NemaZalihe");
+    Prevedi(nemaZaliheDaTxt, "Sve.Da");
+    Prevedi(nemaZaliheNeTxt, "Sve.Ne");
     if (auto* t = svePogodjeno->find("krajIgreButonTxt"))
         Prevedi(t->get<platform::Label>(), "Multi.KrajIgreButton");
     if (auto* t = pregledMecaDugme->find("pregledMecaDugmeTxt"))

@@ -57,6 +57,8 @@ public:
     void update() override;
     void onPause() override;
     void onResume() override;
+    // Closed mid-match (window, quit signal): the opponent is told the player left, as by the leave button.
+    void onQuit() override;
 
     // --- For the opponent ---
     // Draws the round's words and board into Globals::rijec1-3, the paths and mr. False when the word
@@ -110,6 +112,9 @@ public:
     void Ispali_Led() { Ispali(Smetnja::Led); }
     void Ispali_Zemljotres() { Ispali(Smetnja::Zemljotres); }
     void Ispali_Pomoc();
+    // Offers the store (after the match) for a power-up with none left.
+    void PonudiProdavnicu();
+    void NemaZalihe_DugmeDA();
     void ProvjeriStanjeDugmica();
     void TipkaZvuk();
 
@@ -137,6 +142,9 @@ public:
     platform::Label* greskaUKonekcijiTxt = nullptr;
     platform::Element* prekinutaIgra = nullptr;
     platform::Label* prekinutaIgraTxt = nullptr;
+    // The store offer for a power-up with none left.
+    platform::Element* nemaZalihe = nullptr;
+    platform::Label *nemaZaliheTxt = nullptr, *nemaZaliheDaTxt = nullptr, *nemaZaliheNeTxt = nullptr;
     platform::Element *funPanel = nullptr, *funPanelCanvas = nullptr;
     platform::Button *dugmeBomba = nullptr, *dugmeLed = nullptr, *dugmeZemljotres = nullptr, *dugmePomoc = nullptr;
     platform::Label *brojBomba = nullptr, *brojLed = nullptr, *brojZemljotres = nullptr, *brojPomoc = nullptr;
@@ -225,5 +233,5 @@ private:
     platform::TimerId timerSledecaRunda_ = 0;
     platform::Button *izlazakDa_ = nullptr, *izlazakNe_ = nullptr, *izlazDugme_ = nullptr,
                      *protivnikNapustioDugme_ = nullptr, *greskaDugme_ = nullptr, *prekinutaIgraDugme_ = nullptr,
-                     *krajDugme_ = nullptr;
+                     *krajDugme_ = nullptr, *nemaZaliheDa_ = nullptr, *nemaZaliheNe_ = nullptr;
 };

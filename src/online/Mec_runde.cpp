@@ -47,6 +47,8 @@ void Mec::ZavrsiRundu(Ishod ishod)
     if (rundaOdlucena)
         return;
     rundaOdlucena = true;
+    // The store offer never stays over the round's result.
+    nemaZalihe->setActive(false);
     // A clock-out wait still running belongs to this round: it must not act on the next round's count.
     stopRoutine("IstekloVrijeme");
     protivnik_->RundaGotova();
@@ -264,6 +266,12 @@ void Mec::IzlazakIzIgre_DugmeDA()
     vrijemeAktivno = false;
     protivnik_->Izlazak();
     engine().loadScreen(ImenaEkrana::GlavniMeni);
+}
+
+void Mec::onQuit()
+{
+    if (!mecGotov)
+        protivnik_->Izlazak();
 }
 
 void Mec::IzlazakIzIgre_DugmeNE()

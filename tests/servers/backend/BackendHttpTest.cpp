@@ -35,6 +35,9 @@ using test::RawConnection;
 using test::TempDir;
 
 const std::string key = "probni-kljuc";
+// A new account's login answer: the default starting stock (100 coins, 2 bombs, 2 ice, 2 earthquakes,
+// 3 hints), level 1, no XP, avatar 0.
+const std::string newAccount = "100|2|2|2|3|1|0|0";
 
 std::string md5(const std::string& text) { return Signature::md5Hex(text); }
 std::string sign(const std::string& text) { return md5(text + key); }
@@ -336,9 +339,9 @@ TEST_P(BackendHttp, AccountsFromCreationToLogin)
     EXPECT_EQ(create("Slon", "druga", "device-2"), "ZAUZETO");
     // A name beyond ASCII travels percent-encoded and is signed as it is.
     EXPECT_EQ(create("Čavka m", "lozinka", "device-3"), "OK");
-    EXPECT_EQ(login("Čavka m", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Čavka m", "lozinka"), newAccount);
 
-    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Slon", "lozinka"), newAccount);
     EXPECT_EQ(login("Slon", "pogresna"), "NEMA");
     EXPECT_EQ(login("Nepoznat", "lozinka"), "NEMA");
 
@@ -350,6 +353,12 @@ TEST_P(BackendHttp, AccountsFromCreationToLogin)
     EXPECT_EQ(login("Slon", "lozinka"), "12|1|0|3|2|4|350|12");
     EXPECT_EQ(avatar("Nepoznat", 3), "Greska");
     EXPECT_EQ(counters("Nepoznat", {1, 1, 1, 1, 1, 1, 1}), "Greska");
+
+    // The operator's starting stock goes to the accounts made from then on; earlier ones keep theirs.
+    restart({"--start-coins", "7", "--start-bombs", "1", "--start-ice", "0", "--start-earthquakes", "4", "--start-hints", "9"});
+    EXPECT_EQ(create("Sova", "lozinka", "device-4"), "OK");
+    EXPECT_EQ(login("Sova", "lozinka"), "7|1|0|4|9|1|0|0");
+    EXPECT_EQ(login("Čavka m", "lozinka"), newAccount);
 
     // The password digest is stored only as an argon2id string, and the log never shows it or a
     // signature.
@@ -367,9 +376,9 @@ TEST_P(BackendHttp, AHashOfAnotherCostIsRenewedAtTheNextLogin)
     ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
     EXPECT_NE(dumpDatabase(db).find("$argon2id$v=19$m=8,t=1,"), std::string::npos);
     restart({"--hash-ops", "2"});
-    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Slon", "lozinka"), newAccount);
     EXPECT_NE(dumpDatabase(db).find("$argon2id$v=19$m=8,t=2,"), std::string::npos);
-    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Slon", "lozinka"), newAccount);
     EXPECT_EQ(login("Slon", "pogresna"), "NEMA");
 }
 
@@ -382,7 +391,7 @@ TEST_P(BackendHttp, LeaderboardsOfBothTablesInTheFourPeriods)
         ASSERT_TRUE(opened) << opened.error();
         const std::unique_ptr<Storage>& store = *opened;
         const std::int64_t longAgo = BackendService::systemUnixSeconds() - 40 * 86400;
-        ASSERT_EQ(store->createAccount("Vuk", "unused", "device-v", longAgo), Creation::Created);
+        ASSERT_EQ(store->createAccount("Vuk", "unused", "device-v", longAgo, {}), Creation::Created);
         test::StoreSessions sessions(*store, longAgo);
         ASSERT_EQ(store->addScore(sessions.use("Vuk"), Board::Single, "nj", 900, 20, longAgo), Change::Done);
         ASSERT_EQ(store->addScore(sessions.use("Vuk"), Board::Match, "nj", 500, 1, longAgo), Change::Done);
@@ -538,8 +547,8 @@ TEST_P(BackendHttp, BadInputIsAnsweredGreskaAndChangesNothing)
     // Names holding SQL are only ever data: one short enough to be a name is stored as it is.
     const std::string sqlName = "x'OR'1'='1";
     ASSERT_EQ(create(sqlName, "lozinka", "d2"), "OK");
-    EXPECT_EQ(login(sqlName, "lozinka"), "0|0|0|0|0|1|0|0");
-    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login(sqlName, "lozinka"), newAccount);
+    EXPECT_EQ(login("Slon", "lozinka"), newAccount);
 
     const std::string s = digest("lozinka");
     const std::string longValue(300, 'd');
@@ -583,7 +592,7 @@ TEST_P(BackendHttp, BadInputIsAnsweredGreskaAndChangesNothing)
     // Each carries Slon's session, so it is refused for its own fault.
     for (const auto& [what, target] : cases) EXPECT_EQ(privateGet("Slon", target), "Greska") << what;
     EXPECT_EQ(dumpDatabase(db), before);
-    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Slon", "lozinka"), newAccount);
 }
 
 TEST_P(BackendHttp, PrivateRequestsNeedTheAccountsOwnFreshSession)
@@ -769,11 +778,11 @@ TEST_P(BackendHttp, RepeatedWrongPasswordsLockTheLoginFromThatAddressOnly)
     for (int i = 0; i < 6; ++i) EXPECT_EQ(login("Slon", "pogresna"), "NEMA") << i;
     // Locked now from here: even the right password is refused without being checked.
     EXPECT_EQ(login("Slon", "lozinka"), "Greska");
-    EXPECT_EQ(login("Sova", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Sova", "lozinka"), newAccount);
     // The owner, from an address that has not failed, is checked and gets in.
     from = "127.0.0.2";
     EXPECT_EQ(login("Slon", "pogresna"), "NEMA");
-    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Slon", "lozinka"), newAccount);
 }
 
 TEST_P(BackendHttp, SignUpsAreLimitedPerAddressAndPerDevice)
@@ -787,8 +796,8 @@ TEST_P(BackendHttp, SignUpsAreLimitedPerAddressAndPerDevice)
     EXPECT_EQ(create("Treci", "lozinka", "d1"), "OK");
     EXPECT_EQ(create("Cetvrti", "lozinka", "d1"), "Greska") << "device d1 has had its two";
     EXPECT_EQ(create("Cetvrti", "lozinka", "d5"), "OK");
-    EXPECT_EQ(login("Treci", "lozinka"), "0|0|0|0|0|1|0|0");
-    EXPECT_EQ(login("Cetvrti", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Treci", "lozinka"), newAccount);
+    EXPECT_EQ(login("Cetvrti", "lozinka"), newAccount);
 }
 
 TEST_P(BackendHttp, NamesAlikeButForCaseOrCompositionAreOneNameAndInvisibleCodePointsAreRefused)
@@ -811,7 +820,7 @@ TEST_P(BackendHttp, NamesAlikeButForCaseOrCompositionAreOneNameAndInvisibleCodeP
     EXPECT_EQ(dumpDatabase(db), before);
     EXPECT_EQ(create("Vicxxx", "lozinka", "d5"), "OK");
     // Logins and friends go by the exact name.
-    EXPECT_EQ(login("Vesna", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Vesna", "lozinka"), newAccount);
     EXPECT_EQ(login("VESNA", "lozinka"), "NEMA");
     EXPECT_EQ(friendCall("dodajPrijatelja.php", "Vicxxx", "VESNA"), "NEMA");
     EXPECT_EQ(friendCall("dodajPrijatelja.php", "Vicxxx", "Vesna"), "OK");
@@ -839,8 +848,9 @@ TEST_P(BackendHttp, AccountsOfOneKeyFromBeforeKeysAllSurviveTheMigration)
                                                                                       : key);
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"vesna", "vesna|id", "vesna|id", "vicxxx"})) << rows;
+    // Vesna was signed up; the others were copied from her by SQL, with the columns' own zero stock.
     for (const std::string name : {"Vesna", "VESNA", "vesna", "Vic\xE2\x80\x8Bxxx"}) {
-        EXPECT_EQ(login(name, "lozinka"), "0|0|0|0|0|1|0|0") << name;
+        EXPECT_EQ(login(name, "lozinka"), name == "Vesna" ? newAccount : "0|0|0|0|0|1|0|0") << name;
     }
     EXPECT_EQ(create("vEsNa", "lozinka", "d2"), "ZAUZETO");
     EXPECT_EQ(create("Vicxxx", "lozinka", "d3"), "ZAUZETO");
@@ -899,14 +909,14 @@ TEST_P(BackendHttp, SignUpsPastTheBurstSolveAChallengeAndHonestOnesGetThroughAFl
     EXPECT_EQ(signUp("Posten", "lozinka", "honest-device"), "OK");
     stop = true;
     for (std::thread& flooder : flooders) flooder.join();
-    EXPECT_EQ(login("Posten", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Posten", "lozinka"), newAccount);
 }
 
 TEST_P(BackendHttp, TheOwnerFromAKnownAddressOrDeviceGetsInWhileGuessersLockTheName)
 {
     ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
     from = "127.0.0.5";
-    ASSERT_EQ(login("Slon", "lozinka", "owner-device"), "0|0|0|0|0|1|0|0");
+    ASSERT_EQ(login("Slon", "lozinka", "owner-device"), newAccount);
     // 61 wrong guesses, five from each address: one past the 60 the name allows from anywhere.
     for (int guess = 0; guess < 61; ++guess) {
         from = "127.0.1." + std::to_string(guess / 5 + 1);
@@ -916,10 +926,10 @@ TEST_P(BackendHttp, TheOwnerFromAKnownAddressOrDeviceGetsInWhileGuessersLockTheN
     EXPECT_EQ(login("Slon", "lozinka"), "Greska") << "a stranger address is held back";
     EXPECT_EQ(login("Slon", "lozinka", "another-device"), "Greska");
     from = "127.0.0.5";
-    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0") << "the owner's address";
+    EXPECT_EQ(login("Slon", "lozinka"), newAccount) << "the owner's address";
     from = "127.0.0.100";
-    EXPECT_EQ(login("Slon", "lozinka", "owner-device"), "0|0|0|0|0|1|0|0") << "the owner's device";
-    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0") << "and now this address too";
+    EXPECT_EQ(login("Slon", "lozinka", "owner-device"), newAccount) << "the owner's device";
+    EXPECT_EQ(login("Slon", "lozinka"), newAccount) << "and now this address too";
     for (const std::string bad : {std::string("&dID="), "&dID=" + std::string(300, 'd')}) {
         const std::string s = digest("lozinka");
         EXPECT_EQ(get("/getDataNovi.php?ID=Slon&Sif=" + s + bad + "&H=" + sign("Slon" + s)), "Greska") << bad.size();
@@ -1062,7 +1072,7 @@ TEST_P(BackendCluster, ALockSetThroughOneNodeHoldsOnTheOther)
     via = second.get();
     EXPECT_EQ(login("Slon", "lozinka"), "Greska");
     from = "127.0.0.2";
-    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Slon", "lozinka"), newAccount);
 }
 
 TEST_P(BackendCluster, SignUpPaceAndUsedChallengesAreSharedByTheNodes)

@@ -44,8 +44,8 @@ struct Backend {
         if (!opened) std::abort();
         storage = std::move(*opened);
         known = std::make_unique<KnownLogins>(*storage, tickets, &BackendService::systemUnixSeconds);
-        service = std::make_unique<BackendService>(*storage, "fuzz-key", "fuzz-secret", HashCost{1, 8 * 1024}, limiter,
-            gate, *known);
+        service = std::make_unique<BackendService>(*storage, "fuzz-key", "fuzz-secret", HashCost{1, 8 * 1024},
+            defaultStartingStock, limiter, gate, *known);
     }
     // The store's files go with the run (the open store reads on from them until it closes).
     ~Backend()

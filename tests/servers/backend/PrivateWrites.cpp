@@ -38,8 +38,8 @@ std::string stateOf(Storage& store, std::int64_t now)
 
 void checkPrivateWritesInSession(Storage& store, std::int64_t now)
 {
-    ASSERT_EQ(store.createAccount("Slon", "hash", "device-s", now), Creation::Created);
-    ASSERT_EQ(store.createAccount("Sova", "hash", "device-o", now), Creation::Created);
+    ASSERT_EQ(store.createAccount("Slon", "hash", "device-s", now, {}), Creation::Created);
+    ASSERT_EQ(store.createAccount("Sova", "hash", "device-o", now, {}), Creation::Created);
     StoreSessions sessions(store, now);
     // Slon has a friend request from Sova waiting, so that the friend writes have something to undo.
     ASSERT_EQ(store.requestFriendship(sessions.use("Sova"), "Slon", now), FriendRequest::Stored);
