@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,8 +36,8 @@ int fail(const std::string& message)
 
 int main(int argc, char** argv)
 {
-    // Loaded meanwhile: the display's start below takes longer.
-    platform::HttpClient::loadLibraryAhead();
+    // Loaded meanwhile: the display's start below takes longer. Waited for on every return from main.
+    const std::future<void> httpLibrary = platform::HttpClient::loadLibraryAhead();
     auto flags = app::parseFlags(std::vector<std::string>(argv + 1, argv + argc));
     if (!flags) {
         std::fprintf(stderr, "tessarion: %s\n", flags.error().c_str());

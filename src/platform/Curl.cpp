@@ -31,10 +31,9 @@ void load()
 
 }  // namespace
 
-void Curl::loadAhead()
+std::future<void> Curl::loadAhead()
 {
-    // Waited for at exit, if the game is that quick.
-    static std::future<void> ahead = std::async(std::launch::async, [] { std::call_once(loading, load); });
+    return std::async(std::launch::async, [] { std::call_once(loading, load); });
 }
 
 const Curl& Curl::get()

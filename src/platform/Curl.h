@@ -5,6 +5,8 @@
 
 #include <curl/curl.h>
 
+#include <future>
+
 namespace platform {
 
 // The libcurl functions the clients call, as curl_<name> is called in the library. The fields drop the
@@ -32,8 +34,10 @@ struct Curl {
     TESSARION_CURL_FUNCTIONS(TESSARION_CURL_FIELD)
 #undef TESSARION_CURL_FIELD
 
-    // Starts loading the library (and its process-wide set-up) on a thread of its own; call it first thing.
-    static void loadAhead();
+    // Starts loading the library (and its process-wide set-up) on a thread of its own; call it first thing
+    // and keep what it gives until the program ends: dropping it waits for the loading, which must not be
+    // under way while the program exits (OpenSSL's exit handler would pull its locks from under it).
+    [[nodiscard]] static std::future<void> loadAhead();
     // The loaded library, waiting for the loading when it is under way and loading it here when nobody
     // started it. A library or function that is missing stops the program with its name.
     static const Curl& get();

@@ -68,7 +68,7 @@ HttpClient& HttpClient::shared()
     return client;
 }
 
-void HttpClient::loadLibraryAhead() { Curl::loadAhead(); }
+std::future<void> HttpClient::loadLibraryAhead() { return Curl::loadAhead(); }
 
 void HttpClient::setTrustedAuthorities(std::string caFile) { impl_->caFile = std::move(caFile); }
 
