@@ -40,9 +40,9 @@ public:
 
     Lookup deviceHasAccount(std::string_view device) override { return store_.deviceHasAccount(device); }
     Creation createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
-        std::int64_t unixSeconds) override
+        std::int64_t unixSeconds, const Counters& start) override
     {
-        return store_.createAccount(name, passwordHash, device, unixSeconds);
+        return store_.createAccount(name, passwordHash, device, unixSeconds, start);
     }
     AccountLookup findAccount(std::string_view name) override { return store_.findAccount(name); }
     Change setPasswordHash(std::string_view name, std::string_view passwordHash) override
@@ -69,6 +69,11 @@ public:
     Change declineRequest(const SessionUse& use, std::string_view requester) override
     {
         return store_.declineRequest(use, requester);
+    }
+    Change reportWord(const SessionUse& use, std::string_view language, std::string_view word, std::string_view reason,
+        std::int64_t unixSeconds, std::int64_t dayLimit) override
+    {
+        return store_.reportWord(use, language, word, reason, unixSeconds, dayLimit);
     }
     Change removeFriend(const SessionUse& use, std::string_view other) override
     {

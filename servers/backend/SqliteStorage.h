@@ -23,7 +23,7 @@ class SqliteStorage final : public Storage {
 public:
     bool reachable() override;
     // The schema this build creates and understands (kept in PRAGMA user_version).
-    static constexpr int schemaVersion = 4;
+    static constexpr int schemaVersion = 5;
 
     // Opens or creates the file, switches it to WAL and migrates it to schemaVersion. readers is the
     // number of connections kept for reading (at least 1); one more, on a thread of its own, serves
@@ -34,7 +34,7 @@ public:
 
     Lookup deviceHasAccount(std::string_view device) override;
     Creation createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
-        std::int64_t unixSeconds) override;
+        std::int64_t unixSeconds, const Counters& start) override;
     AccountLookup findAccount(std::string_view name) override;
     Change setPasswordHash(std::string_view name, std::string_view passwordHash) override;
     Change setAvatar(const SessionUse& use, std::int64_t avatar) override;
@@ -54,6 +54,8 @@ public:
     Change acceptRequest(const SessionUse& use, std::string_view requester) override;
     Change declineRequest(const SessionUse& use, std::string_view requester) override;
     Change removeFriend(const SessionUse& use, std::string_view other) override;
+    Change reportWord(const SessionUse& use, std::string_view language, std::string_view word, std::string_view reason,
+        std::int64_t unixSeconds, std::int64_t dayLimit) override;
     Lookup hasLoginMark(std::string_view name, std::string_view mark) override;
     Change addLoginMark(std::string_view name, std::string_view mark, std::int64_t unixSeconds) override;
 

@@ -28,6 +28,11 @@ struct Counters {
     std::int64_t xp = 0;
 };
 
+// What a new account starts with unless the operator says otherwise (tessarion-backend --start-coins and
+// the like): the guests' stock of the game's build configuration (assets/config/README.md), so that a
+// player who signs up has what a guest has.
+inline constexpr Counters defaultStartingStock{.coins = 100, .bombs = 2, .ice = 2, .earthquakes = 2, .hints = 3};
+
 struct Account {
     std::string passwordHash;  // argon2id string, never the client's digest itself
     Counters counters;
@@ -58,6 +63,9 @@ struct Ranking {
 };
 
 inline constexpr std::size_t rankingRows = 100;
+
+// The span within which an account's word reports are counted against its limit.
+inline constexpr std::int64_t reportDaySeconds = 86400;
 
 // One use of a session by a request: the hash of the token it carried, the account it names, its
 // sequence number, the time, and the expiry the session gets when the use is accepted.
@@ -137,10 +145,10 @@ public:
     virtual ~Storage() = default;
 
     virtual Lookup deviceHasAccount(std::string_view device) = 0;
-    // New accounts start with the default Counters and avatar 0. NameTaken when name, or another name
-    // with the same key (NameKey.h), has an account.
+    // A new account starts with the coins and power-ups of start, at level 1 with 0 XP and avatar 0.
+    // NameTaken when name, or another name with the same key (NameKey.h), has an account.
     virtual Creation createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
-        std::int64_t unixSeconds) = 0;
+        std::int64_t unixSeconds, const Counters& start) = 0;
     virtual AccountLookup findAccount(std::string_view name) = 0;
     virtual Change setPasswordHash(std::string_view name, std::string_view passwordHash) = 0;
     virtual Change setAvatar(const SessionUse& use, std::int64_t avatar) = 0;
@@ -192,6 +200,13 @@ public:
     virtual Change declineRequest(const SessionUse& use, std::string_view requester) = 0;
     // Ends the friendship of use.name and other, both ways (NotFound when they were not friends).
     virtual Change removeFriend(const SessionUse& use, std::string_view other) = 0;
+
+    // Records use.name's report of a hidden word of language (reason as the request gave it) at
+    // unixSeconds: Done when it is kept, or was kept before (a word counts once per account, whatever
+    // the reason); NotFound, with nothing kept, when the account has made dayLimit reports in the
+    // 24 hours before, or there is no such account.
+    virtual Change reportWord(const SessionUse& use, std::string_view language, std::string_view word,
+        std::string_view reason, std::int64_t unixSeconds, std::int64_t dayLimit) = 0;
 
     // Whether mark (KnownLogins) was recorded for the account name.
     virtual Lookup hasLoginMark(std::string_view name, std::string_view mark) = 0;

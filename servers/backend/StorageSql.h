@@ -11,9 +11,10 @@
 namespace tessarion::backend::sql {
 
 inline constexpr const char* deviceKnown = "SELECT 1 FROM accounts WHERE device = $1 LIMIT 1";
-// No row inserted means the name, or its key (NameKey.h), is taken.
+// No row inserted means the name, or its key (NameKey.h), is taken. $6 to $10: the starting stock.
 inline constexpr const char* insertAccount =
-    "INSERT INTO accounts (name, password, device, created, name_key) VALUES ($1, $2, $3, $4, $5) ON CONFLICT DO NOTHING";
+    "INSERT INTO accounts (name, password, device, created, name_key, coins, bombs, ice, earthquakes, hints) "
+    "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) ON CONFLICT DO NOTHING";
 inline constexpr const char* findAccount =
     "SELECT password, coins, bombs, ice, earthquakes, hints, level, xp, avatar FROM accounts WHERE name = $1";
 inline constexpr const char* accountId = "SELECT id FROM accounts WHERE name = $1";
@@ -101,6 +102,22 @@ inline constexpr const char* hasLoginMark =
 inline constexpr const char* addLoginMark =
     "INSERT INTO known_logins (account, mark, at) SELECT id, CAST($2 AS TEXT), CAST($3 AS BIGINT) FROM accounts "
     "WHERE name = $1 ON CONFLICT DO NOTHING";
+
+// A word report: $2 language, $3 word, $4 reason, $5 now, $6 the start of the 24 hours counted, $7 the
+// reports an account may make in them. `account` is a row source with the account's id; `andWhere`
+// a further condition (or nothing). No row inserted: the limit is reached, or the account reported the
+// word before.
+inline std::string insertReport(std::string_view account, std::string_view andWhere = {})
+{
+    return "INSERT INTO word_reports (account, lang, word, reason, at) "
+           "SELECT a.id, CAST($2 AS TEXT), CAST($3 AS TEXT), CAST($4 AS TEXT), CAST($5 AS BIGINT) FROM " +
+        std::string(account) +
+        " a WHERE (SELECT count(*) FROM word_reports r WHERE r.account = a.id AND r.at > $6) < $7" +
+        std::string(andWhere) + " ON CONFLICT (account, lang, word) DO NOTHING";
+}
+// Whether the account $1 reported word $3 of language $2 before.
+inline constexpr const char* reportedBefore =
+    "SELECT 1 FROM word_reports r JOIN accounts a ON a.id = r.account WHERE a.name = $1 AND r.lang = $2 AND r.word = $3";
 
 // The board's letter as stored: "s" single player, "m" matches.
 inline const char* boardText(Board board) { return board == Board::Single ? "s" : "m"; }

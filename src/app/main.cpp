@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/HttpClient.h"
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
+#include "platform/QuitSignal.h"
 #include "platform/Random.h"
 #include "platform/ValueEncryptor.h"
 #include "sound/Zvuk.h"
@@ -34,6 +36,8 @@ int fail(const std::string& message)
 
 int main(int argc, char** argv)
 {
+    // Loaded meanwhile: the display's start below takes longer. Waited for on every return from main.
+    const std::future<void> httpLibrary = platform::HttpClient::loadLibraryAhead();
     auto flags = app::parseFlags(std::vector<std::string>(argv + 1, argv + argc));
     if (!flags) {
         std::fprintf(stderr, "tessarion: %s\n", flags.error().c_str());
@@ -98,8 +102,10 @@ int main(int argc, char** argv)
     const std::string first = flags->screen.empty() ? engine.screens().first() : flags->screen;
     if (base::Status s = engine.loadScreenNow(first); !s) return fail(s.error());
 
+    platform::QuitSignal::install();
     for (std::int64_t frame = 0; !engine.quitting() && (flags->frames == 0 || frame < flags->frames); ++frame) {
-        engine.pollEvents();                 // window events into the input queue
+        engine.pollEvents();  // window events into the input queue
+        if (platform::QuitSignal::received()) engine.quit();
         engine.frame();                      // input, updates, timers, routines, drawing, a screen change
         platform::Audio::shared().update();  // the sound device once it has opened
         engine.present();                    // shows the frame and waits for the next one (in a window)
@@ -109,6 +115,9 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         }
     }
+    // A match in progress tells the opponent the player left; the hub connections close after what they
+    // still have to write.
+    engine.endApplication();
     // A save fired in the last frames still goes out: up to two seconds for requests in flight.
     platform::HttpClient::shared().finishInFlight(std::chrono::seconds(2));
     if (!engine.fatalError().empty()) return fail(engine.fatalError());

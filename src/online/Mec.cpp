@@ -13,9 +13,11 @@
 #include "platform/LayoutBinder.h"
 #include "platform/Picture.h"
 #include "single/IgraVezeZadano.h"
+#include "single/PregledMeca.h"
 #include "single/VisokiEkran.h"
 #include "sound/Zvuk.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace {
@@ -84,6 +86,12 @@ void Mec::bind(platform::LayoutBinder& b)
     b("greskaUKonekcijiTxt", greskaUKonekcijiTxt);
     b("prekinutaIgra", prekinutaIgra);
     b("prekinutaIgraTxt", prekinutaIgraTxt);
+    b("nemaZalihe", nemaZalihe);
+    b("nemaZaliheTxt", nemaZaliheTxt);
+    b("nemaZaliheDaTxt", nemaZaliheDaTxt);
+    b("nemaZaliheNeTxt", nemaZaliheNeTxt);
+    b("nemaZaliheDa", nemaZaliheDa_);
+    b("nemaZaliheNe", nemaZaliheNe_);
     b("funPanel", funPanel);
     b("funPanelCanvas", funPanelCanvas);
     b("dugmeBomba", dugmeBomba);
@@ -107,6 +115,9 @@ void Mec::bind(platform::LayoutBinder& b)
     b("canvas", canvas);
     b("slovaCanvas", slovaCanvas);
     b("gornjiPanel", gornjiPanel);
+    b("pregledRunde", pregledRunde);
+    b("pregledMeca", pregledMeca);
+    b("pregledMecaDugme", pregledMecaDugme);
     b("izlazakDa", izlazakDa_);
     b("izlazakNe", izlazakNe_);
     b("izlazDugme", izlazDugme_);
@@ -122,7 +133,8 @@ void Mec::start()
     veze_->Pocni({.vlasnik = this, .pozivZaIgruEkran = pozivZaIgruEkran, .pozivZaPrijateljstvo = pozivZaPrijateljstvo});
     veze_->UnistiBanerMultiplayera();
     // The panels that lie over the board shrink with it.
-    for (platform::Element* dio : {slovaCanvas, funPanelCanvas, gornjiPanel, svePogodjeno, cekanje, blokirajEkran})
+    for (platform::Element* dio : {slovaCanvas, funPanelCanvas, gornjiPanel, svePogodjeno, cekanje, blokirajEkran,
+             &pregledMeca->element()})
         PracenjePrsta::OdrediVelicinuPolja(*dio, e.screenWidth(), e.screenHeight());
     VisokiEkran::SrediTablu({.iznad = gornjiPanel->find("rijeciOkvir"),
         .ispod = {&izlazDugme_->element(), funPanelCanvas},
@@ -143,6 +155,12 @@ void Mec::start()
     dugmeLed->setAction([this] { Ispali_Led(); });
     dugmeZemljotres->setAction([this] { Ispali_Zemljotres(); });
     dugmePomoc->setAction([this] { Ispali_Pomoc(); });
+    pregledMecaDugme->get<platform::Button>()->setAction([this] { TipkaZvuk(); PrikaziPregledMeca(); });
+    pregledMecaDugme->setActive(false);
+    if (Globals::ulogovan && !Globals::ulogovanKaoGost)
+        pregledMeca->prijavi = [this](const std::string& rijec, RazlogPrijave razlog) { veze_->PrijaviRijec(rijec, razlog); };
+    nemaZaliheDa_->setAction([this] { TipkaZvuk(); NemaZalihe_DugmeDA(); });
+    nemaZaliheNe_->setAction([this] { TipkaZvuk(); nemaZalihe->setActive(false); });
     igra.Zvuk.Play = &Zvuk::Play;
     igra.Zvuk.Stop = &Zvuk::Stop;
     if (auto* bedz = animiraniPoeni->get<Poeni>())
@@ -195,8 +213,13 @@ void Mec::PostaviJezik()
     Prevedi(prekinutaIgraTxt, "Multi.PrekinutaIgra");
     Prevedi(greskaUKonekcijiTxt, "Multi.GreskaKonekcija");
     Prevedi(pozivZaIgruEkranText, "PozivZaIgru.U_toku_igre");
+    Prevedi(nemaZaliheTxt, "MP.NemaZalihe");
+    Prevedi(nemaZaliheDaTxt, "Sve.Da");
+    Prevedi(nemaZaliheNeTxt, "Sve.Ne");
     if (auto* t = svePogodjeno->find("krajIgreButonTxt"))
         Prevedi(t->get<platform::Label>(), "Multi.KrajIgreButton");
+    if (auto* t = pregledMecaDugme->find("pregledMecaDugmeTxt"))
+        Prevedi(t->get<platform::Label>(), "Pregled.Runde");
 }
 
 void Mec::PrikaziIgrace()
@@ -226,6 +249,11 @@ int Mec::SekundeOdPocetka() const
     return static_cast<int>(engine().time().realTime());
 }
 
+int Mec::SekundaRunde() const
+{
+    return std::clamp(static_cast<int>(61 - vrijeme), 0, 60);
+}
+
 bool Mec::NapraviTablu()
 {
     mr = {};
@@ -239,6 +267,8 @@ bool Mec::NapraviTablu()
 
 void Mec::UbaciSlovaUMrezu()
 {
+    // A new board: the last round's review gives way.
+    pregledRunde->element().setActive(false);
     PracenjePrsta::PrikaziTablu(mr);
     PrikaziRijeci();
 }
@@ -246,6 +276,7 @@ void Mec::UbaciSlovaUMrezu()
 void Mec::PrikaziSlova(std::string_view slova)
 {
     // One character per tile, so a received letter cannot form a markup tag.
+    pregledRunde->element().setActive(false);
     const std::vector<std::string> znakovi = utf8::split(slova);
     for (std::size_t k = 1; k <= 25 && k <= znakovi.size(); ++k)
         PracenjePrsta::Dugme(static_cast<int>(k)).objText->setText("<b>" + Util::ZamjenaSlova(znakovi[k - 1]) + "</b>");
@@ -267,6 +298,7 @@ void Mec::PocniRundu()
     if (igraSpremna)
         return;
     igraSpremna = true;
+    zapis_ = ZapisRunde::Nova(runda);
     pocetakRunde = engine().time().realTime();
     jaZavrsio = suparnikZavrsio = false;
     cekanje->setActive(false);
@@ -311,6 +343,7 @@ void Mec::ObracunajPoene()
     if (n >= 1 && n <= 3) {
         Zvuk::Play(efekat::pogodjenaRijec);
         dobijeno = Util::PoeniRijeci(Rijec(n));
+        zapis_.rijeci[n - 1].ja = SekundaRunde();
         sifra.Promijeni(Globals::poeni, dobijeno);
         igra.IscrtajCrticu(*rijecCrta[n - 1], *rijecTxt[n - 1], Rijec(n), *animiraniPoeni, *canvas, Igra::Strana::Igrac,
             rijecPodloga[n - 1]);

@@ -401,8 +401,10 @@ platform::Routine MrezniProtivnik::Pocetak()
         co_await platform::seconds(0.1);
     pocetakSpreman = false;
     Posalji(H::Spoji({H::Pocni, Globals::igracID}));
+    // The other side started when it sent its Pocni: looked for every frame (not every 0.1 s), so that
+    // the two clocks start within a frame of the payload's arrival and show the same second.
     while (!primioPocetak)
-        co_await platform::seconds(0.1);
+        co_await platform::nextFrame();
     primioPocetak = false;
     korak_ = Korak::Nista;
     mec_->PocniRundu();

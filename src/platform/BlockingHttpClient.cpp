@@ -8,7 +8,7 @@ namespace platform {
 HttpResponse BlockingHttpClient::get(const std::string& url, const Options& options)
 {
     CurlRequest request(url, options.timeout, options.maxBody);
-    return request.finish(curl_easy_perform(request.handle()));
+    return request.finish(Curl::get().easy_perform(request.handle()));
 }
 
 }  // namespace platform

@@ -2,42 +2,33 @@
 #include "platform/CurlRequest.h"
 
 #include <cassert>
-#include <mutex>
 
 namespace platform {
-void CurlRequest::initialiseLibrary()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
-        assert(code == CURLE_OK && "libcurl failed to initialise");
-        (void)code;
-    });
-}
 
 CurlRequest::CurlRequest(const std::string& url, std::chrono::milliseconds timeout, std::size_t maxBody,
     const std::string& caFile)
-    : easy_((initialiseLibrary(), curl_easy_init()), &curl_easy_cleanup),
+    : easy_(Curl::get().easy_init(), Curl::get().easy_cleanup),
       maxBody_(maxBody)
 {
     assert(easy_ && "curl_easy_init failed (out of memory)");
     CURL* h = easy_.get();
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout.count()));
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM games on the game's thread
-    curl_easy_setopt(h, CURLOPT_USERAGENT, "tessarion");
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlRequest::onBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile.c_str());
+    const Curl& curl = Curl::get();
+    curl.easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl.easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    curl.easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+    curl.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+    curl.easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout.count()));
+    curl.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM games on the game's thread
+    curl.easy_setopt(h, CURLOPT_USERAGENT, "tessarion");
+    curl.easy_setopt(h, CURLOPT_ERRORBUFFER, error_);
+    curl.easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlRequest::onBody);
+    curl.easy_setopt(h, CURLOPT_WRITEDATA, this);
+    curl.easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.empty()) curl.easy_setopt(h, CURLOPT_CAINFO, caFile.c_str());
 }
 
 std::size_t CurlRequest::onBody(char* data, std::size_t size, std::size_t count, void* self)
@@ -60,11 +51,12 @@ HttpResponse CurlRequest::finish(CURLcode code)
 {
     HttpResponse response;
     long status = 0;
-    curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
+    const Curl& curl = Curl::get();
+    curl.easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
     response.status = status;
     response.body = std::move(body_);
     curl_header* refusal = nullptr;
-    if (curl_easy_header(easy_.get(), "X-Tessarion-Refused", 0, CURLH_HEADER, -1, &refusal) == CURLHE_OK)
+    if (curl.easy_header(easy_.get(), "X-Tessarion-Refused", 0, CURLH_HEADER, -1, &refusal) == CURLHE_OK)
         response.refusal = refusal->value;
     if (code == CURLE_WRITE_ERROR && truncated_) code = CURLE_OK;
     if (code == CURLE_OPERATION_TIMEDOUT) {
@@ -72,7 +64,7 @@ HttpResponse CurlRequest::finish(CURLcode code)
         response.message = error_[0] != '\0' ? error_ : "timed out";
     } else if (code != CURLE_OK) {
         response.error = HttpError::Network;
-        response.message = error_[0] != '\0' ? error_ : curl_easy_strerror(code);
+        response.message = error_[0] != '\0' ? error_ : curl.easy_strerror(code);
     } else if (status < 200 || status > 299) {
         response.error = HttpError::Status;
         response.message = "HTTP status " + std::to_string(status);

@@ -2,7 +2,7 @@
 // One libcurl GET transfer, shared by the asynchronous client and the blocking probe: the options they
 // both set, the body buffer and the mapping of curl's outcome to an HttpResponse. Platform-internal.
 
-#include <curl/curl.h>
+#include "platform/Curl.h"
 
 #include <chrono>
 #include <cstddef>
@@ -23,9 +23,6 @@ public:
     CurlRequest(const CurlRequest&) = delete;
     CurlRequest& operator=(const CurlRequest&) = delete;
 
-    // libcurl's process-wide set-up; runs once, also implicitly by the first request.
-    static void initialiseLibrary();
-
     CURL* handle() const { return easy_.get(); }
     // The response for curl's final code of this transfer.
     HttpResponse finish(CURLcode code);
@@ -33,7 +30,7 @@ public:
 private:
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
 
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy_;
+    std::unique_ptr<CURL, decltype(Curl::easy_cleanup)> easy_;
     std::string body_;
     std::size_t maxBody_ = 0;
     bool truncated_ = false;  // the body limit was reached and the transfer stopped on purpose

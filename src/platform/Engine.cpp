@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "platform/Clock.h"
 #include "platform/Graphic.h"
 #include "platform/HttpClient.h"
 #include "platform/LayoutBinder.h"
 #include "platform/LayoutLoader.h"
+#include "platform/Picture.h"
 #include "platform/PointerHandler.h"
 #include "platform/SdlBackend.h"
 #include "platform/SdlPainter.h"
@@ -148,6 +150,8 @@ Status Engine::loadScreenNow(std::string_view name)
     fresh->setSize({kCanvasWidth, kCanvasHeight});
     if (!def->layout.empty()) TRY(buildLayout(*this, *fresh, def->layout));
     if (def->build) def->build(*fresh);
+    // Decoded on other threads while the screen binds, starts and lays out its first frame.
+    if (backend_) backend_->painter().prefetch(shownPictures(*fresh));
     fitToScreen(*fresh);
     if (def->controller) {
         std::unique_ptr<Controller> controller = def->controller();
@@ -170,6 +174,20 @@ Status Engine::loadScreenNow(std::string_view name)
     }
     old.reset();
     return {};
+}
+
+std::vector<std::string> Engine::shownPictures(const Element& root)
+{
+    std::vector<std::string> names;
+    auto walk = [&](auto& self, const Element& e) -> void {
+        if (!e.active_) return;
+        for (const auto& c : e.components_)
+            if (const auto* p = dynamic_cast<const Picture*>(c.get()); p && c->enabled_ && !p->image().empty())
+                names.push_back(p->image());
+        for (const auto& child : e.children_) self(self, *child);
+    };
+    walk(walk, root);
+    return names;
 }
 
 void Engine::applyPendingLoad()
@@ -308,6 +326,17 @@ void Engine::resume()
     const std::vector<Component*> list = scratch_;
     for (Component* c : list)
         if (c->active_) c->onResume();
+}
+
+void Engine::endApplication()
+{
+    if (std::exchange(ended_, true)) return;
+    quitting_ = true;
+    Dispatch guard(*this);
+    collectActive(scratch_);
+    const std::vector<Component*> list = scratch_;
+    for (Component* c : list)
+        if (c->active_) c->onQuit();
 }
 
 void Engine::setNeverSleep(bool neverSleep)

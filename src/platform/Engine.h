@@ -126,6 +126,9 @@ public:
     // Application lifecycle: components of the current screen and the survivors get onPause / onResume.
     void pause();
     void resume();
+    // The application ends: the components of the current screen, then the survivors, get onQuit, once.
+    // For the program's last moments (no frame runs after it).
+    void endApplication();
     bool paused() const { return paused_; }
     // Keep the screen from dimming or sleeping while the game runs.
     void setNeverSleep(bool neverSleep);
@@ -184,6 +187,8 @@ private:
     // (no present).
     void paintScene();
     void applyPendingLoad();
+    // The pictures of a screen's active elements, in drawing order: what its first frame draws.
+    static std::vector<std::string> shownPictures(const Element& root);
     // Sizes a root to the visible canvas and moves the anchored elements below it to the screen's edges.
     void fitToScreen(Element& root);
 
@@ -207,6 +212,7 @@ private:
     int width_ = 540;
     int height_ = 960;
     bool quitting_ = false;
+    bool ended_ = false;
     bool paused_ = false;
     bool neverSleep_ = false;
     double lastFrameStart_ = -1;  // real time: the previous frame's start, -1 after a resume

@@ -43,14 +43,13 @@ struct HttpClient::Impl {
     // While poll() runs completions: the ones of this pass still due (cancel() drops from it too).
     std::deque<Finished> due;
 
-    void detach(Transfer& transfer) { curl_multi_remove_handle(multi, transfer.request->handle()); }
+    void detach(Transfer& transfer) { Curl::get().multi_remove_handle(multi, transfer.request->handle()); }
 };
 
 HttpClient::HttpClient(std::chrono::milliseconds timeout) : impl_(std::make_unique<Impl>())
 {
     impl_->timeout = timeout;
-    CurlRequest::initialiseLibrary();
-    impl_->multi = curl_multi_init();
+    impl_->multi = Curl::get().multi_init();
     VERIFY(impl_->multi != nullptr, "curl_multi_init failed (out of memory)");
     liveClients().push_back(this);
 }
@@ -60,7 +59,7 @@ HttpClient::~HttpClient()
     std::erase(liveClients(), this);
     for (auto& [id, transfer] : impl_->running) impl_->detach(transfer);
     impl_->running.clear();
-    curl_multi_cleanup(impl_->multi);
+    Curl::get().multi_cleanup(impl_->multi);
 }
 
 HttpClient& HttpClient::shared()
@@ -69,19 +68,22 @@ HttpClient& HttpClient::shared()
     return client;
 }
 
+std::future<void> HttpClient::loadLibraryAhead() { return Curl::loadAhead(); }
+
 void HttpClient::setTrustedAuthorities(std::string caFile) { impl_->caFile = std::move(caFile); }
 
 HttpClient::RequestId HttpClient::get(const std::string& url, Completion done)
 {
     const RequestId id = ++impl_->lastId;
     auto request = std::make_unique<CurlRequest>(url, impl_->timeout, 0, impl_->caFile);
-    curl_easy_setopt(request->handle(), CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
-    const CURLMcode added = curl_multi_add_handle(impl_->multi, request->handle());
+    const Curl& curl = Curl::get();
+    curl.easy_setopt(request->handle(), CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
+    const CURLMcode added = curl.multi_add_handle(impl_->multi, request->handle());
     if (added != CURLM_OK) {
         // Reported through the completion like any other failure, never synchronously.
         HttpResponse response;
         response.error = HttpError::Network;
-        response.message = curl_multi_strerror(added);
+        response.message = curl.multi_strerror(added);
         impl_->finished.push_back({id, std::move(done), std::move(response)});
         return id;
     }
@@ -126,20 +128,21 @@ void HttpClient::finishInFlight(std::chrono::milliseconds limit)
     while (inFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
         poll();
         // Sleeps until a transfer has something to do (at most 20 ms), instead of spinning.
-        curl_multi_poll(impl_->multi, nullptr, 0, 20, nullptr);
+        Curl::get().multi_poll(impl_->multi, nullptr, 0, 20, nullptr);
     }
 }
 
 void HttpClient::poll()
 {
     if (!impl_->running.empty()) {
+        const Curl& curl = Curl::get();
         int stillRunning = 0;
-        curl_multi_perform(impl_->multi, &stillRunning);
+        curl.multi_perform(impl_->multi, &stillRunning);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(impl_->multi, &queued)) {
+        while (CURLMsg* message = curl.multi_info_read(impl_->multi, &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
             void* tag = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &tag);
+            curl.easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &tag);
             const auto id = static_cast<RequestId>(reinterpret_cast<std::uintptr_t>(tag));
             const auto it = impl_->running.find(id);
             VERIFY(it != impl_->running.end(), "curl finished a transfer this client does not know");

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,10 @@ public:
 
     // The client the game's frame loop polls.
     static HttpClient& shared();
+    // Starts loading the HTTP library on a thread of its own, so that the first client finds it loaded
+    // (without this the first client loads it). The game calls it first thing and keeps the answer until it
+    // returns: dropping it waits for the loading, which must be over before the program exits.
+    [[nodiscard]] static std::future<void> loadLibraryAhead();
 
     // https peers of later requests must show a certificate from an authority in this PEM file (a test or
     // development authority); empty (the default) means the system's store.

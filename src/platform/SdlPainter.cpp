@@ -3,12 +3,20 @@
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -40,6 +48,8 @@ constexpr std::int64_t kSweepEveryFrames = 20;
 // leaving a screen does not keep its copies beside those of the next one.
 constexpr int kLargeCopyScreenShare = 4;
 constexpr int kCornerSegments = 6;
+// Threads that decode a screen's pictures ahead: a menu's dozen or so decode in a millisecond or two.
+constexpr size_t kPrefetchThreads = 4;
 
 SDL_Color toSdl(Color c)
 {
@@ -58,20 +68,45 @@ bool isOpaque(const SDL_Surface& surface)
     return true;
 }
 
+// Gives the target's pixels their memory now, on a thread of its own: a window's pixels are fresh shared
+// memory, and the first frame's writes into every page of it (8 MB at 1080 x 1920) took a page fault each,
+// 5 of the first frame's 8 ms of painting. The pages' contents stay as they are.
+std::future<void> populatePages(const SDL_Surface& target)
+{
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(target.pixels);
+    const std::uintptr_t end = begin + static_cast<std::uintptr_t>(target.pitch) * static_cast<std::uintptr_t>(target.h);
+    const std::uintptr_t first = (begin + page - 1) / page * page;  // the whole pages inside the pixels
+    const std::uintptr_t last = end / page * page;
+    if (!target.pixels || last <= first) return {};
+    return std::async(std::launch::async, [first, last] {
+        // A kernel without MADV_POPULATE_WRITE (before 5.14) refuses it: the pages then fault in as painted.
+        // In steps, so that the main thread's own memory map changes wait for one step at most.
+        constexpr std::uintptr_t kStep = 256 << 10;
+        for (std::uintptr_t at = first; at < last; at += kStep)
+            if (madvise(reinterpret_cast<void*>(at), std::min(kStep, last - at), MADV_POPULATE_WRITE) != 0) return;
+    });
+}
+
 }  // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, SDL_Surface* target, const Resources& resources, Fonts& fonts)
     : renderer_(renderer),
       target_(target),
       resources_(resources),
-      fonts_(fonts)
+      fonts_(fonts),
+      decoders_(std::make_unique<Decoders>())
 {
-    if (target_) clip_ = {0, 0, target_->w, target_->h};
+    if (target_) {
+        clip_ = {0, 0, target_->w, target_->h};
+        targetReady_ = populatePages(*target_);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 SdlPainter::~SdlPainter()
 {
+    dropPrefetched();
     for (auto& [name, p] : pictures_) {
         if (p.surface && !target_) SDL_FreeSurface(p.surface);  // offscreen it is the texture's own
         if (p.texture) destroyTexture(p.texture);
@@ -101,6 +136,7 @@ void SdlPainter::finishFrame()
         for (const DrawCommand& c : list_.commands()) execute(c);
         return;
     }
+    if (targetReady_.valid()) targetReady_.get();
     damage_.reset(target_->w, target_->h);
     list_.addChanges(damage_);
     for (const DamageRegion::Box& area : damage_.boxes()) {
@@ -229,25 +265,106 @@ SDL_FPoint SdlPainter::toScreen(Vec2 c) const
     return {static_cast<float>(width_) * 0.5f + c.x * scale_, static_cast<float>(height_) * 0.5f - c.y * scale_};
 }
 
+SdlPainter::Decoded SdlPainter::decode(const std::filesystem::path& file)
+{
+    Decoded out;
+    if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
+        out.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+    }
+    if (!out.surface) out.error = "cannot load picture " + file.string() + ": " + IMG_GetError();
+    return out;
+}
+
+// Threads that wait for pictures to decode. Made with the painter, early in the start: threads made later
+// wait while another thread loads a library (SDL_mixer, libcurl), a few milliseconds of the first frame.
+struct SdlPainter::Decoders {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::pair<std::filesystem::path, std::promise<Decoded>>> files;
+    bool stopping = false;
+    std::vector<std::thread> threads;
+
+    Decoders()
+    {
+        for (size_t i = 0; i < kPrefetchThreads; ++i) threads.emplace_back([this] { run(); });
+    }
+    ~Decoders()
+    {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        for (std::thread& t : threads) t.join();
+    }
+    std::future<Decoded> add(std::filesystem::path file)
+    {
+        std::promise<Decoded> promise;
+        std::future<Decoded> decoded = promise.get_future();
+        {
+            std::lock_guard lock(mutex);
+            files.emplace_back(std::move(file), std::move(promise));
+        }
+        wake.notify_one();
+        return decoded;
+    }
+    void run()
+    {
+        for (;;) {
+            std::pair<std::filesystem::path, std::promise<Decoded>> next;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return stopping || !files.empty(); });
+                if (files.empty()) return;
+                next = std::move(files.front());
+                files.pop_front();
+            }
+            next.second.set_value(decode(next.first));
+        }
+    }
+};
+
+void SdlPainter::prefetch(const std::vector<std::string>& names)
+{
+    dropPrefetched();
+    IMG_Init(IMG_INIT_PNG);  // its set-up once here, not raced by the decoders
+    for (const std::string& name : names) {
+        if (pictures_.contains(name) || prefetched_.contains(name)) continue;
+        if (auto file = resources_.picture(name)) prefetched_.emplace(name, decoders_->add(*file));
+        // A missing one is told when it is drawn.
+    }
+}
+
+void SdlPainter::dropPrefetched()
+{
+    for (auto& [name, ahead] : prefetched_) SDL_FreeSurface(ahead.get().surface);
+    prefetched_.clear();
+}
+
 const SdlPainter::Source& SdlPainter::picture(std::string_view name)
 {
     if (auto it = pictures_.find(name); it != pictures_.end()) return it->second;
     Source source;
-    if (auto path = resources_.picture(name)) {
-        if (SDL_Surface* loaded = IMG_Load(path->c_str())) {
-            source.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(loaded);
-        }
-        if (source.surface) {
-            source.texture = makeTexture(source.surface);
-            source.opaque = isOpaque(*source.surface);
-        }
-        if (!source.texture) std::fprintf(stderr, "cannot load picture %s: %s\n", path->c_str(), IMG_GetError());
-        // Drawn by our blits, the texture's pixels are the one copy kept (scaled copies are made from them).
-        if (target_ && source.texture) SDL_FreeSurface(std::exchange(source.surface, pixels_[source.texture].surface));
+    Decoded decoded;
+    if (auto ahead = prefetched_.find(name); ahead != prefetched_.end()) {
+        decoded = ahead->second.get();
+        prefetched_.erase(ahead);
+    } else if (auto file = resources_.picture(name)) {
+        decoded = decode(*file);
     } else {
-        std::fprintf(stderr, "%s\n", path.error().c_str());
+        std::fprintf(stderr, "%s\n", file.error().c_str());
+        return pictures_.emplace(std::string(name), source).first->second;
     }
+    source.surface = decoded.surface;
+    if (source.surface) {
+        source.texture = makeTexture(source.surface);
+        source.opaque = isOpaque(*source.surface);
+        if (!source.texture) decoded.error = std::string("cannot keep picture ") + std::string(name) + ": " + SDL_GetError();
+    }
+    if (!source.texture) std::fprintf(stderr, "%s\n", decoded.error.c_str());
+    // Drawn by our blits, the texture's pixels are the one copy kept (scaled copies are made from them).
+    if (target_ && source.texture) SDL_FreeSurface(std::exchange(source.surface, pixels_[source.texture].surface));
     return pictures_.emplace(std::string(name), source).first->second;
 }
 

@@ -10,8 +10,11 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -43,6 +46,10 @@ public:
     void endFrame();
     // The next frame repaints every pixel, not only what changed.
     void repaintAll() { list_.forget(); }
+    // Starts decoding these pictures (assets/pictures names) on threads of their own, for the frame that
+    // first draws them; those that frame does not draw are dropped at the next call. A screen's load names
+    // the pictures it shows.
+    void prefetch(const std::vector<std::string>& names);
     // The screen rectangles painted since the last call: what a window must show anew.
     std::vector<SDL_Rect> takePainted() { return std::exchange(painted_, {}); }
 
@@ -97,6 +104,15 @@ private:
         bool opaque = false;  // no transparent pixel
     };
     const Source& picture(std::string_view name);
+    // A picture file's pixels (ARGB8888), or why not: on any thread, so the reason is not left in SDL's
+    // error, which is the calling thread's.
+    struct Decoded {
+        SDL_Surface* surface = nullptr;
+        std::string error;
+    };
+    static Decoded decode(const std::filesystem::path& file);
+    // Waits for what is being decoded ahead and frees what nobody took.
+    void dropPrefetched();
     // The picture smoothly resized to exactly `width` x `height` pixels (at its own size, itself), made once
     // and kept while drawn, so a frame only copies pixels; only its part `window` (within that size) when
     // that is smaller, for a picture larger than the screen. `opaque` tells whether it has no transparent
@@ -122,6 +138,7 @@ private:
 
     SDL_Renderer* renderer_;
     SDL_Surface* target_;
+    std::future<void> targetReady_;                    // the target's pages are being given memory until then (nothing paints)
     std::unordered_map<SDL_Texture*, Pixels> pixels_;  // offscreen: each texture's pixels
     const Resources& resources_;
     Fonts& fonts_;
@@ -134,6 +151,9 @@ private:
     DamageRegion damage_;
     std::vector<SDL_Rect> painted_;
     std::map<std::string, Source, std::less<>> pictures_;
+    std::map<std::string, std::future<Decoded>, std::less<>> prefetched_;  // decoded ahead, not yet drawn
+    struct Decoders;
+    std::unique_ptr<Decoders> decoders_;
     std::unordered_map<std::string, Cached> scaled_;
     std::map<std::string, std::int64_t, std::less<>> sightings_;  // picture sizes without a copy: last frame seen
     std::unordered_map<std::string, Cached> texts_;

@@ -39,6 +39,7 @@ list(APPEND PLATFORM_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BuildConfiguration.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChildProcess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Clock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Curl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CurlRequest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataFolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DeviceId.cpp
@@ -52,6 +53,7 @@ list(APPEND PLATFORM_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Md5.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Mixer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Preferences.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QuitSignal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Random.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RewardedVideo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SecureRandom.cpp
@@ -64,7 +66,11 @@ list(APPEND PLATFORM_SERVICES_SOURCES
 get_target_property(_tessarion_mixer_includes SDL2_mixer::SDL2_mixer INTERFACE_INCLUDE_DIRECTORIES)
 add_library(tessarion_mixer_header INTERFACE)
 target_include_directories(tessarion_mixer_header INTERFACE ${_tessarion_mixer_includes})
-list(APPEND PLATFORM_SERVICES_LIBS OpenSSL::SSL OpenSSL::Crypto CURL::libcurl nlohmann_json::nlohmann_json SDL2::SDL2 tessarion_mixer_header ${CMAKE_DL_LIBS} Threads::Threads)
+# libcurl's header only as well: the library is loaded while the game starts (Curl.h says why).
+get_target_property(_tessarion_curl_includes CURL::libcurl INTERFACE_INCLUDE_DIRECTORIES)
+add_library(tessarion_curl_header INTERFACE)
+target_include_directories(tessarion_curl_header INTERFACE ${_tessarion_curl_includes})
+list(APPEND PLATFORM_SERVICES_LIBS OpenSSL::SSL OpenSSL::Crypto tessarion_curl_header nlohmann_json::nlohmann_json SDL2::SDL2 tessarion_mixer_header ${CMAKE_DL_LIBS} Threads::Threads)
 
 # The configuration encryptor (tools/config/); it shares the encryptor and the file format with the game.
 add_executable(tessarion-config ${CMAKE_SOURCE_DIR}/tools/config/ConfigTool.cpp)

@@ -87,6 +87,21 @@ const char* const kKeys[] = {
     "PozivZaIgru.Prihvati",
     "PozivZaIgru.Text",
     "PozivZaIgru.U_toku_igre",
+    "Pregled.Ja",  // the round's review and the summary of the rounds
+    "Pregled.Nerijeseno",
+    "Pregled.NijeRijec",
+    "Pregled.Niko",
+    "Pregled.Odustani",
+    "Pregled.Pobjeda",
+    "Pregled.Poraz",
+    "Pregled.PrijaviPitanje",
+    "Pregled.Prijavljeno",
+    "Pregled.Runde",
+    "Pregled.Suparnik",
+    "Pregled.SveNadjeno",
+    "Pregled.Uvredljiva",
+    "Pregled.ZadnjaTabla",
+    "Pregled.Zatvori",
     "Protivnik.Opcije.Zahtjev",
     "Reklama.1",
     "Reklama.2",
@@ -121,6 +136,17 @@ const char* const kKeys[] = {
     "Tabela.Ukupno",
     "Update.Text1",
     "Update.Text2",
+    "Pomoc.Pocetak",
+    "Pomoc.Igraci",
+    "MP.NemaZalihe",
+    "ListaZahtjeva.Nema",
+    "Kupi.Imas",
+    "Kupi.Preostalo",
+    "Kupi.NemaCoina",
+    "Kupi.Kupljeno",
+    "Multi.NemaUJeziku",
+    "Main.Online",
+    "Multi.TraziEngleski",
 };
 
 class PrevodTest : public testing::Test {
@@ -160,7 +186,7 @@ TEST_F(PrevodTest, EveryLanguageHasEveryKeyExactlyOnce)
         if (fields.size() >= 2) ++count[fields[0]][fields[1]];
     }
     const std::set<std::string> keys(std::begin(kKeys), std::end(kKeys));
-    ASSERT_EQ(keys.size(), 109u);
+    ASSERT_EQ(keys.size(), 135u);
     for (const char* code : kLanguages) {
         SCOPED_TRACE(code);
         for (const std::string& key : keys) EXPECT_EQ(count[code][key], 1) << key;

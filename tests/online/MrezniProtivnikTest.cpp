@@ -171,6 +171,47 @@ TEST_F(MecMreza, OtherSideTakesTheGeneratorsBoardAndWords)
     EXPECT_EQ(d.labelText("igrac2PobjedeTxt"), "1");
 }
 
+// The side whose Pocni went first starts its clock as soon as the other's arrives: within the frames that
+// read the match connection (every 0.02 s), not a 0.1 s wait later, so both clocks show the same second.
+TEST_F(MecMreza, TheClockStartsWithinAFrameOfTheOthersPocni)
+{
+    Globals::igracStrana = true;
+    Ucitaj();
+    ASSERT_FALSE(Cekaj(H::Start).empty());
+    Posalji("PrStart|boris2");
+    ASSERT_FALSE(Cekaj(H::Start5).empty());
+    Posalji("Sinh1|boris2");
+    ASSERT_FALSE(Cekaj(H::Pocni).empty());
+    Stepaj([] { return false; }, 0.3);
+    ASSERT_FALSE(m().vrijemeAktivno);
+    Posalji("Pocni|boris2");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // it waits on the connection
+    d.step(3);
+    EXPECT_TRUE(m().vrijemeAktivno);
+    EXPECT_GT(m().vrijeme, 60.9f);
+}
+
+// The program ends mid-match (window closed, a quit signal): before the process goes, the opponent hears
+// "Izl" as from the leave button, although payloads of the opponent still wait unread on the connection
+// (closing over them would reset it and lose the goodbye), and the ending waits only briefly.
+TEST_F(MecMreza, QuittingMidMatchTellsTheOpponentFirst)
+{
+    Globals::igracStrana = true;
+    Ucitaj();
+    ASSERT_FALSE(Cekaj(H::Start).empty());
+    odScreena.clear();
+    for (int i = 0; i < 20; ++i) peer->publish("Tu|boris2|" + std::string(200, 'x'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto pocetak = std::chrono::steady_clock::now();
+    d.engine().endApplication();
+    EXPECT_LT(std::chrono::steady_clock::now() - pocetak, NoobHubSlanje::rokGasenja + std::chrono::milliseconds(300));
+    bool izlazak = false;
+    for (auto p = peer->next(std::chrono::seconds(2)); p && !izlazak; p = peer->next(std::chrono::seconds(2)))
+        izlazak = H::Kod(*p) == H::Izl && H::Polje(*p, 1) == Globals::igracID;
+    EXPECT_TRUE(izlazak) << "the opponent was told";
+    EXPECT_FALSE(Globals::server2->socket_ready) << "closed after its last write";
+}
+
 // Boards sent through the hub: "Sinh1" goes back for the whole one only; a broken one is never answered,
 // and the stalled start ends in the connection-error panel at the deadline.
 TEST_F(MecMreza, TheOtherSideAnswersOnlyAWholeBoard)

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -298,6 +299,55 @@ TEST_F(DrawTest, PictureAssetsAreResizedToTheirRectangleAndTinted)
         EXPECT_TRUE(near(pixel({120, 200}), {0, 0, 255})) << "outside the picture";
         EXPECT_TRUE(near(pixel({-60, -200}), {128, 0, 128}, 4)) << "half red over blue";
         EXPECT_TRUE(near(pixel({60, -200}), {0, 128, 128}, 4)) << "half green over blue";
+    }
+    std::filesystem::remove_all(assets);
+}
+
+// A screen's pictures are decoded on other threads as it loads (those of its active elements): drawn, they
+// are the same as a picture decoded when first drawn, and a missing one, a hidden one and one that comes
+// into view later draw as they would without it.
+TEST_F(DrawTest, AScreensPicturesDecodedAsItLoadsDrawAsPicturesDecodedWhenDrawn)
+{
+    const std::filesystem::path assets = halvesAssets();
+    TestDriver other{{DisplayMode::Offscreen, 540, 960, assets}};
+    Element* later = nullptr;
+    other.engine().screens().add("Pictures", {.layout = {}, .build = [&later](Element& root) {
+                                                  auto add = [&root](const char* name, Vec2 at, Color color, const char* picture) -> Element& {
+                                                      Element& e = root.addChild(name);
+                                                      e.setPosition(at);
+                                                      e.setSize({200, 100});
+                                                      e.add<Picture>(color, picture);
+                                                      return e;
+                                                  };
+                                                  add("Ahead", {0, 300}, {1, 1, 1, 1}, "halves");
+                                                  add("Missing", {0, 100}, {0, 0, 1, 1}, "nowhere");
+                                                  add("Hidden", {0, -100}, {1, 1, 1, 1}, "halves").setActive(false);
+                                                  later = &add("Later", {0, -300}, {1, 1, 1, 1}, "halves");
+                                                  later->setActive(false);
+                                              }});
+    ASSERT_TRUE(other.engine().loadScreenNow("Pictures").ok());
+    auto shot = [&other] {
+        other.step();
+        auto image = other.engine().capture();
+        EXPECT_TRUE(image.ok());
+        return image.ok() ? std::move(image.value()) : Engine::Image{};
+    };
+    auto pixel = [&other](const Engine::Image& image, Vec2 canvas) {
+        const Vec2 p = other.engine().canvasToScreen(canvas);
+        const size_t i = (static_cast<size_t>(p.y) * 540 + static_cast<size_t>(p.x)) * 4;
+        return image.rgba.empty() ? Pixel{-1, -1, -1} : Pixel{image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
+    };
+    const Engine::Image first = shot();
+    EXPECT_TRUE(near(pixel(first, {-60, 300}), {255, 0, 0}, 4));
+    EXPECT_TRUE(near(pixel(first, {60, 300}), {0, 255, 0}, 4));
+    EXPECT_TRUE(near(pixel(first, {0, 100}), {0, 0, 255})) << "a missing picture draws its colour";
+    EXPECT_TRUE(near(pixel(first, {-60, -100}), {0, 0, 0})) << "a hidden element draws nothing";
+    later->setActive(true);
+    const Engine::Image second = shot();
+    for (float x : {-90.0f, -60.0f, 0.0f, 60.0f, 90.0f}) {
+        // Both in the first frame that shows them: the picture scaled as it is drawn.
+        const Pixel ahead = pixel(first, {x, 300}), drawn = pixel(second, {x, -300});
+        EXPECT_EQ(std::tie(ahead.r, ahead.g, ahead.b), std::tie(drawn.r, drawn.g, drawn.b)) << "at x " << x;
     }
     std::filesystem::remove_all(assets);
 }

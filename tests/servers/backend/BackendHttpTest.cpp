@@ -35,6 +35,9 @@ using test::RawConnection;
 using test::TempDir;
 
 const std::string key = "probni-kljuc";
+// A new account's login answer: the default starting stock (100 coins, 2 bombs, 2 ice, 2 earthquakes,
+// 3 hints), level 1, no XP, avatar 0.
+const std::string newAccount = "100|2|2|2|3|1|0|0";
 
 std::string md5(const std::string& text) { return Signature::md5Hex(text); }
 std::string sign(const std::string& text) { return md5(text + key); }
@@ -58,7 +61,7 @@ std::string enc(std::string_view text)
 }
 
 const char* const tables[] = {"accounts", "scores", "standings", "friends", "friend_requests", "match_scores",
-    "sessions", "cheat_reports"};
+    "sessions", "cheat_reports", "word_reports"};
 
 // Runs sql (statements separated by ";") on the test's database; the rows of the last one as
 // "column,column,\n" each.
@@ -307,6 +310,13 @@ protected:
     {
         return privateGet(id, "/" + script + "?ID=" + enc(id) + "&p=" + enc(other) + "&h=" + sign(signedText.value_or(id + other)));
     }
+    // A report of word (stored form, as the game sends it) of language for reason, signed over ID + w + r
+    // unless signedText is given.
+    std::string report(const std::string& id, const std::string& word, const std::string& language,
+        const std::string& reason, std::optional<std::string> signedText = std::nullopt)
+    {
+        return privateGet(id, "/prijaviRijec.php?ID=" + enc(id) + "&w=" + enc(word) + "&Jz=" + language + "&r=" + reason + "&h=" + sign(signedText.value_or(id + word + reason)));
+    }
     std::string listCall(const std::string& script, const std::string& id)
     {
         return privateGet(id, "/" + script + "?ID=" + enc(id) + "&h=" + sign(id));
@@ -329,9 +339,9 @@ TEST_P(BackendHttp, AccountsFromCreationToLogin)
     EXPECT_EQ(create("Slon", "druga", "device-2"), "ZAUZETO");
     // A name beyond ASCII travels percent-encoded and is signed as it is.
     EXPECT_EQ(create("Čavka m", "lozinka", "device-3"), "OK");
-    EXPECT_EQ(login("Čavka m", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Čavka m", "lozinka"), newAccount);
 
-    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Slon", "lozinka"), newAccount);
     EXPECT_EQ(login("Slon", "pogresna"), "NEMA");
     EXPECT_EQ(login("Nepoznat", "lozinka"), "NEMA");
 
@@ -343,6 +353,12 @@ TEST_P(BackendHttp, AccountsFromCreationToLogin)
     EXPECT_EQ(login("Slon", "lozinka"), "12|1|0|3|2|4|350|12");
     EXPECT_EQ(avatar("Nepoznat", 3), "Greska");
     EXPECT_EQ(counters("Nepoznat", {1, 1, 1, 1, 1, 1, 1}), "Greska");
+
+    // The operator's starting stock goes to the accounts made from then on; earlier ones keep theirs.
+    restart({"--start-coins", "7", "--start-bombs", "1", "--start-ice", "0", "--start-earthquakes", "4", "--start-hints", "9"});
+    EXPECT_EQ(create("Sova", "lozinka", "device-4"), "OK");
+    EXPECT_EQ(login("Sova", "lozinka"), "7|1|0|4|9|1|0|0");
+    EXPECT_EQ(login("Čavka m", "lozinka"), newAccount);
 
     // The password digest is stored only as an argon2id string, and the log never shows it or a
     // signature.
@@ -360,9 +376,9 @@ TEST_P(BackendHttp, AHashOfAnotherCostIsRenewedAtTheNextLogin)
     ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
     EXPECT_NE(dumpDatabase(db).find("$argon2id$v=19$m=8,t=1,"), std::string::npos);
     restart({"--hash-ops", "2"});
-    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Slon", "lozinka"), newAccount);
     EXPECT_NE(dumpDatabase(db).find("$argon2id$v=19$m=8,t=2,"), std::string::npos);
-    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Slon", "lozinka"), newAccount);
     EXPECT_EQ(login("Slon", "pogresna"), "NEMA");
 }
 
@@ -375,7 +391,7 @@ TEST_P(BackendHttp, LeaderboardsOfBothTablesInTheFourPeriods)
         ASSERT_TRUE(opened) << opened.error();
         const std::unique_ptr<Storage>& store = *opened;
         const std::int64_t longAgo = BackendService::systemUnixSeconds() - 40 * 86400;
-        ASSERT_EQ(store->createAccount("Vuk", "unused", "device-v", longAgo), Creation::Created);
+        ASSERT_EQ(store->createAccount("Vuk", "unused", "device-v", longAgo, {}), Creation::Created);
         test::StoreSessions sessions(*store, longAgo);
         ASSERT_EQ(store->addScore(sessions.use("Vuk"), Board::Single, "nj", 900, 20, longAgo), Change::Done);
         ASSERT_EQ(store->addScore(sessions.use("Vuk"), Board::Match, "nj", 500, 1, longAgo), Change::Done);
@@ -429,6 +445,63 @@ TEST_P(BackendHttp, ALeaderboardReadAgainShowsEveryWriteSinceTheLastRead)
     EXPECT_EQ(board("Sova", 's', 'd', "fr"), "|#0");
 }
 
+TEST_P(BackendHttp, WordReportsAreKeptOncePerAccountWithinADaysLimitAndBadOnesChangeNothing)
+{
+    ASSERT_EQ(create("Slon", "a1b2c3", "d1"), "OK");
+    ASSERT_EQ(create("Sova", "a1b2c3", "d2"), "OK");
+    EXPECT_EQ(report("Slon", "HOUSE", "en", "uvredljiva"), "OK");
+    EXPECT_EQ(report("Slon", "HOUSE", "en", "nijeRijec"), "OK") << "a word again: kept once";
+    EXPECT_EQ(report("Sova", "HOUSE", "en", "nijeRijec"), "OK");
+    EXPECT_EQ(report("Sova", "\xD0\x89\xD0\xA3\xD0\x91\xD0\x90\xD0\x92", "sr", "uvredljiva"), "OK");  // ЉУБАВ
+    EXPECT_EQ(report("Sova", "2O\xC5\xBD"
+                             "A",
+                  "hr", "nijeRijec"),
+        "OK");  // NJ O Ž A
+    EXPECT_EQ(runSql(db, "SELECT a.name, r.lang, r.word, r.reason FROM word_reports r JOIN accounts a ON a.id = r.account "
+                         "ORDER BY a.name, r.lang, r.word"),
+        "Slon,en,HOUSE,uvredljiva,\nSova,en,HOUSE,nijeRijec,\nSova,hr,2O\xC5\xBD"
+        "A,nijeRijec,\n"
+        "Sova,sr,\xD0\x89\xD0\xA3\xD0\x91\xD0\x90\xD0\x92,uvredljiva,\n");
+
+    // Refused whole, with nothing kept: no session, a wrong signature, and input no board can hold.
+    const auto reports = [&] { return runSql(db, "SELECT account, lang, word, reason FROM word_reports ORDER BY account, lang, word"); };
+    const std::string before = reports();
+    EXPECT_EQ(get("/prijaviRijec.php?ID=Slon&w=GARDEN&Jz=en&r=uvredljiva&h=" + sign("SlonGARDENuvredljiva")), "Greska")
+        << "no session";
+    EXPECT_EQ(report("Slon", "GARDEN", "en", "uvredljiva", "SlonGARDEN"), "Greska") << "signed over less";
+    const struct {
+        const char *word, *language, *reason, *why;
+    } bad[] = {
+        {"GARDEN", "en", "ruzna", "an unknown reason"},
+        {"GARDEN", "xx", "uvredljiva", "an unknown language"},
+        {"garden", "en", "uvredljiva", "lower case"},
+        {"GAR", "en", "uvredljiva", "too short"},
+        {"GARDENERSS", "en", "uvredljiva", "too long"},
+        {"QUIZ", "hr", "uvredljiva", "letters of another language"},
+        {"HOUSE", "sr", "uvredljiva", "Latin letters as Serbian"},
+        {"GAR\xC3", "en", "uvredljiva", "broken UTF-8"},
+        {"GAR|DEN", "en", "uvredljiva", "a separator"},
+    };
+    for (const auto& b : bad)
+        EXPECT_EQ(report("Slon", b.word, b.language, b.reason), "Greska") << b.why;
+    EXPECT_EQ(reports(), before);
+
+    // Five a day: Slon's sixth word is refused, a word it reported before still answers OK, and a day
+    // later it may report again.
+    for (const char* word : {"TABLE", "CHAIR", "SPOON", "GARDENERS"})
+        EXPECT_EQ(report("Slon", word, "en", "nijeRijec"), "OK") << word;
+    EXPECT_EQ(report("Slon", "PLATE", "en", "nijeRijec"), "Limit");
+    EXPECT_EQ(report("Slon", "TABLE", "en", "uvredljiva"), "OK");
+    EXPECT_EQ(report("Sova", "PLATE", "en", "nijeRijec"), "OK") << "the limit is each account's";
+    EXPECT_EQ(runSql(db, "SELECT count(*) FROM word_reports WHERE word = 'PLATE'"), "1,\n");
+    runSql(db, "UPDATE word_reports SET at = at - 86401");
+    EXPECT_EQ(report("Slon", "PLATE", "en", "nijeRijec"), "OK");
+    // The same request again (a resend of the game's outbox) is told apart as one already applied.
+    const std::string sent = withSession("Slon", "/prijaviRijec.php?ID=Slon&w=MOUSE&Jz=en&r=uvredljiva&h=" + sign("SlonMOUSEuvredljiva"));
+    EXPECT_EQ(get(sent), "OK");
+    EXPECT_EQ(answerAndRefusal(sent), "Greska/used");
+}
+
 TEST_P(BackendHttp, FriendRequestsAndFriendsWithEveryAnswer)
 {
     ASSERT_EQ(create("Slon", "a1b2c3", "d1"), "OK");
@@ -474,8 +547,8 @@ TEST_P(BackendHttp, BadInputIsAnsweredGreskaAndChangesNothing)
     // Names holding SQL are only ever data: one short enough to be a name is stored as it is.
     const std::string sqlName = "x'OR'1'='1";
     ASSERT_EQ(create(sqlName, "lozinka", "d2"), "OK");
-    EXPECT_EQ(login(sqlName, "lozinka"), "0|0|0|0|0|1|0|0");
-    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login(sqlName, "lozinka"), newAccount);
+    EXPECT_EQ(login("Slon", "lozinka"), newAccount);
 
     const std::string s = digest("lozinka");
     const std::string longValue(300, 'd');
@@ -519,7 +592,7 @@ TEST_P(BackendHttp, BadInputIsAnsweredGreskaAndChangesNothing)
     // Each carries Slon's session, so it is refused for its own fault.
     for (const auto& [what, target] : cases) EXPECT_EQ(privateGet("Slon", target), "Greska") << what;
     EXPECT_EQ(dumpDatabase(db), before);
-    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Slon", "lozinka"), newAccount);
 }
 
 TEST_P(BackendHttp, PrivateRequestsNeedTheAccountsOwnFreshSession)
@@ -705,11 +778,11 @@ TEST_P(BackendHttp, RepeatedWrongPasswordsLockTheLoginFromThatAddressOnly)
     for (int i = 0; i < 6; ++i) EXPECT_EQ(login("Slon", "pogresna"), "NEMA") << i;
     // Locked now from here: even the right password is refused without being checked.
     EXPECT_EQ(login("Slon", "lozinka"), "Greska");
-    EXPECT_EQ(login("Sova", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Sova", "lozinka"), newAccount);
     // The owner, from an address that has not failed, is checked and gets in.
     from = "127.0.0.2";
     EXPECT_EQ(login("Slon", "pogresna"), "NEMA");
-    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Slon", "lozinka"), newAccount);
 }
 
 TEST_P(BackendHttp, SignUpsAreLimitedPerAddressAndPerDevice)
@@ -723,8 +796,8 @@ TEST_P(BackendHttp, SignUpsAreLimitedPerAddressAndPerDevice)
     EXPECT_EQ(create("Treci", "lozinka", "d1"), "OK");
     EXPECT_EQ(create("Cetvrti", "lozinka", "d1"), "Greska") << "device d1 has had its two";
     EXPECT_EQ(create("Cetvrti", "lozinka", "d5"), "OK");
-    EXPECT_EQ(login("Treci", "lozinka"), "0|0|0|0|0|1|0|0");
-    EXPECT_EQ(login("Cetvrti", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Treci", "lozinka"), newAccount);
+    EXPECT_EQ(login("Cetvrti", "lozinka"), newAccount);
 }
 
 TEST_P(BackendHttp, NamesAlikeButForCaseOrCompositionAreOneNameAndInvisibleCodePointsAreRefused)
@@ -747,7 +820,7 @@ TEST_P(BackendHttp, NamesAlikeButForCaseOrCompositionAreOneNameAndInvisibleCodeP
     EXPECT_EQ(dumpDatabase(db), before);
     EXPECT_EQ(create("Vicxxx", "lozinka", "d5"), "OK");
     // Logins and friends go by the exact name.
-    EXPECT_EQ(login("Vesna", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Vesna", "lozinka"), newAccount);
     EXPECT_EQ(login("VESNA", "lozinka"), "NEMA");
     EXPECT_EQ(friendCall("dodajPrijatelja.php", "Vicxxx", "VESNA"), "NEMA");
     EXPECT_EQ(friendCall("dodajPrijatelja.php", "Vicxxx", "Vesna"), "OK");
@@ -759,9 +832,9 @@ TEST_P(BackendHttp, AccountsOfOneKeyFromBeforeKeysAllSurviveTheMigration)
     server.reset();
     // Back to the schema before name keys, with look-alikes that it let in.
     const std::string version = isPostgresUrl(db) ? "UPDATE schema_version SET version = 2" : "PRAGMA user_version = 2";
-    runSql(db, "DROP TABLE cheat_reports; DROP TABLE known_logins; DROP INDEX accounts_by_name_key; ALTER TABLE accounts DROP COLUMN name_key; " + version + ";" + "INSERT INTO accounts (name, password, device, created) SELECT n.name, a.password, 'd9', a.created "
-                                                                                                                                                                   "FROM accounts a, (SELECT 'VESNA' AS name UNION ALL SELECT 'vesna' UNION ALL SELECT 'Vic\xE2\x80\x8Bxxx') n "
-                                                                                                                                                                   "WHERE a.name = 'Vesna'");
+    runSql(db, "DROP TABLE word_reports; DROP TABLE cheat_reports; DROP TABLE known_logins; DROP INDEX accounts_by_name_key; ALTER TABLE accounts DROP COLUMN name_key; " + version + ";" + "INSERT INTO accounts (name, password, device, created) SELECT n.name, a.password, 'd9', a.created "
+                                                                                                                                                                                            "FROM accounts a, (SELECT 'VESNA' AS name UNION ALL SELECT 'vesna' UNION ALL SELECT 'Vic\xE2\x80\x8Bxxx') n "
+                                                                                                                                                                                            "WHERE a.name = 'Vesna'");
     server = start();
     const std::string rows = runSql(db, "SELECT id, name_key FROM accounts ORDER BY id");
     // The oldest keeps the key, the later ones get their id after a "|".
@@ -775,8 +848,9 @@ TEST_P(BackendHttp, AccountsOfOneKeyFromBeforeKeysAllSurviveTheMigration)
                                                                                       : key);
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"vesna", "vesna|id", "vesna|id", "vicxxx"})) << rows;
+    // Vesna was signed up; the others were copied from her by SQL, with the columns' own zero stock.
     for (const std::string name : {"Vesna", "VESNA", "vesna", "Vic\xE2\x80\x8Bxxx"}) {
-        EXPECT_EQ(login(name, "lozinka"), "0|0|0|0|0|1|0|0") << name;
+        EXPECT_EQ(login(name, "lozinka"), name == "Vesna" ? newAccount : "0|0|0|0|0|1|0|0") << name;
     }
     EXPECT_EQ(create("vEsNa", "lozinka", "d2"), "ZAUZETO");
     EXPECT_EQ(create("Vicxxx", "lozinka", "d3"), "ZAUZETO");
@@ -835,14 +909,14 @@ TEST_P(BackendHttp, SignUpsPastTheBurstSolveAChallengeAndHonestOnesGetThroughAFl
     EXPECT_EQ(signUp("Posten", "lozinka", "honest-device"), "OK");
     stop = true;
     for (std::thread& flooder : flooders) flooder.join();
-    EXPECT_EQ(login("Posten", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Posten", "lozinka"), newAccount);
 }
 
 TEST_P(BackendHttp, TheOwnerFromAKnownAddressOrDeviceGetsInWhileGuessersLockTheName)
 {
     ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
     from = "127.0.0.5";
-    ASSERT_EQ(login("Slon", "lozinka", "owner-device"), "0|0|0|0|0|1|0|0");
+    ASSERT_EQ(login("Slon", "lozinka", "owner-device"), newAccount);
     // 61 wrong guesses, five from each address: one past the 60 the name allows from anywhere.
     for (int guess = 0; guess < 61; ++guess) {
         from = "127.0.1." + std::to_string(guess / 5 + 1);
@@ -852,10 +926,10 @@ TEST_P(BackendHttp, TheOwnerFromAKnownAddressOrDeviceGetsInWhileGuessersLockTheN
     EXPECT_EQ(login("Slon", "lozinka"), "Greska") << "a stranger address is held back";
     EXPECT_EQ(login("Slon", "lozinka", "another-device"), "Greska");
     from = "127.0.0.5";
-    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0") << "the owner's address";
+    EXPECT_EQ(login("Slon", "lozinka"), newAccount) << "the owner's address";
     from = "127.0.0.100";
-    EXPECT_EQ(login("Slon", "lozinka", "owner-device"), "0|0|0|0|0|1|0|0") << "the owner's device";
-    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0") << "and now this address too";
+    EXPECT_EQ(login("Slon", "lozinka", "owner-device"), newAccount) << "the owner's device";
+    EXPECT_EQ(login("Slon", "lozinka"), newAccount) << "and now this address too";
     for (const std::string bad : {std::string("&dID="), "&dID=" + std::string(300, 'd')}) {
         const std::string s = digest("lozinka");
         EXPECT_EQ(get("/getDataNovi.php?ID=Slon&Sif=" + s + bad + "&H=" + sign("Slon" + s)), "Greska") << bad.size();
@@ -998,7 +1072,7 @@ TEST_P(BackendCluster, ALockSetThroughOneNodeHoldsOnTheOther)
     via = second.get();
     EXPECT_EQ(login("Slon", "lozinka"), "Greska");
     from = "127.0.0.2";
-    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Slon", "lozinka"), newAccount);
 }
 
 TEST_P(BackendCluster, SignUpPaceAndUsedChallengesAreSharedByTheNodes)

@@ -38,8 +38,8 @@ std::string stateOf(Storage& store, std::int64_t now)
 
 void checkPrivateWritesInSession(Storage& store, std::int64_t now)
 {
-    ASSERT_EQ(store.createAccount("Slon", "hash", "device-s", now), Creation::Created);
-    ASSERT_EQ(store.createAccount("Sova", "hash", "device-o", now), Creation::Created);
+    ASSERT_EQ(store.createAccount("Slon", "hash", "device-s", now, {}), Creation::Created);
+    ASSERT_EQ(store.createAccount("Sova", "hash", "device-o", now, {}), Creation::Created);
     StoreSessions sessions(store, now);
     // Slon has a friend request from Sova waiting, so that the friend writes have something to undo.
     ASSERT_EQ(store.requestFriendship(sessions.use("Sova"), "Slon", now), FriendRequest::Stored);
@@ -71,6 +71,10 @@ void checkPrivateWritesInSession(Storage& store, std::int64_t now)
         {"declineRequest",
             [&](const SessionUse& use) { return store.declineRequest(use, "Sova") == Change::SessionRefused; }},
         {"removeFriend", [&](const SessionUse& use) { return store.removeFriend(use, "Sova") == Change::SessionRefused; }},
+        {"reportWord",
+            [&](const SessionUse& use) {
+                return store.reportWord(use, "en", "HOUSE", "uvredljiva", now, 5) == Change::SessionRefused;
+            }},
         {"reportCheat",
             [&](const SessionUse& use) {
                 return store.reportCheat(use, CheatReport{"mac", "soba", "Sova", "poeni", now}) == Change::SessionRefused;
