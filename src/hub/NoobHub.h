@@ -43,8 +43,8 @@ public:
     std::int32_t port = 0;
     // Plain TCP or TLS (certificate and host name checked), and the trusted authorities.
     platform::TcpOptions nacinVeze;
-    // Game seconds of the sending layer's last reconnect of this client (it waits a second before the next).
-    float ponovoPovezan = -1e9f;
+    // Game seconds before which the sending layer does not try to reconnect this client again.
+    float sljedeciPokusaj = -1e9f;
     // Why the last setupSocket failed (for TLS the certificate check's reason); empty after a success.
     std::string greskaVeze;
     // Received payloads waiting for the screens; a screen overwrites an entry it handled with "0|0".

@@ -2,6 +2,7 @@
 #include "HubClientFixture.h"
 #include "HubTestSupport.h"
 
+#include "core/Globals.h"
 #include "hub/HubPoruke.h"
 
 #include <gtest/gtest.h>
@@ -191,4 +192,36 @@ TEST(NoobHubWithHub, AcknowledgedPayloadArrivesOnceAfterTheHubRestarts)
     },
         1s);
     EXPECT_EQ(copies, 1);
+}
+
+TEST(NoobHubWithHub, BothConnectionsOfARegisteredPlayerComeBackAfterTheHubRestarts)
+{
+    SteppedSending sending;
+    auto hub = std::make_unique<HubProcess>();
+    unsigned short port = hub->port();
+    Globals::hubKarta = hubtest::hubTicket("Sova");
+    auto presence = joined(sending, port, HubPoruke::KanalPrisustva("Sova", "EN"));
+    auto match = joined(sending, port, hubtest::roomChannel("r", "Sova", "Sova", "Lisica"));
+    ASSERT_TRUE(presence && match);
+    hub->kill();
+    hub = std::make_unique<HubProcess>(std::vector<std::string>{"--port", std::to_string(port)});
+
+    // Each resubscribed with the ticket: the presence connection is answered "PR" (only a presence
+    // subscriber is), the room echoes the match connection's "Tu".
+    double last = -10;
+    Inbox inbox({presence, match});
+    bool back = inbox.run(
+        sending,
+        [&] {
+            double now = sending.engine().time().gameTime();
+            if (now - last >= 1) {
+                last = now;
+                presence->sendData(std::string(HubPoruke::PR), NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
+                match->sendData("Tu|Sova", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
+            }
+            return inbox.has(0, "PR|Sova#") && inbox.has(1, "Tu|Sova");
+        },
+        10s);
+    Globals::hubKarta.clear();
+    EXPECT_TRUE(back) << hub->log();
 }

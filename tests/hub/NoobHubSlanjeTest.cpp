@@ -210,3 +210,26 @@ TEST(NoobHubSlanje, AConnectionThatDiesRightAfterEachReconnectIsRetriedOnceASeco
     EXPECT_LE(reconnects, 4) << "each reconnect blocks the frame with a probe and a connect";
     EXPECT_LE(sending.probes(), 4);
 }
+
+TEST(NoobHubSlanje, AClientThatCannotReconnectHoldsBackOnlyItsOwnRecords)
+{
+    SteppedSending sending;
+    RawPeer peer;
+    std::shared_ptr<NoobHub> presence = subscribedClient(peer, "Tessarion|gst_me|EN");
+    std::shared_ptr<NoobHub> match = subscribedClient(peer, "ISMPr|gst_me");
+    ASSERT_TRUE(presence && match);
+    // The presence connection's hub is gone for good: its reconnects are refused.
+    presence->port = 1;
+    presence->tcp_socket.close();
+    presence->sendData("OV", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
+    presence->sendData("BIEN", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
+    match->sendData("Tu|gst_me", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
+    match->sendData("Pog|gst_me|5|1", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Da);
+    sending.step(3);
+    EXPECT_EQ(peer.read(), frame("Tu|gst_me") + frame(NoobHubSlanje::poslatePoruke.at(0).poruka));
+    std::vector<std::string> waiting;
+    for (const SaljiClass& record : NoobHubSlanje::poruke)
+        waiting.push_back(record.poruka);
+    // The presence records wait in their order, with the loss's reconnect request behind them.
+    EXPECT_EQ(waiting, (std::vector<std::string>{"OV", "BIEN", ""}));
+}

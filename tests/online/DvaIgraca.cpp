@@ -45,11 +45,28 @@ std::string KljucRazvoja()
 
 }  // namespace
 
-Serveri::Serveri() : kljuc_(KljucRazvoja())
+Serveri::Serveri() : kljuc_(KljucRazvoja()),
+                     hub_(std::make_unique<hubtest::HubProcess>()),
+                     hubPort_(hub_->port())
 {
     const std::string kljucFajl = dir_.file("signing.key");
     std::ofstream(kljucFajl) << kljuc_;
     backend_ = std::make_unique<tessarion::backend::test::BackendProcess>(dir_.file("db.sqlite"), kljucFajl);
+}
+
+void Serveri::ZaustaviHub()
+{
+    if (!hub_) return;
+    hub_->stop();
+    hubLog_ += hub_->log() + "(hub stopped)\n";
+    hub_.reset();
+}
+
+void Serveri::PokreniHub()
+{
+    if (hub_) return;
+    hub_ = std::make_unique<hubtest::HubProcess>(std::vector<std::string>{"--port", std::to_string(hubPort_)});
+    if (hub_->port() != hubPort_) throw std::runtime_error("the hub did not come back on its port");
 }
 
 std::string Serveri::backendUrl() const { return "http://127.0.0.1:" + std::to_string(backend_->port()) + "/"; }

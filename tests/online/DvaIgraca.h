@@ -23,7 +23,10 @@ class Serveri {
 public:
     Serveri();
 
-    unsigned short hubPort() const { return hub_.port(); }
+    unsigned short hubPort() const { return hubPort_; }
+    // Stops the hub (SIGTERM, as an operator restarting it would), and starts it again on the same port.
+    void ZaustaviHub();
+    void PokreniHub();
     std::string backendUrl() const;
     // A folder that lives as long as the servers (the players' data folders and outputs go there).
     std::filesystem::path Folder(const std::string& ime) const;
@@ -37,12 +40,15 @@ public:
     std::string PrivatniGet(const std::string& ime, const std::string& lozinka, const std::string& skripta,
         const std::string& upit) const;
     // What the hub logged so far (connections and why they closed), to trace a failed match.
-    std::string HubLog() { return hub_.log(); }
+    std::string HubLog() { return hubLog_ + (hub_ ? hub_->log() : std::string()); }
 
 private:
     tessarion::backend::test::TempDir dir_;
     std::string kljuc_;
-    hubtest::HubProcess hub_;
+    std::unique_ptr<hubtest::HubProcess> hub_;
+    unsigned short hubPort_ = 0;
+    // What stopped hubs logged.
+    std::string hubLog_;
     std::unique_ptr<tessarion::backend::test::BackendProcess> backend_;
 };
 

@@ -174,3 +174,4 @@ TEST_F(DvaIgraca, FriendMatchThroughAFriendRequestAndAnInvitationThatAThirdParty
 
 }  // namespace
 }  // namespace dvaigraca
+
