@@ -84,6 +84,11 @@ bool NoobHubSlanje::PokusajPonovo(NoobHub& server)
     server.sljedeciPokusaj = sada() + 1.0f;
     if (!server.kanal.empty())
         server.subscribe(server.kanal);
+    // What still waits for its acknowledgement goes out again at once, not at the next resend pass: the
+    // other side may have missed it while the connection was down.
+    for (const SaljiClass& zapis : poslatePoruke)
+        if (zapis.server.lock().get() == &server)
+            server.send(zapis.poruka);
     return true;
 }
 

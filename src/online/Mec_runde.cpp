@@ -122,8 +122,16 @@ void Mec::SuparnikNapustio()
     if (mecGotov)
         return;
     smetnjaPomoc->setActive(false);
+    obavijestVeze->setActive(false);
     vrijemeAktivno = false;
     protivnikNapustio->setActive(true);
+}
+
+void Mec::ObavijestVeze(const std::string& tekst)
+{
+    if (!tekst.empty())
+        obavijestVezeTxt->setPlainText(tekst);
+    obavijestVeze->setActive(!tekst.empty());
 }
 
 void Mec::GreskaUKonekciji(const std::string& tekst)
@@ -133,6 +141,7 @@ void Mec::GreskaUKonekciji(const std::string& tekst)
     cancelTimers();
     timerPrijem_ = timerVeza_ = 0;
     Globals::serverPovezan = false;
+    obavijestVeze->setActive(false);
     greskaUKonekcijiTxt->setPlainText(tekst);
     greskaUKonekciji->setActive(true);
 }

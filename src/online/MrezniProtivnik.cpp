@@ -268,6 +268,10 @@ void MrezniProtivnik::Primi(std::string_view poruka)
     } else if (kod == H::VrIst) {
         if (const auto n = Broj(poruka, 2, 0, 3))
             m.SuparnikuIstekloVrijeme(*n);
+    } else if (kod == H::Izl && H::Polje(poruka, 2) == izlazakZbogTisine) {
+        // The opponent gave up waiting for this player: the match is lost here, not won.
+        const bool mreza = provjeraInterneta().find(NoobHubSlanje::oznakaInterneta) != std::string::npos;
+        m.GreskaUKonekciji(mreza ? serverNedostupan : provjeriteInternet);
     } else if (kod == H::Izl || kod == H::PrOd) {
         m.SuparnikNapustio();
     } else if (kod == H::IsBmb) {
@@ -300,34 +304,64 @@ platform::Routine MrezniProtivnik::Pocetak()
     mec_->PocniRundu();
 }
 
+void MrezniProtivnik::ObavijestiTisinu(int tisina, bool mojaVeza)
+{
+    const int trajanje = tisina < 0 ? 0 : mec_->SekundeOdPocetka() - tisina;
+    if (trajanje < pocetakObavijesti) {
+        mec_->ObavijestVeze("");
+        return;
+    }
+    const auto it = Globals::prevod.find(mojaVeza ? "Multi.VracamVezu" : "Multi.ProtivnikSeVraca");
+    const std::string tekst = it != Globals::prevod.end() ? it->second : std::string();
+    mec_->ObavijestVeze(tekst + "\n" + std::to_string(std::max(granicaTisine - trajanje, 0)) + " s");
+}
+
+void MrezniProtivnik::IstekaoRok()
+{
+    mec_->vrijemeAktivno = false;
+    if (jaOnline) {
+        // Told before this side leaves the room, so that the silent one, back or thawed, counts the match
+        // as lost and not as won by this side's leaving.
+        if (Globals::server2)
+            Globals::server2->sendData(H::Spoji({H::Izl, Globals::igracID, izlazakZbogTisine}), NoobHub::Brza::Ne,
+                NoobHub::SaProvjerom::Ne);
+        mec_->SuparnikNapustio();
+        return;
+    }
+    const bool mreza = provjeraInterneta().find(NoobHubSlanje::oznakaInterneta) != std::string::npos;
+    mec_->GreskaUKonekciji(mreza ? serverNedostupan : provjeriteInternet);
+}
+
 platform::Routine MrezniProtivnik::ProvjeraOnline()
 {
-    bool tece = false;
-    int pocetak = 0;
+    // When the opponent's "Tu" (the own one's echo) stopped coming, in whole seconds since start; -1 while
+    // it comes.
+    int tisina = -1, mojaTisina = -1, prekinuto = -1;
     for (;;) {
         jaOnline = false;
         protivnikOnline = false;
         if (Globals::server2)
             Globals::server2->sendData(H::Spoji({H::Tu, Globals::igracID}), NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
-        co_await platform::seconds(2);
-        if (protivnikOnline) {
-            tece = false;
-            continue;
+        // The notice counts down every second of the check's two.
+        for (int s = 0; s < 2; ++s) {
+            co_await platform::seconds(1);
+            ObavijestiTisinu(protivnikOnline ? -1 : tisina, mojaTisina >= 0 && !jaOnline);
         }
         const int sada = mec_->SekundeOdPocetka();
-        if (!tece) {
-            tece = true;
-            pocetak = sada;
+        tisina = protivnikOnline ? -1 : tisina < 0 ? sada
+                                                   : tisina;
+        mojaTisina = jaOnline ? -1 : mojaTisina < 0 ? sada
+                                                    : mojaTisina;
+        // A link that died silently still looks open: make it again (the sending layer reconnects).
+        if (mojaTisina >= 0 && sada - mojaTisina >= granicaTihogLinka && sada - prekinuto >= granicaTihogLinka &&
+            Globals::server2 && Globals::server2->socket_ready) {
+            prekinuto = sada;
+            Globals::server2->PrekiniVezu("no echo on the match connection");
         }
-        if (sada - pocetak <= granicaTisine)
+        ObavijestiTisinu(tisina, mojaTisina >= 0);
+        if (tisina < 0 || sada - tisina <= granicaTisine)
             continue;
-        if (jaOnline) {
-            mec_->vrijemeAktivno = false;
-            mec_->SuparnikNapustio();
-        } else {
-            const bool mreza = provjeraInterneta().find(NoobHubSlanje::oznakaInterneta) != std::string::npos;
-            mec_->GreskaUKonekciji(mreza ? serverNedostupan : provjeriteInternet);
-        }
+        IstekaoRok();
         co_return;
     }
 }

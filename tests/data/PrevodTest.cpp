@@ -72,8 +72,10 @@ const char* const kKeys[] = {
     "Multi.KrajIgreButton",
     "Multi.PrekinutaIgra",
     "Multi.ProtivnikNapustio",
+    "Multi.ProtivnikSeVraca",
     "Multi.Runda",
     "Multi.SvePogodjeno",
+    "Multi.VracamVezu",
     "Ocijeni.Kasnije",
     "Ocijeni.Neprikazuj",
     "Ocijeni.Sada",
@@ -154,7 +156,7 @@ TEST_F(PrevodTest, EveryLanguageHasEveryKeyExactlyOnce)
         if (fields.size() >= 2) ++count[fields[0]][fields[1]];
     }
     const std::set<std::string> keys(std::begin(kKeys), std::end(kKeys));
-    ASSERT_EQ(keys.size(), 103u);
+    ASSERT_EQ(keys.size(), 105u);
     for (const char* code : kLanguages) {
         SCOPED_TRACE(code);
         for (const std::string& key : keys) EXPECT_EQ(count[code][key], 1) << key;

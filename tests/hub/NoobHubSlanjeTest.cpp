@@ -113,7 +113,7 @@ TEST(NoobHubSlanje, AfterAFailedWriteRetriesAndWritesLaterRecordsInTheSamePass)
     ASSERT_TRUE(peer.accept());
     sending.step(2);
     EXPECT_TRUE(NoobHubSlanje::poruke.empty());
-    EXPECT_EQ(peer.read(), "__SUB__ISMPr|me__ENDSUB__" + frame("Tu|me") + frame("Pocni|me"));
+    EXPECT_EQ(peer.read(), "__SUB__ISMPr|me__ENDSUB__" + frame("Nastavi||0") + frame("Tu|me") + frame("Pocni|me"));
 }
 
 TEST(NoobHubSlanje, ARegisteredSubscriptionShowsTheTicketFirstAndTheCurrentOneAfterAReconnect)
@@ -124,7 +124,8 @@ TEST(NoobHubSlanje, ARegisteredSubscriptionShowsTheTicketFirstAndTheCurrentOneAf
     // Guests and a registered id without a ticket subscribe as before; a registered id with one shows it.
     const std::pair<std::string, std::string> kanali[] = {
         {"Tessarion|gst_me7|EN", "__SUB__Tessarion|gst_me7|EN__ENDSUB__"},
-        {"ISMPr|me|r|me|gst_x|5|mac", frame("Ulaz|me|100|m1") + "__SUB__ISMPr|me|r|me|gst_x|5|mac__ENDSUB__"},
+        {"ISMPr|me|r|me|gst_x|5|mac",
+            frame("Ulaz|me|100|m1") + "__SUB__ISMPr|me|r|me|gst_x|5|mac__ENDSUB__" + frame("Nastavi||0")},
     };
     for (const auto& [kanal, bajtovi] : kanali) {
         std::shared_ptr<NoobHub> client = connectedClient(peer.port());
