@@ -21,9 +21,15 @@ namespace dvaigraca {
 // configuration; both stopped, and the folder removed, when destroyed.
 class Serveri {
 public:
+    // On this process's loopback.
     Serveri();
+    // Listening on every address of this process's network namespace; the players reach them at `adresa`
+    // (a namespace's own address, for players in other namespaces).
+    explicit Serveri(std::string adresa);
 
     unsigned short hubPort() const { return hubPort_; }
+    // Where the players reach the servers.
+    const std::string& Adresa() const { return adresa_; }
     // Stops the hub (SIGTERM, as an operator restarting it would), and starts it again on the same port.
     void ZaustaviHub();
     void PokreniHub();
@@ -44,6 +50,7 @@ public:
 
 private:
     tessarion::backend::test::TempDir dir_;
+    std::string adresa_ = "127.0.0.1";
     std::string kljuc_;
     std::unique_ptr<hubtest::HubProcess> hub_;
     unsigned short hubPort_ = 0;
@@ -63,11 +70,16 @@ inline constexpr int kBrzinaSata = 4;
 class Igrac {
 public:
     Igrac(const Serveri& serveri, const std::string& mod, int seed, std::vector<std::string> flagovi = {});
+    // The same, run in the named network namespace (made with `ip netns add`); none: this process's.
+    Igrac(const Serveri& serveri, const std::string& mod, int seed, std::vector<std::string> flagovi, std::string mreza);
     ~Igrac();
     Igrac(const Igrac&) = delete;
     Igrac& operator=(const Igrac&) = delete;
 
     std::string Izlaz() const;
+    // Stops the process (SIGSTOP: a frozen phone, its connections left open) and lets it go on (SIGCONT).
+    void Zamrzni();
+    void Odmrzni();
     // What it printed, then what it warned about: for a failed check's message.
     std::string Opis() const;
 
