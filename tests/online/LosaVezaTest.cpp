@@ -16,8 +16,9 @@ TEST(LosaVeza, MatchesOverADelayedLossyLinkEndWithTheSameResultOnBothScreens)
     // Never passes unseen: without its network the test fails and says why.
     ASSERT_TRUE(mreza.Spremna()) << mreza.Greska();
     Serveri serveri(LosaVeza::adresaServera);
-    Igrac a(serveri, "online", 1101, {"--account", "Blizu:tajna"});
-    Igrac b(serveri, "online", 1202, {"--account", "Daleko:tajna"}, mreza.MrezaIgraca());
+    // Guests: what is measured here is the hub's link (the backend's writes have tests of their own).
+    Igrac a(serveri, "online", 1101);
+    Igrac b(serveri, "online", 1202, {}, mreza.MrezaIgraca());
     const bool gotovo = CekajSve({&a, &b}, "autoplay: main menu", 600s);
     ASSERT_TRUE(gotovo) << "A:\n"
                         << a.Opis() << "\nB:\n"
