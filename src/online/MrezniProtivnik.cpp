@@ -50,6 +50,14 @@ std::string_view KodNapada(Smetnja s)
     return H::IsZem;
 }
 
+// When a silence began: none (-1) while the "Tu" came, else when it began, or now when it begins now.
+int PocetakTisine(bool stigao, int pocetak, int sada)
+{
+    if (stigao)
+        return -1;
+    return pocetak < 0 ? sada : pocetak;
+}
+
 }  // namespace
 
 MrezniProtivnik::MrezniProtivnik() : provjeraInterneta([] { return Util::CheckInternet(); }) {}
@@ -348,10 +356,8 @@ platform::Routine MrezniProtivnik::ProvjeraOnline()
             ObavijestiTisinu(protivnikOnline ? -1 : tisina, mojaTisina >= 0 && !jaOnline);
         }
         const int sada = mec_->SekundeOdPocetka();
-        tisina = protivnikOnline ? -1 : tisina < 0 ? sada
-                                                   : tisina;
-        mojaTisina = jaOnline ? -1 : mojaTisina < 0 ? sada
-                                                    : mojaTisina;
+        tisina = PocetakTisine(protivnikOnline, tisina, sada);
+        mojaTisina = PocetakTisine(jaOnline, mojaTisina, sada);
         // A link that died silently still looks open: make it again (the sending layer reconnects).
         if (mojaTisina >= 0 && sada - mojaTisina >= granicaTihogLinka && sada - prekinuto >= granicaTihogLinka &&
             Globals::server2 && Globals::server2->socket_ready) {
