@@ -1,16 +1,34 @@
 // A store whose leaderboards are kept in memory between the writes that change them (RankingCache);
-// everything else goes straight to the store beneath. Only for a store that this process alone writes.
+// everything else goes straight to the store beneath. When other processes write the store too, their
+// changes must be passed on (BoardChanges): until the first change can arrive, and whenever some may
+// have been missed, every read goes to the store.
 #pragma once
 
+#include "BoardChanges.h"
 #include "RankingCache.h"
 #include "Storage.h"
+
+#include <atomic>
+#include <chrono>
 
 namespace tessarion::backend {
 
 class CachingStorage : public Storage {
 public:
-    // store must outlive this.
-    explicit CachingStorage(Storage& store) : store_(store) {}
+    // How long a leaderboard is kept where other processes write the store too.
+    static constexpr std::chrono::seconds keptWhereOthersWrite{30};
+
+    // store must outlive this. othersWrite: other processes write the store; nothing is kept before
+    // followingChanges(), and what is kept is answered for keptWhereOthersWrite at most.
+    explicit CachingStorage(Storage& store, bool othersWrite = false);
+
+    // Where the changes this process writes are told to the others; set before the first write.
+    void announceTo(BoardChanges& changes) { announce_ = &changes; }
+    // Another process's write changed a leaderboard.
+    void changedElsewhere(const BoardChanges::Change& change);
+    // Changes of other processes may go unseen from now on / arrive again from now on.
+    void missedChanges();
+    void followingChanges();
 
     std::optional<Ranking> ranking(Board board, std::string_view language, Period period, std::int64_t periodStart,
         std::string_view ownName) override;
@@ -76,6 +94,8 @@ public:
 private:
     Storage& store_;
     RankingCache cache_;
+    std::atomic<bool> trusted_;
+    BoardChanges* announce_ = nullptr;
 };
 
 }  // namespace tessarion::backend

@@ -158,8 +158,7 @@ enum class Sql {
     SaveCountersInSession,
     ScoreKeepingBest,
     ScoreAddingToSums,
-    RankRows,
-    RankOwn,
+    Ranking,
     AreFriends,
     RequestBetween,
     InsertRequest,
@@ -235,8 +234,14 @@ const std::array<std::string, static_cast<std::size_t>(Sql::Count)> statementTex
     updateInSession(sql::saveCounters, 9),
     sessionFirst(12) + insertScore + sql::insertStandings + scoreStandings + sql::keepBest + countKept,
     sessionFirst(12) + insertScore + sql::insertStandings + scoreStandings + sql::addToSums + countKept,
-    sql::rankRows,
-    sql::rankOwn,
+    // A ranking in one round trip: the player's own result first (marked 1, when there is one), then the rows.
+    "SELECT 1 AS own, 0::bigint AS place, s.points, s.second, NULL::text, NULL::bigint FROM standings s "
+    "JOIN accounts a ON a.id = s.account "
+    "WHERE s.board = $1 AND s.lang = $2 AND s.period = $3 AND s.start = $4 AND a.name = $5 "
+    "UNION ALL SELECT 0, row_number() OVER (ORDER BY s.points DESC, s.second DESC, s.account), s.points, s.second, "
+    "a.name, a.avatar FROM (SELECT * FROM standings WHERE board = $1 AND lang = $2 AND period = $3 AND start = $4 "
+    "ORDER BY points DESC, second DESC, account LIMIT $6) s JOIN accounts a ON a.id = s.account "
+    "ORDER BY own DESC, place",
     sql::areFriends,
     sql::requestBetween,
     sql::insertRequest,
@@ -840,17 +845,18 @@ std::optional<Ranking> PostgresStorage::ranking(Board board, std::string_view la
     std::int64_t start, std::string_view ownName)
 {
     auto lease = pool_.borrow();
-    const char* letter = sql::boardText(board);
     const auto periodIndex = static_cast<std::int64_t>(period);
+    const ResultHandle read = lease->run(Sql::Ranking,
+        {sql::boardText(board), language, periodIndex, start, ownName, static_cast<std::int64_t>(rankingRows)});
+    if (!read) return std::nullopt;
     Ranking ranking;
-    const ResultHandle own = lease->run(Sql::RankOwn, {letter, language, periodIndex, start, ownName});
-    if (!own) return std::nullopt;
-    if (PQntuples(own.get()) > 0) ranking.own = OwnResult{integer(own.get(), 0, 0), integer(own.get(), 0, 1)};
-    const ResultHandle rows = lease->run(Sql::RankRows, {letter, language, periodIndex, start, static_cast<std::int64_t>(rankingRows)});
-    if (!rows) return std::nullopt;
-    for (int row = 0; row < PQntuples(rows.get()); ++row) {
-        ranking.rows.push_back(BoardRow{text(rows.get(), row, 0), integer(rows.get(), row, 1),
-            integer(rows.get(), row, 2), integer(rows.get(), row, 3)});
+    for (int row = 0; row < PQntuples(read.get()); ++row) {
+        if (integer(read.get(), row, 0) == 1) {
+            ranking.own = OwnResult{integer(read.get(), row, 2), integer(read.get(), row, 3)};
+        } else {
+            ranking.rows.push_back(BoardRow{text(read.get(), row, 4), integer(read.get(), row, 2),
+                integer(read.get(), row, 3), integer(read.get(), row, 5)});
+        }
     }
     return ranking;
 }

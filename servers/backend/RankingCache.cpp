@@ -15,7 +15,17 @@ bool holds(const std::vector<BoardRow>& rows, std::string_view name)
 
 }  // namespace
 
-RankingCache::RankingCache(std::size_t ownResultsKept) : ownResultsKept_(ownResultsKept) {}
+RankingCache::RankingCache(std::size_t ownResultsKept, Clock::duration maxAge, std::function<Clock::time_point()> now)
+    : ownResultsKept_(ownResultsKept),
+      maxAge_(maxAge),
+      now_(std::move(now))
+{
+}
+
+bool RankingCache::fresh(Clock::time_point kept) const
+{
+    return maxAge_ == Clock::duration::zero() || now_() - kept <= maxAge_;
+}
 
 std::string RankingCache::groupKey(Board board, std::string_view language)
 {
@@ -31,23 +41,24 @@ std::optional<Ranking> RankingCache::find(Board board, std::string_view language
     const View& view = group->second.views[static_cast<std::size_t>(period)];
     if (view.start != periodStart || !view.rows) return std::nullopt;
     const auto own = view.own.find(std::string(ownName));
-    if (own == view.own.end()) return std::nullopt;
-    return Ranking{own->second, *view.rows};
+    if (own == view.own.end() || !fresh(view.rowsKept) || !fresh(own->second.kept)) return std::nullopt;
+    return Ranking{own->second.result, *view.rows};
 }
 
 RankingCache::Token RankingCache::token(Board board, std::string_view language) const
 {
     const std::shared_lock lock(mutex_);
     const auto group = groups_.find(groupKey(board, language));
-    return group == groups_.end() ? 0 : group->second.generation;
+    return Token{epoch_, group == groups_.end() ? 0 : group->second.generation};
 }
 
 void RankingCache::keep(Board board, std::string_view language, Period period, std::int64_t periodStart,
     std::string_view ownName, const Ranking& ranking, Token token)
 {
     const std::unique_lock lock(mutex_);
+    if (token.epoch != epoch_) return;
     Group& group = groups_[groupKey(board, language)];
-    if (group.generation != token) return;
+    if (group.generation != token.generation) return;
     View& view = group.views[static_cast<std::size_t>(period)];
     if (periodStart < view.start) return;
     if (periodStart > view.start) {
@@ -56,14 +67,16 @@ void RankingCache::keep(Board board, std::string_view language, Period period, s
         view.own.clear();
         view.start = periodStart;
     }
+    const Clock::time_point now = now_();
     view.rows = ranking.rows;
+    view.rowsKept = now;
     if (ownResults_ >= ownResultsKept_) {
         for (auto& [key, each] : groups_) {
             for (View& other : each.views) other.own.clear();
         }
         ownResults_ = 0;
     }
-    if (view.own.insert_or_assign(std::string(ownName), ranking.own).second) ++ownResults_;
+    if (view.own.insert_or_assign(std::string(ownName), Own{ranking.own, now}).second) ++ownResults_;
 }
 
 void RankingCache::dropOwn(View& view, std::string_view name)
@@ -78,7 +91,7 @@ void RankingCache::scoreAdded(std::string_view name, Board board, std::string_vi
     ++group.generation;
     for (View& view : group.views) {
         const auto own = view.own.find(std::string(name));
-        const std::optional<OwnResult> before = own == view.own.end() ? std::nullopt : own->second;
+        const std::optional<OwnResult> before = own == view.own.end() ? std::nullopt : own->second.result;
         const bool ownKnown = own != view.own.end();
         dropOwn(view, name);
         if (!view.rows) continue;
@@ -103,6 +116,14 @@ void RankingCache::avatarChanged(std::string_view name)
             if (view.rows && holds(*view.rows, name)) view.rows.reset();
         }
     }
+}
+
+void RankingCache::dropAll()
+{
+    const std::unique_lock lock(mutex_);
+    ++epoch_;
+    groups_.clear();
+    ownResults_ = 0;
 }
 
 }  // namespace tessarion::backend

@@ -1,5 +1,6 @@
 // tessarion-backend: the game's web backend over HTTP/1.1 on one SQLite file.
 #include "BackendService.h"
+#include "BoardChanges.h"
 #include "CachingStorage.h"
 #include "HttpServer.h"
 #include "OpenStorage.h"
@@ -157,11 +158,19 @@ int main(int argc, char** argv)
     LimitStore& limitCounts = sharedCounts ? *sharedCounts : localCounts;
     LoginLimiter limiter(limitCounts, LoginRules{}, signUps);
     SignUpGate gate(limitCounts, tickets, pace);
-    // Leaderboards are kept in memory only when no other node writes the database: this process then
-    // sees every write that changes them. Kept ones are answered on the event loops.
-    std::optional<CachingStorage> cached;
-    if (!sharedCounts) cached.emplace(**storage);
-    Storage& store = cached ? static_cast<Storage&>(*cached) : **storage;
+    // Leaderboards are kept in memory and answered on the event loops. On a shared database the nodes
+    // announce their leaderboard writes to each other, and the kept boards follow them.
+    CachingStorage store(**storage, isPostgresUrl(db));
+    std::optional<BoardChanges> changes;
+    if (isPostgresUrl(db)) {
+        BoardChanges::Listener listener{
+            [&store](const BoardChanges::Change& change) { store.changedElsewhere(change); },
+            [&store] { store.missedChanges(); },
+            [&store] { store.followingChanges(); },
+        };
+        changes.emplace(db, std::move(listener));
+        store.announceTo(*changes);
+    }
     KnownLogins known(store, tickets, &BackendService::systemUnixSeconds);
     BackendService service(store, *key, *secret,
         HashCost{static_cast<unsigned long long>(hashOps), static_cast<std::size_t>(hashMemoryKib) * 1024}, limiter,

@@ -130,13 +130,18 @@ std::optional<SubscribeResult> Hub::refusal(ClientId joining, std::string_view n
     VERIFY(found != clients_.end(), "a client that never connected");
     if (!isGuest(id) && (id.empty() || found->second.proven != id))
         return SubscribeResult::TicketRefused;
-    if (name.starts_with(HubPoruke::kanalMeca)) {
-        // A room holds the two players its match ticket names, nobody else.
+    const bool room = name.starts_with(HubPoruke::kanalMeca), rematch = name.starts_with(HubPoruke::kanalRevansa);
+    if (room || rematch) {
+        // A room holds the two players its match ticket names, nobody else; so does the rematch request
+        // of that room, whose name spells the ticket's pair and room.
         std::optional<std::string_view> text = HubPoruke::OdPolja(channelText, 2);
         std::optional<servers::MatchTicket> ticket =
             text ? answers_.tickets().readMatch(*text, answers_.unixNow()) : std::nullopt;
-        if (!ticket || ticket->room != name.substr(HubPoruke::kanalMeca.size()) ||
-            (ticket->idA != id && ticket->idB != id))
+        std::string expected = !ticket ? std::string()
+            : room                     ? std::string(HubPoruke::kanalMeca) + ticket->room
+                                       : std::string(HubPoruke::kanalRevansa) + ticket->idA + ticket->idB +
+                std::string(HubPoruke::revansSoba) + ticket->room;
+        if (!ticket || name != expected || (ticket->idA != id && ticket->idB != id))
             return SubscribeResult::TicketRefused;
     }
     // In a room the match ticket is the proof: a player coming back on a new connection takes its place

@@ -9,9 +9,17 @@ namespace tessarion::hubserver {
 
 std::optional<std::string_view> Matchmaker::friendPair(std::string_view channel)
 {
-    if (!channel.starts_with(HubPoruke::kanalPrijatelj))
-        return std::nullopt;
-    return channel.substr(HubPoruke::kanalPrijatelj.size());
+    if (channel.starts_with(HubPoruke::kanalPrijatelj))
+        return channel.substr(HubPoruke::kanalPrijatelj.size());
+    // A rematch pairs like friends: the two players of the finished match, A first; the room after the
+    // pair makes the queue that match's own.
+    if (channel.starts_with(HubPoruke::kanalRevansa)) {
+        std::string_view rest = channel.substr(HubPoruke::kanalRevansa.size());
+        std::size_t room = rest.rfind(HubPoruke::revansSoba);
+        if (room != std::string_view::npos)
+            return rest.substr(0, room);
+    }
+    return std::nullopt;
 }
 
 bool Matchmaker::fit(const Searcher& a, const Searcher& b, std::optional<std::string_view> friends)

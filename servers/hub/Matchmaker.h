@@ -35,7 +35,8 @@ public:
     // when their ids, one after the other in either order, spell the pair.
     std::optional<Pair> offer(std::string_view channel, Searcher searcher);
 
-    // The pair text (inviter id + invitee id) of a friend channel; nothing for other channels.
+    // The pair text (inviter id + invitee id) of a friend channel, or (A + B) of a rematch channel
+    // (IS_RMatch + A + B + "#" + room); nothing for other channels.
     static std::optional<std::string_view> friendPair(std::string_view channel);
     // Whether two searchers of one channel may be paired.
     static bool fit(const Searcher& a, const Searcher& b, std::optional<std::string_view> friends);

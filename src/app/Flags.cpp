@@ -139,6 +139,15 @@ const std::vector<FlagRow>& table()
                 return "needs single, online, online-fun, online-invite:NAME, online-accept or cpu:N";
             },
             true},
+        {"--autoplay-rematch", "N",
+            "the demo player of online matches presses Rematch on the match-end panel of its first N matches (0 to 100) "
+            "instead of leaving",
+            [](Flags& f, std::string_view v) -> std::optional<std::string> {
+                auto n = number<int>(v);
+                if (!n || *n < 0 || *n > 100) return "needs a whole number from 0 to 100";
+                f.autoplayRematch = *n;
+                return std::nullopt;
+            }},
         {"--account", "NAME:PASSWORD",
             "the demo player logs in with this account through the login window, making it there when it is new "
             "(letters only, 3 to 12 each)",

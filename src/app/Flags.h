@@ -29,6 +29,7 @@ struct Flags {
     int autoplayOnline = 0;                   // --autoplay=online (1, "Classic") or online-fun (2): random online matches
     std::string autoplayInvite;               // --autoplay=online-invite:NAME: friend matches, inviting the player NAME
     bool autoplayAccept = false;              // --autoplay=online-accept: friend matches, accepting requests and invitations
+    int autoplayRematch = 0;                  // --autoplay-rematch N: ... presses Rematch at the end of its first N online matches
     std::string account;                      // --account NAME:PASSWORD: the demo player logs in with this account
     std::string accountPassword;
     bool localServers = false;  // --local-servers: start a local hub and backend where none listens

@@ -36,6 +36,8 @@ void registerScreens(platform::Engine& engine, const Flags& flags)
         igrac = &AutoIgracCPU::Pokreni(engine, seed, flags.autoplayCpu);
     else if (flags.autoplay)
         igrac = &AutoIgrac::Pokreni(engine, seed);
+    if (auto* mec = dynamic_cast<AutoIgracMec*>(igrac))
+        mec->revansi = flags.autoplayRematch;
     if (igrac && !flags.account.empty()) {
         // Typed in capitals, as the keys show them.
         auto velika = [](std::string s) {

@@ -42,6 +42,16 @@ std::string HubPoruke::KanalPrijatelja(std::string_view pozivalacId, std::string
     return Spoji({ime, id, std::to_string(level)});
 }
 
+std::string HubPoruke::KanalRevansa(std::string_view karta, std::string_view id)
+{
+    std::string ime(kanalRevansa);
+    ime += Polje(karta, 1).value_or("");
+    ime += Polje(karta, 2).value_or("");
+    ime += revansSoba;
+    ime += Polje(karta, 0).value_or("");
+    return Spoji({ime, id, karta});
+}
+
 std::string HubPoruke::KanalMeca(std::string_view soba, std::string_view id, std::string_view karta)
 {
     std::string ime(kanalMeca);

@@ -44,6 +44,9 @@ struct HubPoruke {
     static constexpr std::string_view Ime = "Ime";
     static constexpr std::string_view Izl = "Izl";
     static constexpr std::string_view PrOd = "PrOd";
+    // --- Match room, after the match: a rematch asked for ("Rev|id") and withdrawn ("RevNe|id") ---
+    static constexpr std::string_view Rev = "Rev";
+    static constexpr std::string_view RevNe = "RevNe";
     // --- Match channel, acknowledged ---
     static constexpr std::string_view Start = "Start";
     static constexpr std::string_view PrStart = "PrStart";
@@ -76,6 +79,9 @@ struct HubPoruke {
     static constexpr std::string_view kanalZabavna = "IS_FMatch";    // + language code
     static constexpr std::string_view kanalPrijatelj = "IS_PMatch";  // + inviter id + invitee id
     static constexpr std::string_view kanalMeca = "ISMP";            // + room
+    // A rematch request: + A + B + "#" + room of the finished match (its ticket goes with the request).
+    static constexpr std::string_view kanalRevansa = "IS_RMatch";
+    static constexpr std::string_view revansSoba = "#";
     // A guest's id begins with this; every other id is a registered player's and needs a hub ticket.
     static constexpr std::string_view gostPrefiks = "gst_";
 
@@ -91,6 +97,8 @@ struct HubPoruke {
     // "IS_PMatch" + inviter + invitee + "|" + own id + "|" + own level.
     static std::string KanalPrijatelja(std::string_view pozivalacId, std::string_view pozvaniId,
         std::string_view id, int level);
+    // "IS_RMatch" + A + B + "#" + room + "|" + own id + "|" + the finished match's ticket "room|A|B|start|mac".
+    static std::string KanalRevansa(std::string_view karta, std::string_view id);
     // "ISMP" + room + "|" + own id, and + "|" + the match ticket when one is given.
     static std::string KanalMeca(std::string_view soba, std::string_view id, std::string_view karta = {});
 

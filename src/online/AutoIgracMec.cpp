@@ -5,6 +5,7 @@
 #include "core/ImenaEkrana.h"
 #include "core/ZasticeneVrijednosti.h"
 #include "online/Mec.h"
+#include "online/MrezniProtivnik.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
@@ -179,9 +180,46 @@ platform::Routine AutoIgracMec::Igraj()
                 pobijedio ? "won" : "lost", Globals::pobjeda, mec->pobjedaSuparnik,
                 ZasticeneVrijednosti{}.DecryptInt(Globals::poeni), Profil().c_str(), napadi_, primljeniNapadi_);
             std::fflush(stdout);
+            if (revansi > 0) {
+                co_await Revans();
+                if (revansPoceo_)
+                    continue;
+            }
             co_await Pritisni("svePogodjeno/ButtonKraj");
         } else if (mec->vrijemeAktivno && !mec->jaZavrsio) {
             co_await IgrajRundu();
+        }
+    }
+}
+
+platform::Routine AutoIgracMec::Revans()
+{
+    platform::Element* dugme = engine().find("svePogodjeno/ButtonRevans");
+    Mec* mec = Ekran();
+    auto* mrezni = mec ? dynamic_cast<MrezniProtivnik*>(&mec->protivnik()) : nullptr;
+    revansPoceo_ = false;
+    if (!dugme || !dugme->activeInHierarchy() || !mrezni)
+        co_return;
+    --revansi;
+    co_await Pritisni("svePogodjeno/ButtonRevans");
+    std::printf("autoplay: rematch asked\n");
+    std::fflush(stdout);
+    // Until the hub's pairing loads the next match (the end button goes with the old screen), or the
+    // rematch is over without one.
+    for (;;) {
+        co_await platform::nextFrame();
+        platform::Element* kraj = engine().find("svePogodjeno/ButtonKraj");
+        // While the old panel's end button is up, the old screen (and its opponent) is still there.
+        if (!kraj || !kraj->activeInHierarchy() || mrezni->revans.pokrenut()) {
+            std::printf("autoplay: rematch starts\n");
+            std::fflush(stdout);
+            revansPoceo_ = true;
+            co_return;
+        }
+        if (mrezni->revans.gotov()) {
+            std::printf("autoplay: rematch not taken\n");
+            std::fflush(stdout);
+            co_return;
         }
     }
 }

@@ -12,6 +12,8 @@ class AutoIgracMec : public platform::Copyable<AutoIgracMec, AutoIgrac> {
 public:
     // Chance, before each word, of firing an attack while the fun panel allows one.
     double vjerovatnocaNapada = 0.3;
+    // Matches after which it presses "Rematch" (against a player) instead of the end button.
+    int revansi = 0;
 
     void start() override;
 
@@ -34,6 +36,9 @@ protected:
 private:
     platform::Routine Igraj();
     platform::Routine IgrajRundu();
+    // Presses "Rematch" when the panel offers it and waits for the outcome: revansPoceo_ when the next
+    // match started; otherwise the end button is still to press.
+    platform::Routine Revans();
     // Every frame: counts the attacks that reach the board (an interference panel coming up) and reports
     // each word struck through, own or the opponent's.
     platform::Routine Prati();
@@ -50,4 +55,5 @@ private:
     int primljeniNapadi_ = 0;
     // On the main menu since the last match.
     bool naMeniju_ = false;
+    bool revansPoceo_ = false;
 };

@@ -67,6 +67,9 @@ void MrezniProtivnik::Pocni(Mec& mec)
     mec_ = &mec;
     mec.every(0.001, 0.02, [this] { ReceiveData(); });
     mec.startRoutine(ProvjeraOnline(), "ProvjeraOnline");
+    revans.Pocni(mec);
+    if (auto* panel = mec.svePogodjeno->getInChildren<ZavrsiliSteNivoMP>())
+        panel->krajPrikazan = [this] { revans.Ponudi(); };
     // A player at the other end (not the computer) may be asked for friendship: a tap on their card opens
     // the opponent options. A guest has no account to ask from.
     platform::Element* karta = mec.engine().find("igrac2Okvir");
@@ -142,6 +145,7 @@ void MrezniProtivnik::ZatvoriVezuMeca(bool saIzlaskom)
 
 void MrezniProtivnik::Zatvori()
 {
+    revans.Napusti();
     ZatvoriVezuMeca(false);
 }
 
@@ -207,6 +211,8 @@ void MrezniProtivnik::Primi(std::string_view poruka)
 {
     assert(mec_ && "Pocni comes first");
     Mec& m = *mec_;
+    if (revans.Primi(poruka))
+        return;
     const std::string_view kod = H::Kod(poruka);
     const std::optional<std::string_view> posiljalac = H::Polje(poruka, 1);
     if (!posiljalac)
@@ -281,6 +287,8 @@ void MrezniProtivnik::Primi(std::string_view poruka)
         const bool mreza = provjeraInterneta().find(NoobHubSlanje::oznakaInterneta) != std::string::npos;
         m.GreskaUKonekciji(mreza ? serverNedostupan : provjeriteInternet);
     } else if (kod == H::Izl || kod == H::PrOd) {
+        if (m.mecGotov)
+            revans.Odbijen();
         m.SuparnikNapustio();
     } else if (kod == H::IsBmb) {
         m.PrimiNapad(Smetnja::Bomba);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "online/Protivnik.h"
+#include "online/Revans.h"
 #include "platform/Routine.h"
 
 #include <functional>
@@ -65,6 +66,8 @@ public:
     bool primioPocetak = false;
     // Set by the online check: the own "Tu" came back / the opponent's "Tu" arrived.
     bool jaOnline = false, protivnikOnline = false;
+    // The rematch offered on the match-end panel.
+    Revans revans;
 
 private:
     // Queues `poruka` on the match connection in acknowledged mode.

@@ -175,4 +175,6 @@ platform::Routine ZavrsiliSteNivoMP::NivoPaKraj()
     }
     co_await platform::seconds(1);
     button->setActive(true);
+    if (krajPrikazan)
+        krajPrikazan();
 }

@@ -56,6 +56,8 @@ public:
     // player's data to the backend.
     std::function<Protivnik::Nagrada()> nagrada;
     std::function<void()> sacuvaj;
+    // Set by the opponent: the end button has just appeared (a match against a player offers a rematch).
+    std::function<void()> krajPrikazan;
 
     ZasticeneVrijednosti sifra;
 

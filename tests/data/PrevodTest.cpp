@@ -73,6 +73,11 @@ const char* const kKeys[] = {
     "Multi.PrekinutaIgra",
     "Multi.ProtivnikNapustio",
     "Multi.ProtivnikSeVraca",
+    "Multi.Revans",
+    "Multi.RevansCeka",
+    "Multi.RevansIstekao",
+    "Multi.RevansOdbijen",
+    "Multi.RevansPonuda",
     "Multi.Runda",
     "Multi.SvePogodjeno",
     "Multi.VracamVezu",
@@ -156,7 +161,7 @@ TEST_F(PrevodTest, EveryLanguageHasEveryKeyExactlyOnce)
         if (fields.size() >= 2) ++count[fields[0]][fields[1]];
     }
     const std::set<std::string> keys(std::begin(kKeys), std::end(kKeys));
-    ASSERT_EQ(keys.size(), 105u);
+    ASSERT_EQ(keys.size(), 110u);
     for (const char* code : kLanguages) {
         SCOPED_TRACE(code);
         for (const std::string& key : keys) EXPECT_EQ(count[code][key], 1) << key;

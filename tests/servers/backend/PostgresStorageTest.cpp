@@ -3,12 +3,17 @@
 #include "PrivateWrites.h"
 #include "StoreSessions.h"
 
+#include "backend/BoardChanges.h"
+#include "backend/CachingStorage.h"
+#include "backend/Period.h"
 #include "backend/PostgresStorage.h"
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -123,6 +128,110 @@ TEST_F(PostgresStorageTest, APrivateWriteIsUndoneWithItsRefusedSessionUse)
     auto opened = PostgresStorage::open(url, 2);
     ASSERT_TRUE(opened) << opened.error();
     test::checkPrivateWritesInSession(**opened, 1798036215);
+}
+
+// A node of a cluster: its kept leaderboards over its own connections, following the others' writes.
+struct Node {
+    std::unique_ptr<PostgresStorage> database;
+    std::unique_ptr<CachingStorage> store;
+    std::atomic<int> following{0};
+    std::atomic<int> lost{0};
+    std::unique_ptr<BoardChanges> changes;
+
+    explicit Node(const std::string& url)
+    {
+        auto opened = PostgresStorage::open(url, 2);
+        if (!opened) throw std::runtime_error(opened.error());
+        database = std::move(*opened);
+        store = std::make_unique<CachingStorage>(*database, true);
+        changes = std::make_unique<BoardChanges>(url,
+            BoardChanges::Listener{[this](const BoardChanges::Change& change) { store->changedElsewhere(change); },
+                [this] {
+                    store->missedChanges();
+                    ++lost;
+                },
+                [this] {
+                    store->followingChanges();
+                    ++following;
+                }});
+        store->announceTo(*changes);
+    }
+    ~Node() { changes.reset(); }
+};
+
+// Waits up to 10 s for done.
+bool eventually(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+constexpr std::int64_t boardNow = 1798036215;
+
+std::optional<Ranking> keptBoard(Storage& store, std::string_view own = "Slon")
+{
+    return store.rankingAtHand(Board::Single, "en", Period::AllTime, periodStart(Period::AllTime, boardNow), own);
+}
+
+std::string firstRow(Storage& store)
+{
+    const auto read = store.ranking(Board::Single, "en", Period::AllTime, periodStart(Period::AllTime, boardNow), "Slon");
+    if (!read || read->rows.empty()) return "none";
+    const BoardRow& row = read->rows.front();
+    return row.name + ":" + std::to_string(row.points) + ":" + std::to_string(row.avatar);
+}
+
+TEST_F(PostgresStorageTest, NodesKeepTheirLeaderboardsTrueToEachOthersWrites)
+{
+    Node writer(url), reader(url);
+    ASSERT_TRUE(eventually([&] { return writer.following > 0 && reader.following > 0; }));
+    test::StoreSessions sessions(*writer.store, boardNow);
+    for (const char* name : {"Slon", "Sova"}) {
+        ASSERT_EQ(writer.store->createAccount(name, "hash", std::string("dev-") + name, boardNow), Creation::Created);
+    }
+    ASSERT_EQ(writer.store->addScore(sessions.use("Slon"), Board::Single, "en", 300, 11, boardNow), Change::Done);
+
+    // The reader keeps what it read (once the write's announcement has come: a read that crossed it is
+    // not kept); its own result comes in the same answer.
+    EXPECT_EQ(firstRow(*reader.store), "Slon:300:0");
+    ASSERT_TRUE(eventually([&] { return firstRow(*reader.store) != "" && keptBoard(*reader.store); }));
+    const auto kept = keptBoard(*reader.store);
+    ASSERT_TRUE(kept && kept->own);
+    EXPECT_EQ(kept->own->points, 300);
+
+    // A write on the other node that changes the rows, then one that changes an avatar in them.
+    ASSERT_EQ(writer.store->addScore(sessions.use("Sova"), Board::Single, "en", 500, 20, boardNow), Change::Done);
+    EXPECT_TRUE(eventually([&] { return firstRow(*reader.store) == "Sova:500:0"; })) << firstRow(*reader.store);
+    ASSERT_TRUE(keptBoard(*reader.store));
+    ASSERT_EQ(writer.store->setAvatar(sessions.use("Sova"), 7), Change::Done);
+    EXPECT_TRUE(eventually([&] { return firstRow(*reader.store) == "Sova:500:7"; })) << firstRow(*reader.store);
+}
+
+TEST_F(PostgresStorageTest, ANodeThatMayHaveMissedChangesReadsTheDatabaseUntilItFollowsAgain)
+{
+    std::string whyNot;
+    auto server = PostgresServer::own(whyNot);
+    ASSERT_TRUE(server) << whyNot;
+    const std::string ownUrl = server->newDatabase();
+    Node node(ownUrl);
+    ASSERT_TRUE(eventually([&] { return node.following > 0; }));
+    test::StoreSessions sessions(*node.store, boardNow);
+    ASSERT_EQ(node.store->createAccount("Slon", "hash", "dev-Slon", boardNow), Creation::Created);
+    ASSERT_EQ(node.store->addScore(sessions.use("Slon"), Board::Single, "en", 300, 11, boardNow), Change::Done);
+    EXPECT_EQ(firstRow(*node.store), "Slon:300:0");
+    ASSERT_TRUE(eventually([&] { return firstRow(*node.store) != "" && keptBoard(*node.store); }));
+
+    server->stop();
+    ASSERT_TRUE(eventually([&] { return node.lost > 0; }));
+    EXPECT_FALSE(keptBoard(*node.store));
+    EXPECT_EQ(firstRow(*node.store), "none");  // the database is down, and nothing kept is answered
+    ASSERT_EQ(server->resume(), "");
+    ASSERT_TRUE(eventually([&] { return node.following > 1; }));
+    EXPECT_TRUE(eventually([&] { return firstRow(*node.store) == "Slon:300:0" && keptBoard(*node.store); }));
 }
 
 TEST_F(PostgresStorageTest, AnUnreachableDatabaseIsAnErrorNotACrash)

@@ -1,5 +1,6 @@
-// Kept leaderboards: a write drops exactly what it may have changed, and a read that raced a write is
-// never kept.
+// Kept leaderboards: a write drops exactly what it may have changed, a read that raced a write is
+// never kept, and other nodes' announcements of their writes are read strictly.
+#include "backend/BoardChanges.h"
 #include "backend/RankingCache.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,58 @@ TEST(RankingCache, AReadThatRacedAWriteIsNotKept)
     cache.avatarChanged("Q");
     cache.keep(Board::Single, "en", Period::Day, today, "Other", fullBoard(), beforeAvatar);
     EXPECT_FALSE(kept(cache, Board::Single, "Other"));
+
+    // Dropping everything (changes may have gone unseen) also spoils reads begun before it, on boards
+    // that were not kept at all until then.
+    const RankingCache::Token unseenBoard = cache.token(Board::Match, "de");
+    cache.dropAll();
+    EXPECT_FALSE(kept(cache, Board::Single, "Watcher"));
+    cache.keep(Board::Match, "de", Period::Day, today, "Other", fullBoard(), unseenBoard);
+    EXPECT_FALSE(cache.find(Board::Match, "de", Period::Day, today, "Other"));
+}
+
+TEST(RankingCache, WithAnAgeLimitNothingOlderIsAnswered)
+{
+    RankingCache::Clock::time_point now{};
+    RankingCache cache(100, std::chrono::seconds(30), [&] { return now; });
+    keep(cache, Board::Single, "A", fullBoard());
+    now += std::chrono::seconds(20);
+    keep(cache, Board::Single, "B", fullBoard());  // the rows again, and B's own result
+    now += std::chrono::seconds(15);
+    EXPECT_FALSE(kept(cache, Board::Single, "A")) << "A's own result is 35 s old";
+    EXPECT_TRUE(kept(cache, Board::Single, "B"));
+    now += std::chrono::seconds(16);
+    EXPECT_FALSE(kept(cache, Board::Single, "B")) << "the rows are 31 s old";
+}
+
+TEST(BoardChanges, NotificationsOfOtherNodesAreReadOrIgnored)
+{
+    struct Case {
+        const char* payload;
+        std::optional<std::string> read;  // kind:name:board:language:points; nothing: ignored
+    };
+    const Case cases[] = {
+        {"s|en|30|Slon", "score:Slon:s:en:30"},
+        {"m|sr|-2|Sova", "score:Sova:m:sr:-2"},
+        {"a|Lisica", "avatar:Lisica"},
+        {"a|", std::nullopt},
+        {"s|en|30|", std::nullopt},
+        {"s||30|Slon", std::nullopt},
+        {"s|en|3x|Slon", std::nullopt},
+        {"s|en|30|Sl|on", std::nullopt},
+        {"x|Slon", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& each : cases) {
+        const auto change = BoardChanges::parse(each.payload);
+        std::optional<std::string> read;
+        if (change && change->kind == BoardChanges::Change::Kind::Avatar) read = "avatar:" + change->name;
+        if (change && change->kind == BoardChanges::Change::Kind::Score) {
+            read = "score:" + change->name + ":" + (change->board == Board::Single ? "s" : "m") + ":" +
+                change->language + ":" + std::to_string(change->points);
+        }
+        EXPECT_EQ(read, each.read) << each.payload;
+    }
 }
 
 TEST(RankingCache, ANewPeriodReplacesTheOldAndOwnResultsAreBounded)

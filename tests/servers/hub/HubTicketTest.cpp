@@ -222,3 +222,58 @@ TEST(HubTickets, FriendsArePairedWithTheirMatchTicketAndLookalikesAreNot)
     EXPECT_EQ(other->idA + "|" + other->idB, "ann|abob");
     EXPECT_TRUE(third.drain().empty());
 }
+
+TEST(HubTickets, ARematchPairsOnlyTheTwoPlayersOfTheFinishedMatch)
+{
+    HubProcess hub;
+    const std::string ticket = matchTicket("0123456789abcdef0123456789abcdef", "anna", "bob");
+    const std::string channelAnna = HubPoruke::KanalRevansa(ticket, "anna");
+    const std::string channelBob = HubPoruke::KanalRevansa(ticket, "bob");
+    const std::string name = std::string(HubPoruke::ImeKanala(channelBob));
+    ASSERT_EQ(name, "IS_RMatchannabob#0123456789abcdef0123456789abcdef");
+
+    struct Case {
+        const char* name;
+        std::string prove;  // the id the connection proves
+        std::string channel;
+    };
+    const std::string theirs(HubPoruke::OdPolja(channelBob, 2).value_or(""));
+    const std::string own = matchTicket("fedcba9876543210fedcba9876543210", "mallory", "bob");
+    const Case cases[] = {
+        {"no ticket", "mallory", name + "|mallory"},
+        {"their ticket under another id", "mallory", name + "|mallory|" + theirs},
+        {"its own match's ticket on their request", "mallory", name + "|mallory|" + own},
+        {"their ticket on another room's request", "bob", "IS_RMatchannabob#x|bob|" + theirs},
+        {"a forged ticket", "bob",
+            name + "|bob|0123456789abcdef0123456789abcdef|anna|bob|1|" + std::string(64, 'a')},
+        {"no room in the name", "bob", "IS_RMatchannabob|bob|" + theirs},
+    };
+    for (const Case& c : cases) {
+        HubTestClient intruder(hub.port());
+        intruder.present(hubTicket(c.prove));
+        intruder.sendRaw(HubPoruke::OkvirPretplate(c.channel));
+        EXPECT_TRUE(intruder.closedByHub()) << c.name;
+    }
+
+    // Bob asks first and waits alone; Anna's request accepts his. Anna stays A, as in the finished match.
+    HubTestClient bob(hub.port()), anna(hub.port());
+    ASSERT_TRUE(bob.subscribe(channelBob));
+    EXPECT_TRUE(bob.drainQuiet(200ms).empty()) << "a lone request is not answered";
+    ASSERT_TRUE(anna.subscribe(channelAnna));
+    std::optional<std::string> toAnna = anna.next(), toBob = bob.next();
+    ASSERT_TRUE(toAnna && toBob);
+    EXPECT_EQ(*toAnna, *toBob);
+    std::optional<Pairing> pairing = readPairing(*toAnna);
+    ASSERT_TRUE(pairing) << *toAnna;
+    EXPECT_EQ(pairing->idA + "|" + pairing->idB, "anna|bob");
+    EXPECT_NE(pairing->room, "0123456789abcdef0123456789abcdef") << "a rematch gets a room of its own";
+
+    // The new ticket admits both to the new room, and asks for the next rematch in turn.
+    const std::string next = HubPoruke::KartaMeca(*toAnna).value_or("");
+    ASSERT_TRUE(anna.subscribe(HubPoruke::KanalMeca(pairing->room, "anna", next)));
+    ASSERT_TRUE(bob.subscribe(HubPoruke::KanalMeca(pairing->room, "bob", next)));
+    anna.publish("Tu|anna");
+    EXPECT_EQ(bob.next(), "Tu|anna");
+    HubTestClient again(hub.port());
+    EXPECT_TRUE(again.subscribe(HubPoruke::KanalRevansa(next, "bob")));
+}
