@@ -323,7 +323,7 @@ platform::Routine MrezniProtivnik::Pocetak()
 void MrezniProtivnik::ObavijestiTisinu(int tisina, bool mojaVeza)
 {
     const int trajanje = tisina < 0 ? 0 : mec_->SekundeOdPocetka() - tisina;
-    if (trajanje < pocetakObavijesti) {
+    if (trajanje < pocetakObavijesti || mec_->mecGotov) {
         mec_->ObavijestVeze("");
         return;
     }
@@ -362,6 +362,11 @@ platform::Routine MrezniProtivnik::ProvjeraOnline()
         for (int s = 0; s < 2; ++s) {
             co_await platform::seconds(1);
             ObavijestiTisinu(protivnikOnline ? -1 : tisina, mojaTisina >= 0 && !jaOnline);
+        }
+        // A decided match has no silence to watch: its end panel stays as it is.
+        if (mec_->mecGotov) {
+            mec_->ObavijestVeze("");
+            co_return;
         }
         const int sada = mec_->SekundeOdPocetka();
         tisina = PocetakTisine(protivnikOnline, tisina, sada);

@@ -192,6 +192,20 @@ TEST_F(MrezniPoruke, SilenceOfMoreThanTwentySecondsEndsTheMatchAndAnAnswerRestar
     }
 }
 
+TEST_F(MrezniPoruke, ADecidedMatchWatchesNoSilence)
+{
+    Ucitaj();
+    m().mecGotov = true;  // its end panel is up; the opponent has gone on
+    bool obavijest = false;
+    for (int i = 0; i < 30 * 60; ++i) {
+        d.step();
+        obavijest = obavijest || d.element("obavijestVeze").active();
+    }
+    EXPECT_FALSE(obavijest);
+    EXPECT_FALSE(d.element("protivnikNapustio").active());
+    EXPECT_FALSE(d.element("greskaUKonekciji").active());
+}
+
 TEST_F(MrezniPoruke, AnOpponentWhoGaveUpOnThisPlayersSilenceLeavesItTheLoss)
 {
     Ucitaj();
