@@ -329,7 +329,7 @@ void MrezniProtivnik::ObavijestiTisinu(int tisina, bool mojaVeza)
     }
     const auto it = Globals::prevod.find(mojaVeza ? "Multi.VracamVezu" : "Multi.ProtivnikSeVraca");
     const std::string tekst = it != Globals::prevod.end() ? it->second : std::string();
-    mec_->ObavijestVeze(tekst + "\n" + std::to_string(std::max(granicaTisine - trajanje, 0)) + " s");
+    mec_->ObavijestVeze(tekst + " " + std::to_string(std::max(granicaTisine - trajanje, 0)) + " s");
 }
 
 void MrezniProtivnik::IstekaoRok()

@@ -183,12 +183,12 @@ TEST_F(MrezniPoruke, SilenceOfMoreThanTwentySecondsEndsTheMatchAndAnAnswerRestar
         ASSERT_GE(obavijesti.size(), 10u);
         const std::string kljuc = Globals::prevod.at(s.obavijest);
         for (std::size_t k = 0; k < obavijesti.size(); ++k) {
-            EXPECT_EQ(obavijesti[k].rfind(kljuc + "\n", 0), 0u) << obavijesti[k];
+            EXPECT_EQ(obavijesti[k].rfind(kljuc + " ", 0), 0u) << obavijesti[k];
             if (k > 0)
                 EXPECT_EQ(std::stoi(obavijesti[k].substr(kljuc.size() + 1)) + 1,
                     std::stoi(obavijesti[k - 1].substr(kljuc.size() + 1)));
         }
-        EXPECT_EQ(obavijesti.back(), kljuc + "\n0 s");
+        EXPECT_EQ(obavijesti.back(), kljuc + " 0 s");
     }
 }
 
