@@ -1,9 +1,10 @@
 // Online matches between two demo players through a real tessarion-hub on loopback: this process plays
 // "MP_Classic" drawn offscreen at 1080 x 1920, paced to 60 frames a second as a phone would be, against a
-// second `tessarion --headless --autoplay=online` process. Prints the time from a find on one side to the
-// strike-through of that word on the other (both directions; median, p99, worst) and the time per frame on
-// the match screen (wall clock and the thread's CPU time; median, p99, worst).
-// Usage: online_match_bench [--seconds N] [--size WxH]   (TESSARION_BIN names the folder of the programs)
+// second `tessarion --headless --autoplay=online` process drawing at the same size. Prints the time from a
+// find on one side to the strike-through of that word on the other (both directions; median, p99, worst),
+// the time per frame on the match screen (wall clock and the thread's CPU time; median, p99, worst) and the
+// peak memory of each game process.
+// Usage: online_match_bench [--seconds N] [--size WxH]   (run from the build folder: bin/ holds the programs)
 #include "app/Flags.h"
 #include "app/GameServices.h"
 #include "app/ScreenCatalog.h"
@@ -18,6 +19,8 @@
 #include "support/BenchEngine.h"
 #include "platform/ValueEncryptor.h"
 #include "support/FrameTimes.h"
+#include "support/FreePort.h"
+#include "support/PeakMemory.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -106,13 +109,9 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    const char* bin = std::getenv("TESSARION_BIN");
-    if (!bin) {
-        std::fprintf(stderr, "TESSARION_BIN must name the folder of tessarion and tessarion-hub\n");
-        return 2;
-    }
+    const std::string bin = bench::ProgramsFolder().string();
     const std::string tmp = "/tmp/online_match_bench_" + std::to_string(getpid());
-    const int port = 20000 + getpid() % 20000;
+    const int port = bench::FreePort();
     // The hub signs and checks tickets with a secret of its own; any one does for a bench.
     const std::string secret = tmp + "_secret.key";
     {
@@ -125,7 +124,7 @@ int main(int argc, char** argv)
         }
     }
     std::filesystem::permissions(secret, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    const pid_t hub = Pokreni({std::string(bin) + "/tessarion-hub", "--port", std::to_string(port), "--secret-file",
+    const pid_t hub = Pokreni({bin + "/tessarion-hub", "--port", std::to_string(port), "--secret-file",
                                   secret},
         tmp + "_hub.txt");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -151,8 +150,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", s.error().c_str());
         return 1;
     }
-    const pid_t peer = Pokreni({std::string(bin) + "/tessarion", "--headless", "--assets", engine.resources().root().string(),
-                                   "--autoplay=online", "--seed", "202", "--hub", "127.0.0.1:" + std::to_string(port),
+    const pid_t peer = Pokreni({bin + "/tessarion", "--headless", "--assets", engine.resources().root().string(),
+                                   "--autoplay=online", "--seed", "202", "--hub", "127.0.0.1:" + std::to_string(port), "--size",
+                                   std::to_string(width) + "x" + std::to_string(height),
                                    "--data-dir", tmp + "_peer"},
         tmp + "_peer.txt");
     AutoIgracOnline::Pokreni(engine, 101, 1);
@@ -185,6 +185,8 @@ int main(int argc, char** argv)
     }
     std::fflush(stdout);
     dup2(konzola, 1);
+    // Read while it still runs: the game process alone, without the hub.
+    const long peerPeak = bench::PeakKiB(peer);
     kill(peer, SIGTERM);
     kill(hub, SIGTERM);
     waitpid(peer, nullptr, 0);
@@ -206,6 +208,8 @@ int main(int argc, char** argv)
     bench::PrintTimes("find to strike-through on the other side", doPoteza);
     bench::PrintTimes("frame wall time on the match screen", zid);
     bench::PrintTimes("frame cpu time on the match screen", cpu);
+    std::printf("game peak memory: the peer process %.1f MiB, this process %.1f MiB (the hub apart)\n",
+        peerPeak / 1024.0, bench::PeakKiB() / 1024.0);
     // BENCH_KEEP keeps the three logs and the peer's data folder for a look.
     if (std::getenv("BENCH_KEEP")) {
         std::printf("logs kept under %s_*\n", tmp.c_str());

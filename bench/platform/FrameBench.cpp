@@ -4,7 +4,6 @@
 // process's peak memory.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <string>
 
 #include "platform/Button.h"
@@ -12,6 +11,8 @@
 #include "platform/Label.h"
 #include "platform/Picture.h"
 #include "platform/PointerHandler.h"
+#include "support/Folders.h"
+#include "support/PeakMemory.h"
 
 namespace {
 
@@ -124,15 +125,6 @@ int countElements(const Element& e)
     return n;
 }
 
-long peakKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    return 0;
-}
-
 // Arguments: drawing (1 offscreen, 0 none), width, height.
 void BM_Frame(benchmark::State& state)
 {
@@ -140,6 +132,7 @@ void BM_Frame(benchmark::State& state)
     options.display = state.range(0) ? DisplayMode::Offscreen : DisplayMode::None;
     options.width = static_cast<int>(state.range(1));
     options.height = static_cast<int>(state.range(2));
+    options.assets = bench::AssetsFolder();
     auto engine = Engine::create(options);
     if (!engine) {
         state.SkipWithError(engine.error().c_str());
@@ -156,7 +149,7 @@ void BM_Frame(benchmark::State& state)
         e.step();
     }
     state.counters["elements"] = countElements(e.root());
-    state.counters["peak_MB"] = static_cast<double>(peakKilobytes()) / 1024.0;
+    state.counters["peak_MB"] = static_cast<double>(bench::PeakKiB()) / 1024.0;
 }
 BENCHMARK(BM_Frame)->Args({0, 540, 960})->Args({1, 540, 960})->Args({1, 1080, 1920})->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

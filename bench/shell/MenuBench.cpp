@@ -1,6 +1,7 @@
 // The main menu, drawn offscreen frame by frame: CPU time per frame (median, 99th percentile) while idle,
 // with the guest keyboard open and with a login in flight; then the time from pressing log-in to the
-// logged-in menu against a real local hub and backend (median of 20 logins), in real-time frames.
+// logged-in menu against a real local hub and backend (median of 20 logins), in real-time frames, and the
+// game's own peak memory (this process; the servers are apart).
 // Usage: menu_bench [--frames N] [--size WxH] [--logins N]   (run from the build folder: bin/ holds the servers)
 #include "core/Globals.h"
 #include "core/ImenaEkrana.h"
@@ -13,6 +14,7 @@
 #include "platform/Engine.h"
 #include "support/BenchEngine.h"
 #include "support/FrameTimes.h"
+#include "support/PeakMemory.h"
 #include "platform/Label.h"
 #include "platform/Preferences.h"
 #include "platform/ValueEncryptor.h"
@@ -70,6 +72,45 @@ void ResetLogin()
     Globals::ulogovan = Globals::ulogovanBaza = Globals::povezanSever = Globals::ulogovanKaoGost = false;
 }
 
+// A stand-in backend on a thread of its own that holds every answer back until pusti(). Stopped and joined
+// however the benchmark ends, so an early return (an engine that does not start) leaves no thread running.
+struct ZadrzaniBackend {
+    httplib::Server server;
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool drzi = true;
+    int port = 0;
+    std::thread nit;
+
+    ZadrzaniBackend()
+    {
+        server.Get(".*", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(mutex);
+            cv.wait(lock, [this] { return !drzi; });
+            res.set_content("Greska", "text/plain");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        nit = std::thread([this] { server.listen_after_bind(); });
+    }
+    ~ZadrzaniBackend() { zaustavi(); }
+    // Every held and later answer goes out.
+    void pusti()
+    {
+        {
+            std::lock_guard lock(mutex);
+            drzi = false;
+        }
+        cv.notify_all();
+    }
+    void zaustavi()
+    {
+        if (!nit.joinable()) return;
+        pusti();
+        server.stop();
+        nit.join();
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -89,17 +130,7 @@ int main(int argc, char** argv)
     const std::filesystem::path data = bench::FreshMenuData("menu-bench");
 
     // A stand-in backend that holds every answer back keeps a login in flight.
-    httplib::Server zadrzi;
-    std::mutex mutex;
-    std::condition_variable pusti;
-    bool drzi = true;
-    zadrzi.Get(".*", [&](const httplib::Request&, httplib::Response& res) {
-        std::unique_lock lock(mutex);
-        pusti.wait(lock, [&] { return !drzi; });
-        res.set_content("Greska", "text/plain");
-    });
-    const int zadrziPort = zadrzi.bind_to_any_port("127.0.0.1");
-    std::thread zadrziNit([&] { zadrzi.listen_after_bind(); });
+    ZadrzaniBackend zadrzi;
 
     const platform::ValueEncryptor& sifra = platform::ValueEncryptor::build();
     const int hubPort = bench::FreePort(), backendPort = bench::FreePort();
@@ -111,7 +142,7 @@ int main(int argc, char** argv)
     o.height = height;
     const auto made = bench::startEngine(o, [&](platform::BuildConfiguration& konfiguracija) {
         konfiguracija.overrideHub({"127.0.0.1", static_cast<unsigned short>(hubPort)}, sifra);
-        konfiguracija.overrideBackend("http://127.0.0.1:" + std::to_string(zadrziPort) + "/", sifra);
+        konfiguracija.overrideBackend("http://127.0.0.1:" + std::to_string(zadrzi.port) + "/", sifra);
         kljuc = sifra.DecryptString(konfiguracija.encrypted("bazaKljuc"));
     });
     if (!made) return 1;
@@ -128,18 +159,13 @@ int main(int argc, char** argv)
     Globals::igracSifra = "abc";
     meni.PovezivanjeNaServere();
     Measure(e, "login in flight", frames);
-    {
-        std::lock_guard lock(mutex);
-        drzi = false;
-    }
-    pusti.notify_all();
+    zadrzi.pusti();
     // The held login fails now; its message is closed before the real logins.
     for (int i = 0; i < 600 && !e.find("porukaDijalog")->activeInHierarchy(); ++i) {
         e.step();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    zadrzi.stop();
-    zadrziNit.join();
+    zadrzi.zaustavi();
 
     // The real servers, as ./play starts them, and one account.
     auto lokalni = platform::BuildConfiguration::load(e.resources().root() / platform::BuildConfiguration::kFileName);
@@ -147,9 +173,7 @@ int main(int argc, char** argv)
     lokalni->overrideBackend(backend, sifra);
     platform::BuildConfiguration::install(std::move(*lokalni));
     Globals::Pokretanje();
-    std::error_code ec;
-    const std::filesystem::path bin = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "bin";
-    auto serveri = app::LocalServers::ensure(bin, data);
+    auto serveri = app::LocalServers::ensure(bench::ProgramsFolder(), data);
     if (!serveri) {
         std::fprintf(stderr, "%s\n", serveri.error().c_str());
         return 1;
@@ -192,6 +216,7 @@ int main(int argc, char** argv)
         bench::Percentile(vremena, 0.5), *std::min_element(vremena.begin(), vremena.end()),
         *std::max_element(vremena.begin(), vremena.end()), logins);
     meni.LogoutClick();
+    std::printf("game peak memory (this process, not the servers): %.1f MiB\n", bench::PeakKiB() / 1024.0);
     serveri->reset();
     std::filesystem::remove_all(data);
     return 0;

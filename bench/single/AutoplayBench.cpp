@@ -14,6 +14,7 @@
 #include "platform/BuildConfiguration.h"
 #include "platform/Engine.h"
 #include "support/BenchEngine.h"
+#include "support/PeakMemory.h"
 #include "platform/Random.h"
 #include "single/AutoIgrac.h"
 #include "single/Single.h"
@@ -21,7 +22,6 @@
 #include "shell/ShellEkrani.h"
 #include "single/SingleEkrani.h"
 
-#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -75,13 +75,6 @@ long RssKb()
     long pages = 0, resident = 0;
     f >> pages >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-long PeakKb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
 }
 
 double Percentile(std::vector<double> v, double p)
@@ -200,7 +193,7 @@ int main(int argc, char** argv)
     }
     std::printf("cpu per frame: median %.4f ms, p99 %.4f ms, max %.4f ms\n", Percentile(ms, 0.5), Percentile(ms, 0.99),
         *std::max_element(ms.begin(), ms.end()));
-    std::printf("peak memory %ld KiB; at level starts, resident KiB / live C++ heap bytes:\n", PeakKb());
+    std::printf("peak memory %ld KiB; at level starts, resident KiB / live C++ heap bytes:\n", bench::PeakKiB());
     for (auto [n, kb, heap] : nivoi)
         std::printf("  L%d %ld / %lld\n", n, kb, heap);
     return 0;

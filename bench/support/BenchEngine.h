@@ -3,6 +3,7 @@
 
 #include "platform/BuildConfiguration.h"
 #include "platform/Engine.h"
+#include "support/Folders.h"
 
 #include <cstdio>
 #include <functional>
@@ -10,11 +11,13 @@
 
 namespace bench {
 
-// Creates the engine and installs the shipped configuration; `adjust` may change that configuration first
-// (a local hub or backend). On a failure prints the reason and returns nullptr.
-inline std::unique_ptr<platform::Engine> startEngine(const platform::EngineOptions& options,
+// Creates the engine (on AssetsFolder() unless `options` names a folder) and installs the shipped
+// configuration; `adjust` may change that configuration first (a local hub or backend). On a failure
+// prints the reason and returns nullptr.
+inline std::unique_ptr<platform::Engine> startEngine(platform::EngineOptions options,
     const std::function<void(platform::BuildConfiguration&)>& adjust = {})
 {
+    if (options.assets.empty()) options.assets = AssetsFolder();
     auto made = platform::Engine::create(options);
     if (!made) {
         std::fprintf(stderr, "%s\n", made.error().c_str());

@@ -1,6 +1,6 @@
 // Fun matches against the computer played by the demo player, headless and drawn offscreen as
 // `tessarion --headless` draws: time per frame on the match screen (wall clock and the thread's CPU
-// time; median, 99th percentile, worst) and how the matches went. The demo player logs in as a guest on
+// time; median, 99th percentile, worst), how the matches went and the game's own peak memory. The demo player logs in as a guest on
 // the real main menu against a local hub and backend and starts each match through the mode picker.
 // Usage: versus_cpu_frame_bench [--frames N] [--size WxH] [--level N] [--seed N]
 //        (run from the build folder: bin/ holds the servers)
@@ -19,6 +19,7 @@
 #include "support/BenchEngine.h"
 #include "support/FreePort.h"
 #include "support/FrameTimes.h"
+#include "support/PeakMemory.h"
 #include "versus_cpu/AutoIgracCPU.h"
 #include "versus_cpu/MP_VersusCPU.h"
 
@@ -72,10 +73,7 @@ int main(int argc, char** argv)
         std::filesystem::temp_directory_path() / ("versus_cpu_frame_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(podaci);
     platform::DataFolder::use(podaci);
-    std::error_code ec;
-    const std::filesystem::path bin =
-        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "bin";
-    auto serveri = app::LocalServers::ensure(bin, podaci);
+    auto serveri = app::LocalServers::ensure(bench::ProgramsFolder(), podaci);
     if (!serveri) {
         std::fprintf(stderr, "%s\n", serveri.error().c_str());
         return 1;
@@ -126,6 +124,7 @@ int main(int argc, char** argv)
         igrac.mecevi(), runde, igrac.napadi(), napadiRacunara);
     bench::PrintTimes("wall per frame", zid);
     bench::PrintTimes("cpu per frame", cpu);
+    std::printf("game peak memory (this process, not the servers): %.1f MiB\n", bench::PeakKiB() / 1024.0);
     serveri->reset();
     std::filesystem::remove_all(podaci);
     return 0;

@@ -83,20 +83,6 @@ Reply peerList(const std::optional<std::vector<Peer>>& peers)
     return Reply{std::move(body), "list"};
 }
 
-Reply change(Change outcome)
-{
-    switch (outcome) {
-        case Change::Done:
-            return word(ok);
-        case Change::NotFound:
-            return word(nema);
-        case Change::SessionRefused:
-        case Change::Failed:
-            break;
-    }
-    return word(greska);
-}
-
 }  // namespace
 
 // The parsed query of one request with the checks every script makes. A getter that finds its key
@@ -296,6 +282,38 @@ bool BackendService::sessionTakes(Call& call, std::string_view name)
     return call.valid() && storage_.useSession(call.sessionUse(name, now_())) == Change::Done;
 }
 
+Reply BackendService::refusedBySession(const Call& call, std::string_view name)
+{
+    Reply reply = word(greska);
+    switch (storage_.sequenceState(call.sessionUse(name, now_()))) {
+        case SequenceState::Taken:
+            reply.sessionRefusal = sessionRefusal::numberUsed;
+            break;
+        case SequenceState::TooOld:
+            reply.sessionRefusal = sessionRefusal::numberTooOld;
+            break;
+        case SequenceState::NoSession:
+            reply.sessionRefusal = sessionRefusal::noSession;
+            break;
+    }
+    return reply;
+}
+
+Reply BackendService::written(Change outcome, const Call& call, std::string_view name, NotFoundAnswer notFound)
+{
+    switch (outcome) {
+        case Change::Done:
+            return word(ok);
+        case Change::NotFound:
+            return word(notFound == NotFoundAnswer::Nema ? nema : greska);
+        case Change::SessionRefused:
+            return refusedBySession(call, name);
+        case Change::Failed:
+            break;
+    }
+    return word(greska);
+}
+
 Reply BackendService::login(Call& call)
 {
     auto checked = checkLogin(call);
@@ -380,8 +398,7 @@ Reply BackendService::setAvatar(Call& call)
     call.signedOver("h", {name});
     call.inSession();
     if (!call.valid()) return word(greska);
-    const Change outcome = storage_.setAvatar(call.sessionUse(name, now_()), avatar);
-    return word(outcome == Change::Done ? ok : greska);
+    return written(storage_.setAvatar(call.sessionUse(name, now_()), avatar), call, name, NotFoundAnswer::Greska);
 }
 
 Reply BackendService::saveCounters(Call& call)
@@ -400,8 +417,7 @@ Reply BackendService::saveCounters(Call& call)
     call.inSession();
     if (!call.valid()) return word(greska);
     // Refused too (NotFound) when the level or the XP would go down.
-    const Change outcome = storage_.saveCounters(call.sessionUse(name, now_()), counters);
-    return word(outcome == Change::Done ? ok : greska);
+    return written(storage_.saveCounters(call.sessionUse(name, now_()), counters), call, name, NotFoundAnswer::Greska);
 }
 
 Reply BackendService::addScore(Call& call)
@@ -432,7 +448,7 @@ Reply BackendService::addScore(Call& call)
     if (!call.valid()) return word(greska);
     const std::int64_t now = now_();
     const Change outcome = storage_.addScore(call.sessionUse(name, now), *board, language, points, second, now, ticketMac);
-    return word(outcome == Change::Done ? ok : greska);
+    return written(outcome, call, name, NotFoundAnswer::Greska);
 }
 
 std::int64_t BackendService::largestSingleScore(std::int64_t level)
@@ -559,8 +575,9 @@ Reply BackendService::requestFriend(Call& call)
             return word(vecPr);
         case FriendRequest::AlreadyRequested:
             return word(imaZah);
-        case FriendRequest::NoSuchRequester:
         case FriendRequest::SessionRefused:
+            return refusedBySession(call, name);
+        case FriendRequest::NoSuchRequester:
         case FriendRequest::Failed:
             break;
     }
@@ -574,7 +591,7 @@ Reply BackendService::acceptRequest(Call& call)
     call.signedOver("h", {name, requester});
     call.inSession();
     if (!call.valid()) return word(greska);
-    return change(storage_.acceptRequest(call.sessionUse(name, now_()), requester));
+    return written(storage_.acceptRequest(call.sessionUse(name, now_()), requester), call, name, NotFoundAnswer::Nema);
 }
 
 Reply BackendService::declineRequest(Call& call)
@@ -585,7 +602,7 @@ Reply BackendService::declineRequest(Call& call)
     call.signedOver("h", {requester});
     call.inSession();
     if (!call.valid()) return word(greska);
-    return change(storage_.declineRequest(call.sessionUse(name, now_()), requester));
+    return written(storage_.declineRequest(call.sessionUse(name, now_()), requester), call, name, NotFoundAnswer::Nema);
 }
 
 Reply BackendService::removeFriend(Call& call)
@@ -595,7 +612,7 @@ Reply BackendService::removeFriend(Call& call)
     call.signedOver("h", {name, other});
     call.inSession();
     if (!call.valid()) return word(greska);
-    return change(storage_.removeFriend(call.sessionUse(name, now_()), other));
+    return written(storage_.removeFriend(call.sessionUse(name, now_()), other), call, name, NotFoundAnswer::Nema);
 }
 
 }  // namespace tessarion::backend

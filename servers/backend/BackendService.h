@@ -28,7 +28,19 @@ struct Reply {
     std::string_view summary;
     // The request's signature under the signing key did not match (the answer is then "Greska").
     bool signatureRefused = false;
+    // Set on a "Greska" whose session did not take the request's number: one of the sessionRefusal words.
+    std::string_view sessionRefusal;
 };
+
+// Why a private request's session refused it (the X-Tessarion-Refused header of its "Greska"), so that a
+// game resending a write knows what became of it: numberUsed, the session took this number before (the
+// write that carried it was applied); numberTooOld, the number is below the window and was never or
+// already applied, the session cannot tell; noSession, the token is unknown, expired or another account's.
+namespace sessionRefusal {
+inline constexpr std::string_view numberUsed = "used";
+inline constexpr std::string_view numberTooOld = "too-old";
+inline constexpr std::string_view noSession = "session";
+}  // namespace sessionRefusal
 
 class BackendService {
 public:
@@ -77,6 +89,14 @@ private:
     // True when the call's session tail is sound and the store takes its use by name (a write of its
     // own; the private writes record their use together with their change).
     bool sessionTakes(Call& call, std::string_view name);
+    // "Greska" for a call whose session did not take its use, saying why (sessionRefusal).
+    Reply refusedBySession(const Call& call, std::string_view name);
+    // What a private write answers for NotFound: the friend writes say "NEMA", the others "Greska".
+    enum class NotFoundAnswer { Nema,
+        Greska };
+    // The reply to a private write's outcome: "OK" when Done, the refusal when its session did not
+    // take it, else "Greska" (NotFound as notFound says).
+    Reply written(Change outcome, const Call& call, std::string_view name, NotFoundAnswer notFound);
     Reply login(Call& call);
     Reply openSession(Call& call);
     Reply hubTicket(Call& call);

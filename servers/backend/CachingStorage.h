@@ -80,6 +80,7 @@ public:
         return store_.createSession(name, tokenHash, expiry, now);
     }
     Change useSession(const SessionUse& use) override { return store_.useSession(use); }
+    SequenceState sequenceState(const SessionUse& use) override { return store_.sequenceState(use); }
     Lookup hasLoginMark(std::string_view name, std::string_view mark) override
     {
         return store_.hasLoginMark(name, mark);

@@ -170,6 +170,7 @@ enum class Sql {
     DeleteFriendship,
     InsertSession,
     UseSession,
+    SessionSeen,
     HasLoginMark,
     AddLoginMark,
     LimitRead,
@@ -255,6 +256,7 @@ const std::array<std::string, static_cast<std::size_t>(Sql::Count)> statementTex
     sql::deleteFriendship,
     std::string("WITH dropped AS (") + sql::dropExpiredSessions + ") " + sql::insertSession,
     sessionFirst(2) + sessionTaken,
+    sql::sessionSeen,
     sql::hasLoginMark,
     sql::addLoginMark,
     "SELECT count, last_ms, locked_until_ms, expires_ms FROM login_limits WHERE key = $1",
@@ -839,6 +841,14 @@ Change PostgresStorage::useSession(const SessionUse& use)
     write(job);
     if (!job.result) return Change::Failed;
     return integer(job.result.get(), 0, 0) > 0 ? Change::Done : Change::NotFound;
+}
+
+SequenceState PostgresStorage::sequenceState(const SessionUse& use)
+{
+    auto lease = pool_.borrow();
+    const ResultHandle result = lease->run(Sql::SessionSeen, {use.name, use.tokenHash, use.now});
+    if (!result || PQntuples(result.get()) == 0) return SequenceState::NoSession;
+    return sequenceStateOf(integer(result.get(), 0, 0), integer(result.get(), 0, 1), use.sequence);
 }
 
 std::optional<Ranking> PostgresStorage::ranking(Board board, std::string_view language, Period period,

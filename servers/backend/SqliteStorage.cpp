@@ -166,6 +166,7 @@ enum class Sql {
     InsertSession,
     DropExpiredSessions,
     UseSession,
+    SessionSeen,
     InsertMatchScore,
     HasLoginMark,
     AddLoginMark,
@@ -211,6 +212,7 @@ const std::array<std::string, static_cast<std::size_t>(Sql::Count)> statementTex
     sql::sqliteParameters(sql::insertSession),
     sql::sqliteParameters(sql::dropExpiredSessions),
     sql::sqliteParameters(sql::useSession()),
+    sql::sqliteParameters(sql::sessionSeen),
     sql::sqliteParameters(sql::insertMatchScore),
     sql::sqliteParameters(sql::hasLoginMark),
     sql::sqliteParameters(sql::addLoginMark),
@@ -834,6 +836,15 @@ Change takeUse(Connection& connection, const SessionUse& use)
 Change SqliteStorage::useSession(const SessionUse& use)
 {
     return writeChange([&](Connection& connection) { return takeUse(connection, use); });
+}
+
+SequenceState SqliteStorage::sequenceState(const SessionUse& use)
+{
+    auto lease = readers_.borrow();
+    Query query(*lease, Sql::SessionSeen);
+    query.bind(use.name).bind(use.tokenHash).bind(use.now);
+    if (query.step() != Query::Step::Row) return SequenceState::NoSession;
+    return sequenceStateOf(query.integer(0), query.integer(1), use.sequence);
 }
 
 Change SqliteStorage::runInSession(const SessionUse& use, const std::function<bool(Connection&)>& work)

@@ -44,6 +44,7 @@ public:
     Change createSession(std::string_view name, std::string_view tokenHash, std::int64_t expiry,
         std::int64_t now) override;
     Change useSession(const SessionUse& use) override;
+    SequenceState sequenceState(const SessionUse& use) override;
     std::optional<Ranking> ranking(Board board, std::string_view language, Period period, std::int64_t periodStart,
         std::string_view ownName) override;
     FriendRequest requestFriendship(const SessionUse& from, std::string_view to, std::int64_t unixSeconds) override;

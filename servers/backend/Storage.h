@@ -73,6 +73,25 @@ struct SessionUse {
 // requests that overtake each other on the way all count.
 inline constexpr std::int64_t sequenceWindow = 62;
 
+// Why a session did not take a use, so that a client resending a write can tell an applied one from one
+// that never counted: Taken, the session has recorded this number (a private write that carried it was
+// applied, since a write and its use are one transaction); TooOld, the number lies below the window and
+// the session no longer knows whether it was seen; NoSession, the token is unknown, expired or not the
+// account's.
+enum class SequenceState { Taken,
+    TooOld,
+    NoSession };
+
+// The state of number n in a live session whose highest number seen is maxSeq and whose bit i of seen
+// stands for maxSeq - i (the stores' layout, see StorageSql.h). A number above maxSeq, or one in the window
+// not seen yet, would have been taken: the session was the reason then (it expired or was replaced meanwhile).
+inline SequenceState sequenceStateOf(std::int64_t maxSeq, std::int64_t seen, std::int64_t n)
+{
+    if (n > maxSeq) return SequenceState::NoSession;
+    if (maxSeq - n >= sequenceWindow) return SequenceState::TooOld;
+    return (seen >> (maxSeq - n)) & 1 ? SequenceState::Taken : SequenceState::NoSession;
+}
+
 // Outcomes. Failed always means the store itself failed (and logged why); nothing was changed.
 enum class Lookup { Found,
     Missing,
@@ -134,6 +153,9 @@ public:
     // to use.name, has not expired and has not seen use.sequence (above the highest seen, or one of the
     // sequenceWindow below it not yet seen); NotFound (nothing changed) otherwise.
     virtual Change useSession(const SessionUse& use) = 0;
+    // Why the session did not take use (a read after the refusal; see SequenceState). NoSession also
+    // when the store failed.
+    virtual SequenceState sequenceState(const SessionUse& use) = 0;
     // The period (given by its start) of one board and language, ranked by points, then the second
     // figure, then the earlier account; plus ownName's result in it. Nothing when the store failed.
     virtual std::optional<Ranking> ranking(Board board, std::string_view language, Period period,

@@ -81,6 +81,9 @@ inline std::string useSession(int from = 2)
         " > max_seq OR (max_seq - " + n + " < 62 AND (seen & (CAST(1 AS BIGINT) << " +
         shift("(max_seq - " + n + ")") + ")) = 0))";
 }
+// What a session has seen, for SequenceState: $1 name, $2 token hash, $3 now.
+inline constexpr const char* sessionSeen =
+    "SELECT max_seq, seen FROM sessions WHERE token_hash = $2 AND name = $1 AND expires > $3";
 // The match score of one player: $1 name, $2 the ticket's mac. No row inserted: already kept.
 inline constexpr const char* insertMatchScore =
     "INSERT INTO match_scores (ticket, name) VALUES ($2, $1) ON CONFLICT DO NOTHING";

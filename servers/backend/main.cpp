@@ -50,7 +50,7 @@ HttpAnswer answerOf(std::string_view path, Reply reply)
     Log::info(std::string(path) + " " + std::string(reply.summary));
     countRequest(path, reply.summary);
     return HttpAnswer{200, "text/plain; charset=utf-8", std::move(reply.body),
-        reply.signatureRefused ? signatureRefusal : std::string_view()};
+        reply.signatureRefused ? signatureRefusal : reply.sessionRefusal};
 }
 
 }  // namespace

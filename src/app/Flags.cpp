@@ -170,9 +170,24 @@ const std::vector<FlagRow>& table()
                 f.clockRate = *n;
                 return std::nullopt;
             }},
+        {"--outbox-wait-cap", "S",
+            "backend writes that failed are resent after waits that double up to S seconds (1 to 60, default 60; tests "
+            "shorten it)",
+            [](Flags& f, std::string_view v) -> std::optional<std::string> {
+                auto n = number<int>(v);
+                if (!n || *n < 1 || *n > 60) return "needs a whole number from 1 to 60";
+                f.outboxWaitCap = *n;
+                return std::nullopt;
+            }},
         {"--local-servers", nullptr, "start a local hub and backend on the configured loopback addresses when none listens (./play)",
             [](Flags& f, std::string_view) -> std::optional<std::string> {
                 f.localServers = true;
+                return std::nullopt;
+            }},
+        {"--first-frame-time", nullptr,
+            "print the steady clock's reading (ms) once the first frame is shown, for start-up measurements",
+            [](Flags& f, std::string_view) -> std::optional<std::string> {
+                f.firstFrameTime = true;
                 return std::nullopt;
             }},
         {"--help", nullptr, "show this help",

@@ -32,9 +32,11 @@ struct Flags {
     int autoplayRematch = 0;                  // --autoplay-rematch N: ... presses Rematch at the end of its first N online matches
     std::string account;                      // --account NAME:PASSWORD: the demo player logs in with this account
     std::string accountPassword;
-    bool localServers = false;  // --local-servers: start a local hub and backend where none listens
-    int clockRate = 1;          // --clock-rate N: the game's clocks run N times as fast as the wall clock
-    bool help = false;          // --help
+    bool localServers = false;    // --local-servers: start a local hub and backend where none listens
+    int clockRate = 1;            // --clock-rate N: the game's clocks run N times as fast as the wall clock
+    int outboxWaitCap = 60;       // --outbox-wait-cap S: the longest wait between two resends of a backend write
+    bool firstFrameTime = false;  // --first-frame-time: print the steady clock's time when the first frame is shown
+    bool help = false;            // --help
 };
 
 // True when the demo player plays against someone else: a headless run then keeps wall-clock pacing, so

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "backend/KartaHuba.h"
+#include "backend/OutboxPogon.h"
 #include "core/Globals.h"
 #include "core/KljuceviPrefs.h"
 #include "hub/NoobHub.h"
@@ -25,6 +26,8 @@ void connectGameServices(platform::Engine& engine)
     NoobHubSlanje::MozeSlati(engine);
     // The hub ticket is kept fresh whatever screen is up.
     KartaHuba::Osiguraj(engine);
+    // Every backend write goes out through the outbox, and what an earlier run left in it goes now.
+    OutboxPogon::Osiguraj(engine);
     // Queued like every presence request; Jezik only calls it while the presence connection is up.
     Jezik::posaljiNaServer = [](const std::string& payload) {
         if (Globals::server) Globals::server->sendData(payload, NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);

@@ -11,6 +11,7 @@
 #include "app/GameServices.h"
 #include "app/LocalServers.h"
 #include "app/ScreenCatalog.h"
+#include "backend/Outbox.h"
 #include "platform/Audio.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/DataFolder.h"
@@ -67,7 +68,7 @@ int main(int argc, char** argv)
     platform::HttpClient::shared().setTrustedAuthorities(configuration->plain("caFile"));
     platform::BuildConfiguration::install(std::move(*configuration));
     platform::Audio::install(std::make_unique<platform::Audio>(
-        *assets, flags->headless ? platform::Audio::Mode::Silent : platform::Audio::Mode::Device));
+        *assets, flags->headless ? platform::Audio::Mode::Silent : platform::Audio::Mode::DeviceSoon));
     // Created now so an unusable --data-dir shows at once; the services keep their files inside it.
     flags->dataDir = platform::DataFolder::resolve(flags->dataDir).string();
     std::error_code ec;
@@ -92,14 +93,21 @@ int main(int argc, char** argv)
     Zvuk::MuzikaPlay();
 
     app::connectGameServices(engine);
+    Outbox::Zajednicki().PostaviCekanja({.prvo = 1, .najduze = static_cast<double>(flags->outboxWaitCap)});
     app::registerScreens(engine, *flags);
     const std::string first = flags->screen.empty() ? engine.screens().first() : flags->screen;
     if (base::Status s = engine.loadScreenNow(first); !s) return fail(s.error());
 
     for (std::int64_t frame = 0; !engine.quitting() && (flags->frames == 0 || frame < flags->frames); ++frame) {
-        engine.pollEvents();  // window events into the input queue
-        engine.frame();       // input, updates, timers, routines, drawing, a screen change
-        engine.present();     // shows the frame and waits for the next one (in a window)
+        engine.pollEvents();                 // window events into the input queue
+        engine.frame();                      // input, updates, timers, routines, drawing, a screen change
+        platform::Audio::shared().update();  // the sound device once it has opened
+        engine.present();                    // shows the frame and waits for the next one (in a window)
+        if (frame == 0 && flags->firstFrameTime) {
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            std::printf("first frame shown at %.3f ms\n", std::chrono::duration<double, std::milli>(now).count());
+            std::fflush(stdout);
+        }
     }
     // A save fired in the last frames still goes out: up to two seconds for requests in flight.
     platform::HttpClient::shared().finishInFlight(std::chrono::seconds(2));

@@ -2,13 +2,15 @@
 #include "backend/Baza.h"
 
 #include "backend/BazaOdgovori.h"
+#include "backend/Outbox.h"
 #include "backend/Sesija.h"
 #include "core/Globals.h"
 #include "platform/DeviceId.h"
 
 #include <charconv>
 
-Baza::Baza(platform::HttpClient& klijent) : klijent_(klijent) {}
+Baza::Baza(platform::HttpClient& klijent, Outbox* outbox) : klijent_(klijent),
+                                                            outbox_(outbox) {}
 
 bool Baza::RegistrovanIgrac() { return Globals::ulogovan && !Globals::ulogovanKaoGost; }
 
@@ -17,15 +19,25 @@ std::unique_ptr<BazaZahtjev> Baza::posalji(const std::string& url)
     return std::make_unique<BazaZahtjev>(klijent_, url);
 }
 
+std::unique_ptr<BazaZahtjev> Baza::Upisi(std::string resurs, std::string zahtjev, Zamjena zamjena)
+{
+    // A guest has no account to write to; the avatar of a new account goes out before its login is complete.
+    if (Globals::ulogovanKaoGost || Globals::igracID.empty()) return BazaZahtjev::Neposlan("no account");
+    Outbox& outbox = outbox_ ? *outbox_ : Outbox::Zajednicki();
+    return outbox.enqueue(OutboxUpis{Globals::igracID, std::move(resurs), std::move(zahtjev), zamjena});
+}
+
+std::string Baza::PrijateljResurs(const std::string& other) { return "prijatelj|" + other; }
+
 platform::Routine Baza::PosaljiPoene(TabelaPoena tabela, int pobjeda)
 {
     if (!RegistrovanIgrac()) co_return;
-    // An online match's score counts only with the hub's ticket for that match.
+    // An online match's score counts only with the hub's ticket for that match, which the entry keeps.
     const std::string_view karta = tabela == TabelaPoena::Mec ? std::string_view(Globals::kartaMeca) : std::string_view();
-    const std::string url =
-        Adrese().addPoeni(Globals::igracID, tabela, sifra.DecryptInt(Globals::poeni), pobjeda, Globals::jezik, karta);
-    const auto zahtjev = posalji(url);
-    co_await *zahtjev;
+    std::string zahtjev = BazaUrl::ZaOutbox(sifra).addPoeni(Globals::igracID, tabela, sifra.DecryptInt(Globals::poeni),
+        pobjeda, Globals::jezik, karta);
+    const auto upis = Upisi("addPoeni", std::move(zahtjev), Zamjena::Ne);
+    co_await *upis;
 }
 
 platform::Routine Baza::PosaljiData()
@@ -35,8 +47,36 @@ platform::Routine Baza::PosaljiData()
         sifra.DecryptInt(Globals::stanjeLed), sifra.DecryptInt(Globals::stanjeZemljotres),
         sifra.DecryptInt(Globals::stanjePomoc), Globals::igracLevel,
         Globals::igracXP};
-    const auto zahtjev = posalji(Adrese().addDataNovi(Globals::igracID, brojaci));
-    co_await *zahtjev;
+    const auto upis = Upisi("addDataNovi", BazaUrl::ZaOutbox(sifra).addDataNovi(Globals::igracID, brojaci), Zamjena::Da);
+    co_await *upis;
+}
+
+std::unique_ptr<BazaZahtjev> Baza::UbaciSliku(int avatar)
+{
+    return Upisi("ubaciSliku", BazaUrl::ZaOutbox(sifra).ubaciSliku(Globals::igracID, avatar), Zamjena::Da);
+}
+
+std::unique_ptr<BazaZahtjev> Baza::DodajPrijatelja(const std::string& cilj)
+{
+    return Upisi(PrijateljResurs(cilj), BazaUrl::ZaOutbox(sifra).dodajPrijatelja(Globals::igracID, cilj), Zamjena::Ne);
+}
+
+std::unique_ptr<BazaZahtjev> Baza::UbaciUPrijatelje(const std::string& posiljalac)
+{
+    return Upisi(PrijateljResurs(posiljalac), BazaUrl::ZaOutbox(sifra).ubaciUPrijatelje(Globals::igracID, posiljalac),
+        Zamjena::Ne);
+}
+
+std::unique_ptr<BazaZahtjev> Baza::IzbrisiZahtjev(const std::string& posiljalac)
+{
+    return Upisi(PrijateljResurs(posiljalac), BazaUrl::ZaOutbox(sifra).izbrisiZahtjev(Globals::igracID, posiljalac),
+        Zamjena::Ne);
+}
+
+std::unique_ptr<BazaZahtjev> Baza::BrisiPrijatelja(const std::string& prijatelj)
+{
+    return Upisi(PrijateljResurs(prijatelj), BazaUrl::ZaOutbox(sifra).brisiPrijatelja(Globals::igracID, prijatelj),
+        Zamjena::Ne);
 }
 
 platform::Routine Baza::OtvoriSesiju(std::string ime, std::string sifra, bool snimi)

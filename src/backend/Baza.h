@@ -4,6 +4,7 @@
 
 #include "backend/BazaUrl.h"
 #include "backend/BazaZahtjev.h"
+#include "backend/OutboxUpis.h"
 #include "core/Util.h"
 #include "core/ZasticeneVrijednosti.h"
 #include "platform/HttpClient.h"
@@ -14,18 +15,36 @@
 #include <string>
 #include <string_view>
 
+class Outbox;
+
 class Baza {
 public:
-    // Requests go through klijent, which must outlive this object (tests pass their own).
-    explicit Baza(platform::HttpClient& klijent = platform::HttpClient::shared());
+    // Reads go through klijent, writes through outbox (the game's own, Outbox::Zajednicki, when none is
+    // given); both must outlive this object (tests pass their own).
+    explicit Baza(platform::HttpClient& klijent = platform::HttpClient::shared(), Outbox* outbox = nullptr);
 
     // Sends the decrypted Globals.poeni to table tabela with pobjeda as the second value
     // (the level reached, or 1 won / 0 lost), in Globals.jezik; an online match's score with
-    // Globals.kartaMeca. Only for a logged-in registered player; the answer is ignored.
+    // Globals.kartaMeca. Only for a logged-in registered player; the answer is ignored. Like every write
+    // it goes through the outbox: the routine ends with its first sending, the write stays until the
+    // backend has it.
     platform::Routine PosaljiPoene(TabelaPoena tabela, int pobjeda);
     // Saves the decrypted coins and stocks with igracLevel and igracXP. Same gate as PosaljiPoene; the
     // answer is ignored.
     platform::Routine PosaljiData();
+
+    // The other writes, through the outbox for the account Globals.igracID (for a guest a request failed at
+    // once, nothing kept): the request gives the answer of the first sending ("Greska" after a failure, or
+    // at once without the account's session, while the write stays to be sent again). The avatar is a whole value (a newer one replaces
+    // one still waiting); the friend actions concerning one other player keep their order.
+    std::unique_ptr<BazaZahtjev> UbaciSliku(int avatar);
+    std::unique_ptr<BazaZahtjev> DodajPrijatelja(const std::string& cilj);
+    std::unique_ptr<BazaZahtjev> UbaciUPrijatelje(const std::string& posiljalac);
+    std::unique_ptr<BazaZahtjev> IzbrisiZahtjev(const std::string& posiljalac);
+    std::unique_ptr<BazaZahtjev> BrisiPrijatelja(const std::string& prijatelj);
+    // Any write of the player's (zahtjev from BazaUrl::ZaOutbox) into the outbox, under the gate above;
+    // resurs names what it changes (writes of one resource keep their order).
+    std::unique_ptr<BazaZahtjev> Upisi(std::string resurs, std::string zahtjev, Zamjena zamjena);
     // Downloads the pending friend requests into Globals.zahtjevi (see PrimiZahtjeve), whatever the
     // login state. With mainMenu set, a non-empty result for a registered player calls
     // pozivZaPrijateljstvo (the main menu's friend-request notice).
@@ -58,5 +77,9 @@ private:
     // A logged-in player who is no guest.
     static bool RegistrovanIgrac();
 
+    // The friend actions concerning other keep their order.
+    static std::string PrijateljResurs(const std::string& other);
+
     platform::HttpClient& klijent_;
+    Outbox* outbox_;
 };

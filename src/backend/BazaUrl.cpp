@@ -17,6 +17,11 @@ BazaUrl BazaUrl::IzGlobals(const ZasticeneVrijednosti& sifra)
     return BazaUrl(sifra.DecryptString(Globals::bazaAdresaNOVA), sifra.DecryptString(Globals::bazaKljuc), Sesija::ZaZahtjeve());
 }
 
+BazaUrl BazaUrl::ZaOutbox(const ZasticeneVrijednosti& sifra)
+{
+    return BazaUrl("", sifra.DecryptString(Globals::bazaKljuc));
+}
+
 std::string BazaUrl::Kodiraj(std::string_view vrijednost)
 {
     static constexpr char cifre[] = "0123456789ABCDEF";
@@ -59,13 +64,19 @@ std::string BazaUrl::Pocetak(std::string_view skripta, std::string_view kljucPrv
     return url;
 }
 
+std::string BazaUrl::SaRepom(std::string_view adresa, std::string_view zahtjev, std::string_view token, std::int64_t broj)
+{
+    std::string potpisano(zahtjev);
+    potpisano.append("&t=").append(Kodiraj(token)).append("&n=").append(std::to_string(broj));
+    // Signed as the server reads it: the script name and the query, without the base address.
+    const std::string potpis = platform::HmacSha256::hex(token, potpisano);
+    return std::string(adresa).append(potpisano).append("&hs=").append(potpis);
+}
+
 std::string BazaUrl::Privatno(std::string url) const
 {
     if (!sesija_) return url;
-    url.append("&t=").append(Kodiraj(sesija_->token)).append("&n=").append(std::to_string(sesija_->sljedeciBroj()));
-    // Signed as the server reads it: the script name and the query, without the base address.
-    const std::string potpis = platform::HmacSha256::hex(sesija_->token, std::string_view(url).substr(adresa_.size()));
-    return url.append("&hs=").append(potpis);
+    return SaRepom(adresa_, std::string_view(url).substr(adresa_.size()), sesija_->token, sesija_->sljedeciBroj());
 }
 
 std::string BazaUrl::getDataNovi(std::string_view ime, std::string_view sifra, std::string_view uredjaj) const

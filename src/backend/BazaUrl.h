@@ -3,6 +3,7 @@
 // builds its URL here and nowhere else. A player's private requests end with the session's tail.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ public:
     // (Sesija::ZaZahtjeve); called for each request, so the plain values live no longer than the
     // request's URL is being built.
     static BazaUrl IzGlobals(const ZasticeneVrijednosti& sifra);
+    // The builders of the writes the outbox keeps: under the decrypted key, without the base address
+    // and without the session's tail, which the outbox adds as it sends ("addPoeni.php?ID=...").
+    static BazaUrl ZaOutbox(const ZasticeneVrijednosti& sifra);
 
     // Login with the account name and the password (only its digest S = MD5(password + K) is sent),
     // and the device (unsigned, left out when empty): a device the account logged in from before is
@@ -76,6 +80,9 @@ public:
     static std::string Kodiraj(std::string_view vrijednost);
     // The language code as the backend takes it: Globals.jezik in lower case ("NJ" -> "nj").
     static std::string Jezik(std::string_view jezik);
+    // adresa + zahtjev (a script and its own keys, "addPoeni.php?ID=...") + the session's tail with token
+    // and sequence number broj.
+    static std::string SaRepom(std::string_view adresa, std::string_view zahtjev, std::string_view token, std::int64_t broj);
 
 private:
     // MD5 of tekst followed by the key, lower-case hex.

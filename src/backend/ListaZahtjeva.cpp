@@ -85,13 +85,13 @@ void ListaZahtjeva::OdbijClick(const std::string& ime)
 // The answer is not read; a request the backend did not record comes back with the next download.
 platform::Routine ListaZahtjeva::UbaciZahtjev(std::string ime)
 {
-    auto zahtjev = baza.posalji(baza.Adrese().ubaciUPrijatelje(Globals::igracID, ime));
+    auto zahtjev = baza.UbaciUPrijatelje(ime);
     co_await *zahtjev;
 }
 
 platform::Routine ListaZahtjeva::IzbrisiZahtjev(std::string ime)
 {
-    auto zahtjev = baza.posalji(baza.Adrese().izbrisiZahtjev(Globals::igracID, ime));
+    auto zahtjev = baza.IzbrisiZahtjev(ime);
     co_await *zahtjev;
 }
 

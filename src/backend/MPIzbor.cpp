@@ -328,7 +328,7 @@ void MPIzbor::BrisanjeDaClick(const std::string& id)
 
 platform::Routine MPIzbor::BrisanjePrijatelja(std::string id)
 {
-    auto zahtjev = baza.posalji(baza.Adrese().brisiPrijatelja(Globals::igracID, id));
+    auto zahtjev = baza.BrisiPrijatelja(id);
     co_await *zahtjev;
     if (zahtjev->odgovor() == "Greska") Poruka("MP.Greska.Greska");
     Globals::prijateljiLista = Prijatelji::BezPrijatelja(Globals::prijateljiLista, id);

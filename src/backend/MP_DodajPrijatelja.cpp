@@ -78,7 +78,7 @@ void MP_DodajPrijatelja::DodajClick()
 platform::Routine MP_DodajPrijatelja::PosaljiZahtjev()
 {
     const std::string cilj = Globals::txtTrazimPrijatelja;
-    auto zahtjev = baza.posalji(baza.Adrese().dodajPrijatelja(Globals::igracID, cilj));
+    auto zahtjev = baza.DodajPrijatelja(cilj);
     co_await *zahtjev;
     const std::string odgovor = zahtjev->odgovor();
     for (const auto& [rijec, kljuc] : kOdgovori) {

@@ -18,7 +18,9 @@ namespace {
 constexpr platform::Color zuta{1, 0.92f, 0.016f, 1};
 constexpr platform::Color izabrano{1, 0.83f, 0.23f, 1};
 constexpr platform::Color neizabrano{0.18f, 0.25f, 0.53f, 1};
+constexpr platform::Color natpisIzabranog{0x3b / 255.0f, 0x23 / 255.0f, 0, 1};
 constexpr double nikad = -75;
+constexpr const char* bezRezultata = "\u2013";
 }  // namespace
 
 void Tabela::awake()
@@ -38,6 +40,8 @@ void Tabela::awake()
     n("tabNivoTxt", nivoTxt);
     n("porukaBaza", porukaBaza);
     n("tabPorukaBazaTxt", porukaBazaTxt);
+    n("tabPrazno", prazno);
+    n("tabPraznoTxt", praznoTxt);
     n("btnLijevo", btnLijevo);
     n("btnDesno", btnDesno);
     n("tabSingle", tabele_[0]);
@@ -57,6 +61,7 @@ void Tabela::onEnable()
     for (Red& r : redovi_) r.imgSlika->element().setActive(false);
     Drustvo::SakrijBaner();
     Drustvo::Prevedi(mojNajboljiTxt, "Tabela.MojRezultat");
+    Drustvo::Prevedi(praznoTxt, "Tabela.Prazno");
     Ucitaj();
 }
 
@@ -104,12 +109,19 @@ void Tabela::BrisiTabelu()
 platform::Routine Tabela::PrimiPoene()
 {
     Drustvo::Prevedi(porukaBazaTxt, "Tabela.PorukaBaza");
+    prazno->setActive(false);
     BrisiTabelu();
     tabelaPozicija = 0;
     const std::string kljuc = Kljuc();
     Drustvo::Prevedi(nivoTxt, kojaTabela == 2 ? "Tabela.Pobjeda" : "Tabela.Nivo");
-    for (int i = 0; i < 2; ++i) tabele_[i]->element().get<platform::Picture>()->setColor(kojaTabela == i + 1 ? izabrano : neizabrano);
-    for (int i = 0; i < 4; ++i) periodi_[i]->element().get<platform::Picture>()->setColor(kojiPeriod == i + 1 ? izabrano : neizabrano);
+    // The chosen tab is bright with the dark caption of the yellow buttons; the others white on blue.
+    auto oboji = [](platform::Button& tab, bool izabran) {
+        tab.element().get<platform::Picture>()->setColor(izabran ? izabrano : neizabrano);
+        if (auto* natpis = tab.element().getInChildren<platform::Label>())
+            natpis->setColor(izabran ? natpisIzabranog : platform::Color::white());
+    };
+    for (int i = 0; i < 2; ++i) oboji(*tabele_[i], kojaTabela == i + 1);
+    for (int i = 0; i < 4; ++i) oboji(*periodi_[i], kojiPeriod == i + 1);
     PopuniTabelu(1);
     const double t = engine().time().realTime();
     auto vrijeme = Globals::vrijemeTabela.find(kljuc);
@@ -139,10 +151,13 @@ bool Tabela::Prikazi(const std::string& tijelo)
 {
     const std::optional<TabelaOdgovor> o = TabelaOdgovor::Citaj(tijelo);
     if (!o) return false;
-    mojNajboljiPoeni->setPlainText(o->mojiPoeni);
-    mojNajboljiNivo->setPlainText(o->mojNivo);
-    mojNajboljiTxt->element().setActive(!o->mojiPoeni.empty());
+    // The own row is always there: a dash while the player has no result on this board.
+    const bool imaMoj = !o->mojiPoeni.empty();
+    mojNajboljiPoeni->setPlainText(imaMoj ? o->mojiPoeni : bezRezultata);
+    mojNajboljiNivo->setPlainText(imaMoj && !o->mojNivo.empty() ? o->mojNivo : bezRezultata);
+    mojNajboljiTxt->element().setActive(true);
     tabelaVelicina = static_cast<int>(o->redovi.size());
+    prazno->setActive(tabelaVelicina == 0);
     for (int i = 1; i <= tabelaVelicina; ++i) {
         const TabelaOdgovor::Red& r = o->redovi[i - 1];
         tabelaRB[i] = std::to_string(i) + ".";

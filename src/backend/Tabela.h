@@ -59,7 +59,8 @@ private:
     };
     std::array<Red, redovaNaStrani> redovi_{};
     platform::Label *mojNajboljiPoeni = nullptr, *mojNajboljiNivo = nullptr, *mojNajboljiTxt = nullptr, *nivoTxt = nullptr,
-                    *porukaBazaTxt = nullptr;
+                    *porukaBazaTxt = nullptr, *praznoTxt = nullptr;
+    platform::Element* prazno = nullptr;  // the notice over the rows of a board with no result yet
     platform::Element* porukaBaza = nullptr;
     platform::Button *btnLijevo = nullptr, *btnDesno = nullptr;
     std::array<platform::Button*, 2> tabele_{};

@@ -13,6 +13,7 @@
 #include "platform/LayoutBinder.h"
 #include "platform/Picture.h"
 #include "single/IgraVezeZadano.h"
+#include "single/VisokiEkran.h"
 #include "sound/Zvuk.h"
 
 #include <cassert>
@@ -125,6 +126,10 @@ void Mec::start()
     // The panels that lie over the board shrink with it.
     for (platform::Element* dio : {slovaCanvas, funPanelCanvas, gornjiPanel, svePogodjeno, cekanje, blokirajEkran})
         PracenjePrsta::OdrediVelicinuPolja(*dio, e.screenWidth(), e.screenHeight());
+    VisokiEkran::SrediTablu({.iznad = gornjiPanel->find("rijeciOkvir"),
+        .ispod = {&izlazDugme_->element(), funPanelCanvas},
+        .tabla = slovaCanvas,
+        .preko = {svePogodjeno, cekanje, blokirajEkran}});
 
     // Started straight on this screen (tests, the demo player): play in English.
     Jezik::PostaviAkoNema(e.resources());
@@ -201,6 +206,9 @@ void Mec::PrikaziIgrace()
     // Names come from players: plain text, never markup.
     igrac1ImeTxt->setPlainText(Globals::igracIme);
     igrac2ImeTxt->setPlainText(Globals::igracSuparnikIme);
+    // A long name (twelve Cyrillic letters) shrinks to its place beside the picture.
+    for (platform::Label* ime : {igrac1ImeTxt, igrac2ImeTxt})
+        ime->fitWidth(velicinaImena, najmanjaVelicinaImena);
     igrac1LevelTxt->setText(std::to_string(Globals::igracLevel));
     igrac2LevelTxt->setPlainText(Globals::igracSuparnikLevel);
     if (!Globals::igracSlika.empty())
@@ -269,6 +277,7 @@ void Mec::PocniRundu()
 
 void Mec::update()
 {
+    protivnik_->PocetakKadra();
     platform::Engine& e = engine();
     if (vrijemeAktivno) {
         vrijeme -= static_cast<float>(e.time().deltaTime());
@@ -306,6 +315,8 @@ void Mec::ObracunajPoene()
         sifra.Promijeni(Globals::poeni, dobijeno);
         igra.IscrtajCrticu(*rijecCrta[n - 1], *rijecTxt[n - 1], Rijec(n), *animiraniPoeni, *canvas, Igra::Strana::Igrac,
             rijecPodloga[n - 1]);
+    } else {
+        pracenje.PokaziPromasaj();
     }
     poeniTxt->setText(std::to_string(sifra.DecryptInt(Globals::poeni)));
     pracenje.OcistiPut();

@@ -112,6 +112,8 @@ public:
     platform::Label *igrac1PobjedeTxt = nullptr, *igrac2PobjedeTxt = nullptr;
     platform::Label *rundaTxt = nullptr, *rundaTextTxt = nullptr;
     platform::Label *igrac1ImeTxt = nullptr, *igrac2ImeTxt = nullptr;
+    // The names' type size, and the smallest a long name shrinks to.
+    static constexpr int velicinaImena = 18, najmanjaVelicinaImena = 11;
     platform::Label *igrac1LevelTxt = nullptr, *igrac2LevelTxt = nullptr;
     platform::Picture *igrac1Slika = nullptr, *igrac2Slika = nullptr;
     platform::Element* svePogodjeno = nullptr;

@@ -63,6 +63,10 @@ void Mec::ZavrsiRundu(Ishod ishod)
         protivnik_->MecGotov(ishod == PobjedaKraj);
         veze_->DodajOdigranuPartiju();
     }
+    // A trace under way when the round ended (the loser's half-traced word) is dropped: nothing stays
+    // highlighted under the result.
+    pracenje.Prekini();
+    IspisiRijec();
     // Shown anew so that the panel's presentation starts for this result.
     svePogodjeno->setActive(false);
     svePogodjeno->setActive(true);

@@ -65,7 +65,6 @@ MrezniProtivnik::MrezniProtivnik() : provjeraInterneta([] { return Util::CheckIn
 void MrezniProtivnik::Pocni(Mec& mec)
 {
     mec_ = &mec;
-    mec.every(0.001, 0.02, [this] { ReceiveData(); });
     mec.startRoutine(ProvjeraOnline(), "ProvjeraOnline");
     revans.Pocni(mec);
     if (auto* panel = mec.svePogodjeno->getInChildren<ZavrsiliSteNivoMP>())
@@ -78,6 +77,11 @@ void MrezniProtivnik::Pocni(Mec& mec)
         karta->setCatchesPointer(true);
         karta->add<platform::Button>().setAction([opcije] { opcije->setActive(true); });
     }
+}
+
+void MrezniProtivnik::PocetakKadra()
+{
+    ReceiveData();
 }
 
 void MrezniProtivnik::Posalji(std::string poruka) const

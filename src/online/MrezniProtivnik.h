@@ -1,6 +1,6 @@
 // The opponent of "MP_Classic": the other player at the far end of the match connection Globals::server2.
 // It sends this player's events as acknowledged payloads, runs the round start handshake with the other
-// client, applies every payload the other client sends (ReceiveData) and watches for silence
+// client, applies every payload the other client sends (ReceiveData, first in every frame) and watches for silence
 // (ProvjeraOnline).
 #pragma once
 
@@ -34,6 +34,8 @@ public:
     MrezniProtivnik();
 
     void Pocni(Mec& mec) override;
+    // Applies what the match connection has received (ReceiveData).
+    void PocetakKadra() override;
     void NovaRunda() override;
     void JaPogodio(int rijec, int poeni) override;
     void JaZavrsio(int bonus) override;
@@ -47,7 +49,8 @@ public:
     void Nastavak(int sekundi) override;
     Nagrada NagradaPobjede() const override;
 
-    // The match connection poll: receives, applies every entry in order and marks it handled ("0|0").
+    // The match connection poll, at the start of every frame: receives, applies every entry in order and marks
+    // it handled ("0|0").
     void ReceiveData();
     // Applies one payload of the other client to the match. Anything malformed (missing fields, numbers
     // that are not numbers or out of range, a board or a path that cannot be) is consumed without effect.

@@ -6,7 +6,7 @@
 //   class Racunar : public Protivnik { ... };
 //   screens.add(ImenaEkrana::MPVersusCPU, {.layout = Mec::kLayout, .build = {}, .controller = [] {
 //       return std::make_unique<Mec>(std::make_unique<Racunar>()); }});
-// Order of calls: Pocni once when the screen starts, then per round NovaRunda -> (the opponent shows the
+// Order of calls: Pocni once when the screen starts (then PocetakKadra first in every frame), then per round NovaRunda -> (the opponent shows the
 // board with Mec::NapraviTablu / UbaciSlovaUMrezu or PrikaziSlova, then calls Mec::PocniRundu) -> own
 // events (JaPogodio, JaZavrsio, MojeVrijemeIsteklo, Napad) -> RundaGotova at the outcome -> NovaRunda
 // 3.5 s later, until MecGotov. Izlazak, Zatvori, Pauza and Nastavak may come at any time.
@@ -37,6 +37,9 @@ public:
 
     // The screen has started: layout bound, round state reset, word lists loaded. Start timers here.
     virtual void Pocni(Mec& mec) = 0;
+    // First thing in every frame after Pocni, before the core's own update: an opponent at the far end of a
+    // connection applies what has arrived, so it shows in this frame.
+    virtual void PocetakKadra() {}
     // A round is to be prepared (after set-up and after each round result). The round begins when the
     // opponent calls Mec::PocniRundu.
     virtual void NovaRunda() = 0;

@@ -39,7 +39,7 @@ void ProtivnikOpcije::PosaljiZahtjevClick() { startRoutine(PosaljiZahtjev(), "Po
 platform::Routine ProtivnikOpcije::PosaljiZahtjev()
 {
     const std::string cilj = Globals::igracSuparnikID;
-    auto zahtjev = baza.posalji(baza.Adrese().dodajPrijatelja(Globals::igracID, cilj));
+    auto zahtjev = baza.DodajPrijatelja(cilj);
     co_await *zahtjev;
     const std::string odgovor = zahtjev->odgovor();
     if (odgovor == "NEMA" || odgovor == "VecPr" || odgovor == "ImaZah" || odgovor == "OK") btnZahtjev->setUsable(false);

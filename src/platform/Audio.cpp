@@ -5,12 +5,14 @@
 #include "platform/Audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <chrono>
 
+#include "base/Verify.h"
+#include "platform/Mixer.h"
 #include "platform/ServiceLog.h"
 
 namespace platform {
@@ -21,6 +23,15 @@ namespace {
 
 constexpr int kPoolChannels = 16;
 constexpr int kPoolGroup = 1;
+
+// The mixer's functions: loaded whenever a device exists.
+const Mixer& mix()
+{
+    std::string missing;
+    const Mixer* mixer = Mixer::load(missing);
+    VERIFY(mixer, "SDL_mixer is loaded before a device opens");
+    return *mixer;
+}
 
 int mixerVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME); }
 Uint8 panVolume(float volume) { return static_cast<Uint8>(std::clamp(volume, 0.0f, 1.0f) * 255.0f); }
@@ -46,46 +57,73 @@ struct Audio::Device {
     std::uint64_t plays = 0;
     Mix_Music* music = nullptr;
 
-    static std::unique_ptr<Device> open()
+    // Opening takes three steps: the subsystem (quick, on the frame thread), the mixer's library and the
+    // device itself (slow: the sound server or the hardware is asked; it may run on a thread of its own, as
+    // nothing else touches the mixer meanwhile) and the channels (on the frame thread again).
+    static bool startSubsystem()
     {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             logServiceWarning(std::string("no audio (") + SDL_GetError() + "); sounds are silent");
+            return false;
+        }
+        return true;
+    }
+
+    // After a device that did not open. Stopping waits for SDL's device watcher thread to end (up to a
+    // tenth of a second or two), so a game that is starting leaves it to its end.
+    static void stopSubsystem()
+    {
+        std::string missing;
+        if (const Mixer* mixer = Mixer::load(missing)) mixer->Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    // Why the device did not open, or "".
+    static std::string openDevice()
+    {
+        std::string missing;
+        const Mixer* mixer = Mixer::load(missing);
+        if (!mixer) return missing;
+        mixer->Mix_Init(MIX_INIT_OGG);
+        if (mixer->Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return SDL_GetError();
+        return {};
+    }
+
+    // The device, or null after a warning when it did not open; the subsystem then stays started until
+    // stopSubsystem().
+    static std::unique_ptr<Device> finish(const std::string& failure)
+    {
+        if (!failure.empty()) {
+            logServiceWarning("no audio device (" + failure + "); sounds are silent");
             return nullptr;
         }
-        Mix_Init(MIX_INIT_OGG);
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            logServiceWarning(std::string("no audio device (") + Mix_GetError() + "); sounds are silent");
-            Mix_Quit();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return nullptr;
-        }
-        Mix_AllocateChannels(kMaxSources + kPoolChannels);
-        Mix_ReserveChannels(kMaxSources);
-        Mix_GroupChannels(kMaxSources, kMaxSources + kPoolChannels - 1, kPoolGroup);
+        mix().Mix_AllocateChannels(kMaxSources + kPoolChannels);
+        mix().Mix_ReserveChannels(kMaxSources);
+        mix().Mix_GroupChannels(kMaxSources, kMaxSources + kPoolChannels - 1, kPoolGroup);
         return std::make_unique<Device>();
     }
 
     ~Device()
     {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        if (music != nullptr) Mix_FreeMusic(music);
+        mix().Mix_HaltChannel(-1);
+        mix().Mix_HaltMusic();
+        if (music != nullptr) mix().Mix_FreeMusic(music);
         for (Mix_Chunk* c : sourceChunks) {
-            if (c != nullptr) Mix_FreeChunk(c);
+            if (c != nullptr) mix().Mix_FreeChunk(c);
         }
         for (Mix_Chunk* c : poolChunks) {
-            if (c != nullptr) Mix_FreeChunk(c);
+            if (c != nullptr) mix().Mix_FreeChunk(c);
         }
-        Mix_CloseAudio();
-        Mix_Quit();
+        mix().Mix_CloseAudio();
+        mix().Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     static Mix_Chunk* load(const std::filesystem::path& file)
     {
         if (file.empty()) return nullptr;
-        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-        if (chunk == nullptr) logServiceWarning("cannot play " + file.string() + ": " + Mix_GetError());
+        Mix_Chunk* chunk = mix().Mix_LoadWAV(file.c_str());
+        if (chunk == nullptr) logServiceWarning("cannot play " + file.string() + ": " + SDL_GetError());
         return chunk;
     }
 
@@ -93,7 +131,7 @@ struct Audio::Device {
     // when every channel plays something more important than `priority`.
     int poolChannelFor(int priority)
     {
-        const int free = Mix_GroupAvailable(kPoolGroup);
+        const int free = mix().Mix_GroupAvailable(kPoolGroup);
         if (free >= 0) return free;
         int best = -1;
         for (int i = 0; i < kPoolChannels; ++i) {
@@ -110,10 +148,44 @@ struct Audio::Device {
 
 Audio::Audio(std::filesystem::path assetsFolder, Mode mode) : resources_(std::move(assetsFolder))
 {
-    if (mode == Mode::Device) device_ = Device::open();
+    if (mode == Mode::Silent || !Device::startSubsystem()) return;
+    if (mode == Mode::DeviceSoon) {
+        opening_ = std::async(std::launch::async, &Device::openDevice);
+        return;
+    }
+    device_ = Device::finish(Device::openDevice());
+    if (!device_) Device::stopSubsystem();
 }
 
-Audio::~Audio() = default;
+Audio::~Audio()
+{
+    // A device still opening is waited for and closed with the rest.
+    if (opening_.valid()) device_ = Device::finish(opening_.get());
+    if (!device_ && subsystemLeftStarted_) Device::stopSubsystem();
+}
+
+void Audio::update()
+{
+    if (!opening_.valid() || opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    device_ = Device::finish(opening_.get());
+    subsystemLeftStarted_ = !device_;
+    if (!device_) return;
+    // What was asked for while it opened: every sound loaded, the music and the looping sources that play.
+    for (const Source& source : sources_) device_->sourceChunks.push_back(Device::load(source.file));
+    for (const std::filesystem::path& file : poolFiles_) device_->poolChunks.push_back(Device::load(file));
+    if (musicLoaded_) {
+        device_->music = mix().Mix_LoadMUS(musicFile_.c_str());
+        if (device_->music == nullptr) {
+            logServiceWarning("cannot play " + musicFile_.string() + ": " + SDL_GetError());
+            musicLoaded_ = false;
+        }
+    }
+    mix().Mix_VolumeMusic(mixerVolume(musicVolume_));
+    if (musicSilentPlaying_) startMusic();
+    for (SourceId id = 0; id < static_cast<SourceId>(sources_.size()); ++id)
+        if (sources_[static_cast<std::size_t>(id)].silentPlaying && sources_[static_cast<std::size_t>(id)].loop == Loop::Repeat)
+            startSource(id);
+}
 
 void Audio::install(std::unique_ptr<Audio> audio) { sharedSlot() = std::move(audio); }
 
@@ -148,13 +220,13 @@ bool Audio::loadMusic(std::string_view resource)
 {
     stopMusic();
     musicResource_ = resource;
-    const std::filesystem::path file = soundFile(resource);
-    musicLoaded_ = !file.empty();
+    musicFile_ = soundFile(resource);
+    musicLoaded_ = !musicFile_.empty();
     if (device_) {
-        if (device_->music != nullptr) Mix_FreeMusic(device_->music);
-        device_->music = musicLoaded_ ? Mix_LoadMUS(file.c_str()) : nullptr;
+        if (device_->music != nullptr) mix().Mix_FreeMusic(device_->music);
+        device_->music = musicLoaded_ ? mix().Mix_LoadMUS(musicFile_.c_str()) : nullptr;
         if (musicLoaded_ && device_->music == nullptr) {
-            logServiceWarning("cannot play " + file.string() + ": " + Mix_GetError());
+            logServiceWarning("cannot play " + musicFile_.string() + ": " + SDL_GetError());
             musicLoaded_ = false;
         }
     }
@@ -164,7 +236,7 @@ bool Audio::loadMusic(std::string_view resource)
 void Audio::setMusicVolume(float volume)
 {
     musicVolume_ = volume;
-    if (device_) Mix_VolumeMusic(mixerVolume(volume));
+    if (device_) mix().Mix_VolumeMusic(mixerVolume(volume));
 }
 
 void Audio::setMusicLoop(Loop loop) { musicLoop_ = loop; }
@@ -173,28 +245,31 @@ void Audio::playMusic()
 {
     record({.kind = AudioEvent::Kind::MusicPlay, .name = musicResource_, .volume = musicVolume_, .loops = musicLoop_ == Loop::Repeat ? -1 : 0});
     musicSilentPlaying_ = musicLoaded_;
-    if (device_ && device_->music != nullptr) {
-        Mix_VolumeMusic(mixerVolume(musicVolume_));
-        Mix_PlayMusic(device_->music, musicLoop_ == Loop::Repeat ? -1 : 1);
-    }
+    startMusic();
+}
+
+void Audio::startMusic()
+{
+    if (!device_ || device_->music == nullptr) return;
+    mix().Mix_VolumeMusic(mixerVolume(musicVolume_));
+    mix().Mix_PlayMusic(device_->music, musicLoop_ == Loop::Repeat ? -1 : 1);
 }
 
 void Audio::stopMusic()
 {
     if (!musicResource_.empty()) record({.kind = AudioEvent::Kind::MusicStop, .name = musicResource_});
     musicSilentPlaying_ = false;
-    if (device_) Mix_HaltMusic();
+    if (device_) mix().Mix_HaltMusic();
 }
 
-bool Audio::musicPlaying() const { return device_ ? Mix_PlayingMusic() != 0 : musicSilentPlaying_; }
+bool Audio::musicPlaying() const { return device_ ? mix().Mix_PlayingMusic() != 0 : musicSilentPlaying_; }
 
 Audio::SourceId Audio::createSource(std::string_view resource)
 {
     assert(sources_.size() < static_cast<std::size_t>(kMaxSources) && "more audio sources than Audio::kMaxSources");
     const SourceId id = static_cast<SourceId>(sources_.size());
-    sources_.push_back({.resource = std::string(resource)});
-    const std::filesystem::path file = soundFile(resource);
-    if (device_) device_->sourceChunks.push_back(Device::load(file));
+    sources_.push_back({.resource = std::string(resource), .file = soundFile(resource)});
+    if (device_) device_->sourceChunks.push_back(Device::load(sources_.back().file));
     return id;
 }
 
@@ -204,12 +279,17 @@ void Audio::playSource(SourceId source)
     Source& s = sources_[static_cast<std::size_t>(source)];
     record({.kind = AudioEvent::Kind::SourcePlay, .name = s.resource, .volume = s.volume, .loops = s.loop == Loop::Repeat ? -1 : 0});
     s.silentPlaying = true;
-    if (device_) {
-        Mix_Chunk* chunk = device_->sourceChunks[static_cast<std::size_t>(source)];
-        if (chunk == nullptr) return;
-        Mix_Volume(source, mixerVolume(s.volume));
-        Mix_PlayChannel(source, chunk, s.loop == Loop::Repeat ? -1 : 0);  // restarts a playing channel
-    }
+    startSource(source);
+}
+
+void Audio::startSource(SourceId source)
+{
+    if (!device_) return;
+    const Source& s = sources_[static_cast<std::size_t>(source)];
+    Mix_Chunk* chunk = device_->sourceChunks[static_cast<std::size_t>(source)];
+    if (chunk == nullptr) return;
+    mix().Mix_Volume(source, mixerVolume(s.volume));
+    mix().Mix_PlayChannel(source, chunk, s.loop == Loop::Repeat ? -1 : 0);  // restarts a playing channel
 }
 
 void Audio::stopSource(SourceId source)
@@ -218,7 +298,7 @@ void Audio::stopSource(SourceId source)
     Source& s = sources_[static_cast<std::size_t>(source)];
     record({.kind = AudioEvent::Kind::SourceStop, .name = s.resource});
     s.silentPlaying = false;
-    if (device_) Mix_HaltChannel(source);
+    if (device_) mix().Mix_HaltChannel(source);
 }
 
 void Audio::setSourceLoop(SourceId source, Loop loop)
@@ -230,13 +310,13 @@ void Audio::setSourceVolume(SourceId source, float volume)
 {
     if (!validSource(source)) return;
     sources_[static_cast<std::size_t>(source)].volume = volume;
-    if (device_) Mix_Volume(source, mixerVolume(volume));
+    if (device_) mix().Mix_Volume(source, mixerVolume(volume));
 }
 
 bool Audio::sourcePlaying(SourceId source) const
 {
     if (!validSource(source)) return false;
-    return device_ ? Mix_Playing(source) != 0 : sources_[static_cast<std::size_t>(source)].silentPlaying;
+    return device_ ? mix().Mix_Playing(source) != 0 : sources_[static_cast<std::size_t>(source)].silentPlaying;
 }
 
 Audio::PoolSoundId Audio::poolLoad(std::string_view fileName)
@@ -249,6 +329,7 @@ Audio::PoolSoundId Audio::poolLoad(std::string_view fileName)
         if (chunk == nullptr) return 0;
     }
     poolNames_.emplace_back(fileName);
+    poolFiles_.push_back(file);
     poolSilentPlaying_.push_back(false);
     if (device_) device_->poolChunks.push_back(chunk);
     return static_cast<PoolSoundId>(poolNames_.size());
@@ -265,9 +346,9 @@ void Audio::poolPlay(PoolSoundId sound, float leftVolume, float rightVolume, int
     if (!device_) return;
     const int channel = device_->poolChannelFor(priority);
     if (channel < 0) return;  // everything playing matters more
-    Mix_Volume(channel, MIX_MAX_VOLUME);
-    Mix_SetPanning(channel, panVolume(leftVolume), panVolume(rightVolume));
-    if (Mix_PlayChannel(channel, device_->poolChunks[index], loops) < 0) return;
+    mix().Mix_Volume(channel, MIX_MAX_VOLUME);
+    mix().Mix_SetPanning(channel, panVolume(leftVolume), panVolume(rightVolume));
+    if (mix().Mix_PlayChannel(channel, device_->poolChunks[index], loops) < 0) return;
     device_->pool[static_cast<std::size_t>(channel - kMaxSources)] = {sound, priority, ++device_->plays};
 }
 
@@ -278,7 +359,7 @@ void Audio::poolStop(PoolSoundId sound)
     poolSilentPlaying_[static_cast<std::size_t>(sound - 1)] = false;
     if (!device_) return;
     for (int i = 0; i < kPoolChannels; ++i) {
-        if (device_->pool[static_cast<std::size_t>(i)].sound == sound) Mix_HaltChannel(kMaxSources + i);
+        if (device_->pool[static_cast<std::size_t>(i)].sound == sound) mix().Mix_HaltChannel(kMaxSources + i);
     }
 }
 
@@ -287,7 +368,7 @@ void Audio::poolPauseAll()
     record({.kind = AudioEvent::Kind::PoolPauseAll, .name = {}});
     poolPaused_ = true;
     if (device_) {
-        for (int i = 0; i < kPoolChannels; ++i) Mix_Pause(kMaxSources + i);
+        for (int i = 0; i < kPoolChannels; ++i) mix().Mix_Pause(kMaxSources + i);
     }
 }
 
@@ -296,7 +377,7 @@ void Audio::poolResumeAll()
     record({.kind = AudioEvent::Kind::PoolResumeAll, .name = {}});
     poolPaused_ = false;
     if (device_) {
-        for (int i = 0; i < kPoolChannels; ++i) Mix_Resume(kMaxSources + i);
+        for (int i = 0; i < kPoolChannels; ++i) mix().Mix_Resume(kMaxSources + i);
     }
 }
 
@@ -305,7 +386,7 @@ bool Audio::poolPlaying(PoolSoundId sound) const
     if (!validPoolSound(sound)) return false;
     if (!device_) return poolSilentPlaying_[static_cast<std::size_t>(sound - 1)];
     for (int i = 0; i < kPoolChannels; ++i) {
-        if (device_->pool[static_cast<std::size_t>(i)].sound == sound && Mix_Playing(kMaxSources + i) != 0) return true;
+        if (device_->pool[static_cast<std::size_t>(i)].sound == sound && mix().Mix_Playing(kMaxSources + i) != 0) return true;
     }
     return false;
 }

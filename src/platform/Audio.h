@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,8 +47,10 @@ struct AudioEvent {
 class Audio {
 public:
     enum class Mode {
-        Device,  // try the audio device, fall back to silent when it does not open
-        Silent,  // never touch a device
+        Device,      // try the audio device, fall back to silent when it does not open
+        DeviceSoon,  // the same, but the device opens on a thread of its own (it can take a tenth of a
+                     // second) while the game shows its first frames: silent until update() takes it
+        Silent,      // never touch a device
     };
     using SourceId = int;
     using PoolSoundId = int;
@@ -64,8 +67,11 @@ public:
     static void install(std::unique_ptr<Audio> audio);
     static Audio& shared();
 
-    // True when no device is in use (asked for, or the device did not open).
+    // True when no device is in use (asked for, the device did not open, or it is still opening).
     bool silent() const;
+    // Mode::DeviceSoon: takes the device once it has opened, with the sounds loaded meanwhile; the music and
+    // the looping sources asked to play meanwhile start then. Called every frame; nothing to do otherwise.
+    void update();
 
     // Music: one track at a time. loadMusic replaces the current one (stopping it); false when the resource
     // has no file (playMusic then records and plays nothing).
@@ -112,24 +118,32 @@ private:
     std::filesystem::path soundFile(std::string_view resource) const;
     std::filesystem::path poolFile(std::string_view fileName) const;
     void record(AudioEvent event);
+    // The device's part of playMusic and playSource (no event recorded).
+    void startMusic();
+    void startSource(SourceId source);
     bool validSource(SourceId source) const { return source >= 0 && source < static_cast<int>(sources_.size()); }
     bool validPoolSound(PoolSoundId sound) const { return sound >= 1 && sound <= static_cast<int>(poolNames_.size()); }
 
     Resources resources_;
-    std::unique_ptr<Device> device_;  // null when silent
+    std::unique_ptr<Device> device_;     // null when silent
+    std::future<std::string> opening_;   // Mode::DeviceSoon until update() takes it: why the device did not open, or ""
+    bool subsystemLeftStarted_ = false;  // Mode::DeviceSoon without a device: stopped at the end
 
     struct Source {
         std::string resource;
+        std::filesystem::path file;  // empty when the resource has none
         Loop loop = Loop::Once;
         float volume = 1;
         bool silentPlaying = false;
     };
     std::vector<Source> sources_;
-    std::vector<std::string> poolNames_;   // index = id - 1
-    std::vector<bool> poolSilentPlaying_;  // index = id - 1
+    std::vector<std::string> poolNames_;            // index = id - 1
+    std::vector<std::filesystem::path> poolFiles_;  // index = id - 1
+    std::vector<bool> poolSilentPlaying_;           // index = id - 1
     bool poolPaused_ = false;
 
     std::string musicResource_;
+    std::filesystem::path musicFile_;
     bool musicLoaded_ = false;
     float musicVolume_ = 1;
     Loop musicLoop_ = Loop::Once;

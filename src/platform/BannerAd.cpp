@@ -16,6 +16,9 @@ BannerAd::BannerAd(HouseAds& ads, std::string adUnit, Vec2 size, AdPosition posi
       adUnit_(std::move(adUnit))
 {
     Element& banner = ads.element().addChild("Banner " + adUnit_);
+    // Under any full-screen page: a banner the next screen asks for while a page is up does not draw its
+    // promotion over the page's.
+    banner.setSiblingIndex(0);
     const float edge = ads.engine().visibleCanvas().y / 2 - size.y / 2;
     banner.setSize(size);
     banner.setPosition({0, position == AdPosition::Top ? edge : -edge});

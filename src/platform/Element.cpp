@@ -89,13 +89,14 @@ void Element::fitChildren(Vec2 growth)
     };
     for (auto& child : children_) {
         Element& c = *child;
-        const Vec2 d = growth - c.fitted_;
-        c.fitted_ = growth;
         const Anchors a = c.anchors_;
+        const Vec2 own = a.column ? Vec2{std::min(growth.x, 0.0f), growth.y} : growth;
+        const Vec2 d = own - c.fitted_;
+        c.fitted_ = own;
         follow(a.left, a.right, d.x, pivot_.x, c.pivot_.x, c.scale_.x, c.position_.x, c.size_.x);
         follow(a.bottom, a.top, d.y, pivot_.y, c.pivot_.y, c.scale_.y, c.position_.y, c.size_.y);
-        c.fitChildren({a.left && a.right && c.scale_.x != 0 ? growth.x / c.scale_.x : 0,
-            a.top && a.bottom && c.scale_.y != 0 ? growth.y / c.scale_.y : 0});
+        c.fitChildren({a.left && a.right && c.scale_.x != 0 ? own.x / c.scale_.x : 0,
+            a.top && a.bottom && c.scale_.y != 0 ? own.y / c.scale_.y : 0});
     }
 }
 

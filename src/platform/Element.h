@@ -23,12 +23,15 @@ class Engine;
 
 // The edges of its parent an element keeps its distance to when the parent's rectangle changes size (the
 // screen's root is as wide as the screen shows, so this is how bars follow the screen's sides). Both edges of
-// an axis stretch the element along it; no edge keeps it where it is relative to the parent's pivot.
+// an axis stretch the element along it; no edge keeps it where it is relative to the parent's pivot. A column
+// stretches across as its parent narrows but never grows past its laid-out width: on a screen wider than the
+// layout it stays a centred column, so whatever is anchored inside it keeps to the column's sides.
 struct Anchors {
     bool left = false;
     bool right = false;
     bool top = false;
     bool bottom = false;
+    bool column = false;
 };
 
 class Element {

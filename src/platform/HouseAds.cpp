@@ -8,6 +8,8 @@
 #include "platform/Picture.h"
 #include "base/Verify.h"
 
+#include <algorithm>
+
 namespace platform {
 
 HouseAds::HouseAds()
@@ -63,13 +65,15 @@ Element& HouseAds::buildPage(std::string name, const std::string& title, const s
     page.setCatchesPointer(true);                         // nothing below reacts while the page is up
     page.add<Picture>(Color{0.07f, 0.09f, 0.16f, 1.0f});  // opaque: nothing of the screen below shows through
 
+    // The texts keep a margin inside the narrower canvas of a tall screen.
+    const float width = std::min(460.0f, visible.x - 48);
     Element& heading = page.addChild("Title");
-    heading.setSize({480, 80});
+    heading.setSize({width, 80});
     heading.setPosition({0, 180});
     heading.add<Label>("<b>" + title + "</b>", 44, Color{1.0f, 0.8f, 0.2f, 1.0f});
 
     Element& body = page.addChild("Text");
-    body.setSize({460, 220});
+    body.setSize({width, 220});
     body.setPosition({0, 20});
     Label& bodyLabel = body.add<Label>(text, 34, Color::white());
     bodyLabel.setWrap(TextWrap::Wrap);

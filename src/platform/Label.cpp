@@ -180,6 +180,14 @@ float Label::preferredWidth() const { return cached(measureCache_, 1.0f, 0).widt
 
 float Label::preferredHeight() const { return cached(measureCache_, 1.0f, 0).height; }
 
+void Label::fitWidth(int largest, int smallest)
+{
+    const float width = element().size().x;
+    int size = largest;
+    setFontSize(size);
+    while (size > smallest && preferredWidth() > width) setFontSize(--size);
+}
+
 void Label::draw(Painter& painter, const Affine& world, float alpha) const
 {
     if (runs_.empty()) return;

@@ -60,6 +60,10 @@ public:
     // to sit on an element of a running engine (the fonts are the engine's).
     float preferredWidth() const;
     float preferredHeight() const;
+    // Sets the largest font size from `largest` down to `smallest` at which the text fits the element's
+    // width on one line (`smallest` when none does): a long name shrinks instead of running into its
+    // neighbours.
+    void fitWidth(int largest, int smallest);
 
     void draw(Painter& painter, const Affine& world, float alpha) const override;
 

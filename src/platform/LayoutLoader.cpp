@@ -78,10 +78,12 @@ private:
         return v.get<std::string>();
     }
 
-    // "anchor": one edge ("left") or a list (["left", "right"]); "all" is the four.
+    // "anchor": one edge ("left") or a list (["left", "right"]); "all" is the four; "column" is left and right
+    // capped at the laid-out width.
     Anchors anchors(const json& v, const std::string& path) const
     {
-        const char* usage = "\"anchor\" is \"left\", \"right\", \"top\", \"bottom\", \"all\" or a list of them";
+        const char* usage =
+            "\"anchor\" is \"left\", \"right\", \"top\", \"bottom\", \"all\", \"column\" or a list of them";
         Anchors a;
         auto add = [&](const json& edge) {
             const std::string name = edge.is_string() ? edge.get<std::string>() : std::string();
@@ -94,7 +96,9 @@ private:
             else if (name == "bottom")
                 a.bottom = true;
             else if (name == "all")
-                a = {true, true, true, true};
+                a = {true, true, true, true, a.column};
+            else if (name == "column")
+                a.left = a.right = a.column = true;
             else
                 fail(path, usage);
         };
@@ -182,13 +186,21 @@ private:
         // After the children: a toggle's checkmark is usually one of them.
         if (e.contains("toggle")) {
             const json& t = e["toggle"];
-            checkKeys(t, {"on", "checkmark"}, path, "toggle");
+            checkKeys(t, {"on", "checkmark", "caption", "captionOn"}, path, "toggle");
             Toggle& toggle = el.add<Toggle>();
             if (t.contains("checkmark")) {
                 const std::string mark = text(t["checkmark"], path, "checkmark");
                 Element* m = el.find(mark);
                 if (!m) fail(path, "no checkmark element \"" + mark + "\" below it");
                 toggle.setCheckmark(m);
+            }
+            if (t.contains("caption") != t.contains("captionOn")) fail(path, "\"caption\" and \"captionOn\" go together");
+            if (t.contains("caption")) {
+                const std::string name = text(t["caption"], path, "caption");
+                Element* c = el.find(name);
+                Label* caption = c ? c->get<Label>() : nullptr;
+                if (!caption) fail(path, "no caption label \"" + name + "\" below it");
+                toggle.setCaption(caption, color(t["captionOn"], path));
             }
             if (t.contains("on")) toggle.setOn(boolean(t["on"], path, "on"));
         }

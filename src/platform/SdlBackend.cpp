@@ -65,7 +65,14 @@ Result<std::unique_ptr<SdlBackend>> SdlBackend::create(Target target, int width,
     b->height_ = height;
     if (target == Target::Window && !haveDesktop()) return Error{"no display found; use --headless"};
     if (target == Target::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // The game takes no typed text (its keyboard is on the screen; of the real one only Escape and Back
+    // count), so the X input method SDL opens needs no compose table: parsing the locale's (thousands of
+    // lines) took 5 ms, a third of the display's start. A table the user named is left alone.
+    const bool ownComposeFile = target == Target::Window && !std::getenv("XCOMPOSEFILE");
+    if (ownComposeFile) ::setenv("XCOMPOSEFILE", "/dev/null", 1);
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (ownComposeFile) ::unsetenv("XCOMPOSEFILE");
+    if (started != 0) {
         if (target == Target::Window) return Error{"no display found; use --headless"};
         return Error{std::string("cannot start offscreen video: ") + SDL_GetError()};
     }

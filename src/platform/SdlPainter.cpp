@@ -21,6 +21,7 @@
 #include "platform/Fonts.h"
 #include "platform/RawPicture.h"
 #include "platform/Resources.h"
+#include "platform/SmoothResize.h"
 
 namespace platform {
 namespace {
@@ -28,11 +29,16 @@ namespace {
 // Textures unused this many frames are freed (text changes every frame on counters), but for the most
 // recently used picture copies up to this size: the sizes an animation comes back to (a badge that grows
 // through the same sizes at every round's end, the points badge after every find) are then found made
-// instead of being resized again in the frames where they show.
+// instead of being resized again in the frames where they show. A match's animations come back to about
+// 4 MB of them at 1080 x 1920.
 constexpr std::int64_t kEvictAfterFrames = 120;
-constexpr long long kKeptIdleCopyBytes = 16LL << 20;
+constexpr long long kKeptIdleCopyBytes = 6LL << 20;
 // The caches are swept for such textures this often, not every frame: a sweep walks every texture kept.
 constexpr std::int64_t kSweepEveryFrames = 20;
+// A copy of at least this share of the screen's pixels (a background, a card) belongs to a screen, not to an
+// animation: it is freed once a frame has gone by without it, and kept out of the idle allowance, so that
+// leaving a screen does not keep its copies beside those of the next one.
+constexpr int kLargeCopyScreenShare = 4;
 constexpr int kCornerSegments = 6;
 
 SDL_Color toSdl(Color c)
@@ -197,7 +203,25 @@ void SdlPainter::endFrame()
     evict(texts_, 0);
     evict(raws_, 0);
     evict(discs_, 0);
+    freeIdleLargeCopies();
     evict(scaled_, kKeptIdleCopyBytes);
+}
+
+bool SdlPainter::largeCopy(int width, int height) const
+{
+    return static_cast<long long>(width) * height * kLargeCopyScreenShare >= static_cast<long long>(width_) * height_;
+}
+
+void SdlPainter::freeIdleLargeCopies()
+{
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->second.lastUsed < frame_ - 1 && largeCopy(it->second.width, it->second.height)) {
+            destroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 SDL_FPoint SdlPainter::toScreen(Vec2 c) const
@@ -227,16 +251,19 @@ const SdlPainter::Source& SdlPainter::picture(std::string_view name)
     return pictures_.emplace(std::string(name), source).first->second;
 }
 
-SDL_Texture* SdlPainter::scaledPicture(std::string_view name, int width, int height, bool& opaque)
+SDL_Texture* SdlPainter::scaledPicture(std::string_view name, int width, int height, SDL_Rect window, bool& opaque)
 {
     const Source& source = picture(name);
+    const bool whole = window.x == 0 && window.y == 0 && window.w == width && window.h == height;
     // At its own size a picture is its own copy: resized smoothly to the size it has, no pixel changes.
-    if (source.surface && source.surface->w == width && source.surface->h == height) {
+    if (whole && source.surface && source.surface->w == width && source.surface->h == height) {
         opaque = source.opaque;
         return source.texture;
     }
     std::string key(name);
     key.append(1, '\x1f').append(std::to_string(width)).append(1, 'x').append(std::to_string(height));
+    if (!whole)
+        for (int v : {window.x, window.y, window.w, window.h}) key.append(1, ' ').append(std::to_string(v));
     auto it = scaled_.find(key);
     if (it == scaled_.end()) {
         auto seen = sightings_.find(key);
@@ -246,18 +273,20 @@ SDL_Texture* SdlPainter::scaledPicture(std::string_view name, int width, int hei
         }
         if (seen->second == frame_) return nullptr;
         sightings_.erase(seen);
+        // The screen changed: the last one's large copies go before this one's are made.
+        if (largeCopy(window.w, window.h)) freeIdleLargeCopies();
         Cached c;
         if (source.surface) {
-            c.texture = makeTexture(width, height, [&](SDL_Surface& resized) {
-                if (SDL_SoftStretchLinear(source.surface, nullptr, &resized, nullptr) != 0) return false;
+            c.texture = makeTexture(window.w, window.h, [&](SDL_Surface& resized) {
+                if (!smoothResize(*source.surface, width, height, window, resized)) return false;
                 // version 1 marks a picture without a single transparent pixel.
                 c.version = isOpaque(resized) ? 1 : 0;
                 return true;
             });
         }
         if (c.texture) {
-            c.width = width;
-            c.height = height;
+            c.width = window.w;
+            c.height = window.h;
         }
         it = scaled_.emplace(std::move(key), c).first;
     }
@@ -429,12 +458,22 @@ void SdlPainter::drawRect(const Affine& world, Rect rect, float radius, Color co
     const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
     const SDL_Rect whole{x, y, static_cast<int>(std::lround(dst.x + dst.w)) - x, static_cast<int>(std::lround(dst.y + dst.h)) - y};
     if (whole.w <= 0 || whole.h <= 0) return;
+    // A picture larger than the screen (a background made to cover any screen's shape) never shows whole:
+    // its copy holds only the part on the screen.
+    SDL_Rect box = whole;
+    if (whole.w > width_ || whole.h > height_) {
+        const SDL_Rect screen{0, 0, width_, height_};
+        if (!SDL_IntersectRect(&whole, &screen, &box)) return;
+    }
     bool opaque = false;
-    SDL_Texture* texture = scaledPicture(name, whole.w, whole.h, opaque);
-    if (!texture) texture = source.texture;
+    SDL_Texture* texture = scaledPicture(name, whole.w, whole.h, {box.x - whole.x, box.y - whole.y, box.w, box.h}, opaque);
+    if (!texture) {
+        texture = source.texture;
+        box = whole;
+    }
     DrawCommand c;
     c.op = DrawCommand::Op::Copy;
-    c.box = whole;
+    c.box = box;
     c.color = toSdl(color);
     c.texture = texture;
     c.blend = !(opaque && c.color.a == 255);

@@ -98,10 +98,15 @@ private:
     };
     const Source& picture(std::string_view name);
     // The picture smoothly resized to exactly `width` x `height` pixels (at its own size, itself), made once
-    // and kept while drawn, so a frame only copies pixels. `opaque` tells whether it has no transparent pixel. A size seen for the first
-    // time gives nullptr (draw the source scaled): only a size held for two frames running gets its copy, so
-    // a picture whose size is animated does not pile up copies.
-    SDL_Texture* scaledPicture(std::string_view name, int width, int height, bool& opaque);
+    // and kept while drawn, so a frame only copies pixels; only its part `window` (within that size) when
+    // that is smaller, for a picture larger than the screen. `opaque` tells whether it has no transparent
+    // pixel. A size seen for the first time gives nullptr (draw the source scaled): only a size held for two
+    // frames running gets its copy, so a picture whose size is animated does not pile up copies.
+    SDL_Texture* scaledPicture(std::string_view name, int width, int height, SDL_Rect window, bool& opaque);
+    // Whether a copy of this size is large (see kLargeCopyScreenShare), and freeing those unused since the last
+    // frame.
+    bool largeCopy(int width, int height) const;
+    void freeIdleLargeCopies();
     // A white disc of this pixel radius with smooth edges, cached: the corners of rounded rectangles.
     SDL_Texture* disc(int radius);
     // An unrotated rounded rectangle in screen pixels, its corners cut from `disc`.

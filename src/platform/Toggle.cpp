@@ -2,6 +2,7 @@
 #include "platform/Toggle.h"
 
 #include "platform/Element.h"
+#include "platform/Label.h"
 
 namespace platform {
 
@@ -9,7 +10,7 @@ void Toggle::setOn(bool on)
 {
     if (on_ == on) return;
     on_ = on;
-    if (checkmark_) checkmark_->setActive(on_);
+    show();
     const std::vector<Listener> listeners = listeners_;
     for (const Listener& l : listeners) l(on_);
 }
@@ -17,12 +18,26 @@ void Toggle::setOn(bool on)
 void Toggle::setCheckmark(Element* checkmark)
 {
     checkmark_ = checkmark;
-    if (checkmark_) checkmark_->setActive(on_);
+    show();
+}
+
+void Toggle::setCaption(Label* caption, Color onColor)
+{
+    caption_ = caption;
+    captionOn_ = onColor;
+    if (caption_) captionOff_ = caption_->color();
+    show();
 }
 
 void Toggle::awake()
 {
+    show();
+}
+
+void Toggle::show()
+{
     if (checkmark_) checkmark_->setActive(on_);
+    if (caption_) caption_->setColor(on_ ? captionOn_ : captionOff_);
 }
 
 }  // namespace platform

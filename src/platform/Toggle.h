@@ -1,14 +1,17 @@
 #pragma once
-// A toggle: a click flips it; its checkmark element is shown while it is on; listeners hear each change.
+// A toggle: a click flips it; its checkmark element is shown while it is on, and its caption may take another
+// colour then (dark text on a bright checkmark); listeners hear each change.
 
 #include <functional>
 #include <vector>
 
+#include "platform/Color.h"
 #include "platform/PointerHandler.h"
 
 namespace platform {
 
 class Element;
+class Label;
 
 class Toggle : public Copyable<Toggle, PointerHandler> {
 public:
@@ -22,6 +25,8 @@ public:
     // The element shown while on (usually a child); may be null.
     void setCheckmark(Element* checkmark);
     Element* checkmark() const { return checkmark_; }
+    // `caption` shows in `onColor` while on and in the colour it has now while off; may be null.
+    void setCaption(Label* caption, Color onColor);
 
     void addListener(Listener listener) { listeners_.push_back(std::move(listener)); }
     void clearListeners() { listeners_.clear(); }
@@ -34,6 +39,11 @@ private:
     bool on_ = false;
     bool usable_ = true;
     Element* checkmark_ = nullptr;
+    Label* caption_ = nullptr;
+    Color captionOn_;
+    Color captionOff_;
+
+    void show();
     std::vector<Listener> listeners_;
 };
 

@@ -50,6 +50,7 @@ list(APPEND PLATFORM_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/InterstitialAd.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LinkOpener.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Md5.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Mixer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Preferences.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Random.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RewardedVideo.cpp
@@ -59,7 +60,11 @@ list(APPEND PLATFORM_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TcpClient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ValueEncryptor.cpp
 )
-list(APPEND PLATFORM_SERVICES_LIBS OpenSSL::SSL OpenSSL::Crypto CURL::libcurl nlohmann_json::nlohmann_json SDL2::SDL2 SDL2_mixer::SDL2_mixer Threads::Threads)
+# SDL_mixer's header only: the library is loaded when a sound device opens (Mixer.h says why).
+get_target_property(_tessarion_mixer_includes SDL2_mixer::SDL2_mixer INTERFACE_INCLUDE_DIRECTORIES)
+add_library(tessarion_mixer_header INTERFACE)
+target_include_directories(tessarion_mixer_header INTERFACE ${_tessarion_mixer_includes})
+list(APPEND PLATFORM_SERVICES_LIBS OpenSSL::SSL OpenSSL::Crypto CURL::libcurl nlohmann_json::nlohmann_json SDL2::SDL2 tessarion_mixer_header ${CMAKE_DL_LIBS} Threads::Threads)
 
 # The configuration encryptor (tools/config/); it shares the encryptor and the file format with the game.
 add_executable(tessarion-config ${CMAKE_SOURCE_DIR}/tools/config/ConfigTool.cpp)

@@ -62,7 +62,7 @@ void Logovanje_Avatar::Zatvori()
 
 platform::Routine Logovanje_Avatar::UbaciSlikuUBazu(int broj)
 {
-    const auto zahtjev = Main->baza.posalji(Main->baza.Adrese().ubaciSliku(Globals::igracID, broj));
+    const auto zahtjev = Main->baza.UbaciSliku(broj);
     co_await *zahtjev;
     const std::string odgovor = zahtjev->odgovor();
     if (odgovor == BazaOdgovori::Greska) {

@@ -63,6 +63,11 @@ void Logovanje_Kreiraj::onEnable()
     sifra2_.podloga->setText(Main_Menu::Prevod("Log.Kreiraj.SifraPodloga2"));
     porukaTxt->setText(Main_Menu::Prevod("Log.Kreiraj.Poruka"));
     poruka2Txt->setText(Main_Menu::Prevod("Log.Kreiraj.Poruka2"));
+    // A name typed in the login window before asking for a new account is not typed again.
+    if (unos.korisnik.empty() && !Globals::igracIme.empty()) {
+        unos.korisnik = Globals::igracIme;
+        korisnik_.tekst->setPlainText(unos.korisnik);  // a name shows as typed, whatever the keyboard hid last
+    }
     PoljeUnosa::Osvjezi(polja_, tastatura->active());
 }
 

@@ -140,6 +140,7 @@ void Main_Menu::bind(platform::LayoutBinder& b)
     b("coinsTxt", coinsTxt);
     b("coinsOkvir", coinsOkvir);
     b("levelOkvir", levelOkvir);
+    b("gornjaTraka", gornjaTraka);
     b("imeTxt", imeTxt);
     b("levelTxt", levelTxt);
     b("onlineTxt", onlineTxt);
@@ -160,6 +161,10 @@ void Main_Menu::OdrediVelicinuPolja()
 {
     PracenjePrsta::OdrediVelicinuPolja(*poljeitipkeCanvas, engine().screenWidth(), engine().screenHeight());
     PracenjePrsta::OdrediVelicinuPolja(*tastaturaCanvas, engine().screenWidth(), engine().screenHeight());
+    // Shrunk about the middle, the menu would leave a band above the top bar: the bar keeps its laid-out
+    // distance to the screen's top edge instead.
+    const float s = poljeitipkeCanvas->scale().y;
+    if (s < 1) gornjaTraka->setPosition({0, platform::Engine::kCanvasHeight / 2 * (1 / s - 1)});
 }
 
 void Main_Menu::start()
@@ -297,9 +302,11 @@ void Main_Menu::PostaviJezik()
     const int slika = j == "EN" ? 0 : j == "NJ" ? 1
         : j == "SR"                             ? 2
         : j == "HR"                             ? 3
+        : j == "FR"                             ? 4
                                                 : -1;
     if (slika >= 0) btnShare->setImage(btnShareSlika[slika]);
     if (const int indeks = Jezik::IndeksZastave(j); indeks >= 0) zastava->setImage(kZastave[indeks]);
+    if (Globals::ulogovan) PrikaziNivo();
     Baneri::Oglasi(engine());  // the banner on the screen changes to the new language
 }
 

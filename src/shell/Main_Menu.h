@@ -38,11 +38,13 @@ public:
     using Polja = PrijemPrisustva::Polja;
 
     // Pictures of the share button for "EN", "NJ", "SR", "HR" (French keeps the layout's).
-    static constexpr std::array<const char*, 4> btnShareSlika{"share_EN", "share_NJ", "share_SR", "share_HR"};
+    static constexpr std::array<const char*, 5> btnShareSlika{"share_EN", "share_NJ", "share_SR", "share_HR", "share_FR"};
     // The guest's profile picture.
     static constexpr const char* praznaProfilSlikaGost = "avatar_gost";
     // Colour of the online label while offline.
     static constexpr float sivaOffline = 50.0f / 255.0f;
+    // The gap between the icons of the row under the two big buttons.
+    static constexpr float razmakIkona = 8;
 
     Main_Menu();
     ~Main_Menu() override;
@@ -123,6 +125,8 @@ private:
     void PrvoStartovanje();
     void ProvjeraJezika();
     void OdrediVelicinuPolja();
+    // The level under the name: the word "Level" (translated) and the number.
+    void PrikaziNivo();
     platform::Routine UlogujSe();
     platform::Routine CekajPovezivanje();
     void PokreniCekanje();
@@ -161,7 +165,7 @@ private:
     platform::Element *multiplayerMeni = nullptr, *biranjeJezika = nullptr, *izlazakIzIgre = nullptr,
                       *statistikaMeni = nullptr, *kupiMeni = nullptr, *pozivZaIgru = nullptr, *tastatura = nullptr,
                       *update_ = nullptr, *ocijeniIgru = nullptr, *tabela = nullptr, *pomocPocetak = nullptr,
-                      *pomocIgraci = nullptr, *porukaDijalog = nullptr, *RewardedOglas = nullptr,
+                      *pomocIgraci = nullptr, *porukaDijalog = nullptr, *RewardedOglas = nullptr, *gornjaTraka = nullptr,
                       *RewardedOglasNagrada = nullptr, *poljeitipkeCanvas = nullptr, *tastaturaCanvas = nullptr,
                       *logovanje = nullptr, *pozivZaPrijateljstvo = nullptr, *tast = nullptr,
                       *coinsOkvir = nullptr, *levelOkvir = nullptr;

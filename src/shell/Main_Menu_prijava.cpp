@@ -23,6 +23,7 @@
 #include "platform/ValueEncryptor.h"
 #include "shell/AvatariHolder.h"
 #include "shell/Dugmad.h"
+#include "shell/RedDugmadi.h"
 
 #include <charconv>
 
@@ -145,7 +146,7 @@ platform::Routine Main_Menu::CekajPovezivanje()
         co_await platform::seconds(0.1);
     coinsTxt->setText(std::to_string(sifra.DecryptInt(Globals::coins)));
     imeTxt->setPlainText(Globals::igracIme);
-    levelTxt->setText(std::to_string(Globals::igracLevel));
+    PrikaziNivo();
     PostaviSliku(Globals::igracSlika);
     Globals::ulogovan = true;
     if (Globals::serverPovezan)
@@ -205,10 +206,19 @@ void Main_Menu::LogoutClick()
     pozivZaPrijateljstvo->setActive(false);
 }
 
+void Main_Menu::PrikaziNivo()
+{
+    const std::string rijec = Prevod("Stat.Level");
+    levelTxt->setText((rijec.empty() ? std::string() : rijec + " ") + std::to_string(Globals::igracLevel));
+}
+
 void Main_Menu::AzurirajDugmice()
 {
     const bool da = Globals::ulogovan;
     OmoguciPrijavu(!da);
+    // Logged in, the two login buttons are gone rather than greyed.
+    loginBtn->element().setActive(!da);
+    loginGostBtn->element().setActive(!da);
     for (platform::Button* dugme : {igraca2Btn, tabelaBtn, slikaBtn, kupiBtn, logoutBtn})
         Dugmad::Omoguci(*dugme, da);
     slikaBtn->element().setActive(da);
@@ -216,6 +226,8 @@ void Main_Menu::AzurirajDugmice()
     levelOkvir->setActive(da);
     shareButton->element().setActive(da);
     pozivZaIgruBtn->element().setActive(da && !Globals::ulogovanKaoGost);
+    RedDugmadi::Centriraj({&tabelaBtn->element(), &kupiBtn->element(), &pozivZaIgruBtn->element(), &shareButton->element()},
+        razmakIkona);
     if (da) {
         PokreniOglasTajmer();
         return;

@@ -7,7 +7,6 @@
 #include "platform/Label.h"
 #include "platform/LayoutBinder.h"
 #include "platform/Picture.h"
-#include "shell/Dugmad.h"
 
 void PoljeUnosa::Vezi(platform::LayoutBinder& b, const char* imeDugmeta, const char* imeTeksta, const char* imePodloge)
 {
@@ -35,6 +34,7 @@ void PoljeUnosa::Oznaci(std::span<PoljeUnosa> polja, const PoljeUnosa& otvoreno)
 
 void PoljeUnosa::Primarno(platform::Button& dugme, platform::Label& natpis, bool omoguceno)
 {
-    Dugmad::Omoguci(dugme, omoguceno);
+    dugme.setUsable(omoguceno);
+    if (auto* slika = dugme.element().get<platform::Picture>()) slika->setColor(omoguceno ? bijela : tintaOnemogucenog);
     natpis.setColor(omoguceno ? zuta : siva);
 }

@@ -77,8 +77,27 @@ void PracenjePrsta::ObojiPolja() const
         Dugme(k).obj->setColor(plava);
 }
 
+void PracenjePrsta::PokaziPromasaj()
+{
+    if (putanja_.put().size() < 2)
+        return;
+    promasaj_ = putanja_.put();
+    okviraPromasaja_ = kOkviraPromasaja;
+    for (int k : promasaj_)
+        Dugme(k).obj->setColor(crvena);
+}
+
+void PracenjePrsta::UgasiPromasaj()
+{
+    for (int k : promasaj_)
+        Dugme(k).obj->setColor(bijela);
+    promasaj_.clear();
+    okviraPromasaja_ = 0;
+}
+
 void PracenjePrsta::Prekini()
 {
+    UgasiPromasaj();
     pocetak_ = false;
     trenutnoPolje_ = 0;
     putanja_.Ocisti();
@@ -90,9 +109,12 @@ PracenjePrsta::Dogadjaj PracenjePrsta::Korak(const platform::Input& input, Podiz
 {
     Dogadjaj dogadjaj = Dogadjaj::Nista;
     const int polje = Globals::polje;
+    if (okviraPromasaja_ > 0 && --okviraPromasaja_ == 0)
+        UgasiPromasaj();
 
     // A destroyed (bombed) tile can neither start nor continue a trace.
     if (input.pointerPressed() && polje != 0 && !Dugme(polje).bomba) {
+        UgasiPromasaj();
         pocetak_ = true;
         // A new touch always starts a new path, even if the last one was never scored.
         putanja_.Pocni(polje);

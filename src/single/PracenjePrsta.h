@@ -8,6 +8,7 @@
 #include "single/Putanja.h"
 
 #include <string>
+#include <vector>
 
 namespace platform {
 class Element;
@@ -34,6 +35,9 @@ public:
     // Type size of a two-letter tile's text (a single letter keeps the layout's).
     static constexpr int kVelicinaDvoslova = 32;
     static constexpr platform::Color plava{0, 0, 1, 1};
+    // A lifted trace that spelled no word shows red for this many frames, then white again.
+    static constexpr platform::Color crvena{1, 0.42f, 0.42f, 1};
+    static constexpr int kOkviraPromasaja = 24;
 
     // Binds the tiles "1" ... "25" below `tabla` (each with children "Text" and "Image") into
     // Globals::dugme; asserts with the missing name when the layout lacks one.
@@ -60,6 +64,10 @@ public:
                 break;
         }
     }
+
+    // The tiles of the trace just lifted flash red: it spelled no word (a single tile is no trace and shows
+    // nothing). Call before OcistiPut.
+    void PokaziPromasaj();
 
     // The traced text: the letters of the traced tiles, in order (display form).
     std::string Rijec() const;
@@ -89,4 +97,8 @@ private:
     Putanja putanja_;
     bool pocetak_ = false;
     int trenutnoPolje_ = 0;
+    std::vector<int> promasaj_;  // the tiles showing red
+    int okviraPromasaja_ = 0;    // frames they still do
+
+    void UgasiPromasaj();
 };

@@ -14,6 +14,7 @@
 #include "platform/Label.h"
 #include "platform/LayoutBinder.h"
 #include "single/IgraVezeZadano.h"
+#include "single/VisokiEkran.h"
 #include "sound/Zvuk.h"
 
 namespace {
@@ -89,6 +90,10 @@ void Single::start()
     PracenjePrsta::OdrediVelicinuPolja(*slovaCanvas, e.screenWidth(), e.screenHeight());
     // The level-complete dimming and banner lie over the board and follow its size.
     svePogodjeno->setScale(slovaCanvas->scale());
+    VisokiEkran::SrediTablu({.iznad = e.find("rijeciOkvir"),
+        .ispod = {&dugmePomoc->element(), &izlazDugme_->element()},
+        .tabla = slovaCanvas,
+        .preko = {svePogodjeno}});
 
     // Started straight on this screen (no main menu applied a language before): play in English.
     Jezik::PostaviAkoNema(e.resources());
@@ -219,6 +224,8 @@ void Single::ObracunajPoene()
                                                                      : rijec3Podloga;
         igra.IscrtajCrticu(*crta, *txt, org, *animiraniPoeni, *canvas, Igra::Strana::Igrac, podloga);
         smetnjaPomoc->setActive(false);
+    } else {
+        pracenje.PokaziPromasaj();
     }
     poeniTxt->setText(std::to_string(sifra.DecryptInt(Globals::poeni)));
     pracenje.OcistiPut();

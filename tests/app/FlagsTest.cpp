@@ -13,7 +13,8 @@ TEST(FlagsTest, ParsesEveryFlag)
 {
     auto f = parseFlags({"--headless", "--frames", "3", "--size=1080x1920", "--screenshot", "out.png", "--data-dir", "d",
         "--assets", "a", "--seed", "42", "--screen", "Single", "--hub", "tls://hub.example.org:7443", "--backend",
-        "https://game.example.org/", "--ca-file", "ca.pem", "--clock-rate", "4"});
+        "https://game.example.org/", "--ca-file", "ca.pem", "--clock-rate", "4", "--outbox-wait-cap", "5",
+        "--first-frame-time"});
     ASSERT_TRUE(f.ok()) << f.error();
     EXPECT_TRUE(f->headless);
     EXPECT_EQ(f->frames, 3);
@@ -31,6 +32,8 @@ TEST(FlagsTest, ParsesEveryFlag)
     EXPECT_EQ(f->backend, "https://game.example.org/");
     EXPECT_EQ(f->caFile, "ca.pem");
     EXPECT_EQ(f->clockRate, 4);
+    EXPECT_EQ(f->outboxWaitCap, 5);
+    EXPECT_TRUE(f->firstFrameTime);
     EXPECT_FALSE(f->help);
 
     auto defaults = parseFlags({});
@@ -40,6 +43,8 @@ TEST(FlagsTest, ParsesEveryFlag)
     EXPECT_EQ(defaults->height, 960);
     EXPECT_FALSE(defaults->seed.has_value());
     EXPECT_EQ(defaults->clockRate, 1);
+    EXPECT_EQ(defaults->outboxWaitCap, 60);
+    EXPECT_FALSE(defaults->firstFrameTime);
 }
 
 TEST(FlagsTest, BadFlagsNameThemselves)
@@ -59,6 +64,8 @@ TEST(FlagsTest, BadFlagsNameThemselves)
         {{"--seed", "-1"}, "--seed -1: needs a whole number"},
         {{"--clock-rate", "0"}, "--clock-rate 0: needs a whole number from 1 to 8"},
         {{"--clock-rate", "9"}, "--clock-rate 9: needs a whole number from 1 to 8"},
+        {{"--outbox-wait-cap", "0"}, "--outbox-wait-cap 0: needs a whole number from 1 to 60"},
+        {{"--outbox-wait-cap", "61"}, "--outbox-wait-cap 61: needs a whole number from 1 to 60"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--hub", "tls://hub"}, "--hub tls://hub: needs HOST:PORT or tls://HOST:PORT with a port from 1 to 65535"},
         {{"--autoplay=cpu:6"}, "--autoplay cpu:6: needs a strength from 1 to 5 after cpu:"},
@@ -112,7 +119,7 @@ TEST(FlagsTest, HelpListsEveryFlag)
 {
     const std::string help = flagsHelp();
     for (const char* flag : {"--headless", "--frames N", "--screenshot FILE", "--size WxH", "--data-dir DIR",
-             "--assets DIR", "--seed N", "--hub [tls://]HOST:PORT", "--ca-file FILE", "--account NAME:PASSWORD", "--clock-rate N", "online-invite:NAME",
+             "--assets DIR", "--seed N", "--hub [tls://]HOST:PORT", "--ca-file FILE", "--account NAME:PASSWORD", "--clock-rate N", "--outbox-wait-cap S", "--first-frame-time", "online-invite:NAME",
              "online-accept", "--help"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }

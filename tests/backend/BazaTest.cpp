@@ -2,6 +2,7 @@
 // handling of friend-request answers.
 #include "backend/Baza.h"
 
+#include "backend/Outbox.h"
 #include "backend/Sesija.h"
 #include "core/Globals.h"
 #include "platform/Controller.h"
@@ -50,7 +51,7 @@ TEST(PrimiZahtjeve, AnswersFillEmptyOrKeepTheRequests)
 
 class BazaProba : public platform::Controller {
 public:
-    explicit BazaProba(platform::HttpClient& klijent) : baza(klijent) {}
+    BazaProba(platform::HttpClient& klijent, Outbox& outbox) : baza(klijent, &outbox) {}
     Baza baza;
 };
 
@@ -61,6 +62,7 @@ protected:
     const std::string kljuc = "kljuc-za-probu";
     std::unique_ptr<BackendProcess> server = startServer();
     platform::HttpClient klijent{std::chrono::milliseconds(5000)};
+    Outbox outbox{dir.file("outbox"), Outbox::VezeIgre(klijent)};
     platform::TestDriver driver;
     BazaProba* proba = nullptr;
     const platform::ValueEncryptor& sifra = platform::ValueEncryptor::build();
@@ -77,7 +79,7 @@ protected:
         // The session lives beside the saved login, in the preferences of a data folder of the test's own.
         platform::DataFolder::use(dir.file(""));
         driver.engine().screens().add("BazaProba", {.layout = {}, .build = nullptr, .controller = [this] {
-                                                        return std::make_unique<BazaProba>(klijent);
+                                                        return std::make_unique<BazaProba>(klijent, outbox);
                                                     }});
         ASSERT_TRUE(driver.load("BazaProba").ok());
         proba = driver.engine().root().get<BazaProba>();
@@ -168,10 +170,45 @@ TEST_F(BazaNaServeru, ScoresAndCountersReachTheBackendOnlyForRegisteredPlayers)
         const platform::RoutineHandle data = proba->startRoutine(proba->baza.PosaljiData());
         EXPECT_FALSE(proba->routineRunning(poeni));
         EXPECT_FALSE(proba->routineRunning(data));
+        // Nor does a guest keep any other write: it fails at once.
+        if (gost) EXPECT_TRUE(proba->baza.DodajPrijatelja("Sova")->neuspjeh());
         EXPECT_EQ(klijent.inFlight(), 0u);
+        EXPECT_TRUE(outbox.Unosi().empty());
     }
     EXPECT_EQ(request(adrese.getPoeni("Slon", 1, 1, "NJ")), "340|12#1#Slon|340|12|0");
     EXPECT_EQ(request(adrese.getDataNovi("Slon", "lozinka")), "12|1|0|3|2|4|350|0");
+}
+
+// A write whose answer was lost is sent again with its number: the backend, which applied it, says the
+// number is taken, and the copy changes nothing, even after a newer write of the same counters.
+TEST_F(BazaNaServeru, AResentCopyOfAnAppliedWriteCountsOnce)
+{
+    ASSERT_EQ(request(proba->baza.Adrese().addNewUser("Slon", "lozinka", "uredjaj-1")), "OK");
+    PrijaviSe("Slon", "lozinka", "uredjaj-1");
+
+    postaviBrojace({10, 0, 0, 0, 0, 2, 5});
+    const platform::RoutineHandle prva = proba->startRoutine(proba->baza.PosaljiData());
+    // What the file holds while the save is on its way: the write and its number, as after a crash.
+    ASSERT_EQ(klijent.inFlight(), 1u);
+    std::filesystem::copy_file(dir.file("outbox"), dir.file("kopija"));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (proba->routineRunning(prva)) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        driver.step();
+    }
+    EXPECT_TRUE(outbox.Unosi().empty());
+    postaviBrojace({20, 0, 0, 0, 0, 2, 5});
+    run(proba->baza.PosaljiData());
+    ASSERT_EQ(request(proba->baza.Adrese().getDataNovi("Slon", "lozinka")), "20|0|0|0|0|2|5|0");
+
+    Outbox kopija(dir.file("kopija"), Outbox::VezeIgre(klijent));
+    ASSERT_EQ(kopija.Unosi().size(), 1u);
+    kopija.Korak(0);
+    while (!kopija.Unosi().empty()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline + std::chrono::seconds(10)) << "the copy was not answered";
+        driver.step();
+    }
+    EXPECT_EQ(request(proba->baza.Adrese().getDataNovi("Slon", "lozinka")), "20|0|0|0|0|2|5|0") << "the old copy did not count";
 }
 
 TEST_F(BazaNaServeru, ASignUpChallengeSolvedInSlicesIsTakenByTheBackend)

@@ -2,6 +2,7 @@
 // loopback peer playing the hub where a test counts what the menu sends, and against a stand-in backend
 // for answers the real one gives only in failure.
 #include "DrustvoFixture.h"
+#include "backend/Sesija.h"
 
 #include "HubClientFixture.h"
 #include "backend/ListaZahtjeva.h"
@@ -24,6 +25,12 @@ std::size_t Broj(const std::string& tekst, const std::string& uzorak)
 class MPIzborTest : public DrustvoEkran {
 protected:
     std::string Poruka() { return d.element("porukaDijalog").get<PorukaDijalog>()->Tekst(); }
+    // The player ime on the stand-in backend, with a session as a login leaves it: writes go out under it.
+    static void SaSesijom(const std::string& ime)
+    {
+        Globals::igracIme = Globals::igracID = ime;
+        Sesija::Pocni(std::string(64, 'a'), false);
+    }
     bool On(std::string_view t) { return d.element(t).get<platform::Toggle>()->isOn(); }
     // The presence connection on a raw peer that plays the hub, so the test sees every byte sent.
     void PrisustvoNaPeer()
@@ -105,6 +112,7 @@ TEST_F(MPIzborTest, RemovalAnsweredGreskaStillLeavesTheRowAndSaysSo)
     lazni.Odgovor("Greska");
     Ucitaj();
     meni::KoristiBackend(lazni.port(), "k");
+    SaSesijom("Medo");
     Globals::prijateljiLista = {"Sova#3", "Lisica#12"};
     Globals::vrijemeIzmedjuPrijatelja = 0;  // lists held from a request just now
     d.element("multiplayerMeni").setActive(true);
@@ -144,7 +152,7 @@ TEST_F(MPIzborTest, AddFriendButtonRulesAndEveryAnswerWord)
     Ucitaj();
     meni::KoristiBackend(lazni.port(), "k");
     PrisustvoNaPeer();
-    Globals::igracIme = Globals::igracID = "Medo";
+    SaSesijom("Medo");
     d.element("multiplayerMeni").setActive(true);
     Globals::vrijemeIzmedjuPrijatelja = 0;
     d.tap("mpPrijatelj");
@@ -180,6 +188,7 @@ TEST_F(MPIzborTest, RequestListClosesWithItsLastRequest)
     lazni.Odgovor("OK");
     Ucitaj();
     meni::KoristiBackend(lazni.port(), "k");
+    SaSesijom("Medo");
     d.element("listaZahtjeva").setActive(true);
     EXPECT_FALSE(aktivan("listaZahtjeva")) << "no requests: closed at once";
     Globals::zahtjevi = {{"Sova", 3}, {"Lisica", 12}};

@@ -67,7 +67,9 @@ TEST_F(TabelaTest, SixRowsPageTwoAndTheOwnRowThere)
     lazni.Odgovor("#6#A|6|1|1#B|5|1|1#C|4|1|1#D|3|1|1#E|2|1|1#Lisica|1|1|1");
     Otvori();
     ASSERT_TRUE(Cekaj([&] { return !aktivan("porukaBaza"); }));
-    EXPECT_FALSE(aktivan("tabMojNajboljiTxt")) << "no own result: no caption";
+    EXPECT_TRUE(aktivan("tabMojNajboljiTxt")) << "no own result: the row shows a dash";
+    EXPECT_EQ(d.labelText("mojNajboljiPoeni"), "\u2013");
+    EXPECT_FALSE(aktivan("tabPraznoTxt"));
     EXPECT_TRUE(d.element("btnDesno").get<platform::Button>()->usable());
     EXPECT_FALSE(d.element("btnLijevo").get<platform::Button>()->usable());
     d.tap("btnDesno");
@@ -76,6 +78,26 @@ TEST_F(TabelaTest, SixRowsPageTwoAndTheOwnRowThere)
     for (int r = 1; r < 5; ++r) EXPECT_EQ(Red(r, "txtIme"), "") << r;
     EXPECT_FALSE(d.element("btnDesno").get<platform::Button>()->usable());
     EXPECT_TRUE(d.element("btnLijevo").get<platform::Button>()->usable());
+}
+
+// A board nobody is on yet says so, and the own row is there with dashes; the next board with rows hides it.
+TEST_F(TabelaTest, AnEmptyBoardSaysSoAndKeepsTheOwnRow)
+{
+    lazni.Odgovor("#0");
+    Otvori();
+    ASSERT_TRUE(Cekaj([&] { return !aktivan("porukaBaza"); }));
+    EXPECT_TRUE(aktivan("tabPraznoTxt"));
+    EXPECT_EQ(d.labelText("tabPraznoTxt"), Globals::prevod.at("Tabela.Prazno"));
+    EXPECT_TRUE(aktivan("tabMojNajboljiTxt"));
+    EXPECT_EQ(d.labelText("mojNajboljiPoeni"), "\u2013");
+    EXPECT_EQ(d.labelText("mojNajboljiNivo"), "\u2013");
+    EXPECT_EQ(Red(0, "txtIme"), "");
+
+    lazni.Odgovor(kTriReda);
+    d.tap("tabSedmicni");
+    ASSERT_TRUE(Cekaj([&] { return !aktivan("porukaBaza") && Red(0, "txtIme") == "Sova"; }));
+    EXPECT_FALSE(aktivan("tabPraznoTxt"));
+    EXPECT_EQ(d.labelText("mojNajboljiPoeni"), "120");
 }
 
 TEST_F(TabelaTest, AnswersKeptFor60SecondsAStoppedOrBrokenLoadKeepsNothing)

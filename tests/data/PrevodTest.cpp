@@ -117,6 +117,7 @@ const char* const kKeys[] = {
     "Tabela.Poeni",
     "Tabela.PorukaBaza",
     "Tabela.Greska",  // a leaderboard that could not be loaded
+    "Tabela.Prazno",  // a leaderboard with no result yet
     "Tabela.Sedmicni",
     "Tabela.Single",
     "Tabela.Ukupno",
@@ -161,7 +162,7 @@ TEST_F(PrevodTest, EveryLanguageHasEveryKeyExactlyOnce)
         if (fields.size() >= 2) ++count[fields[0]][fields[1]];
     }
     const std::set<std::string> keys(std::begin(kKeys), std::end(kKeys));
-    ASSERT_EQ(keys.size(), 110u);
+    ASSERT_EQ(keys.size(), 111u);
     for (const char* code : kLanguages) {
         SCOPED_TRACE(code);
         for (const std::string& key : keys) EXPECT_EQ(count[code][key], 1) << key;

@@ -48,24 +48,26 @@ std::string KljucRazvoja()
 }  // namespace
 
 Serveri::Serveri() : kljuc_(KljucRazvoja()),
+                     kljucFajl_(dir_.file("signing.key")),
                      hub_(std::make_unique<hubtest::HubProcess>()),
                      hubPort_(hub_->port())
 {
-    const std::string kljucFajl = dir_.file("signing.key");
-    std::ofstream(kljucFajl) << kljuc_;
-    backend_ = std::make_unique<tessarion::backend::test::BackendProcess>(dir_.file("db.sqlite"), kljucFajl);
+    std::ofstream(kljucFajl_) << kljuc_;
+    backend_ = std::make_unique<tessarion::backend::test::BackendProcess>(dir_.file("db.sqlite"), kljucFajl_);
+    backendPort_ = backend_->port();
 }
 
 Serveri::Serveri(std::string adresa)
     : adresa_(std::move(adresa)),
       kljuc_(KljucRazvoja()),
+      kljucFajl_(dir_.file("signing.key")),
       hub_(std::make_unique<hubtest::HubProcess>(std::vector<std::string>{"--bind", "0.0.0.0"})),
       hubPort_(hub_->port())
 {
-    const std::string kljucFajl = dir_.file("signing.key");
-    std::ofstream(kljucFajl) << kljuc_;
-    backend_ = std::make_unique<tessarion::backend::test::BackendProcess>(dir_.file("db.sqlite"), kljucFajl,
+    std::ofstream(kljucFajl_) << kljuc_;
+    backend_ = std::make_unique<tessarion::backend::test::BackendProcess>(dir_.file("db.sqlite"), kljucFajl_,
         std::vector<std::string>{"--bind", "0.0.0.0"});
+    backendPort_ = backend_->port();
 }
 
 void Serveri::ZaustaviHub()
@@ -85,13 +87,28 @@ void Serveri::PokreniHub()
     if (hub_->port() != hubPort_) throw std::runtime_error("the hub did not come back on its port");
 }
 
-std::string Serveri::backendUrl() const { return "http://" + adresa_ + ":" + std::to_string(backend_->port()) + "/"; }
+std::string Serveri::backendUrl() const { return "http://" + adresa_ + ":" + std::to_string(backendPort_) + "/"; }
+
+void Serveri::ZaustaviBackend()
+{
+    if (!backend_) return;
+    backend_->stop(SIGKILL);
+    backend_.reset();
+}
+
+void Serveri::PokreniBackend()
+{
+    if (backend_) return;
+    std::vector<std::string> flagovi{"--port", std::to_string(backendPort_)};
+    if (adresa_ != "127.0.0.1") flagovi.insert(flagovi.end(), {"--bind", "0.0.0.0"});
+    backend_ = std::make_unique<tessarion::backend::test::BackendProcess>(dir_.file("db.sqlite"), kljucFajl_, flagovi);
+}
 
 fs::path Serveri::Folder(const std::string& ime) const { return fs::path(dir_.file(ime)); }
 
 std::string Serveri::Get(const std::string& putIUpit) const
 {
-    httplib::Client klijent("127.0.0.1", backend_->port());
+    httplib::Client klijent("127.0.0.1", backendPort_);
     klijent.set_connection_timeout(5);
     klijent.set_read_timeout(10);
     auto odgovor = klijent.Get(putIUpit);

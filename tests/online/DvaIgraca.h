@@ -48,10 +48,17 @@ public:
     // What the hub logged so far (connections and why they closed), to trace a failed match.
     std::string HubLog() { return hubLog_ + (hub_ ? hub_->log() : std::string()); }
 
+    // The backend goes away at once (SIGKILL, as when its machine fails); Pokreni starts it again on the same
+    // port and database.
+    void ZaustaviBackend();
+    void PokreniBackend();
+
 private:
     tessarion::backend::test::TempDir dir_;
     std::string adresa_ = "127.0.0.1";
     std::string kljuc_;
+    std::string kljucFajl_;
+    int backendPort_ = 0;
     std::unique_ptr<hubtest::HubProcess> hub_;
     unsigned short hubPort_ = 0;
     // What stopped hubs logged.

@@ -119,6 +119,62 @@ TEST_F(DvaIgraca, ClassicMatchBetweenTwoAccountsEndsOnTheMonthlyBoardAndInThePro
     }
 }
 
+// The backend goes away as a match is played, so both scores and the result panels' saves wait in the
+// players' outboxes. One game keeps running and resends until the backend is back; the other is killed and
+// started again (waiting for friends' invitations, which writes nothing of its own), so its outbox is read
+// at start-up and goes out after its login. Each score reaches the monthly board once, and the profiles their saves.
+TEST_F(DvaIgraca, AMatchThatEndedWhileTheBackendWasDownReachesTheBoardOnceWhenItIsBack)
+{
+    // Resends at most 4 s of game time apart (1 s of wall clock), so the test waits little once the backend is back.
+    const auto flagovi = [](const char* nalog) { return std::vector<std::string>{"--account", nalog, "--outbox-wait-cap", "4"}; };
+    auto ris = std::make_unique<Igrac>(*serveri, "online", 707, flagovi("Ris:tajna"));
+    auto kuna = std::make_unique<Igrac>(*serveri, "online", 808, flagovi("Kuna:tajna"));
+    ASSERT_TRUE(CekajSve({ris.get(), kuna.get()}, "autoplay: match 1 starts", kRokMeca)) << Opis(*ris, *kuna);
+    serveri->ZaustaviBackend();
+    const bool gotovo = CekajSve({ris.get(), kuna.get()}, "autoplay: main menu", kRokMeca);
+    const std::optional<Mec> mr = PrviMec(ris->Izlaz()), mk = PrviMec(kuna->Izlaz());
+    if (!gotovo || !mr || !mk) {
+        serveri->PokreniBackend();
+        FAIL() << "the match did not end\n"
+               << Opis(*ris, *kuna);
+    }
+    SCOPED_TRACE(Opis(*ris, *kuna));
+    JedanPobjednik(*mr, *mk);
+
+    kuna.reset();
+    serveri->PokreniBackend();
+    kuna = std::make_unique<Igrac>(*serveri, "online-accept", 808, flagovi("Kuna:tajna"));
+
+    const auto redovi = [&] {
+        std::map<std::string, std::string> r;
+        for (const Mec* mec : {&*mr, &*mk}) {
+            const auto tabela = MjesecnaTabela(serveri->Get("/getPoeni.php?ID=" + mec->prije.id + "&T=m&P=m&Jz=en"));
+            if (tabela.contains(mec->prije.id)) r[mec->prije.id] = tabela.at(mec->prije.id);
+        }
+        return r;
+    };
+    const std::map<std::string, std::string> ocekivano{
+        {mr->prije.id, std::to_string(mr->poeni) + "|" + (mr->pobijedio ? "1" : "0")},
+        {mk->prije.id, std::to_string(mk->poeni) + "|" + (mk->pobijedio ? "1" : "0")}};
+    const auto rok = std::chrono::steady_clock::now() + 60s;
+    while (redovi().size() < 2 && std::chrono::steady_clock::now() < rok) std::this_thread::sleep_for(250ms);
+    EXPECT_EQ(redovi(), ocekivano) << "both scores, once each\n"
+                                   << Opis(*ris, *kuna);
+    // Several resend waits later nothing has come twice.
+    std::this_thread::sleep_for(3s);
+    EXPECT_EQ(redovi(), ocekivano);
+
+    // The saves of the result panels reached the profiles too.
+    for (const Mec* mec : {&*mr, &*mk}) {
+        const std::string& ime = mec->prije.id;
+        const std::string sif = serveri->Potpis("tajna");
+        const std::string profil = serveri->Get("/getDataNovi.php?ID=" + ime + "&Sif=" + sif + "&H=" + serveri->Potpis(ime + sif));
+        std::ostringstream profilPoslije;
+        profilPoslije << mec->poslije.coins << "|0|0|0|0|" << mec->poslije.level << "|" << mec->poslije.xp << "|";
+        EXPECT_EQ(profil.rfind(profilPoslije.str(), 0), 0u) << ime << ": " << profil;
+    }
+}
+
 TEST_F(DvaIgraca, FunMatchBetweenGuestsAttacksReachTheOtherBoard)
 {
     Igrac a(*serveri, "online-fun", 303), b(*serveri, "online-fun", 404);

@@ -3,7 +3,9 @@
 #include "MecFixture.h"
 
 #include "core/DugmeClass.h"
+#include "core/Util.h"
 #include "platform/Label.h"
+#include "platform/Picture.h"
 
 namespace {
 
@@ -141,6 +143,27 @@ TEST_F(MecRunde, OpponentsThirdWinWhileTheOwnClockRunsLosesTheMatchAtOnce)
     d.step();
     EXPECT_EQ(protivnik.zatvaranja, 1);
     EXPECT_EQ(d.engine().screenName(), ImenaEkrana::GlavniMeni);
+}
+
+// The round ends under the finger: the half-traced word is dropped, no tile stays blue under the result.
+TEST_F(MecRunde, TheLosersHalfTracedWordIsDroppedWhenTheRoundEnds)
+{
+    Ucitaj();
+    const std::vector<int> put = PutRijeci(2);
+    d.press(Polje(put[0]));
+    d.dragTo(Polje(put[1]));
+    ASSERT_EQ(m().pracenje.putanja().put().size(), 2u);
+    m().SuparnikZavrsio(20);
+    EXPECT_EQ(Globals::vrstaPoruke, Mec::IzgubljenRunda);
+    d.step();
+    EXPECT_TRUE(m().pracenje.putanja().Prazna());
+    for (int k = 1; k <= 25; ++k)
+        EXPECT_EQ(Globals::dugme[k].obj->color(), PracenjePrsta::bijela) << "tile " << k;
+    EXPECT_EQ(d.labelText("rijec2Txt"), Util::ZamjenaSlova(Globals::rijec2));
+    EXPECT_NE(d.label("rijec2Txt").text().find("<size=36></size>"), std::string::npos)
+        << "no traced letters highlighted in the word row: " << d.label("rijec2Txt").text();
+    d.release();
+    EXPECT_FALSE(Globals::rijec2Pog);
 }
 
 TEST_F(MecRunde, OpponentsFindStrikesOnlyItsCopyOfTheWord)

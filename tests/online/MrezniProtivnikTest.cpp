@@ -77,6 +77,41 @@ TEST_F(MecMreza, BoardGeneratorSendsTheBoardAndStartsOnlyAfterBothPocni)
     EXPECT_EQ(Globals::vrstaPoruke, Mec::PobjedaRunda);
 }
 
+TEST_F(MecMreza, WhatArrivedShowsInTheNextFrameAndAMoveLeavesInTheFrameItIsMade)
+{
+    Globals::igracStrana = true;
+    Ucitaj();
+    ASSERT_FALSE(Cekaj(H::Start).empty());
+    Posalji("PrStart|boris2");
+    ASSERT_FALSE(Cekaj(H::Start5).empty());
+    Posalji("Sinh1|boris2");
+    Posalji("Pocni|boris2");
+    ASSERT_TRUE(Stepaj([&] { return m().vrijemeAktivno; }, 3));
+
+    // Frame after frame (more than a 20 ms poll at 60 frames a second would take in turn), the opponent's
+    // find that reached the screen's connection before a frame shows in that frame.
+    for (int okvir = 1; okvir <= 8; ++okvir) {
+        SCOPED_TRACE(okvir);
+        Posalji("Pog|boris2|1|" + std::to_string(okvir % 3 + 1));
+        ASSERT_TRUE(peer->roundTrip());
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        d.step();
+        EXPECT_EQ(d.labelText("poeniSupTxt"), std::to_string(okvir));
+    }
+
+    // The frame that scores the find writes it: the peer reads it with no frame run after that one.
+    odScreena.clear();
+    Nadji(1);
+    std::optional<std::string> pog;
+    while (!pog) {
+        std::optional<std::string> p = peer->next(std::chrono::seconds(2));
+        ASSERT_TRUE(p.has_value()) << "no Pog before the deadline";
+        if (H::Kod(*p) == H::Pog && H::Polje(*p, 1) == Globals::igracID)
+            pog = std::move(p);
+    }
+    EXPECT_EQ(Polja(*pog)[3], "1");
+}
+
 TEST_F(MecMreza, OtherSideTakesTheGeneratorsBoardAndWords)
 {
     Globals::igracStrana = false;

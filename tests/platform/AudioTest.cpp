@@ -1,9 +1,12 @@
-// Audio without a device: the same calls run silently and record what was asked for.
+// Audio without a device: the same calls run silently and record what was asked for; on SDL's dummy device,
+// opened at once or on a thread of its own.
 #include "platform/Audio.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -136,6 +139,46 @@ TEST(Audio, DevicePlaysStopsAndLoopsOnTheMixer)
     audio.setMusicLoop(Loop::Repeat);
     audio.playMusic();
     EXPECT_TRUE(audio.musicPlaying());
+    audio.stopMusic();
+    EXPECT_FALSE(audio.musicPlaying());
+}
+
+// Opening on a thread of its own, the device plays only once update() took it: what was asked for
+// meanwhile was recorded as it happened, and the music and the looping source asked to play start then.
+TEST(Audio, ADeviceOpenedSoonTakesOverWhatWasAskedMeanwhile)
+{
+    ASSERT_EQ(::setenv("SDL_AUDIODRIVER", "dummy", 1), 0);
+    Audio audio(assets(), Audio::Mode::DeviceSoon);
+    EXPECT_TRUE(audio.silent()) << "nothing plays on the device before update() takes it";
+    const auto bomba = audio.createSource("Sound/Bomba");
+    const auto zemljotres = audio.createSource("Sound/Zemljotres");
+    audio.setSourceLoop(zemljotres, Loop::Repeat);
+    audio.playSource(bomba);
+    audio.playSource(zemljotres);
+    const auto tipka = audio.poolLoad("Tipka.ogg");
+    ASSERT_GT(tipka, 0);
+    ASSERT_TRUE(audio.loadMusic("Sound/Muzika"));
+    audio.setMusicLoop(Loop::Repeat);
+    audio.playMusic();
+    const std::size_t requests = audio.events().size();
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (audio.silent() && std::chrono::steady_clock::now() < deadline) {
+        audio.update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::unsetenv("SDL_AUDIODRIVER");
+    ASSERT_FALSE(audio.silent()) << "the dummy device did not open within 10 s";
+    EXPECT_TRUE(audio.musicPlaying());
+    EXPECT_TRUE(audio.sourcePlaying(zemljotres)) << "a looping source goes on playing on the device";
+    EXPECT_FALSE(audio.sourcePlaying(bomba)) << "a sound's moment passed while the device opened";
+    EXPECT_EQ(audio.events().size(), requests) << "taking the device records nothing";
+
+    // Every sound loaded meanwhile plays on the device.
+    audio.poolPlay(tipka);
+    EXPECT_TRUE(audio.poolPlaying(tipka));
+    audio.playSource(bomba);
+    EXPECT_TRUE(audio.sourcePlaying(bomba));
     audio.stopMusic();
     EXPECT_FALSE(audio.musicPlaying());
 }

@@ -44,6 +44,24 @@ struct DrawTest : ::testing::Test {
         const size_t i = (static_cast<size_t>(p.y) * static_cast<size_t>(image.width) + static_cast<size_t>(p.x)) * 4;
         return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
     }
+    // An assets folder whose picture "halves" (540 x 960 pixels) is red in its left half and green in its
+    // right half, drawn by the engine itself; the caller removes it.
+    std::filesystem::path halvesAssets()
+    {
+        const std::filesystem::path assets = std::filesystem::temp_directory_path() / "tessarion-draw-assets";
+        std::filesystem::create_directories(assets / "pictures");
+        Element& left = root.addChild("Left");
+        left.setPosition({-135, 0});
+        left.setSize({270, 960});
+        left.add<Picture>(Color{1, 0, 0, 1});
+        Element& right = root.addChild("Right");
+        right.setPosition({135, 0});
+        right.setSize({270, 960});
+        right.add<Picture>(Color{0, 1, 0, 1});
+        d.step();
+        EXPECT_TRUE(d.engine().saveScreenshot(assets / "pictures" / "halves.png").ok());
+        return assets;
+    }
     static bool near(Pixel p, Pixel q, int tolerance = 3)
     {
         return std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance && std::abs(p.b - q.b) <= tolerance;
@@ -251,20 +269,7 @@ TEST_F(DrawTest, ATintedFadedPictureBlendsEveryPixelExactly)
 
 TEST_F(DrawTest, PictureAssetsAreResizedToTheirRectangleAndTinted)
 {
-    // Make a picture asset with the engine itself: red left half, green right half, 540 x 960 pixels.
-    const std::filesystem::path assets = std::filesystem::temp_directory_path() / "tessarion-draw-assets";
-    std::filesystem::create_directories(assets / "pictures");
-    Element& left = root.addChild("Left");
-    left.setPosition({-135, 0});
-    left.setSize({270, 960});
-    left.add<Picture>(Color{1, 0, 0, 1});
-    Element& right = root.addChild("Right");
-    right.setPosition({135, 0});
-    right.setSize({270, 960});
-    right.add<Picture>(Color{0, 1, 0, 1});
-    d.step();
-    ASSERT_TRUE(d.engine().saveScreenshot(assets / "pictures" / "halves.png").ok());
-
+    const std::filesystem::path assets = halvesAssets();
     TestDriver other{{DisplayMode::Offscreen, 540, 960, assets}};
     Element& back = other.engine().root().addChild("Back");
     back.setSize({540, 960});
@@ -293,6 +298,47 @@ TEST_F(DrawTest, PictureAssetsAreResizedToTheirRectangleAndTinted)
         EXPECT_TRUE(near(pixel({120, 200}), {0, 0, 255})) << "outside the picture";
         EXPECT_TRUE(near(pixel({-60, -200}), {128, 0, 128}, 4)) << "half red over blue";
         EXPECT_TRUE(near(pixel({60, -200}), {0, 128, 128}, 4)) << "half green over blue";
+    }
+    std::filesystem::remove_all(assets);
+}
+
+// A background several times the screen's size (made to cover any screen's shape) is drawn from a copy of
+// the part that shows: the same pixels as the whole picture scaled, in the first frame and after, also when
+// one such picture gives way to another (the copy of the one gone is freed) and comes back.
+TEST_F(DrawTest, APictureLargerThanTheScreenShowsItsRightPartInEveryFrame)
+{
+    const std::filesystem::path assets = halvesAssets();
+    TestDriver other{{DisplayMode::Offscreen, 540, 960, assets}};
+    // Three times the screen each way (and a little more for the second), their red-green borders at canvas
+    // x = -200 and x = 150.
+    auto background = [&](const char* name, float border, Vec2 size) -> Element& {
+        Element& e = other.engine().root().addChild(name);
+        e.setPosition({border, 100});
+        e.setSize(size);
+        e.add<Picture>(Color{1, 1, 1, 1}, "halves");
+        return e;
+    };
+    Element& first = background("First", -200, {1620, 2880});
+    Element& second = background("Second", 150, {1700, 3000});
+    const std::pair<Element*, float> shown[] = {{&first, -200}, {&second, 150}, {&first, -200}};
+    for (const auto& [element, border] : shown) {
+        first.setActive(element == &first);
+        second.setActive(element == &second);
+        for (int frame = 1; frame <= 3; ++frame) {
+            other.step();
+            auto shot = other.engine().capture();
+            ASSERT_TRUE(shot.ok());
+            auto pixel = [&](Vec2 canvas) {
+                const Vec2 p = other.engine().canvasToScreen(canvas);
+                const size_t i = (static_cast<size_t>(p.y) * 540 + static_cast<size_t>(p.x)) * 4;
+                return Pixel{shot->rgba[i], shot->rgba[i + 1], shot->rgba[i + 2]};
+            };
+            SCOPED_TRACE(element->name() + " frame " + std::to_string(frame));
+            for (Vec2 red : {Vec2{-265, 470}, Vec2{border - 15, 0}, Vec2{-265, -470}})
+                EXPECT_TRUE(near(pixel(red), {255, 0, 0}, 4)) << red.x << "," << red.y;
+            for (Vec2 green : {Vec2{border + 15, 0}, Vec2{265, 470}, Vec2{265, -470}})
+                EXPECT_TRUE(near(pixel(green), {0, 255, 0}, 4)) << green.x << "," << green.y;
+        }
     }
     std::filesystem::remove_all(assets);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Button.h"
@@ -155,6 +156,47 @@ TEST_F(HouseAdsTest, InterstitialCoversTheScreenUntilClosed)
     EXPECT_FALSE(page->showing());
     driver.tap("GameButton");
     EXPECT_EQ(gameTaps, 1);
+}
+
+// The next screen's banner, made while a full-screen page is up, stays under the page: one promotion shows,
+// and the tap on the banner's spot is the page's.
+TEST_F(HouseAdsTest, ABannerMadeWhileAPageIsUpStaysUnderIt)
+{
+    auto page = ads->createInterstitial("house-interstitial").lock();
+    page->load(ads->defaultRequest());
+    driver.step();
+    page->show();
+    ASSERT_TRUE(page->showing());
+    auto banner = ads->createBanner("house-banner-main-menu", {320, 70}, AdPosition::Bottom).lock();
+    banner->load(ads->defaultRequest());
+    banner->show();
+    driver.step();
+    ASSERT_TRUE(banner->visible());
+    Element& host = *driver.engine().survivors().child(HouseAds::kElementName);
+    EXPECT_LT(banner->element()->siblingIndex(), host.child("Interstitial")->siblingIndex());
+    EXPECT_EQ(driver.engine().hitTest(banner->element()->worldCenter()), host.child("Interstitial"));
+}
+
+// The page's texts stay inside the screen, also in the narrower canvas of a tall one.
+TEST(HouseAdsPage, TextsStayInsideTheScreen)
+{
+    for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1080, 2400}, std::pair{720, 1600}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        TestDriver d({.width = w, .height = h});
+        HouseAds& ads = HouseAds::initialize(d.engine(), "house-test");
+        auto page = ads.createInterstitial("house-interstitial").lock();
+        page->load(ads.defaultRequest());
+        d.step();
+        page->show();
+        d.step();
+        const float half = d.engine().visibleCanvas().x / 2;
+        for (const char* ime : {"Interstitial/Title", "Interstitial/Text"}) {
+            Element& e = d.element(ime);
+            const Affine wt = e.worldTransform();
+            EXPECT_GE(wt.apply(e.localRect().min).x, -half + 20) << ime;
+            EXPECT_LE(wt.apply(e.localRect().max()).x, half - 20) << ime;
+        }
+    }
 }
 
 TEST_F(HouseAdsTest, RewardedVideoCountsDownThenRewardsAndCloses)

@@ -1,6 +1,7 @@
 // Layout files: what they build and how a wrong one is reported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/Button.h"
@@ -33,7 +34,9 @@ TEST_F(LayoutTest, BuildsElementsWithTheirPartsAndChildren)
        {"name": "Caption", "label": {"text": "<b>Hi</b>", "size": 40, "color": "yellow", "align": "left",
                                      "valign": "top", "wrap": true}},
        {"name": "Go", "button": {"usable": false}, "components": ["Marker"]},
-       {"name": "Sound", "toggle": {"on": true, "checkmark": "Tick"}, "children": [{"name": "Tick"}]}]}]})")
+       {"name": "Sound", "toggle": {"on": true, "checkmark": "Tick"}, "children": [{"name": "Tick"}]},
+       {"name": "Fun", "toggle": {"checkmark": "Pill", "caption": "FunText", "captionOn": "#3b2300"},
+        "children": [{"name": "Pill"}, {"name": "FunText", "label": {"text": "Fun", "color": "white"}}]}]}]})")
                     .ok());
     Element* panel = d.engine().find("Panel");
     ASSERT_NE(panel, nullptr);
@@ -59,6 +62,15 @@ TEST_F(LayoutTest, BuildsElementsWithTheirPartsAndChildren)
     Toggle* sound = d.engine().find("Sound")->get<Toggle>();
     EXPECT_TRUE(sound->isOn());
     EXPECT_EQ(sound->checkmark(), d.engine().find("Tick"));
+    // The caption is dark on the bright checkmark while on, and takes its own colour again when off.
+    Toggle* fun = d.engine().find("Fun")->get<Toggle>();
+    Label* funText = d.engine().find("FunText")->get<Label>();
+    EXPECT_EQ(funText->color(), Color::white());
+    fun->setOn(true);
+    EXPECT_EQ(funText->color(), *Color::parse("#3b2300"));
+    EXPECT_TRUE(d.engine().find("Pill")->active());
+    fun->setOn(false);
+    EXPECT_EQ(funText->color(), Color::white());
 }
 
 TEST_F(LayoutTest, AWrongLayoutNamesTheFileTheElementAndTheFault)
@@ -77,6 +89,8 @@ TEST_F(LayoutTest, AWrongLayoutNamesTheFileTheElementAndTheFault)
         {R"({"elements": [{"size": [1, 1]}]})", "test.json: top level: every element needs a \"name\" string"},
         {R"({"elements": [{"name": "A", "label": {"align": "middle"}}]})", "\"align\" is left, center or right"},
         {R"({"elements": [{"name": "A", "toggle": {"checkmark": "X"}}]})", "no checkmark element \"X\""},
+        {R"({"elements": [{"name": "A", "toggle": {"caption": "X", "captionOn": "black"}}]})", "no caption label \"X\""},
+        {R"({"elements": [{"name": "A", "toggle": {"caption": "X"}}]})", "\"caption\" and \"captionOn\" go together"},
         {R"({"elements": [{"name": "A", "anchor": ["left", "middle"]}]})", "\"anchor\" is \"left\", \"right\""},
         {R"({"elements": [ )", "test.json: [json.exception.parse_error"},
         {R"({"items": []})", "test.json: needs {\"elements\": [...]}"},
@@ -107,7 +121,10 @@ TEST(LayoutAnchors, ElementsKeepTheirDistanceToTheEdgesTheyName)
             {"name": "Bar", "anchor": ["left", "right"], "position": [-250, -400], "size": [500, 80], "pivot": [0, 0.5],
              "children": [{"name": "End", "anchor": "right", "position": [480, 0], "size": [20, 20]},
                           {"name": "Start", "position": [20, 0], "size": [20, 20]}]},
-            {"name": "Middle", "position": [0, 0], "size": [300, 300]}]})",
+            {"name": "Middle", "position": [0, 0], "size": [300, 300]},
+            {"name": "Column", "anchor": ["column", "top", "bottom"], "size": [540, 960],
+             "children": [{"name": "ColumnLeft", "anchor": "left", "position": [-250, 0], "size": [20, 20]},
+                          {"name": "ColumnBar", "anchor": ["left", "right"], "position": [0, -300], "size": [500, 20]}]}]})",
             "anchors.json")
                         .ok());
         d.step();
@@ -129,6 +146,14 @@ TEST(LayoutAnchors, ElementsKeepTheirDistanceToTheEdgesTheyName)
         EXPECT_NEAR(left("Start").x, -half + 20 + 10, 1e-3);
         EXPECT_NEAR(left("Middle").x, -150, 1e-3) << "no anchor: stays in the middle";
         EXPECT_EQ(e.find("Middle")->size(), (Vec2{300, 300}));
+        // A column narrows with a narrower screen and stays 540 wide on a wider one; what is anchored inside
+        // it keeps to its sides, not the screen's.
+        const float column = std::min(screen.visibleWidth, 540.0f);
+        EXPECT_NEAR(e.find("Column")->size().x, column, 1e-3);
+        EXPECT_FLOAT_EQ(e.find("Column")->size().y, 960);
+        EXPECT_NEAR(left("ColumnLeft").x, -column / 2 + 10, 1e-3);
+        EXPECT_NEAR(left("ColumnBar").x, -column / 2 + 20, 1e-3);
+        EXPECT_NEAR(right("ColumnBar").x, column / 2 - 20, 1e-3);
     }
 }
 

@@ -78,6 +78,27 @@ TEST(ColorTest, ParsesHexAndNames)
     for (const Case& c : cases) EXPECT_EQ(Color::parse(c.text), c.expected) << c.text;
 }
 
+// A text too wide for its element shrinks to the largest size that fits; a short one keeps the largest size,
+// and one that never fits stops at the smallest.
+TEST(LabelTest, FitWidthShrinksOnlyWhatDoesNotFit)
+{
+    TestDriver d;
+    Element& e = d.engine().root().addChild("Name");
+    e.setSize({110, 28});
+    Label& l = e.add<Label>("Ana", 18);
+    l.fitWidth(18, 11);
+    EXPECT_EQ(l.fontSize(), 18);
+    l.setPlainText("Љубомирковић");
+    l.fitWidth(18, 11);
+    EXPECT_LT(l.fontSize(), 18);
+    EXPECT_LE(l.preferredWidth(), 110.0f);
+    l.setFontSize(l.fontSize() + 1);
+    EXPECT_GT(l.preferredWidth(), 110.0f) << "the largest size that fits";
+    l.setPlainText("Љубомирковић Љубомирковић Љубомирковић");
+    l.fitWidth(18, 11);
+    EXPECT_EQ(l.fontSize(), 11);
+}
+
 TEST(LabelTest, PreferredWidthGrowsWithTextAndSize)
 {
     TestDriver d;

@@ -8,6 +8,7 @@ tessarion_add_gtest(NAME platform_engine_tests
     ${CMAKE_CURRENT_LIST_DIR}/PointerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResourcesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RoutineTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SmoothResizeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextTest.cpp
   LIBS tessarion_test_support
   LABELS platform engine)

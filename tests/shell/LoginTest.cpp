@@ -20,6 +20,9 @@
 #include "shell/Logovanje_Kreiraj.h"
 #include "shell/PorukaDijalog.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace meni {
 namespace {
 
@@ -36,6 +39,19 @@ std::string IgraciNaHubu(unsigned short port)
 
 class Prijava : public MeniNaServerima {
 protected:
+    // The icons under the big buttons are centred on the screen, whichever of them show.
+    bool ikoneUSredini()
+    {
+        float lijevo = 1e9f, desno = -1e9f;
+        for (const char* ime : {"tabelaBtn", "kupiBtn", "pozivZaIgruBtn", "shareButton"}) {
+            if (!aktivan(ime)) continue;
+            platform::Element& e = d.element(ime);
+            const platform::Affine w = e.worldTransform();
+            lijevo = std::min(lijevo, w.apply(e.localRect().min).x);
+            desno = std::max(desno, w.apply(e.localRect().max()).x);
+        }
+        return std::abs(lijevo + desno) < 0.5f;
+    }
     // Makes an account in the login window and picks avatar `avatar`; leaves the flow where the answers put it.
     void NapraviNalog(std::string_view ime, std::string_view sifra)
     {
@@ -58,6 +74,7 @@ TEST_F(Prijava, GuestTypesANameAndIsOnlineOnTheHub)
     EXPECT_TRUE(usable("loginGostBtn"));
     EXPECT_FALSE(usable("igraca2Btn")) << "two players needs a login";
     EXPECT_EQ(d.labelText("onlineTxt"), "OFFLINE");
+    EXPECT_TRUE(ikoneUSredini()) << "before the login";
     d.tap("loginGostBtn");
     Kucaj("tastatura", "SLON");
     EXPECT_EQ(d.labelText("tastatura/unosTxt"), "Slon");
@@ -67,7 +84,10 @@ TEST_F(Prijava, GuestTypesANameAndIsOnlineOnTheHub)
     EXPECT_EQ(Globals::igracIme, "Slon");
     EXPECT_EQ(Globals::igracID.rfind("gst_Slon", 0), 0u) << Globals::igracID;
     EXPECT_EQ(d.labelText("imeTxt"), "Slon");
-    EXPECT_EQ(d.labelText("levelTxt"), "1");
+    EXPECT_EQ(d.labelText("levelTxt"), "Level 1") << "the word, so that it does not read as coins";
+    EXPECT_FALSE(aktivan("loginBtn")) << "logged in, the login buttons are gone";
+    EXPECT_FALSE(aktivan("loginGostBtn"));
+    EXPECT_TRUE(ikoneUSredini()) << "a guest's row";
     EXPECT_EQ(d.labelText("coinsTxt"), std::to_string(m().sifra.DecryptInt(Konst::gostBrojCoins())));
     EXPECT_EQ(d.element("slikaBtn").get<platform::Picture>()->image(), Main_Menu::praznaProfilSlikaGost);
     EXPECT_FALSE(usable("loginGostBtn"));
@@ -103,7 +123,9 @@ TEST_F(Prijava, NewAccountChoosesAnAvatarAndIsLoggedIn)
     EXPECT_EQ(Globals::igracSlikaNova, 7);
     EXPECT_EQ(d.element("slikaBtn").get<platform::Picture>()->image(), "avatar_7");
     EXPECT_EQ(d.labelText("imeTxt"), "Slon");
-    EXPECT_EQ(d.labelText("levelTxt"), std::to_string(Globals::igracLevel));
+    EXPECT_EQ(d.labelText("levelTxt"), "Level " + std::to_string(Globals::igracLevel));
+    EXPECT_TRUE(aktivan("pozivZaIgruBtn"));
+    EXPECT_TRUE(ikoneUSredini()) << "an account's row, with the invitation button";
     EXPECT_EQ(d.labelText("coinsTxt"), std::to_string(m().sifra.DecryptInt(Globals::coins)));
     EXPECT_TRUE(aktivan("pozivZaIgruBtn"));
     EXPECT_NE(IgraciNaHubu(serveri.hub->port()).find("Slon#"), std::string::npos);
@@ -489,6 +511,20 @@ TEST_F(LaznaPrijava, TheHubTicketIsRenewedInTheBackgroundBeforeItRunsOutAndAtRes
     d.resume();
     d.stepSeconds(KartaHuba::razmakProvjere + 1);
     EXPECT_EQ(lazni.zahtjevi("/getKartu.php"), 4);
+}
+
+TEST_F(LaznaPrijava, TheSignUpPanelTakesOverTheNameTypedInTheLoginWindow)
+{
+    d.tap("loginBtn");
+    EXPECT_EQ(d.labelText("objOsnovni/korisnikTxt"), "Slon");
+    // The password typed last, hidden: the name on the next panel still shows as typed.
+    d.tap("objOsnovni/btnSifra");
+    Kucaj("tast", "ABC");
+    d.tap("objOsnovni/btnKreiraj");
+    ASSERT_TRUE(aktivan("objKreiraj"));
+    EXPECT_EQ(d.element("objKreiraj").get<Logovanje_Kreiraj>()->unos.korisnik, "Slon");
+    EXPECT_EQ(d.labelText("objKreiraj/korisnikTxt"), "Slon");
+    EXPECT_FALSE(aktivan("objKreiraj/korisnikPodlogaTxt")) << "no placeholder over the name";
 }
 
 TEST_F(LaznaPrijava, ANameWithHiddenCharactersIsRefusedOnTheSignUpPanelBeforeSending)

@@ -4,6 +4,7 @@
 // handler; and the share button's text.
 #include "Serveri.h"
 
+#include "backend/Sesija.h"
 #include "core/KljuceviPrefs.h"
 #include "platform/HouseAds.h"
 #include "platform/ShareSheet.h"
@@ -39,6 +40,8 @@ protected:
         Globals::ulogovan = Globals::ulogovanBaza = true;
         Globals::ulogovanKaoGost = gost;
         Globals::igracID = "ana1";
+        // A registered player's login leaves a session, which its writes go out under.
+        if (!gost) Sesija::Pocni(std::string(64, 'a'), false);
         Globals::coins = m().sifra.EncryptInt(100);
         m().AzurirajDugmice();
         d.step(3);

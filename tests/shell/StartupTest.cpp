@@ -63,7 +63,7 @@ TEST_F(Pocetak, TallScreensScaleTheTwoRoots)
     const struct {
         int w, h;
         float faktor;
-    } slucajevi[] = {{1080, 1920, 1.0f}, {1080, 2160, 0.89f}, {720, 1280, 1.0f}};
+    } slucajevi[] = {{1080, 1920, 1.0f}, {1080, 2160, 0.89f}, {720, 1280, 1.0f}, {1080, 2400, 0.8f}, {1920, 1080, 1.0f}};
     for (const auto& s : slucajevi) {
         platform::TestDriver ekran({.width = s.w, .height = s.h});
         ShellEkrani::RegistrujGlavniMeni(ekran.engine());
@@ -73,6 +73,11 @@ TEST_F(Pocetak, TallScreensScaleTheTwoRoots)
         ekran.step();
         for (const char* korijen : {"poljeitipkeCanvas", "tastaturaCanvas"})
             EXPECT_FLOAT_EQ(ekran.element(korijen).scale().x, s.faktor) << s.w << "x" << s.h << " " << korijen;
+        // The profile picture keeps its 16:9 distance to the top edge (22 units), shrunk with the menu: no
+        // band opens above the top bar.
+        platform::Element& slika = ekran.element("slikaBtn");
+        const float vrh = slika.worldTransform().apply(slika.localRect().max()).y;
+        EXPECT_NEAR(vrh, 480 - 22 * s.faktor, 0.5f) << s.w << "x" << s.h;
     }
 }
 

@@ -3,15 +3,21 @@
 #include "HubClientFixture.h"
 #include "SingleFixture.h"
 
+#include "backend/Outbox.h"
+#include "backend/Sesija.h"
 #include "core/Globals.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
 #include "hub/NoobHubSlanje.h"
 #include "hub/Prisustvo.h"
+#include "platform/DataFolder.h"
+#include "platform/Preferences.h"
 #include "platform/ValueEncryptor.h"
 #include "single/IgraVezeZadano.h"
 
+#include <filesystem>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -115,6 +121,21 @@ TEST_F(PravaVeza, ResumeSubscribesTheKeepAliveIsQueuedAndAPauseCloses)
 
 TEST_F(PravaVeza, GameOverOfARegisteredPlayerSendsTheScoreRequest)
 {
+    // The score goes out of the outbox under the player's session; both are kept in a data folder, this
+    // test's own, which later tests of this program do not have.
+    struct Podaci {
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("tessarion-presence-" + std::to_string(::getpid()));
+        Podaci() { platform::DataFolder::use(folder); }
+        ~Podaci()
+        {
+            Sesija::Zavrsi();
+            platform::Preferences::install(nullptr);
+            platform::DataFolder::use({});
+            std::filesystem::remove_all(folder);
+        }
+    } podaci;
+    Sesija::Pocni(std::string(64, 'a'), false);
     // A second raw peer stands in for the web backend: the request line is what this test checks.
     hubclienttest::RawPeer backend;
     Globals::bazaAdresaNOVA = platform::ValueEncryptor::build().EncryptString("http://127.0.0.1:" + std::to_string(backend.port()) + "/");
@@ -128,6 +149,11 @@ TEST_F(PravaVeza, GameOverOfARegisteredPlayerSendsTheScoreRequest)
     const std::string zahtjev = backend.read();
     EXPECT_EQ(zahtjev.rfind("GET /addPoeni.php?ID=42&", 0), 0) << zahtjev;
     EXPECT_NE(zahtjev.find("&T=s&"), std::string::npos) << zahtjev;
+    // Answered, the score leaves the outbox.
+    ASSERT_TRUE(backend.write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nOK"));
+    const auto rok = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!Outbox::Zajednicki().Unosi().empty() && std::chrono::steady_clock::now() < rok) d.step();
+    EXPECT_TRUE(Outbox::Zajednicki().Unosi().empty());
 }
 
 }  // namespace

@@ -65,6 +65,44 @@ TEST_F(Tracing, PathGrowsShrinksAndWaitsForANeighbour)
     EXPECT_TRUE(s().pracenje.putanja().Prazna());
 }
 
+std::vector<int> Crvena()
+{
+    std::vector<int> crvena;
+    for (int k = 1; k <= 25; ++k)
+        if (Globals::dugme[k].obj->color() == PracenjePrsta::crvena)
+            crvena.push_back(k);
+    return crvena;
+}
+
+// A lifted trace that spells no word flashes red for a moment; a word, a single tap and a new touch do not.
+TEST_F(Tracing, AWrongPathFlashesRedAndANewTouchClearsIt)
+{
+    Ucitaj();
+    d.press(Polje(1));
+    d.dragTo(Polje(2));
+    d.dragTo(Polje(3));
+    d.release();
+    EXPECT_EQ(Crvena(), (std::vector<int>{1, 2, 3}));
+    d.step(PracenjePrsta::kOkviraPromasaja);
+    EXPECT_TRUE(Crvena().empty()) << "white again after the flash";
+
+    d.press(Polje(7));
+    d.release();
+    EXPECT_TRUE(Crvena().empty()) << "a single tap is no trace";
+
+    d.press(Polje(1));
+    d.dragTo(Polje(2));
+    d.release();
+    d.press(Polje(13));
+    EXPECT_TRUE(Crvena().empty()) << "the next touch clears the flash at once";
+    EXPECT_EQ(Plava(), (std::vector<int>{13}));
+    d.release();
+
+    Prevuci(Globals::putRijeci1);
+    ASSERT_TRUE(Globals::rijec1Pog);
+    EXPECT_TRUE(Crvena().empty()) << "a found word is no miss";
+}
+
 TEST_F(Tracing, OnlyTheInnerImageCatchesDuringATrace)
 {
     Ucitaj();

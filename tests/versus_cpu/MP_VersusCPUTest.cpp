@@ -105,8 +105,9 @@ TEST_F(VersusCpu, ComputersThirdWordDuringATraceStopsTheClockAndTheReleaseScores
     Nadji(3, [&] { ASSERT_TRUE(Cekaj([&] { return Globals::vrstaPoruke == Mec::IzgubljenRunda; }, 5)); });
     EXPECT_FALSE(Globals::rijec3Pog);
     EXPECT_EQ(Desifruj(Globals::poeni), 0);
+    // The trace was dropped when the round ended: nothing stays highlighted under the result.
     for (int k : put)
-        EXPECT_EQ(PracenjePrsta::Dugme(k).obj->color(), PracenjePrsta::plava) << "tile " << k;
+        EXPECT_EQ(PracenjePrsta::Dugme(k).obj->color(), PracenjePrsta::bijela) << "tile " << k;
 
     skripta.then(3).then(3).then(0).then(1);  // the next round's computer
     d.stepSeconds(3.6);

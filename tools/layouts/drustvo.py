@@ -7,11 +7,12 @@ ROW = "#26336b"
 
 
 def radio(h, name, pos, size, caption, text=""):
-    # A toggle drawn as a pill: bright while on.
+    # A toggle drawn as a pill: bright while on, with the dark caption of the yellow buttons then.
     return h.el(name, pos, size, [
         h.picture(name + "Ukljuceno", None, (0, 0), size, color="#ffd43b", radius=size[1] / 2),
         h.label(caption, text, (0, 0), (size[0] - 12, size[1] - 6), 24, h.WHITE),
-    ], picture={"color": "#0d1433", "radius": size[1] / 2}, toggle={"on": False, "checkmark": name + "Ukljuceno"})
+    ], picture={"color": "#0d1433", "radius": size[1] / 2},
+        toggle={"on": False, "checkmark": name + "Ukljuceno", "caption": caption, "captionOn": h.INK})
 
 
 def back(h, name, caption, y, width=240):
@@ -30,8 +31,9 @@ def friend_row(h):
 
 
 def mode_picker(h):
+    # 30-unit captions: the longest ("Gegen den Computer") keeps clear of the button's ends.
     big = lambda name, y, caption, image="dugme", color=None: h.button(
-        name, (0, y), (380, 96), image, (caption, ""), 34, color or h.INK)
+        name, (0, y), (380, 96), image, (caption, ""), 30, color or h.INK)
     osnovni = h.el("osnovni", (0, 0), (480, 760), [
         big("mpClassic", 240, "mpClassicTxt"),
         big("mpFun", 120, "mpFunTxt"),
@@ -126,6 +128,10 @@ def leaderboard(h):
         h.label("tabPoeniTxt", "", (118, 172), (110, 34), 18, h.PALE),
         h.label("tabNivoTxt", "", (198, 172), (90, 34), 18, h.PALE),
     ] + rows + [
+        # Over the empty rows of a board that has no result yet.
+        h.el("tabPrazno", (0, 66), (476, 180), [
+            h.label("tabPraznoTxt", "", (0, 0), (410, 130), 26, h.PALE, wrap=True),
+        ], active=False, picture={"color": "#0d1433f0", "radius": 20}),
         h.el("porukaBaza", (0, -70), (440, 110), [
             h.label("tabPorukaBazaTxt", "", (0, 0), (420, 100), 26, h.WHITE, wrap=True),
         ], active=False, picture={"color": "#0d1433f0", "radius": 20}),
@@ -149,8 +155,9 @@ def store(h):
         h.picture("kupiCoinsIkona", "ikona_coin", (-50, 290), (48, 48)),
         dict(h.label("kupiCoinsTxt", "", (-16, 290), (160, 50), 36, "#ffe066", align="left"), pivot=[0, 0.5]),
     ] + rows + [
-        h.button("resetBtn", (-110, -190), (190, 76), "dugme_plavo", ("kupiResetTxt", ""), 28, h.WHITE),
-        h.button("kupiPotvrdi", (110, -190), (190, 76), "dugme", ("kupiKupiTxt", ""), 30),
+        # Captions sized so that the longest translation ("Zurücksetzen") keeps clear of the edges.
+        h.button("resetBtn", (-110, -190), (200, 76), "dugme_plavo", ("kupiResetTxt", ""), 24, h.WHITE),
+        h.button("kupiPotvrdi", (110, -190), (200, 76), "dugme", ("kupiKupiTxt", ""), 28),
         back(h, "kupiIzadji", "kupiIzadjiTxt", -290),
     ])], components=["Kupi"])
 

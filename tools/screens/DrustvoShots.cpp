@@ -9,6 +9,7 @@
 #include "core/KljuceviPrefs.h"
 #include "online/OnlineEkrani.h"
 #include "platform/ValueEncryptor.h"
+#include "shell/PorukaDijalog.h"
 
 #include <cstdio>
 #include <vector>
@@ -53,6 +54,10 @@ struct DrustvoSnimac : snimci::Snimac {
         d.tap("korisnik");
         Kucaj("tast", cirilica ? "ЉУБА" : "SOVA");
         Snimi("25_dodaj");
+        // The answer for a name nobody has, said over the still open keyboard.
+        d.engine().find("porukaDijalog")->get<PorukaDijalog>()->Prikazi(Globals::prevod.at("MP.Greska.Nema"));
+        Snimi("25b_nema_igraca");
+        d.element("porukaDijalog").setActive(false);
         d.tap("tast/zatvori");
         d.element("dodajPrijatelja").setActive(false);
         Globals::zahtjevi = {{"Sova", 3}, {cirilica ? "Лисица" : "Lisica", 12}, {"Dugoimeigrac", 5}};
@@ -67,6 +72,12 @@ struct DrustvoSnimac : snimci::Snimac {
         d.tap("tabelaBtn");
         d.step(5);
         Snimi("27_tabela");
+        // The online board of today, with nobody on it yet.
+        Globals::vrijemeTabela[jezik_ + "21"] = static_cast<float>(d.engine().time().realTime());
+        Globals::dataTabela[jezik_ + "21"] = "#0";
+        d.tap("tabMulti");
+        d.step(5);
+        Snimi("27b_tabela_prazna");
         d.tap("tabIzlaz");
         d.tap("kupiBtn");
         d.tap("bombeBtnD");

@@ -197,6 +197,15 @@ protected:
         return result->body;
     }
 
+    // The answer to target and why it was refused ("Greska/used"), or the answer alone when it says no reason.
+    std::string answerAndRefusal(const std::string& target) const
+    {
+        const auto result = fetch(target);
+        if (!result || result->status != 200) return "<failed>";
+        const std::string why = result->get_header_value("X-Tessarion-Refused");
+        return why.empty() ? result->body : result->body + "/" + why;
+    }
+
     static std::string digest(const std::string& password) { return sign(password); }
 
     std::string deviceCheck(const std::string& device)
@@ -569,9 +578,28 @@ TEST_P(BackendHttp, PrivateRequestsNeedTheAccountsOwnFreshSession)
     EXPECT_EQ(get(tail(list, slon, "11", slon)), "Greska") << "fell out of the window";
     EXPECT_EQ(get(tail(list, slon, "12", slon)), "Sova#0|") << "the window's oldest";
 
+    // A write the session refuses says why, so that a game resending it knows whether it was applied: a
+    // number the session took (the write that carried it counted), one below the window (the session cannot
+    // tell), or no session of the account's. Refusals for the request's own fields say nothing of the
+    // session (a field changed under the game's signature is a refused signature).
+    const std::string applied = tail(save, slon, "74", slon);
+    ASSERT_EQ(get(applied), "OK");
+    const std::vector<std::pair<std::string, std::string>> reasons = {
+        {applied, "Greska/used"},
+        {tail(save, slon, "11", slon), "Greska/too-old"},
+        {tail(save, sova, "75", sova), "Greska/session"},
+        {tail(save, unknown, "76", unknown), "Greska/session"},
+        {tail("/ubaciSliku.php?ID=Slon&s=03&h=" + sign("Slon"), slon, "74", slon), "Greska/used"},
+        {tail("/izbrisiZahtjev.php?ID=Slon&p=Sova&h=" + sign("Sova"), slon, "10", slon), "Greska/too-old"},
+        {changed, "Greska/signature"},
+        {tail(save, slon, "77", sova), "Greska"},
+    };
+    for (const auto& [target, expected] : reasons) EXPECT_EQ(answerAndRefusal(target), expected) << target;
+
     // A session that has expired is refused; a new login opens a new one.
     runSql(db, "UPDATE sessions SET expires = 1");
-    EXPECT_EQ(get(tail(list, slon, "74", slon)), "Greska");
+    EXPECT_EQ(get(tail(list, slon, "78", slon)), "Greska");
+    EXPECT_EQ(answerAndRefusal(tail(save, slon, "79", slon)), "Greska/session");
     openSession("Slon", "lozinka");
     EXPECT_EQ(listCall("skiniZahtjev.php", "Slon"), "Sova#0|");
     EXPECT_EQ(login("Slon", "lozinka"), "50|1|1|1|1|2|10|0");

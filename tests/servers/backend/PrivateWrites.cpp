@@ -98,6 +98,26 @@ void checkPrivateWritesInSession(Storage& store, std::int64_t now)
     EXPECT_EQ(store.requestFriendship(alreadyFriends, "Sova", now), FriendRequest::AlreadyFriends);
     EXPECT_EQ(store.removeFriend(alreadyFriends, "Sova"), Change::SessionRefused);
     EXPECT_EQ(store.friends("Slon").value_or(std::vector<Peer>{}).size(), 1u);
+
+    // Why a use was refused, so that a resent write can be told applied from never counted.
+    EXPECT_EQ(store.sequenceState(spent), SequenceState::Taken);
+    EXPECT_EQ(store.sequenceState(lowering), SequenceState::Taken) << "spent by a write refused for its own reasons";
+    EXPECT_EQ(store.sequenceState(othersToken), SequenceState::NoSession);
+    EXPECT_EQ(store.sequenceState(expired), SequenceState::NoSession);
+    // At the window's lower edge: of a run of uses past it, the oldest is no longer known, the next still is;
+    // a number skipped and left behind is too old as well, and a write carrying it stays undone.
+    const SessionUse skipped = sessions.use("Slon");
+    std::vector<SessionUse> run;
+    for (std::int64_t i = 0; i <= sequenceWindow; ++i) {
+        run.push_back(sessions.use("Slon"));
+        ASSERT_EQ(store.useSession(run.back()), Change::Done);
+    }
+    EXPECT_EQ(store.sequenceState(run[0]), SequenceState::TooOld);
+    EXPECT_EQ(store.sequenceState(run[1]), SequenceState::Taken);
+    EXPECT_EQ(store.sequenceState(skipped), SequenceState::TooOld);
+    EXPECT_EQ(store.setAvatar(skipped, 3), Change::SessionRefused);
+    const SessionUse ahead{run.back().tokenHash, "Slon", run.back().sequence + 1, now, now + 86400};
+    EXPECT_EQ(store.sequenceState(ahead), SequenceState::NoSession) << "a number not refused at all";
 }
 
 }  // namespace tessarion::backend::test
