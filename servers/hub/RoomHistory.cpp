@@ -18,8 +18,10 @@ std::vector<RoomHistory::Entry> RoomHistory::since(const std::string& room, std:
 {
     std::vector<Entry> entries;
     auto found = rooms_.find(room);
-    if (mark != mark_ || found == rooms_.end())
+    if (mark.empty() || found == rooms_.end())
         return entries;
+    if (mark != mark_)
+        after = 0;
     const Room& r = found->second;
     const int first = r.last - static_cast<int>(r.payloads.size()) + 1;
     for (int n = std::max(first, after + 1); n <= r.last; ++n)

@@ -33,8 +33,10 @@ public:
     const std::string& mark() const { return mark_; }
     // Numbers `payload` in `room` (from 1) and keeps it; beyond `kept` the oldest goes. Returns its number.
     int record(const std::string& room, std::string_view payload);
-    // The kept payloads of `room` numbered after `after`, oldest first; nothing when `mark` is not this
-    // history's mark. Valid until the next change.
+    // What a client that last saw number `after` of numbering `mark` missed of `room`, oldest first: the
+    // kept payloads after `after` when `mark` is this history's; every kept payload when it is another's (a
+    // node that restarted, or another node: the client has seen none of this numbering); nothing for an
+    // empty mark (a first subscription). Valid until the next change.
     std::vector<Entry> since(const std::string& room, std::string_view mark, int after) const;
     // The room's last subscriber here left at `now`, or one came back.
     void emptied(const std::string& room, std::int64_t now);

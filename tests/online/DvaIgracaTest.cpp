@@ -306,7 +306,7 @@ TEST_F(DvaIgraca, AHubStoppedMidMatchIsRiddenOutForFiveSecondsAndEndsTheMatchInT
         bool prekida;  // the outage ends the match it hits
         std::string a, b;
     };
-    const Slucaj slucajevi[] = {{5, false, "Kuna", "Jazavac"}, {25, true, "Vidra", "Dabar"}};
+    const Slucaj slucajevi[] = {{5, false, "Jelen", "Jazavac"}, {25, true, "Vidra", "Dabar"}};
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(std::to_string(s.sekundi) + " s");
         Igrac a(*serveri, "online", 700 + static_cast<int>(s.sekundi), {"--account", s.a + ":tajna"});

@@ -202,10 +202,13 @@ TEST_F(HubTest, ARoomPlayerWhoComesBackGetsWhatItMissedInOrderOnce)
     EXPECT_EQ(back.take(), Payloads{numbered(4, "JPr|Pog|a|5|1|V-1")}) << "then live, numbered, once";
     a.take();
 
-    // Numbers of another node (or of an earlier run) mean nothing here: no replay, numbered from now on.
+    // Numbers of another node (or of an earlier run of this one): the client has seen none of these, so
+    // it gets every kept payload, then numbered ones.
     Inbox& elsewhere = join(4, room("r", "a", "a", "b"));
-    EXPECT_EQ(hub.publish(4, HubPoruke::ZahtjevNastavi("othernode", 1)), PublishResult::Answered);
-    EXPECT_TRUE(elsewhere.take().empty());
+    EXPECT_EQ(hub.publish(4, HubPoruke::ZahtjevNastavi("othernode", 3)), PublishResult::Answered);
+    EXPECT_EQ(elsewhere.take(), (Payloads{numbered(1, "Tu|a"), numbered(2, "Pog|a|5|1|V-1"), numbered(3, "Tu|a"), numbered(4, "JPr|Pog|a|5|1|V-1")}));
+    hub.publish(3, "Tu|b");
+    EXPECT_EQ(elsewhere.take(), Payloads{numbered(5, "Tu|b")});
     EXPECT_TRUE(a.take().empty()) << "the newest connection of a player takes the room";
 
     for (const char* bad : {"Nastavi|x", "Nastavi|x|-1", "Nastavi|x|y", "Nastavi|x|1|2", "Br|a|1|Tu|a"})
