@@ -71,7 +71,7 @@ bool Napuni(const std::string& db)
     const char* jezici[] = {"en", "nj", "fr", "sr", "hr"};
     const double t0 = WallMs();
     for (int i = 0; i < kAccounts; ++i)
-        if (s.createAccount(Ime(i), "x", "uredjaj-" + std::to_string(i), sada) != tessarion::backend::Creation::Created) {
+        if (s.createAccount(Ime(i), "x", "uredjaj-" + std::to_string(i), sada, {}) != tessarion::backend::Creation::Created) {
             std::fprintf(stderr, "account %d was not made\n", i);
             return false;
         }

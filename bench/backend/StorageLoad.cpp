@@ -101,7 +101,7 @@ int main(int argc, char** argv)
     Storage& store = **opened;
     const std::int64_t now = std::time(nullptr);
     for (int i = 1; i <= settings.players; ++i) {
-        if (store.createAccount(playerName(i), "hash", "device" + std::to_string(i), now) == Creation::Failed) return 1;
+        if (store.createAccount(playerName(i), "hash", "device" + std::to_string(i), now, {}) == Creation::Failed) return 1;
     }
     // Each write carries its session's use, as the backend's do.
     tessarion::backend::test::StoreSessions sessions(store, now);

@@ -1,6 +1,7 @@
 // hub_load: drives one publish/subscribe server (tessarion-hub, redis-server or nats-server) over loopback
 // and prints its figures as key=value pairs for the scripts in bench/hub. Modes:
-//   fanout  1 publisher, N subscribers, payloads of S bytes: publish and delivered message rates
+//   fanout  1 publisher, N subscribers, payloads of S bytes: publish and delivered message rates; with
+//           --server-pid also the server's processor time per delivery
 //   latency 1 publisher, 1 subscriber, a fixed rate: p50/p99/p99.9 of publish-to-delivery time
 //   attack  attackers load the server for --seconds (--attack slow|trickle|pr), from a process of their own
 //           so that their threads do not delay the latency pair's
@@ -395,17 +396,21 @@ void fanout(const Options& o)
     long start = sent;
     long chunk = std::max<long>(1000, o.messages / 10);
     auto t0 = Clock::now();
+    double cpuBefore = o.serverPid ? cpuSeconds(o.serverPid) : 0;
     while (sent - start < o.messages || std::chrono::duration<double>(Clock::now() - t0).count() < o.minSeconds)
         publisher.send(chunk, window, subs, sent);
     waitFor([&] { return minDelivered(subs) >= sent; }, 60, "deliveries");
     double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
+    double cpu = o.serverPid ? cpuSeconds(o.serverPid) - cpuBefore : 0;
     readers.stop();
     long messages = sent - start;
+    double deliveries = static_cast<double>(messages) * o.subscribers;
 
+    // Server processor time per message delivered to a subscriber (0 without --server-pid).
     std::printf("peer=%s mode=fanout subscribers=%d size=%d messages=%ld seconds=%.4f publish_rate=%.0f "
-                "delivered_rate=%.0f publisher_reopened=%ld\n",
-        peerName(o.peer), o.subscribers, o.size, messages, elapsed, messages / elapsed,
-        static_cast<double>(messages) * o.subscribers / elapsed, publisher.reopened);
+                "delivered_rate=%.0f publisher_reopened=%ld server_cpu_ns_per_delivery=%.0f\n",
+        peerName(o.peer), o.subscribers, o.size, messages, elapsed, messages / elapsed, deliveries / elapsed,
+        publisher.reopened, cpu * 1e9 / deliveries);
 }
 
 // Attackers that load the server while the latency pair measures what an honest player gets.

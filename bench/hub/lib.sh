@@ -1,8 +1,18 @@
 # Shared by the hub benchmark scripts (sourced): building, free ports, starting servers, statistics.
 # Every server started here is stopped when the script exits.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-build=${BUILD:-$root/build/bench}
+# BUILD relative to the working folder or else to the repository; unset, the working folder when it is a
+# benchmark build (run from there as ../../bench/hub/run), or else build/bench.
+if [ -n "${BUILD:-}" ]; then
+  case $BUILD in /*) build=$BUILD ;; *) if [ -d "$BUILD" ]; then build=$(cd "$BUILD" && pwd); else build=$root/$BUILD; fi ;; esac
+elif grep -qs '^TESSARION_BENCH:BOOL=ON' CMakeCache.txt; then
+  build=$PWD
+else
+  build=$root/build/bench
+fi
 bin=$build/bin
+# HUB_BINARY: the hub to measure instead of the one built here (an earlier build, to compare with).
+hub_binary=${HUB_BINARY:-$bin/tessarion-hub}
 work=$(mktemp -d)
 started=()
 cleanup() {
@@ -18,10 +28,18 @@ build_bench() {
   ulimit -n "$(ulimit -Hn)"
 }
 
+# Listening ports come from outside the kernel's range for outgoing connections: thousands of benchmark
+# connections take local ports from that range, and one of them may hold the port picked before the server
+# binds it.
+read -r outgoing_low outgoing_high </proc/sys/net/ipv4/ip_local_port_range
+if [ "$outgoing_low" -ge 11024 ]; then port_base=10000; port_span=$((outgoing_low - 10000))
+elif [ "$outgoing_high" -le 64511 ]; then port_base=$((outgoing_high + 1)); port_span=$((65535 - outgoing_high))
+else echo "no listening ports outside ip_local_port_range ($outgoing_low-$outgoing_high)" >&2; exit 1; fi
+
 free_port() {
   local candidate
   for _ in $(seq 50); do
-    candidate=$((20000 + RANDOM % 20000))
+    candidate=$((port_base + (RANDOM * 32768 + RANDOM) % port_span))
     if ! (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then echo "$candidate"; return; fi
   done
   echo "no free port" >&2; exit 1
@@ -39,11 +57,22 @@ secret_file=$work/server-secret.key
 # start_hub NAME FLAGS...: a hub on a free port; sets hub_port and hub_pid.
 start_hub() {
   local name=$1; shift
-  "$bin/tessarion-hub" --port 0 --secret-file "$secret_file" "$@" 2>"$work/$name.log" &
+  "$hub_binary" --port "$(free_port)" --secret-file "$secret_file" "$@" 2>"$work/$name.log" &
   hub_pid=$!; started+=("$hub_pid")
-  for _ in $(seq 200); do grep -q "listening on" "$work/$name.log" && break; sleep 0.05; done
-  hub_port=$(sed -n 's/.*listening on [^ ]*:\([0-9]*\).*/\1/p' "$work/$name.log" | head -n1)
-  [ -n "$hub_port" ] || { cat "$work/$name.log"; echo "hub $name did not start" >&2; exit 1; }
+  hub_port=
+  # Until the log names the port (a line read while being written may not name it yet), or the hub exits.
+  for _ in $(seq 600); do
+    hub_port=$(sed -nE 's/.*listening on [^ ]*:([0-9]+) \(.*/\1/p' "$work/$name.log" 2>/dev/null | head -n1)
+    [ -n "$hub_port" ] && break
+    kill -0 "$hub_pid" 2>/dev/null || { sleep 0.1; break; }
+    sleep 0.05
+  done
+  [ -n "$hub_port" ] || hub_port=$(sed -nE 's/.*listening on [^ ]*:([0-9]+) \(.*/\1/p' "$work/$name.log" | head -n1)
+  if [ -z "$hub_port" ]; then
+    cat "$work/$name.log"
+    kill -0 "$hub_pid" 2>/dev/null && echo "hub $name (pid $hub_pid) names no port" >&2 || echo "hub $name exited" >&2
+    exit 1
+  fi
 }
 
 # start_redis [FLAGS...]: sets redis_port and redis_pid.

@@ -65,6 +65,24 @@ std::optional<Board> boardFromLetter(std::string_view letter)
     return std::nullopt;
 }
 
+// The reasons a cheat report may give, as the game names its dropped claims; a report lists at most a
+// few of them, joined by ",".
+bool isCheatReason(std::string_view reason)
+{
+    constexpr std::size_t mostReasons = 8;
+    std::size_t count = 0;
+    for (std::size_t from = 0; from <= reason.size(); ++count) {
+        const std::size_t comma = std::min(reason.find(',', from), reason.size());
+        const std::string_view one = reason.substr(from, comma - from);
+        bool known = false;
+        for (const std::string_view name : {"rijec", "ponovo", "poeni", "prerano", "bonus", "nepotpuno", "broj"})
+            known = known || one == name;
+        if (!known || count == mostReasons) return false;
+        from = comma + 1;
+    }
+    return true;
+}
+
 bool isLanguage(std::string_view code)
 {
     for (const std::string_view known : {"en", "nj", "fr", "hr", "sr"}) {
@@ -195,11 +213,12 @@ private:
 };
 
 BackendService::BackendService(Storage& storage, std::string signingKey, std::string serverSecret, HashCost cost,
-    LoginLimiter& limiter, SignUpGate& gate, KnownLogins& known, UnixClock now)
+    Counters startingStock, LoginLimiter& limiter, SignUpGate& gate, KnownLogins& known, UnixClock now)
     : storage_(storage),
       signature_(std::move(signingKey)),
       tickets_(std::move(serverSecret)),
       hasher_(cost),
+      startingStock_(startingStock),
       limiter_(limiter),
       gate_(gate),
       known_(known),
@@ -219,7 +238,7 @@ std::optional<Reply> BackendService::handle(std::string_view path, std::string_v
         std::string_view path;
         Script script;
     };
-    static constexpr std::array<Route, 16> routes{{
+    static constexpr std::array<Route, 17> routes{{
         {"/getDataNovi.php", &BackendService::login},
         {"/getSesija.php", &BackendService::openSession},
         {"/getKartu.php", &BackendService::hubTicket},
@@ -236,6 +255,7 @@ std::optional<Reply> BackendService::handle(std::string_view path, std::string_v
         {"/ubaciUPrijatelje.php", &BackendService::acceptRequest},
         {"/izbrisiZahtjev.php", &BackendService::declineRequest},
         {"/brisiPrijatelja.php", &BackendService::removeFriend},
+        {"/prijaviVaranje.php", &BackendService::reportCheat},
     }};
     for (const Route& route : routes) {
         if (route.path != path) continue;
@@ -377,7 +397,7 @@ Reply BackendService::createAccount(Call& call)
     if (!gate_.admit(challenge, nonce) || !limiter_.admitSignUp(call.address(), device)) return word(greska);
     const auto hashed = hasher_.hash(digest);
     if (!hashed) return word(greska);
-    switch (storage_.createAccount(name, *hashed, device, now_())) {
+    switch (storage_.createAccount(name, *hashed, device, now_(), startingStock_)) {
         case Creation::Created:
             return word(ok);
         case Creation::NameTaken:
@@ -603,6 +623,24 @@ Reply BackendService::declineRequest(Call& call)
     call.inSession();
     if (!call.valid()) return word(greska);
     return written(storage_.declineRequest(call.sessionUse(name, now_()), requester), call, name, NotFoundAnswer::Nema);
+}
+
+Reply BackendService::reportCheat(Call& call)
+{
+    const std::string_view name = call.accountName("ID");
+    const std::string_view ticketText = call.text("mt");
+    const std::string_view reason = call.text("r");
+    call.signedOver("h", {name, ticketText});
+    if (!call.valid() || !isCheatReason(reason)) return word(greska);
+    // The match is one the hub gave this player, and the report names the other player of it.
+    const auto ticket = tickets_.readMatch(ticketText, now_());
+    if (!ticket || (ticket->idA != name && ticket->idB != name) || ticket->idA == ticket->idB) return word(greska);
+    call.inSession();
+    if (!call.valid()) return word(greska);
+    const std::int64_t now = now_();
+    const CheatReport report{ticketText.substr(ticketText.rfind('|') + 1), ticket->room,
+        ticket->idA == name ? ticket->idB : ticket->idA, reason, now};
+    return written(storage_.reportCheat(call.sessionUse(name, now), report), call, name, NotFoundAnswer::Greska);
 }
 
 Reply BackendService::removeFriend(Call& call)

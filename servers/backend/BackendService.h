@@ -50,9 +50,10 @@ public:
     static constexpr std::int64_t sessionSeconds = 30 * 86400;
 
     // storage, limiter, gate and known must outlive the service. signingKey is the request-signing key
-    // every game carries; serverSecret the one the backend and the hub nodes share (tickets).
+    // every game carries; serverSecret the one the backend and the hub nodes share (tickets). A new
+    // account gets the coins and power-ups of startingStock.
     BackendService(Storage& storage, std::string signingKey, std::string serverSecret, HashCost cost,
-        LoginLimiter& limiter, SignUpGate& gate, KnownLogins& known, UnixClock now = &systemUnixSeconds);
+        Counters startingStock, LoginLimiter& limiter, SignUpGate& gate, KnownLogins& known, UnixClock now = &systemUnixSeconds);
 
     // Handles one request to path (e.g. "/addPoeni.php") with its raw, still percent-encoded query
     // (the text after "?", possibly empty). Nothing when path is not one of the scripts. Any input the
@@ -120,11 +121,13 @@ private:
     Reply acceptRequest(Call& call);
     Reply declineRequest(Call& call);
     Reply removeFriend(Call& call);
+    Reply reportCheat(Call& call);
 
     Storage& storage_;
     Signature signature_;
     servers::Tickets tickets_;
     PasswordHasher hasher_;
+    Counters startingStock_;
     RecentLogins recentLogins_;
     LoginLimiter& limiter_;
     SignUpGate& gate_;

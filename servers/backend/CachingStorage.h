@@ -40,9 +40,9 @@ public:
 
     Lookup deviceHasAccount(std::string_view device) override { return store_.deviceHasAccount(device); }
     Creation createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
-        std::int64_t unixSeconds) override
+        std::int64_t unixSeconds, const Counters& start) override
     {
-        return store_.createAccount(name, passwordHash, device, unixSeconds);
+        return store_.createAccount(name, passwordHash, device, unixSeconds, start);
     }
     AccountLookup findAccount(std::string_view name) override { return store_.findAccount(name); }
     Change setPasswordHash(std::string_view name, std::string_view passwordHash) override
@@ -80,6 +80,10 @@ public:
         return store_.createSession(name, tokenHash, expiry, now);
     }
     Change useSession(const SessionUse& use) override { return store_.useSession(use); }
+    Change reportCheat(const SessionUse& use, const CheatReport& report) override
+    {
+        return store_.reportCheat(use, report);
+    }
     SequenceState sequenceState(const SessionUse& use) override { return store_.sequenceState(use); }
     Lookup hasLoginMark(std::string_view name, std::string_view mark) override
     {

@@ -139,6 +139,19 @@ constexpr std::array<const char*, PostgresStorage::schemaVersion> migrations{
         PRIMARY KEY (account, mark)
     );
     )sql",
+    // Players' reports of an opponent's impossible claims: one per match (its ticket's mac) and reporter.
+    R"sql(
+    CREATE TABLE cheat_reports (
+        match    TEXT NOT NULL,
+        reporter TEXT NOT NULL,
+        room     TEXT NOT NULL,
+        reported TEXT NOT NULL,
+        reason   TEXT NOT NULL,
+        at       BIGINT NOT NULL,
+        PRIMARY KEY (match, reporter)
+    );
+    CREATE INDEX cheat_reports_reported ON cheat_reports(reported, at);
+    )sql",
 };
 
 // The migration after which fillNameKeys gives existing accounts their name keys.
@@ -170,6 +183,7 @@ enum class Sql {
     DeleteFriendship,
     InsertSession,
     UseSession,
+    CheatReportInSession,
     SessionSeen,
     HasLoginMark,
     AddLoginMark,
@@ -256,6 +270,9 @@ const std::array<std::string, static_cast<std::size_t>(Sql::Count)> statementTex
     sql::deleteFriendship,
     std::string("WITH dropped AS (") + sql::dropExpiredSessions + ") " + sql::insertSession,
     sessionFirst(2) + sessionTaken,
+    // Answers, after whether the session took the use, 1 (kept now or before) once it did.
+    sessionFirst(7) + ", done AS (" + sql::insertCheatReport("EXISTS (SELECT 1 FROM used)") + " RETURNING 1)" +
+        sessionTaken + ", (SELECT count(*) FROM used)",
     sql::sessionSeen,
     sql::hasLoginMark,
     sql::addLoginMark,
@@ -765,11 +782,11 @@ Lookup PostgresStorage::deviceHasAccount(std::string_view device)
 }
 
 Creation PostgresStorage::createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
-    std::int64_t unixSeconds)
+    std::int64_t unixSeconds, const Counters& start)
 {
     const auto key = nameKey(name);
     if (!key) return Creation::Failed;
-    WriteJob job{Sql::InsertAccount, {name, passwordHash, device, unixSeconds, std::string_view(*key)}};
+    WriteJob job{Sql::InsertAccount, {name, passwordHash, device, unixSeconds, std::string_view(*key), start.coins, start.bombs, start.ice, start.earthquakes, start.hints}};
     write(job);
     if (!job.result) return Creation::Failed;
     return changedRows(job.result.get()) ? Creation::Created : Creation::NameTaken;
@@ -823,6 +840,13 @@ Change PostgresStorage::addScore(const SessionUse& use, Board board, std::string
             periodStart(Period::Week, unixSeconds), periodStart(Period::Month, unixSeconds),
             periodStart(Period::AllTime, unixSeconds), points, second, unixSeconds, matchTicket, use.tokenHash,
             use.sequence, use.now, use.renewedExpiry}};
+    write(job);
+    return inSession(job.result);
+}
+
+Change PostgresStorage::reportCheat(const SessionUse& use, const CheatReport& report)
+{
+    WriteJob job{Sql::CheatReportInSession, {use.name, report.match, report.room, report.reported, report.reason, report.at, use.tokenHash, use.sequence, use.now, use.renewedExpiry}};
     write(job);
     return inSession(job.result);
 }

@@ -22,7 +22,7 @@ namespace tessarion::backend {
 class PostgresStorage final : public Storage {
 public:
     // The schema this build creates and understands (kept in the table schema_version).
-    static constexpr int schemaVersion = 3;
+    static constexpr int schemaVersion = 4;
 
     // Connections that write the single-statement writes, several requests to a transaction.
     static constexpr int writerConnections = 8;
@@ -37,7 +37,7 @@ public:
 
     Lookup deviceHasAccount(std::string_view device) override;
     Creation createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
-        std::int64_t unixSeconds) override;
+        std::int64_t unixSeconds, const Counters& start) override;
     AccountLookup findAccount(std::string_view name) override;
     Change setPasswordHash(std::string_view name, std::string_view passwordHash) override;
     Change setAvatar(const SessionUse& use, std::int64_t avatar) override;
@@ -47,6 +47,7 @@ public:
     Change createSession(std::string_view name, std::string_view tokenHash, std::int64_t expiry,
         std::int64_t now) override;
     Change useSession(const SessionUse& use) override;
+    Change reportCheat(const SessionUse& use, const CheatReport& report) override;
     SequenceState sequenceState(const SessionUse& use) override;
     std::optional<Ranking> ranking(Board board, std::string_view language, Period period, std::int64_t periodStart,
         std::string_view ownName) override;

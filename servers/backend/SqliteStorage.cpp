@@ -127,6 +127,19 @@ constexpr std::array<const char*, SqliteStorage::schemaVersion> migrations{
         PRIMARY KEY (account, mark)
     ) WITHOUT ROWID;
     )sql",
+    // Players' reports of an opponent's impossible claims: one per match (its ticket's mac) and reporter.
+    R"sql(
+    CREATE TABLE cheat_reports (
+        match    TEXT NOT NULL,
+        reporter TEXT NOT NULL,
+        room     TEXT NOT NULL,
+        reported TEXT NOT NULL,
+        reason   TEXT NOT NULL,
+        at       INTEGER NOT NULL,
+        PRIMARY KEY (match, reporter)
+    ) WITHOUT ROWID;
+    CREATE INDEX cheat_reports_reported ON cheat_reports(reported, at);
+    )sql",
 };
 
 // tessarion_name_key(name) for the migration: the name's key, or NULL when it has none.
@@ -168,6 +181,7 @@ enum class Sql {
     UseSession,
     SessionSeen,
     InsertMatchScore,
+    InsertCheatReport,
     HasLoginMark,
     AddLoginMark,
     Begin,
@@ -214,6 +228,7 @@ const std::array<std::string, static_cast<std::size_t>(Sql::Count)> statementTex
     sql::sqliteParameters(sql::useSession()),
     sql::sqliteParameters(sql::sessionSeen),
     sql::sqliteParameters(sql::insertMatchScore),
+    sql::sqliteParameters(sql::insertCheatReport()),
     sql::sqliteParameters(sql::hasLoginMark),
     sql::sqliteParameters(sql::addLoginMark),
     "BEGIN IMMEDIATE",
@@ -542,7 +557,7 @@ Lookup SqliteStorage::deviceHasAccount(std::string_view device)
 }
 
 Creation SqliteStorage::createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
-    std::int64_t unixSeconds)
+    std::int64_t unixSeconds, const Counters& start)
 {
     const auto key = nameKey(name);
     if (!key) return Creation::Failed;
@@ -550,6 +565,7 @@ Creation SqliteStorage::createAccount(std::string_view name, std::string_view pa
     const bool committed = runWrite([&](Connection& connection) {
         Query query(connection, Sql::InsertAccount);
         query.bind(name).bind(passwordHash).bind(device).bind(unixSeconds).bind(*key);
+        query.bind(start.coins).bind(start.bombs).bind(start.ice).bind(start.earthquakes).bind(start.hints);
         if (!query.run()) return false;
         outcome = sqlite3_changes(connection.db()) > 0 ? Creation::Created : Creation::NameTaken;
         return outcome == Creation::Created;
@@ -868,6 +884,15 @@ Change SqliteStorage::changeInSession(const SessionUse& use, const std::function
         return outcome != Change::Failed;
     });
     return run == Change::Done ? outcome : run;
+}
+
+Change SqliteStorage::reportCheat(const SessionUse& use, const CheatReport& report)
+{
+    return changeInSession(use, [&](Connection& connection) {
+        Query insert(connection, Sql::InsertCheatReport);
+        insert.bind(use.name).bind(report.match).bind(report.room).bind(report.reported).bind(report.reason).bind(report.at);
+        return insert.run() ? Change::Done : Change::Failed;
+    });
 }
 
 Change SqliteStorage::declineRequest(const SessionUse& use, std::string_view requester)

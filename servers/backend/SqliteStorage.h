@@ -23,7 +23,7 @@ class SqliteStorage final : public Storage {
 public:
     bool reachable() override;
     // The schema this build creates and understands (kept in PRAGMA user_version).
-    static constexpr int schemaVersion = 3;
+    static constexpr int schemaVersion = 4;
 
     // Opens or creates the file, switches it to WAL and migrates it to schemaVersion. readers is the
     // number of connections kept for reading (at least 1); one more, on a thread of its own, serves
@@ -34,7 +34,7 @@ public:
 
     Lookup deviceHasAccount(std::string_view device) override;
     Creation createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
-        std::int64_t unixSeconds) override;
+        std::int64_t unixSeconds, const Counters& start) override;
     AccountLookup findAccount(std::string_view name) override;
     Change setPasswordHash(std::string_view name, std::string_view passwordHash) override;
     Change setAvatar(const SessionUse& use, std::int64_t avatar) override;
@@ -44,6 +44,7 @@ public:
     Change createSession(std::string_view name, std::string_view tokenHash, std::int64_t expiry,
         std::int64_t now) override;
     Change useSession(const SessionUse& use) override;
+    Change reportCheat(const SessionUse& use, const CheatReport& report) override;
     SequenceState sequenceState(const SessionUse& use) override;
     std::optional<Ranking> ranking(Board board, std::string_view language, Period period, std::int64_t periodStart,
         std::string_view ownName) override;

@@ -28,6 +28,11 @@ struct Counters {
     std::int64_t xp = 0;
 };
 
+// What a new account starts with unless the operator says otherwise (tessarion-backend --start-coins and
+// the like): the guests' stock of the game's build configuration (assets/config/README.md), so that a
+// player who signs up has what a guest has.
+inline constexpr Counters defaultStartingStock{.coins = 100, .bombs = 2, .ice = 2, .earthquakes = 2, .hints = 3};
+
 struct Account {
     std::string passwordHash;  // argon2id string, never the client's digest itself
     Counters counters;
@@ -67,6 +72,15 @@ struct SessionUse {
     std::int64_t sequence = 0;
     std::int64_t now = 0;
     std::int64_t renewedExpiry = 0;
+};
+
+// A player's report that the opponent of a match made claims the board did not allow.
+struct CheatReport {
+    std::string_view match;     // the mac of the match's ticket, which names one match
+    std::string_view room;      // the match's room
+    std::string_view reported;  // the ticket's other player
+    std::string_view reason;
+    std::int64_t at = 0;
 };
 
 // How many sequence numbers below the highest one seen a session still accepts once each, so that
@@ -128,10 +142,10 @@ public:
     virtual ~Storage() = default;
 
     virtual Lookup deviceHasAccount(std::string_view device) = 0;
-    // New accounts start with the default Counters and avatar 0. NameTaken when name, or another name
-    // with the same key (NameKey.h), has an account.
+    // A new account starts with the coins and power-ups of start, at level 1 with 0 XP and avatar 0.
+    // NameTaken when name, or another name with the same key (NameKey.h), has an account.
     virtual Creation createAccount(std::string_view name, std::string_view passwordHash, std::string_view device,
-        std::int64_t unixSeconds) = 0;
+        std::int64_t unixSeconds, const Counters& start) = 0;
     virtual AccountLookup findAccount(std::string_view name) = 0;
     virtual Change setPasswordHash(std::string_view name, std::string_view passwordHash) = 0;
     virtual Change setAvatar(const SessionUse& use, std::int64_t avatar) = 0;
@@ -144,6 +158,10 @@ public:
     // score of that match is already kept, or when there is no such account.
     virtual Change addScore(const SessionUse& use, Board board, std::string_view language, std::int64_t points,
         std::int64_t second, std::int64_t unixSeconds, std::string_view matchTicket = {}) = 0;
+
+    // Keeps use.name's report of one match (its reporter and match taken once): Done when it is kept, now
+    // or by an earlier request, so that a report sent again counts once.
+    virtual Change reportCheat(const SessionUse& use, const CheatReport& report) = 0;
 
     // A new session of name, kept as the hash of its token; the account's sessions that have expired
     // by now are dropped.

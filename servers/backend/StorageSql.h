@@ -11,9 +11,10 @@
 namespace tessarion::backend::sql {
 
 inline constexpr const char* deviceKnown = "SELECT 1 FROM accounts WHERE device = $1 LIMIT 1";
-// No row inserted means the name, or its key (NameKey.h), is taken.
+// No row inserted means the name, or its key (NameKey.h), is taken. $6 to $10: the starting stock.
 inline constexpr const char* insertAccount =
-    "INSERT INTO accounts (name, password, device, created, name_key) VALUES ($1, $2, $3, $4, $5) ON CONFLICT DO NOTHING";
+    "INSERT INTO accounts (name, password, device, created, name_key, coins, bombs, ice, earthquakes, hints) "
+    "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) ON CONFLICT DO NOTHING";
 inline constexpr const char* findAccount =
     "SELECT password, coins, bombs, ice, earthquakes, hints, level, xp, avatar FROM accounts WHERE name = $1";
 inline constexpr const char* accountId = "SELECT id FROM accounts WHERE name = $1";
@@ -87,6 +88,14 @@ inline constexpr const char* sessionSeen =
 // The match score of one player: $1 name, $2 the ticket's mac. No row inserted: already kept.
 inline constexpr const char* insertMatchScore =
     "INSERT INTO match_scores (ticket, name) VALUES ($2, $1) ON CONFLICT DO NOTHING";
+// A cheat report: $1 the reporter, $2 the match's mac, $3 the room, $4 the reported player, $5 the reason,
+// $6 the time; kept only when `when` holds, and once per match and reporter.
+inline std::string insertCheatReport(std::string_view when = "1 = 1")
+{
+    return "INSERT INTO cheat_reports (match, reporter, room, reported, reason, at) SELECT CAST($2 AS TEXT), "
+           "CAST($1 AS TEXT), CAST($3 AS TEXT), CAST($4 AS TEXT), CAST($5 AS TEXT), CAST($6 AS BIGINT) WHERE " +
+        std::string(when) + " ON CONFLICT DO NOTHING";
+}
 inline constexpr const char* hasLoginMark =
     "SELECT 1 FROM known_logins k JOIN accounts a ON a.id = k.account WHERE a.name = $1 AND k.mark = $2";
 // No row inserted means no such account (or the mark was there already).

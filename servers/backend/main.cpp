@@ -70,6 +70,10 @@ int main(int argc, char** argv)
     std::string secretFile;
     int hashOps = 2;
     int hashMemoryKib = 19 * 1024;
+    int startCoins = static_cast<int>(defaultStartingStock.coins), startBombs = static_cast<int>(defaultStartingStock.bombs),
+        startIce = static_cast<int>(defaultStartingStock.ice),
+        startEarthquakes = static_cast<int>(defaultStartingStock.earthquakes),
+        startHints = static_cast<int>(defaultStartingStock.hints);
     SignUpRules signUps;
     SignUpPace pace;
     std::string trustedProxies;
@@ -100,6 +104,11 @@ int main(int argc, char** argv)
     flags.addInt("sign-ups-per-minute", &pace.perMinute, "the service's usual sign-up pace, which the burst refills at",
         1, 1000000);
     flags.addInt("sign-up-max-bits", &pace.largestBits, "leading zero bits of the hardest sign-up challenge", 0, 32);
+    flags.addInt("start-coins", &startCoins, "coins a new account starts with", 0, 1000000);
+    flags.addInt("start-bombs", &startBombs, "bombs a new account starts with", 0, 1000);
+    flags.addInt("start-ice", &startIce, "ice a new account starts with", 0, 1000);
+    flags.addInt("start-earthquakes", &startEarthquakes, "earthquakes a new account starts with", 0, 1000);
+    flags.addInt("start-hints", &startHints, "hints a new account starts with", 0, 1000);
     flags.addString("trusted-proxy", &trustedProxies,
         "comma-separated addresses of reverse proxies whose X-Forwarded-For names the client");
     flags.addInt("metrics-port", &metricsPort,
@@ -173,8 +182,9 @@ int main(int argc, char** argv)
     }
     KnownLogins known(store, tickets, &BackendService::systemUnixSeconds);
     BackendService service(store, *key, *secret,
-        HashCost{static_cast<unsigned long long>(hashOps), static_cast<std::size_t>(hashMemoryKib) * 1024}, limiter,
-        gate, known);
+        HashCost{static_cast<unsigned long long>(hashOps), static_cast<std::size_t>(hashMemoryKib) * 1024},
+        Counters{.coins = startCoins, .bombs = startBombs, .ice = startIce, .earthquakes = startEarthquakes, .hints = startHints},
+        limiter, gate, known);
 
     const Readiness readiness(store);
     const auto handler = [&](std::string_view target, const std::string& address) {

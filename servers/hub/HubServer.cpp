@@ -2,6 +2,7 @@
 #include "HubServer.h"
 
 #include "RoomName.h"
+#include "base/Verify.h"
 #include "common/Log.h"
 #include "common/Metrics.h"
 
@@ -20,6 +21,17 @@ std::chrono::milliseconds sweepInterval(std::chrono::milliseconds shortestLimit)
     return std::clamp(quarter, std::chrono::milliseconds(50), std::chrono::milliseconds(1000));
 }
 
+// Output buffers kept for reuse: a pass that writes to a thousand receivers with a chunk each finds them
+// again in the next one.
+constexpr std::size_t outputPoolBytes = 64 * 1024 * 1024;
+// How long a flush pass waits for a connection whose input goes on in turns (see flushAll): relaying for
+// four times as long as the last pass took to write keeps the writes to a fifth of the time. Bounded in
+// time and in what waits, so that receivers wait little and none nears its cap while it waits (longer
+// waits gain little: what a thousand receivers hold then falls out of the processor's caches).
+constexpr int relayPerFlush = 4;
+constexpr std::chrono::milliseconds maxFlushDelay{5};
+constexpr std::size_t maxFlushBytes = 64 * 1024 * 1024;
+
 }  // namespace
 
 HubServer::HubServer(asio::io_context& io, Options options)
@@ -32,6 +44,7 @@ HubServer::HubServer(asio::io_context& io, Options options)
       hub_(Hub::Options{.announcedVersion = options_.announcedVersion,
           .newRoom = newRoomName,
           .tickets = std::make_shared<const servers::Tickets>(options_.secret)}),
+      pool_(outputPoolBytes),
       log_(options_.log)
 {
 }
@@ -197,8 +210,7 @@ std::size_t HubServer::onFrame(Session& session, FrameKind kind, std::string_vie
 
 void HubServer::scheduleFlush(std::shared_ptr<Session> session)
 {
-    // Frames queued while handling one read go out together: one write per receiver, of the few chunks its
-    // frames were copied into (see Session: copies, not a gathered write of many small shared frames).
+    // Frames queued while handling reads go out together: one gathered write per receiver (see Session).
     toFlush_.push_back(std::move(session));
     if (flushPosted_)
         return;
@@ -208,11 +220,24 @@ void HubServer::scheduleFlush(std::shared_ptr<Session> session)
 
 void HubServer::flushAll()
 {
+    Session::Clock::time_point now = Session::Clock::now();
+    // While a connection's input goes on in turns (a burst to a large channel), the pass waits until the
+    // loop has relayed for some times as long as the last pass took to write: a thousand receivers then
+    // each get one write of many turns' frames instead of one write per turn.
+    if (continuing_ > 0 && !flushSoon_ && queuedSinceFlush_ < maxFlushBytes &&
+        now - lastFlushEnd_ < std::min<Session::Clock::duration>(relayPerFlush * lastFlushCost_, maxFlushDelay)) {
+        asio::post(io_, [this] { flushAll(); });
+        return;
+    }
     flushPosted_ = false;
     std::vector<std::shared_ptr<Session>> batch;
     batch.swap(toFlush_);
     for (auto& session : batch)
         session->flush();
+    flushSoon_ = false;
+    queuedSinceFlush_ = 0;
+    lastFlushEnd_ = Session::Clock::now();
+    lastFlushCost_ = lastFlushEnd_ - now;
 }
 
 void HubServer::pauseReading(std::shared_ptr<Session> session, Session::Clock::time_point until)
@@ -245,13 +270,25 @@ void HubServer::resumeDue()
         session->resumeReading();
 }
 
-void HubServer::outputGrew(std::size_t bytes)
+void HubServer::countDelivery()
 {
-    static servers::Metrics::Counter& delivered =
-        servers::Metrics::counter("tessarion_hub_deliveries_total", "Payloads handed to connections to send.");
-    pendingOutput_ += bytes;
     ++deliveries_;
-    delivered.add();
+    // The shared counter is an atomic, whose every increment would wait for the copies before it: it is
+    // brought up to date once per turn of the loop instead of once per delivery.
+    if (deliveriesCounted_ == deliveries_ - 1) {
+        asio::post(io_, [this] {
+            static servers::Metrics::Counter& delivered =
+                servers::Metrics::counter("tessarion_hub_deliveries_total", "Payloads handed to connections to send.");
+            delivered.add(deliveries_ - deliveriesCounted_);
+            deliveriesCounted_ = deliveries_;
+        });
+    }
+}
+
+void HubServer::charge(std::size_t bytes)
+{
+    pendingOutput_ += bytes;
+    queuedSinceFlush_ += bytes;
     if (pendingOutput_ <= options_.outputBudget || trimPosted_)
         return;
     // Trimmed after the current routing step: closing sessions while a channel is being relayed to is safe,
@@ -260,9 +297,44 @@ void HubServer::outputGrew(std::size_t bytes)
     asio::post(io_, [this] { trimOutput(); });
 }
 
+void HubServer::outputGrew(std::size_t bytes)
+{
+    countDelivery();
+    charge(bytes);
+}
+
 void HubServer::outputShrank(std::size_t bytes)
 {
     pendingOutput_ -= std::min(bytes, pendingOutput_);
+}
+
+void HubServer::sharedFrameHeld(const SharedFrame& frame)
+{
+    countDelivery();
+    if (frame.get() != lastShared_) {
+        lastShared_ = frame.get();
+        lastHolders_ = &sharedHolders_[lastShared_];
+    }
+    charge(sizeof(OutputPiece) + (++*lastHolders_ == 1 ? frame->size() : 0));
+}
+
+void HubServer::sharedFrameReleased(const SharedFrame& frame)
+{
+    if (frame.get() != lastShared_) {
+        auto found = sharedHolders_.find(frame.get());
+        VERIFY(found != sharedHolders_.end(), "a shared frame released that was never held");
+        lastShared_ = frame.get();
+        lastHolders_ = &found->second;
+    }
+    std::size_t freed = sizeof(OutputPiece);
+    if (--*lastHolders_ == 0) {
+        // The address may come back with another frame once this one is freed.
+        sharedHolders_.erase(lastShared_);
+        lastShared_ = nullptr;
+        lastHolders_ = nullptr;
+        freed += frame->size();
+    }
+    outputShrank(freed);
 }
 
 void HubServer::trimOutput()
@@ -328,6 +400,7 @@ void HubServer::scheduleSweep()
         if (error || stopped_)
             return;
         sweepIdle();
+        pool_.trim();
         log_.tick();
         scheduleSweep();
     });

@@ -5,6 +5,7 @@
 #include "Cluster.h"
 #include "ConnectionLog.h"
 #include "Hub.h"
+#include "OutputPool.h"
 #include "ProxyHeaderReader.h"
 #include "Session.h"
 
@@ -73,9 +74,19 @@ public:
     void closeLater(std::shared_ptr<Session> session);
     // Stops reading `session` until `until` (too many frames); one timer serves all paused sessions.
     void pauseReading(std::shared_ptr<Session> session, Session::Clock::time_point until);
-    // A session's unsent output grew or shrank by this many bytes.
+    // A session's unsent output grew by a copied frame of this many bytes, or shrank by copied bytes written.
     void outputGrew(std::size_t bytes);
     void outputShrank(std::size_t bytes);
+    // A session holds, or no longer holds, a shared frame. The budget counts what is really held: the frame
+    // once while any session holds it, and each holder's piece of its output list.
+    void sharedFrameHeld(const SharedFrame& frame);
+    void sharedFrameReleased(const SharedFrame& frame);
+    OutputPool& outputPool() { return pool_; }
+    // A session holds enough output that it should not wait for a flush pass gathered over many turns.
+    void flushSoon() { flushSoon_ = true; }
+    // A session's input goes on in a later turn of the loop, or that turn began.
+    void inputContinues() { ++continuing_; }
+    void inputResumed() { --continuing_; }
 
 private:
     void accept();
@@ -87,6 +98,10 @@ private:
     // Closes the socket at once and logs why it was not served.
     void refuse(asio::ip::tcp::socket& socket, const asio::ip::tcp::endpoint& remote, std::string_view why);
     void flushAll();
+    // Counts one payload handed to a session.
+    void countDelivery();
+    // The sessions together hold this many bytes more; trims them when over the budget.
+    void charge(std::size_t bytes);
     // Closes the sessions holding the most unsent output until the total is well under the budget.
     void trimOutput();
     void armResumeTimer();
@@ -110,8 +125,20 @@ private:
     std::vector<std::shared_ptr<Session>> toFlush_;
     std::deque<std::shared_ptr<Session>> toClose_;
     bool flushPosted_ = false;
+    Session::Clock::time_point lastFlushEnd_{};
+    Session::Clock::duration lastFlushCost_{};
+    int continuing_ = 0;  // sessions whose input goes on in a turn already posted
+    bool flushSoon_ = false;
+    std::size_t queuedSinceFlush_ = 0;  // bytes charged since the last flush pass
+    OutputPool pool_;
+    // Holders of each shared frame some session holds, and the last one looked up (a frame goes to all the
+    // receivers of a channel one after another).
+    std::unordered_map<const std::string*, std::size_t> sharedHolders_;
+    const std::string* lastShared_ = nullptr;
+    std::size_t* lastHolders_ = nullptr;
     std::size_t pendingOutput_ = 0;
-    std::size_t deliveries_ = 0;  // payloads handed to sessions so far
+    std::size_t deliveries_ = 0;         // payloads handed to sessions so far
+    std::size_t deliveriesCounted_ = 0;  // of which the metric counts
     bool trimPosted_ = false;
     ConnectionLog log_;
     bool stopped_ = false;

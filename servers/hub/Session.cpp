@@ -2,8 +2,15 @@
 #include "Session.h"
 
 #include "HubServer.h"
+#include "base/Verify.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+
+#include <sys/socket.h>
+#include <sys/uio.h>
 
 namespace tessarion::hubserver {
 
@@ -11,17 +18,24 @@ namespace {
 
 // Reads per readiness event before other sessions get their turn.
 constexpr int maxReadsPerWakeup = 4;
+// Output below which a session is never near its cap.
+constexpr std::size_t smallOutput = 16 * 1024;
+// Output past which a session's next write should not wait for more (a quarter of the cap by default).
+constexpr std::size_t urgentOutput = 256 * 1024;
 
 }  // namespace
 
 Session::Session(HubServer& server, asio::ip::tcp::socket socket, ClientId id, Limits limits,
     const asio::ip::tcp::endpoint& client)
     : server_(server),
+      limits_(limits),
       socket_(std::move(socket)),
       id_(id),
-      limits_(limits),
       peer_(client.address().to_string() + ":" + std::to_string(client.port())),
-      address_(client.address().to_string()) {}
+      address_(client.address().to_string())
+{
+    VERIFY(limits_.maxPendingOutput >= smallOutput, "admit() reads the cap only past smallOutput");
+}
 
 void Session::start(const KeepAlive& keepAlive)
 {
@@ -68,10 +82,10 @@ void Session::onReadable(const std::error_code& error)
             close("read error");
             return;
         }
+        // Read again even after a short read: what arrived while this one was relayed then goes out in the
+        // same flush pass, in fewer and larger writes, at the cost of a read that finds nothing.
         if (!take(std::string_view(scratch.data(), n)))
             return;
-        if (n < scratch.size())
-            break;
     }
     waitForInput();
 }
@@ -112,7 +126,11 @@ bool Session::take(std::string_view bytes)
     }
     if (turnOver) {
         // Behind the handlers already due, so every other ready connection is read first.
-        asio::post(socket_.get_executor(), [self = shared_from_this()] { self->goOn(); });
+        server_.inputContinues();
+        asio::post(socket_.get_executor(), [self = shared_from_this()] {
+            self->server_.inputResumed();
+            self->goOn();
+        });
         return false;
     }
     return true;
@@ -152,7 +170,8 @@ bool Session::admit(std::size_t bytes)
 {
     if (closed_)
         return false;
-    if (pending_ + bytes > limits_.maxPendingOutput) {
+    // The cap is read only near it: it is not in the session's first cache line.
+    if (pending_ + bytes > smallOutput && pending_ + bytes > limits_.maxPendingOutput) {
         close("slow consumer");
         return false;
     }
@@ -163,30 +182,40 @@ void Session::deliver(std::string_view frame)
 {
     if (!admit(frame.size()))
         return;
-    if (queued_.empty() || queued_.back().shared || queued_.back().chunk.size() + frame.size() > chunkSize) {
-        queued_.emplace_back();
-        // Behind a write still in flight the output is backing up: take the whole chunk at once rather than
-        // grow it by copies. A connection that keeps up only holds what it was sent.
-        if (writeInFlight_)
-            queued_.back().chunk.reserve(std::max(chunkSize, frame.size()));
-    }
-    queued_.back().chunk.append(frame);
-    queued(frame.size());
+    OutputPool& pool = server_.outputPool();
+    if (out_.empty() && out_.capacity() == 0)
+        out_ = pool.takeList();
+    if (out_.empty() || out_.back().shared || out_.back().chunk.size() + frame.size() > OutputPool::chunkSize)
+        out_.push_back(OutputPiece{pool.takeChunk(), nullptr});
+    std::string& chunk = out_.back().chunk;
+    // Grown to powers of two, which the string keeps exactly, so that a chunk stays within the size the
+    // pool keeps (a chunk the pool gave back up would be taken from the allocator again).
+    std::size_t needed = chunk.size() + frame.size();
+    if (needed > chunk.capacity())
+        chunk.reserve(needed <= OutputPool::chunkSize ? std::bit_ceil(needed) : needed);
+    chunk.append(frame);
+    pending_ += frame.size();
+    server_.outputGrew(frame.size());
+    queued();
 }
 
 void Session::deliverShared(const SharedFrame& frame)
 {
     if (!admit(frame->size()))
         return;
-    queued_.push_back(Piece{{}, frame});
-    queued(frame->size());
+    if (out_.empty() && out_.capacity() == 0)
+        out_ = server_.outputPool().takeList();
+    out_.push_back(OutputPiece{{}, frame});
+    pending_ += frame->size();
+    server_.sharedFrameHeld(frame);
+    queued();
 }
 
-void Session::queued(std::size_t bytes)
+void Session::queued()
 {
-    pending_ += bytes;
-    server_.outputGrew(bytes);
-    if (!writeInFlight_ && !flushQueued_) {
+    if (pending_ >= urgentOutput)
+        server_.flushSoon();
+    if (!waitingToWrite_ && !flushQueued_) {
         flushQueued_ = true;
         server_.scheduleFlush(shared_from_this());
     }
@@ -195,49 +224,110 @@ void Session::queued(std::size_t bytes)
 void Session::flush()
 {
     flushQueued_ = false;
-    if (closed_ || writeInFlight_ || queued_.empty())
-        return;
-    writing_.swap(queued_);
-    buffers_.clear();
-    for (const Piece& piece : writing_)
-        buffers_.push_back(asio::buffer(piece.bytes().data(), piece.bytes().size()));
-    writeInFlight_ = true;
-    asio::async_write(socket_, buffers_, [self = shared_from_this()](const std::error_code& error, std::size_t) {
-        self->onWritten(error);
-    });
+    if (!closed_ && !waitingToWrite_ && first_ < out_.size())
+        writeOut();
 }
 
-void Session::onWritten(const std::error_code& error)
+void Session::writeOut()
 {
-    writeInFlight_ = false;
-    if (closed_)
-        return;
-    if (error) {
-        close("write error");
-        return;
+    // Written at once from the flush pass on the non-blocking socket: the memory is free again before the
+    // next frame is relayed, rather than held until a completion handler runs.
+    constexpr std::size_t maxPieces = 256;
+    while (first_ < out_.size()) {
+        std::array<iovec, maxPieces> pieces;
+        std::size_t count = 0;
+        std::size_t total = 0;
+        for (std::size_t i = first_; i < out_.size() && count < maxPieces; ++i, ++count) {
+            std::string_view bytes = out_[i].bytes();
+            if (i == first_)
+                bytes.remove_prefix(sentOfFirst_);
+            pieces[count] = iovec{const_cast<char*>(bytes.data()), bytes.size()};
+            total += bytes.size();
+        }
+        msghdr message{};
+        message.msg_iov = pieces.data();
+        message.msg_iovlen = count;
+        ssize_t sent = ::sendmsg(socket_.native_handle(), &message, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            close("write error");
+            return;
+        }
+        if (sent > 0)
+            consume(static_cast<std::size_t>(sent));
+        if (sent < 0 || static_cast<std::size_t>(sent) < total) {
+            // The kernel's buffer is full: the rest goes when the peer has read some.
+            waitingToWrite_ = true;
+            socket_.async_wait(asio::ip::tcp::socket::wait_write, [self = shared_from_this()](const std::error_code& error) {
+                self->waitingToWrite_ = false;
+                if (self->closed_)
+                    return;
+                if (error)
+                    self->close("write error");
+                else
+                    self->writeOut();
+            });
+            return;
+        }
     }
-    std::size_t written = 0;
-    for (const Piece& piece : writing_)
-        written += piece.bytes().size();
-    pending_ -= written;
-    server_.outputShrank(written);
-    writing_.clear();
-    if (!queued_.empty()) {
-        flush();
-        return;
+    quiet();
+}
+
+void Session::consume(std::size_t bytes)
+{
+    pending_ -= bytes;
+    std::size_t copied = 0;
+    while (bytes > 0) {
+        OutputPiece& piece = out_[first_];
+        std::size_t left = piece.bytes().size() - sentOfFirst_;
+        if (!piece.shared)
+            copied += std::min(bytes, left);
+        if (bytes < left) {
+            sentOfFirst_ += bytes;
+            break;
+        }
+        bytes -= left;
+        release(piece);
+        ++first_;
+        sentOfFirst_ = 0;
     }
-    // The connection went quiet: give back what a burst made the lists grow to.
-    std::vector<Piece>().swap(writing_);
-    std::vector<Piece>().swap(queued_);
-    std::vector<asio::const_buffer>().swap(buffers_);
+    server_.outputShrank(copied);
+    // A backlog that never empties must not keep the written pieces in front of it.
+    if (first_ >= 64 && first_ * 2 >= out_.size()) {
+        out_.erase(out_.begin(), out_.begin() + static_cast<std::ptrdiff_t>(first_));
+        first_ = 0;
+    }
+}
+
+void Session::release(OutputPiece& piece)
+{
+    if (piece.shared) {
+        server_.sharedFrameReleased(piece.shared);
+        piece.shared.reset();
+    } else {
+        server_.outputPool().giveChunk(std::move(piece.chunk));
+    }
+}
+
+void Session::quiet()
+{
+    out_.clear();
+    first_ = 0;
+    sentOfFirst_ = 0;
+    server_.outputPool().giveList(std::move(out_));
+    out_ = std::vector<OutputPiece>();
 }
 
 void Session::close(std::string_view reason)
 {
     if (closed_)
         return;
-    server_.outputShrank(pending_);
     closed_ = true;
+    resetOnClose_ = pending_ > 0;
+    // No write holds the output (writes complete in writeOut), so it goes back at once.
+    consume(pending_);
+    quiet();
     server_.forget(id_, reason);
     server_.closeLater(shared_from_this());
 }
@@ -247,11 +337,10 @@ void Session::closeSocket()
     std::error_code ignored;
     // Output still waiting means a peer that does not read: reset the connection, so that the kernel does
     // not keep what it holds for it while trying to deliver it after the close.
-    if (pending_ > 0)
+    if (resetOnClose_)
         socket_.set_option(asio::socket_base::linger(true, 0), ignored);
     else
         socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-    // The queue stays until the aborted write completes: its buffers point into the queued frames.
     socket_.close(ignored);
 }
 

@@ -4,6 +4,7 @@
 #include "FrameParser.h"
 #include "Hub.h"
 #include "KeepAlive.h"
+#include "OutputPool.h"
 
 #include <asio.hpp>
 
@@ -18,7 +19,8 @@ namespace tessarion::hubserver {
 
 class HubServer;
 
-class Session : public std::enable_shared_from_this<Session>, public Receiver {
+// Aligned to a cache line, whose first one holds what delivering a frame reads (see the members).
+class alignas(64) Session : public Receiver, public std::enable_shared_from_this<Session> {
 public:
     using Clock = std::chrono::steady_clock;
 
@@ -51,7 +53,8 @@ public:
     void deliver(std::string_view frame) override;
     // Keeps a reference to the frame instead of a copy.
     void deliverShared(const SharedFrame& frame) override;
-    // Writes everything queued so far in one write; called by the server's flush pass.
+    // Writes everything queued so far, many pieces per system call; what the kernel does not take waits
+    // for the socket to be writable. Called by the server's flush pass.
     void flush();
     // Stops serving the session, logs the reason once, and has the server forget it and close its socket
     // (both deferred: safe while the routing is iterating over a channel, and a thousand closes at once do
@@ -79,7 +82,14 @@ public:
 private:
     void waitForInput();
     void onReadable(const std::error_code& error);
-    void onWritten(const std::error_code& error);
+    // Writes until the output is empty or the kernel takes no more (then waits for writability).
+    void writeOut();
+    // Drops the first `bytes` of the output: they were written.
+    void consume(std::size_t bytes);
+    // Gives a piece's memory back: its chunk to the pool, its share of a shared frame to the server.
+    void release(OutputPiece& piece);
+    // The output is empty: the piece list goes back to the pool, so a quiet connection holds none.
+    void quiet();
     // Parses bytes (empty: what a pause left in the parser) into the routing. False when the session closed
     // or paused its reading, or left the rest for its next turn.
     bool take(std::string_view bytes);
@@ -88,10 +98,33 @@ private:
     // Updates the activity times after a read that did (or did not) complete a frame.
     void noteProgress(bool completedFrame);
 
+    // Whether `bytes` more may be queued; closes the session as a slow consumer when not.
+    bool admit(std::size_t bytes);
+    // Has what was just queued written in the next flush pass.
+    void queued();
+
+    // What delivering a frame reads comes first, within the session's first cache line (with the table
+    // pointer and the weak self-reference before it): a payload to a thousand receivers reads this of each,
+    // seldom in the cache.
     HubServer& server_;
+    std::size_t pending_ = 0;  // bytes in out_ not yet written
+    bool closed_ = false;
+    bool waitingToWrite_ = false;
+    bool flushQueued_ = false;
+    bool resetOnClose_ = false;  // output was still waiting when the session closed
+    // Output: pieces in order, the first `sentOfFirst_` bytes of out_[first_] already written. Frames are
+    // copied into chunks of at most chunkSize bytes taken from the server's pool: copies are cheaper than
+    // a gathered write of many small shared frames, and the chunks bound what growth costs (a backlog is
+    // never copied again to grow). A large frame to a large channel is a piece of its own, shared with the
+    // channel's other receivers. Chunks and the list go back to the pool once written, so an idle
+    // connection holds no buffer and a busy one reuses the memory of the turn before.
+    std::vector<OutputPiece> out_;
+    Limits limits_;
+    std::size_t first_ = 0;
+    std::size_t sentOfFirst_ = 0;
+
     asio::ip::tcp::socket socket_;
     ClientId id_;
-    Limits limits_;
     Clock::time_point windowStart_ = Clock::now();
     Clock::time_point turnEnds_;
     long workInWindow_ = 0;
@@ -101,30 +134,6 @@ private:
     Clock::time_point lastFrame_ = Clock::now();
     std::optional<Clock::time_point> frameStarted_;
     bool subscribed_ = false;
-
-    // Whether `bytes` more may be queued; closes the session as a slow consumer when not.
-    bool admit(std::size_t bytes);
-    // Counts `bytes` just queued and has them written in the next flush pass.
-    void queued(std::size_t bytes);
-
-    // Output: pieces being written, and pieces queued behind them. Frames are copied into chunks of at
-    // most chunkSize bytes: copies are cheaper than a gathered write of many small shared frames, and the
-    // chunks bound what growth costs (a backlog is never copied again to grow, which would stall the loop
-    // when a thousand receivers of one channel all grow at once). A large frame to a large channel is a
-    // piece of its own, shared with the channel's other receivers. An idle connection holds no buffer.
-    struct Piece {
-        std::string chunk;
-        SharedFrame shared;
-        std::string_view bytes() const { return shared ? std::string_view(*shared) : std::string_view(chunk); }
-    };
-    static constexpr std::size_t chunkSize = 64 * 1024;
-    std::vector<Piece> writing_;
-    std::vector<Piece> queued_;
-    std::vector<asio::const_buffer> buffers_;  // views of writing_ for the write in flight
-    std::size_t pending_ = 0;                  // bytes in writing_ and queued_
-    bool writeInFlight_ = false;
-    bool flushQueued_ = false;
-    bool closed_ = false;
 };
 
 }  // namespace tessarion::hubserver

@@ -18,6 +18,7 @@
 #include "platform/HttpClient.h"
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
+#include "platform/QuitSignal.h"
 #include "platform/Random.h"
 #include "platform/ValueEncryptor.h"
 #include "sound/Zvuk.h"
@@ -98,8 +99,10 @@ int main(int argc, char** argv)
     const std::string first = flags->screen.empty() ? engine.screens().first() : flags->screen;
     if (base::Status s = engine.loadScreenNow(first); !s) return fail(s.error());
 
+    platform::QuitSignal::install();
     for (std::int64_t frame = 0; !engine.quitting() && (flags->frames == 0 || frame < flags->frames); ++frame) {
-        engine.pollEvents();                 // window events into the input queue
+        engine.pollEvents();  // window events into the input queue
+        if (platform::QuitSignal::received()) engine.quit();
         engine.frame();                      // input, updates, timers, routines, drawing, a screen change
         platform::Audio::shared().update();  // the sound device once it has opened
         engine.present();                    // shows the frame and waits for the next one (in a window)
@@ -109,6 +112,9 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         }
     }
+    // A match in progress tells the opponent the player left; the hub connections close after what they
+    // still have to write.
+    engine.endApplication();
     // A save fired in the last frames still goes out: up to two seconds for requests in flight.
     platform::HttpClient::shared().finishInFlight(std::chrono::seconds(2));
     if (!engine.fatalError().empty()) return fail(engine.fatalError());

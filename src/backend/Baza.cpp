@@ -79,6 +79,15 @@ std::unique_ptr<BazaZahtjev> Baza::BrisiPrijatelja(const std::string& prijatelj)
         Zamjena::Ne);
 }
 
+platform::Routine Baza::PrijaviVaranje(std::string razlog)
+{
+    if (!RegistrovanIgrac() || Globals::kartaMeca.empty()) co_return;
+    // The entry keeps the match's ticket; the backend keeps one report of a match, so a resend counts once.
+    const auto upis = Upisi("prijaviVaranje",
+        BazaUrl::ZaOutbox(sifra).prijaviVaranje(Globals::igracID, Globals::kartaMeca, razlog), Zamjena::Ne);
+    co_await *upis;
+}
+
 platform::Routine Baza::OtvoriSesiju(std::string ime, std::string sifra, bool snimi)
 {
     Sesija::Zavrsi();

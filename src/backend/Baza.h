@@ -32,6 +32,9 @@ public:
     // Saves the decrypted coins and stocks with igracLevel and igracXP. Same gate as PosaljiPoene; the
     // answer is ignored.
     platform::Routine PosaljiData();
+    // Reports the opponent of the match Globals.kartaMeca for claims the board did not allow (`razlog`,
+    // see BazaUrl::prijaviVaranje). Same gate as PosaljiPoene; the answer is ignored.
+    platform::Routine PrijaviVaranje(std::string razlog);
 
     // The other writes, through the outbox for the account Globals.igracID (for a guest a request failed at
     // once, nothing kept): the request gives the answer of the first sending ("Greska" after a failure, or

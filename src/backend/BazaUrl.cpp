@@ -167,6 +167,11 @@ std::string BazaUrl::izbrisiZahtjev(std::string_view id, std::string_view posilj
     return Privatno(Pocetak("izbrisiZahtjev.php", "ID", id) + "&p=" + Kodiraj(posiljalac) + "&h=" + Potpis(posiljalac));
 }
 
+std::string BazaUrl::prijaviVaranje(std::string_view id, std::string_view kartaMeca, std::string_view razlog) const
+{
+    return Privatno(Pocetak("prijaviVaranje.php", "ID", id) + "&mt=" + Kodiraj(kartaMeca) + "&r=" + Kodiraj(razlog) + "&h=" + Potpis(std::string(id) + std::string(kartaMeca)));
+}
+
 std::string BazaUrl::brisiPrijatelja(std::string_view id, std::string_view prijatelj) const
 {
     return Privatno(Pocetak("brisiPrijatelja.php", "ID", id) + "&p=" + Kodiraj(prijatelj) + "&h=" + Potpis(std::string(id) + std::string(prijatelj)));

@@ -75,6 +75,9 @@ public:
     // Signed over the requester's name alone, whoever declines.
     std::string izbrisiZahtjev(std::string_view id, std::string_view posiljalac) const;
     std::string brisiPrijatelja(std::string_view id, std::string_view prijatelj) const;
+    // A report on the opponent of a match: the hub's match ticket as "&mt=", then why ("&r=", the
+    // reasons of the dropped claims joined by ","); signed over the id and the ticket.
+    std::string prijaviVaranje(std::string_view id, std::string_view kartaMeca, std::string_view razlog) const;
 
     // UTF-8 percent-encoding of a query value: every byte but letters, digits, "-", ".", "_", "~".
     static std::string Kodiraj(std::string_view vrijednost);

@@ -7,6 +7,7 @@
 #include "backend/MP_DodajPrijatelja.h"
 #include "backend/PrisustvoMeni.h"
 #include "backend/Tabela.h"
+#include "backend/ZnackaZahtjeva.h"
 #include "hub/PozivZaIgru.h"
 #include "platform/Engine.h"
 
@@ -22,6 +23,7 @@ void RegistrujKomponente(platform::Engine& engine)
     t.add<PrisustvoMeni>("PrisustvoMeni");
     t.add<Tabela>("Tabela");
     t.add<Kupi>("Kupi");
+    t.add<ZnackaZahtjeva>("ZnackaZahtjeva");
 }
 
 }  // namespace DrustvoEkrani

@@ -32,12 +32,15 @@ void Kupi::awake()
         const std::string red = kRedovi[i];
         n(red + "Txt", kolicinaTxt[i]);
         n("cena_" + red + "Txt", cijenaTxt[i]);
+        n("stanje_" + red + "Txt", stanjeTxt[i]);
         n(red + "BtnL", btnL[i]);
         n(red + "BtnD", btnD[i]);
         btnL[i]->setAction([this, i] { Zvuk::Play(efekat::tipka); Promijeni(static_cast<Stavka>(i), minus); });
         btnD[i]->setAction([this, i] { Zvuk::Play(efekat::tipka); Promijeni(static_cast<Stavka>(i), 0); });
     }
     n("kupiCoinsTxt", coinsTxt);
+    n("kupiCoinsNaslovTxt", coinsNaslovTxt);
+    n("kupiPorukaTxt", porukaTxt);
     n("resetBtn", resetBtn);
     n("kupiPotvrdi", kupiBtn);
     coinsMainTxt = engine().findComponent<platform::Label>("coinsTxt");
@@ -49,7 +52,16 @@ void Kupi::onEnable()
 {
     Drustvo::SakrijBaner();
     for (int i = 0; i < 4; ++i) cijenaTxt[i]->setText(std::to_string(Cijena(static_cast<Stavka>(i))));
+    Drustvo::Prevedi(coinsNaslovTxt, "Kupi.Preostalo");
     Reset_Click();
+}
+
+void Kupi::Poruka(const char* kljuc)
+{
+    if (*kljuc == '\0')
+        porukaTxt->setText("");
+    else
+        Drustvo::Prevedi(porukaTxt, kljuc);
 }
 
 void Kupi::onDisable() { Drustvo::PrikaziBaner(); }
@@ -68,11 +80,17 @@ int Kupi::Cijena(Stavka s) const
 void Kupi::Promijeni(Stavka s, int smjer)
 {
     if (smjer == minus) {
+        if (kolicina[s] <= 0) return;
         trenutniCoins += Cijena(s);
         kolicina[s] -= 1;
+        Poruka("");
+    } else if (trenutniCoins < Cijena(s)) {
+        Poruka("Kupi.NemaCoina");
+        return;
     } else {
         trenutniCoins -= Cijena(s);
         kolicina[s] += 1;
+        Poruka("");
     }
     IspisiKolicinu();
     ProvjeriStanje();
@@ -80,6 +98,7 @@ void Kupi::Promijeni(Stavka s, int smjer)
 
 void Kupi::Reset_Click()
 {
+    Poruka("");
     kolicina = {};
     trenutniCoins = sifra.DecryptInt(Globals::coins);
     IspisiKolicinu();
@@ -88,7 +107,11 @@ void Kupi::Reset_Click()
 
 void Kupi::IspisiKolicinu()
 {
-    for (int i = 0; i < 4; ++i) kolicinaTxt[i]->setText(std::to_string(kolicina[i]));
+    const std::string imas = Drustvo::Prevod("Kupi.Imas");
+    for (int i = 0; i < 4; ++i) {
+        kolicinaTxt[i]->setText(std::to_string(kolicina[i]));
+        stanjeTxt[i]->setText(imas + " " + std::to_string(sifra.DecryptInt(*Stanje(static_cast<Stavka>(i)))));
+    }
     coinsTxt->setText(std::to_string(trenutniCoins));
 }
 
@@ -97,7 +120,8 @@ void Kupi::ProvjeriStanje()
     bool ima = false, imaPlus = false;
     for (int i = 0; i < 4; ++i) {
         btnL[i]->setUsable(kolicina[i] > 0);
-        btnD[i]->setUsable(trenutniCoins >= Cijena(static_cast<Stavka>(i)));
+        // Beyond the coins it stays tappable, to say why it adds nothing, but shows faded.
+        btnD[i]->element().setAlpha(trenutniCoins >= Cijena(static_cast<Stavka>(i)) ? 1.0f : 0.45f);
         ima = ima || kolicina[i] != 0;
         imaPlus = imaPlus || kolicina[i] > 0;
     }
@@ -120,5 +144,7 @@ platform::Routine Kupi::KupiIzabrano()
     // Registered players only (a guest's counters live in memory); the panel stays until the save has been
     // answered, and a failed save goes with the next one.
     co_await baza.PosaljiData();
-    element().setActive(false);
+    // The panel stays, with the new stock and the coins left, and says that it is done.
+    Reset_Click();
+    Poruka("Kupi.Kupljeno");
 }

@@ -1,5 +1,6 @@
-// The store panel of the main menu: a basket of the four power-ups composed with plus and minus, the coins
-// that would remain, and the purchase in one step per counter, saved to the backend for a registered player.
+// The store panel of the main menu: the stock the player has, a basket of the four power-ups composed with
+// plus and minus, the coins that would remain, and the purchase in one step per counter, saved to the
+// backend for a registered player and confirmed on the panel. A "+" beyond the coins says so.
 #pragma once
 
 #include "backend/Baza.h"
@@ -48,8 +49,11 @@ private:
     void Promijeni(Stavka stavka, int smjer);
     int Cijena(Stavka stavka) const;
 
-    std::array<platform::Label*, 4> kolicinaTxt{}, cijenaTxt{};
+    // The line under the rows: why a "+" added nothing, or that the purchase went through (empty: nothing).
+    void Poruka(const char* kljuc);
+
+    std::array<platform::Label*, 4> kolicinaTxt{}, cijenaTxt{}, stanjeTxt{};
     std::array<platform::Button*, 4> btnL{}, btnD{};
-    platform::Label *coinsTxt = nullptr, *coinsMainTxt = nullptr;
+    platform::Label *coinsTxt = nullptr, *coinsMainTxt = nullptr, *coinsNaslovTxt = nullptr, *porukaTxt = nullptr;
     platform::Button *resetBtn = nullptr, *kupiBtn = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include "backend/Drustvo.h"
 #include "backend/Elementi.h"
+#include "backend/MPIzbor.h"
 #include "hub/AvatarSlika.h"
 #include "core/Globals.h"
 #include "platform/Button.h"
@@ -19,6 +20,7 @@ void ListaZahtjeva::awake()
     n("Zahtjev", Zahtjev);
     n("parent", parent);
     n("btnIzadjiZahtjeviTxt", btnIzadji);
+    n("nemaZahtjevaTxt", nemaZahtjeva);
     platform::Button* izadji = nullptr;
     n("btnIzadjiZahtjevi", izadji);
     pozivZaPrijateljstvo = engine().find("pozivZaPrijateljstvo");
@@ -29,7 +31,7 @@ void ListaZahtjeva::awake()
 void ListaZahtjeva::onEnable()
 {
     Drustvo::SakrijBaner();
-    Napravi();
+    Napravi(false);
 }
 
 void ListaZahtjeva::onDisable()
@@ -38,10 +40,12 @@ void ListaZahtjeva::onDisable()
     Drustvo::PrikaziBaner();
 }
 
-void ListaZahtjeva::Napravi()
+void ListaZahtjeva::Napravi(bool zatvoriPrazno)
 {
     Drustvo::Prevedi(btnIzadji, "Sve.Izadji");
-    if (Globals::zahtjevi.empty()) {
+    Drustvo::Prevedi(nemaZahtjeva, "ListaZahtjeva.Nema");
+    nemaZahtjeva->element().setActive(Globals::zahtjevi.empty());
+    if (Globals::zahtjevi.empty() && zatvoriPrazno) {
         btnIzadjiClick();
         return;
     }
@@ -71,15 +75,18 @@ void ListaZahtjeva::KreirajZahtjev(const std::string& ime, int slika)
 void ListaZahtjeva::PrihvatiClick(const std::string& ime)
 {
     startRoutine(UbaciZahtjev(ime), "UbaciZahtjev");
+    // The friend picker keeps its list for a while (one "PR" per 30 s): the new friend goes into it now.
+    if (auto it = Globals::zahtjevi.find(ime); it != Globals::zahtjevi.end())
+        if (MPIzbor* izbor = engine().findComponent<MPIzbor>("multiplayerMeni")) izbor->NoviPrijatelj(ime, it->second);
     Globals::zahtjevi.erase(ime);
-    Napravi();
+    Napravi(true);
 }
 
 void ListaZahtjeva::OdbijClick(const std::string& ime)
 {
     startRoutine(IzbrisiZahtjev(ime), "IzbrisiZahtjev");
     Globals::zahtjevi.erase(ime);
-    Napravi();
+    Napravi(true);
 }
 
 // The answer is not read; a request the backend did not record comes back with the next download.

@@ -30,10 +30,12 @@ public:
     Baza baza;
 
 private:
-    void Napravi();
+    // Shows a row per request; an empty list says that none wait, or closes once its last request is
+    // answered (zatvoriPrazno).
+    void Napravi(bool zatvoriPrazno);
     void Brisi();
 
     platform::Element *Zahtjev = nullptr, *parent = nullptr, *pozivZaPrijateljstvo = nullptr;
-    platform::Label* btnIzadji = nullptr;
+    platform::Label *btnIzadji = nullptr, *nemaZahtjeva = nullptr;
     std::vector<platform::Element*> zahtjevLista;
 };

@@ -169,15 +169,14 @@ void MPIzbor::LevelCPU_Click(int nivo)
     PostaviNivo();
 }
 
-void MPIzbor::Prijatelji_Classic_Click()
-{
-    Globals::tipIgre = 1;
-    PostaviVarijantu();
-}
+void MPIzbor::Prijatelji_Classic_Click() { IzaberiTip(1); }
 
-void MPIzbor::Prijatelji_Fun_Click()
+void MPIzbor::Prijatelji_Fun_Click() { IzaberiTip(2); }
+
+void MPIzbor::IzaberiTip(int tip)
 {
-    Globals::tipIgre = 2;
+    Globals::tipIgre = tip;
+    if (prijatelji->active()) Globals::tipIgrePrijatelj = tip;
     PostaviVarijantu();
 }
 
@@ -192,7 +191,7 @@ void MPIzbor::ProtivCPU_PocniIgru()
 
 void MPIzbor::PPrijatelja_ButtonClick()
 {
-    Globals::tipIgre = 2;
+    Globals::tipIgre = Globals::tipIgrePrijatelj;
     Globals::tipIgreMP = 2;
     osnovni->setActive(false);
     prijatelji->setActive(true);
@@ -203,7 +202,10 @@ void MPIzbor::PPrijatelja_ButtonClick()
         Globals::vrijemeIzmedjuPrijatelja = t;
         if (Globals::server) Globals::server->send(std::string(HubPoruke::PR));
     } else if (t - Globals::vrijemeIzmedjuPrijatelja < razmakPR) {
+        // The players online of the last "PR" still serve; the friends list is asked again, since a
+        // request accepted on either side since then adds a friend. Until it answers, the kept one shows.
         PrijateljiLista();
+        startRoutine(SkiniListuPrijatelja(false), "SkiniListuPrijatelja");
     } else {
         Globals::vrijemeIzmedjuPrijatelja = t;
         if (Globals::server) Globals::server->sendData(std::string(HubPoruke::PR), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
@@ -219,25 +221,31 @@ void MPIzbor::Prijatelji_Izadji_Click()
 
 void MPIzbor::Poruka(const char* kljuc) { porukaDijalog->get<PorukaDijalog>()->Prikazi(Drustvo::Prevod(kljuc)); }
 
-platform::Routine MPIzbor::SkiniListuPrijatelja()
+platform::Routine MPIzbor::SkiniListuPrijatelja(bool porukaGreske)
 {
     auto zahtjev = baza.posalji(baza.Adrese().listaPrijatelja(Globals::igracID));
     co_await *zahtjev;
     const std::string odgovor = zahtjev->odgovor();
     if (odgovor == "Greska") {
-        Poruka("MP.Greska.Greska");
-    } else if (odgovor == "NEMA") {
-        Globals::prijateljiLista.clear();
-        nemasPrijatelja->setActive(true);
+        if (porukaGreske) Poruka("MP.Greska.Greska");
     } else {
-        Globals::prijateljiLista = Prijatelji::CitajListu(odgovor);
-        nemasPrijatelja->setActive(false);
+        Globals::prijateljiLista = odgovor == "NEMA" ? std::vector<std::string>{} : Prijatelji::CitajListu(odgovor);
         PrijateljiLista();
     }
 }
 
+void MPIzbor::NoviPrijatelj(const std::string& ime, int slika)
+{
+    for (const std::string& unos : Globals::prijateljiLista)
+        if (Prijatelji::Unos(unos).first == ime) return;
+    Globals::prijateljiLista.push_back(ime + "#" + std::to_string(slika));
+    // Before the picker was first shown it has no rows to change.
+    if (prijatelji && prijatelji->activeInHierarchy()) PrijateljiLista();
+}
+
 void MPIzbor::PrijateljiLista()
 {
+    nemasPrijatelja->setActive(Globals::prijateljiLista.empty());
     BrisiRedove();
     for (const FBPrijatelji& p : Prijatelji::Redoslijed(Globals::prijateljiLista, Globals::prijateljiOnline))
         KreirajPrijatelja(p);

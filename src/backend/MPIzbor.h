@@ -43,9 +43,15 @@ public:
     void Prijatelji_Classic_Click();
     void Prijatelji_Fun_Click();
     void Prijatelji_Izadji_Click();
-    // Started by the main menu when the hub's "PR" answer has been stored in Globals.prijateljiOnline.
-    platform::Routine SkiniListuPrijatelja();
+    // Started by the main menu when the hub's "PR" answer has been stored in Globals.prijateljiOnline, and
+    // to refresh a kept list (porukaGreske false: a failure then leaves the kept list without a word).
+    platform::Routine SkiniListuPrijatelja(bool porukaGreske = true);
+    // Shows the kept list (Globals.prijateljiLista): a row per friend, or the no-friends text when it is
+    // empty.
     void PrijateljiLista();
+    // A request was accepted on the request list: the new friend joins the kept list, and the friend
+    // picker shows it if it is open.
+    void NoviPrijatelj(const std::string& ime, int slika);
     void KreirajPrijatelja(const FBPrijatelji& prijatelj);
     void PrijateljIzabranClick(const std::string& id);
     void PrijateljDeleteClick(const std::string& id, const std::string& slika);
@@ -56,6 +62,8 @@ public:
     Baza baza;
 
 private:
+    // The match type chosen on the friend picker or the computer panel; the friend picker's is kept.
+    void IzaberiTip(int tip);
     void PostaviVarijantu();
     void PostaviNivo();
     void BrisiRedove();

@@ -59,7 +59,11 @@ void Baneri::PrikaziMainMenu()
 
 void Baneri::PostaviMultiplayer(platform::Engine& engine)
 {
-    Globals::bannerMultiplayer = Napravi(engine, Konst::oglasBanner_Multiplayer(), {300, 250}, platform::AdPosition::Top);
+    // A large banner in the band above the lobby's waiting text and countdown (a medium rectangle there
+    // covered them; the bottom holds the give-up button once the opponent is found).
+    Globals::bannerMultiplayer = Napravi(engine, Konst::oglasBanner_Multiplayer(), {320, 100}, platform::AdPosition::Top);
+    // The languages promotion: the others would draw a player who waits for a match to another mode.
+    if (auto b = Globals::bannerMultiplayer.lock()) b->setPromotion(promocijaMultiplayera);
 }
 
 void Baneri::UnistiMultiplayer() { Unisti(Globals::bannerMultiplayer); }

@@ -25,8 +25,10 @@ public:
     static void SakrijMainMenu();
     static void PrikaziMainMenu();
 
-    // The matchmaking banner, 300 x 250 at the top: created anew, loaded and shown (any banner left is
-    // destroyed first).
+    // The matchmaking banner, 320 x 100 at the top, above the lobby's waiting text and countdown: created
+    // anew, loaded and shown (any banner left is destroyed first). It always shows promotion promocijaMultiplayera
+    // ("Reklama.3", the five languages), never one that draws the player to another mode.
     static void PostaviMultiplayer(platform::Engine& engine);
+    static constexpr int promocijaMultiplayera = 2;
     static void UnistiMultiplayer();
 };

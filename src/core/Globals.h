@@ -120,6 +120,11 @@ struct Globals {
     static inline std::map<std::string, std::string> pozivZaIgru;
     static inline std::string txtTrazimPrijatelja;
     static inline std::map<std::string, int> zahtjevi;
+    // A match offered the store for an empty power-up and the player took it: the main menu opens the
+    // store when it is next shown.
+    static inline bool otvoriProdavnicu = false;
+    // The match type last chosen on the friend picker (1 Classic, 2 Fun); the picker opens with it.
+    static inline int tipIgrePrijatelj = 2;
 
     // --- Backend configuration (ciphertext, decrypted before each request) ---
     // Base address of the web backend.

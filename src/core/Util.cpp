@@ -397,6 +397,8 @@ int Util::ProvjeriRezultat(const std::string& rijec)
     return 0;
 }
 
+int Util::PoeniRijeci(std::string_view rijec) { return static_cast<int>(utf8::length(rijec)); }
+
 std::string Util::Md5Sum(std::string_view tekst) { return platform::Md5::hex(tekst); }
 
 std::string Util::CheckInternet()

@@ -54,6 +54,8 @@ public:
     // 1, 2 or 3 when the traced text (display form) spells that hidden word and it was not found yet
     // (its found flag is then set); 0 otherwise. Matching is by letters, not by tiles.
     static int ProvjeriRezultat(const std::string& rijec);
+    // The points a found word gives: one per tile, so the characters of its stored form.
+    static int PoeniRijeci(std::string_view rijec);
     // Display form: "1" -> "LJ", "2" -> "NJ", "3" -> "DŽ".
     static std::string ZamjenaSlova(std::string_view rijec);
     // Clears dest, then appends every element of source.

@@ -1,6 +1,7 @@
 // The per-frame sending routines of the hub connections and the shared send lists.
 #include "hub/NoobHubSlanje.h"
 
+#include "core/Globals.h"
 #include "core/Util.h"
 #include "hub/NoobHub.h"
 #include "platform/Element.h"
@@ -34,6 +35,22 @@ void NoobHubSlanje::onDestroy()
 {
     if (prvi_)
         created = false;
+}
+
+void NoobHubSlanje::onQuit()
+{
+    if (!prvi_)
+        return;
+    for (const SaljiClass& zapis : poruke)
+        if (std::shared_ptr<NoobHub> server = zapis.server.lock(); server && zapis.poruka != "0")
+            server->send(zapis.poruka);
+    poruke.clear();
+    const auto rok = std::chrono::steady_clock::now() + rokGasenja;
+    for (const std::shared_ptr<NoobHub>& server : {Globals::server, Globals::server2})
+        if (server && server->socket_ready) {
+            server->tcp_socket.finish(rok);
+            server->socket_ready = false;
+        }
 }
 
 float NoobHubSlanje::sada() const

@@ -6,6 +6,7 @@
 #include "hub/SaljiClass.h"
 #include "platform/Component.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,6 +43,11 @@ public:
     void awake() override;
     void onEnable() override;
     void onDestroy() override;
+    // The application ends: what is queued is written once, without reconnecting, and both connections
+    // close so that it reaches the hub, waiting at most rokGasenja for that.
+    void onQuit() override;
+
+    static constexpr std::chrono::milliseconds rokGasenja{500};
 
     // After record i of poruke was written: an acknowledged one joins poslatePoruke unless a record with the
     // same text is already waiting, and counts as sending activity.

@@ -32,6 +32,11 @@ void PozivZaIgru::awake()
 void PozivZaIgru::onEnable()
 {
     ime->setPlainText(PozivZaIgruZapis::Polje("Ime"));
+    // Which kind of match the friend asks for.
+    if (platform::Element* t = element().find("pozivTip"))
+        if (auto* tip = t->get<platform::Label>())
+            if (auto it = Globals::prevod.find(PozivZaIgruZapis::TipIgre() == 1 ? "MP.Classic" : "MP.Fun"); it != Globals::prevod.end())
+                tip->setText(it->second);
     AvatarSlika::Postavi(engine(), *slika, PozivZaIgruZapis::Polje("Slika"));
 }
 

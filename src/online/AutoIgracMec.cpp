@@ -106,10 +106,11 @@ bool AutoIgracMec::NaIzboruModa()
 platform::Routine AutoIgracMec::Napadni(Mec& mec)
 {
     std::vector<const char*> mogu;
-    const std::pair<platform::Button*, const char*> dugmad[] = {
-        {mec.dugmeBomba, "dugmeBomba"}, {mec.dugmeLed, "dugmeLed"}, {mec.dugmeZemljotres, "dugmeZemljotres"}};
-    for (const auto& [dugme, ime] : dugmad)
-        if (dugme->usable())
+    // Only attacks in stock: a tap on an empty one offers the store instead.
+    const std::pair<platform::Label*, const char*> dugmad[] = {
+        {mec.brojBomba, "dugmeBomba"}, {mec.brojLed, "dugmeLed"}, {mec.brojZemljotres, "dugmeZemljotres"}};
+    for (const auto& [broj, ime] : dugmad)
+        if (broj->text() != "0")
             mogu.push_back(ime);
     if (mogu.empty())
         co_return;

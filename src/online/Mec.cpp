@@ -86,6 +86,12 @@ void Mec::bind(platform::LayoutBinder& b)
     b("greskaUKonekcijiTxt", greskaUKonekcijiTxt);
     b("prekinutaIgra", prekinutaIgra);
     b("prekinutaIgraTxt", prekinutaIgraTxt);
+    b("nemaZalihe", nemaZalihe);
+    b("nemaZaliheTxt", nemaZaliheTxt);
+    b("nemaZaliheDaTxt", nemaZaliheDaTxt);
+    b("nemaZaliheNeTxt", nemaZaliheNeTxt);
+    b("nemaZaliheDa", nemaZaliheDa_);
+    b("nemaZaliheNe", nemaZaliheNe_);
     b("funPanel", funPanel);
     b("funPanelCanvas", funPanelCanvas);
     b("dugmeBomba", dugmeBomba);
@@ -145,6 +151,8 @@ void Mec::start()
     dugmeLed->setAction([this] { Ispali_Led(); });
     dugmeZemljotres->setAction([this] { Ispali_Zemljotres(); });
     dugmePomoc->setAction([this] { Ispali_Pomoc(); });
+    nemaZaliheDa_->setAction([this] { TipkaZvuk(); NemaZalihe_DugmeDA(); });
+    nemaZaliheNe_->setAction([this] { TipkaZvuk(); nemaZalihe->setActive(false); });
     igra.Zvuk.Play = &Zvuk::Play;
     igra.Zvuk.Stop = &Zvuk::Stop;
     if (auto* bedz = animiraniPoeni->get<Poeni>())
@@ -197,6 +205,9 @@ void Mec::PostaviJezik()
     Prevedi(prekinutaIgraTxt, "Multi.PrekinutaIgra");
     Prevedi(greskaUKonekcijiTxt, "Multi.GreskaKonekcija");
     Prevedi(pozivZaIgruEkranText, "PozivZaIgru.U_toku_igre");
+    Prevedi(nemaZaliheTxt, "MP.NemaZalihe");
+    Prevedi(nemaZaliheDaTxt, "Sve.Da");
+    Prevedi(nemaZaliheNeTxt, "Sve.Ne");
     if (auto* t = svePogodjeno->find("krajIgreButonTxt"))
         Prevedi(t->get<platform::Label>(), "Multi.KrajIgreButton");
 }
@@ -269,6 +280,7 @@ void Mec::PocniRundu()
     if (igraSpremna)
         return;
     igraSpremna = true;
+    pocetakRunde = engine().time().realTime();
     jaZavrsio = suparnikZavrsio = false;
     cekanje->setActive(false);
     blokirajEkran->setActive(false);
@@ -311,7 +323,7 @@ void Mec::ObracunajPoene()
     int dobijeno = 0;
     if (n >= 1 && n <= 3) {
         Zvuk::Play(efekat::pogodjenaRijec);
-        dobijeno = static_cast<int>(utf8::length(Rijec(n)));
+        dobijeno = Util::PoeniRijeci(Rijec(n));
         sifra.Promijeni(Globals::poeni, dobijeno);
         igra.IscrtajCrticu(*rijecCrta[n - 1], *rijecTxt[n - 1], Rijec(n), *animiraniPoeni, *canvas, Igra::Strana::Igrac,
             rijecPodloga[n - 1]);

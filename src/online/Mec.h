@@ -47,6 +47,8 @@ public:
     void update() override;
     void onPause() override;
     void onResume() override;
+    // Closed mid-match (window, quit signal): the opponent is told the player left, as by the leave button.
+    void onQuit() override;
 
     // --- For the opponent ---
     // Draws the round's words and board into Globals::rijec1-3, the paths and mr. False when the word
@@ -73,6 +75,8 @@ public:
     void PrimiNapad(Smetnja smetnja);
     // The opponent left: the opponent-left panel (its OK wins the match).
     void SuparnikNapustio();
+    // The opponent's claims failed the checks too often: the match is won at once, whatever the round.
+    void PobjedaProtivVaralice();
     // The connection failed: every timer and routine stops and the connection-error panel shows `tekst`.
     void GreskaUKonekciji(const std::string& tekst);
     // A long pause ended the match for this player: the game-interrupted panel.
@@ -101,6 +105,9 @@ public:
     void Ispali_Led() { Ispali(Smetnja::Led); }
     void Ispali_Zemljotres() { Ispali(Smetnja::Zemljotres); }
     void Ispali_Pomoc();
+    // Offers the store (after the match) for a power-up with none left.
+    void PonudiProdavnicu();
+    void NemaZalihe_DugmeDA();
     void ProvjeriStanjeDugmica();
     void TipkaZvuk();
 
@@ -130,6 +137,9 @@ public:
     platform::Label* greskaUKonekcijiTxt = nullptr;
     platform::Element* prekinutaIgra = nullptr;
     platform::Label* prekinutaIgraTxt = nullptr;
+    // The store offer for a power-up with none left.
+    platform::Element* nemaZalihe = nullptr;
+    platform::Label *nemaZaliheTxt = nullptr, *nemaZaliheDaTxt = nullptr, *nemaZaliheNeTxt = nullptr;
     platform::Element *funPanel = nullptr, *funPanelCanvas = nullptr;
     platform::Button *dugmeBomba = nullptr, *dugmeLed = nullptr, *dugmeZemljotres = nullptr, *dugmePomoc = nullptr;
     platform::Label *brojBomba = nullptr, *brojLed = nullptr, *brojZemljotres = nullptr, *brojPomoc = nullptr;
@@ -161,6 +171,9 @@ public:
     bool vrijemeSuparnikIsteklo = false;
     // A round has started since the last round change.
     bool igraSpremna = false;
+    // Real time (engine seconds, pauses included) at which the current round began: the opponent's clock
+    // runs on while this application is paused.
+    double pocetakRunde = 0;
     bool jaZavrsio = false;
     // The opponent's three finds of this round are counted (a repeat must not count twice).
     bool suparnikZavrsio = false;
@@ -198,5 +211,5 @@ private:
     platform::TimerId timerSledecaRunda_ = 0;
     platform::Button *izlazakDa_ = nullptr, *izlazakNe_ = nullptr, *izlazDugme_ = nullptr,
                      *protivnikNapustioDugme_ = nullptr, *greskaDugme_ = nullptr, *prekinutaIgraDugme_ = nullptr,
-                     *krajDugme_ = nullptr;
+                     *krajDugme_ = nullptr, *nemaZaliheDa_ = nullptr, *nemaZaliheNe_ = nullptr;
 };

@@ -45,6 +45,8 @@ void Mec::ZavrsiRundu(Ishod ishod)
     if (rundaOdlucena)
         return;
     rundaOdlucena = true;
+    // The store offer never stays over the round's result.
+    nemaZalihe->setActive(false);
     // A clock-out wait still running belongs to this round: it must not act on the next round's count.
     stopRoutine("IstekloVrijeme");
     protivnik_->RundaGotova();
@@ -138,6 +140,15 @@ void Mec::ObavijestVeze(const std::string& tekst)
     obavijestVeze->setActive(!tekst.empty());
 }
 
+void Mec::PobjedaProtivVaralice()
+{
+    if (mecGotov)
+        return;
+    cancelTimer(timerSledecaRunda_);
+    rundaOdlucena = false;
+    ZavrsiRundu(PobjedaKraj);
+}
+
 void Mec::GreskaUKonekciji(const std::string& tekst)
 {
     vrijemeAktivno = false;
@@ -209,6 +220,12 @@ void Mec::IzlazakIzIgre_DugmeDA()
     vrijemeAktivno = false;
     protivnik_->Izlazak();
     engine().loadScreen(ImenaEkrana::GlavniMeni);
+}
+
+void Mec::onQuit()
+{
+    if (!mecGotov)
+        protivnik_->Izlazak();
 }
 
 void Mec::IzlazakIzIgre_DugmeNE()

@@ -29,15 +29,28 @@ void Mec::ProvjeriStanjeDugmica()
     for (int i = 0; i < 4; ++i) {
         const int broj = sifra.DecryptInt(*stanja[i]);
         dugmad[i].second->setText(std::to_string(broj));
-        dugmad[i].first->setUsable(broj > 0);
+        // An empty one stays tappable (it offers the store) but shows faded.
+        dugmad[i].first->element().setAlpha(broj > 0 ? 1.0f : 0.45f);
     }
+}
+
+void Mec::PonudiProdavnicu() { nemaZalihe->setActive(true); }
+
+void Mec::NemaZalihe_DugmeDA()
+{
+    Globals::otvoriProdavnicu = true;
+    nemaZalihe->setActive(false);
 }
 
 void Mec::Ispali(Smetnja smetnja)
 {
     // One attack per round: the blocker covers the buttons until the next round.
-    if (blokirajSmetnje->active() || sifra.DecryptInt(Stanje(smetnja)) <= 0)
+    if (blokirajSmetnje->active())
         return;
+    if (sifra.DecryptInt(Stanje(smetnja)) <= 0) {
+        PonudiProdavnicu();
+        return;
+    }
     sifra.Promijeni(Stanje(smetnja), -1);
     veze_->PosaljiData();
     protivnik_->Napad(smetnja);
@@ -47,8 +60,12 @@ void Mec::Ispali(Smetnja smetnja)
 
 void Mec::Ispali_Pomoc()
 {
-    if (smetnjaPomoc->active() || sifra.DecryptInt(Globals::stanjePomoc) <= 0)
+    if (smetnjaPomoc->active())
         return;
+    if (sifra.DecryptInt(Globals::stanjePomoc) <= 0) {
+        PonudiProdavnicu();
+        return;
+    }
     Zvuk::Play(efekat::pomoc);
     sifra.Promijeni(Globals::stanjePomoc, -1);
     veze_->PosaljiData();

@@ -1,8 +1,8 @@
-// The opponent through the hub: sending, the handshake, the poll and the online check.
+// The opponent through the hub: sending, the handshake and its deadlines, the poll with the checks of the
+// opponent's claims, and the online check.
 #include "online/MrezniProtivnik.h"
 
 #include "core/Globals.h"
-#include "core/Utf8.h"
 #include "core/Util.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
@@ -12,11 +12,9 @@
 #include "platform/Element.h"
 #include "platform/Engine.h"
 #include "online/ZavrsiliSteNivoMP.h"
-#include "single/Putanja.h"
 
 #include <algorithm>
 #include <cassert>
-#include <set>
 
 namespace {
 
@@ -65,6 +63,7 @@ MrezniProtivnik::MrezniProtivnik() : provjeraInterneta([] { return Util::CheckIn
 void MrezniProtivnik::Pocni(Mec& mec)
 {
     mec_ = &mec;
+    mec.every(0.25, 0.25, [this] { ProvjeriRok(); });
     mec.startRoutine(ProvjeraOnline(), "ProvjeraOnline");
     revans.Pocni(mec);
     if (auto* panel = mec.svePogodjeno->getInChildren<ZavrsiliSteNivoMP>())
@@ -93,14 +92,19 @@ void MrezniProtivnik::Posalji(std::string poruka) const
 void MrezniProtivnik::NovaRunda()
 {
     pocetakSpreman = true;
-    if (!Globals::igracStrana)
+    if (!Globals::igracStrana) {
+        // The generator's "Start" may have come while this side still showed the last round's result.
+        if (korak_ == Korak::Nista)
+            Cekaj(Korak::CekaStart);
         return;
+    }
     if (!mec_->NapraviTablu())
         return;
     Posalji(H::Spoji({H::Start, Globals::igracID, Globals::rijec1, Globals::rijec2, Globals::rijec3}));
     slova.clear();
     for (const std::string& s : mec_->mr)
         slova += s;
+    Cekaj(Korak::CekaPrStart);
 }
 
 void MrezniProtivnik::JaPogodio(int rijec, int poeni)
@@ -190,27 +194,6 @@ void MrezniProtivnik::ReceiveData()
     }
 }
 
-bool MrezniProtivnik::PrimiPut(std::string_view poruka, int rijec)
-{
-    const std::string& r = rijec == 1 ? Globals::rijec1 : rijec == 2 ? Globals::rijec2
-                                                                     : Globals::rijec3;
-    const std::size_t duzina = utf8::length(r);
-    std::vector<int> put;
-    for (std::size_t k = 2; k < duzina + 2; ++k) {
-        std::optional<int> polje = Broj(poruka, k, 1, 25);
-        if (!polje)
-            return false;
-        // A path visits distinct neighbouring tiles.
-        if (!put.empty() && (!Putanja::Susjedi(put.back(), *polje) || std::ranges::count(put, *polje) > 0))
-            return false;
-        put.push_back(*polje);
-    }
-    if (put.empty())
-        return false;
-    Put(rijec) = std::move(put);
-    return true;
-}
-
 void MrezniProtivnik::Primi(std::string_view poruka)
 {
     assert(mec_ && "Pocni comes first");
@@ -230,21 +213,26 @@ void MrezniProtivnik::Primi(std::string_view poruka)
     // Only the opponent of this match acts on it; a third id's payload is consumed without effect.
     if (*posiljalac != Globals::igracSuparnikID)
         return;
+    Cuo();
 
     if (kod == H::Start) {
-        // A board's words: 4 to 9 tiles each, 22 tiles together.
+        // Only the generator sends boards, and none replaces the board of a round in play.
+        if (Globals::igracStrana || m.mecGotov || (m.igraSpremna && !m.rundaOdlucena))
+            return;
         const auto r1 = H::Polje(poruka, 2), r2 = H::Polje(poruka, 3), r3 = H::Polje(poruka, 4);
-        auto duzina = [](std::optional<std::string_view> r) { return r ? utf8::length(*r) : 0; };
-        for (auto r : {r1, r2, r3})
-            if (duzina(r) < 4 || duzina(r) > 9)
-                return;
-        if (duzina(r1) + duzina(r2) + duzina(r3) != 22)
+        if (!r1 || !r2 || !r3 || !prijem_.Rijeci(*r1, *r2, *r3))
             return;
         Globals::rijec1 = *r1;
         Globals::rijec2 = *r2;
         Globals::rijec3 = *r3;
+        // The last round's paths are no board for these words.
+        for (int w = 1; w <= 3; ++w)
+            Put(w).clear();
+        Cekaj(Korak::CekaTablu);
         Posalji(H::Spoji({H::PrStart, Globals::igracID}));
     } else if (kod == H::PrStart) {
+        if (korak_ != Korak::CekaPrStart)
+            return;
         Posalji(H::Spoji({H::Start2, Globals::igracID, slova}));
         const std::string_view kodovi[] = {H::Start3, H::Start4, H::Start5};
         for (int w = 1; w <= 3; ++w) {
@@ -257,39 +245,57 @@ void MrezniProtivnik::Primi(std::string_view poruka)
             }
             Posalji(std::move(p));
         }
+        Cekaj(Korak::CekaSinh1);
     } else if (kod == H::Start2) {
-        const std::optional<std::string_view> tabla = H::Polje(poruka, 2);
-        if (!tabla || utf8::length(*tabla) != 25)
+        if (korak_ != Korak::CekaTablu)
             return;
-        m.PrikaziSlova(*tabla);
+        prijem_.Slova(H::Polje(poruka, 2).value_or(std::string_view()));
+        PrimiDioTable();
     } else if (kod == H::Start3 || kod == H::Start4 || kod == H::Start5) {
-        const int rijec = kod == H::Start3 ? 1 : kod == H::Start4 ? 2
-                                                                  : 3;
-        if (PrimiPut(poruka, rijec) && rijec == 3)
-            Posalji(H::Spoji({H::Sinh1, Globals::igracID}));
+        if (korak_ != Korak::CekaTablu)
+            return;
+        prijem_.Put(poruka, kod == H::Start3 ? 1 : kod == H::Start4 ? 2
+                                                                    : 3);
+        PrimiDioTable();
     } else if (kod == H::Sinh1) {
+        if (korak_ != Korak::CekaSinh1)
+            return;
         Posalji(H::Spoji({H::Sinh2, Globals::igracID}));
         m.UbaciSlovaUMrezu();
+        Cekaj(Korak::CekaPocni);
         ZapocniPocetak();
     } else if (kod == H::Sinh2) {
+        if (korak_ != Korak::CekaSinh2)
+            return;
+        Cekaj(Korak::CekaPocni);
         ZapocniPocetak();
     } else if (kod == H::Pocni) {
         primioPocetak = true;
-    } else if (kod == H::Pog) {
-        const auto poeni = Broj(poruka, 2, 0, 25);
-        const auto rijec = Broj(poruka, 3, 1, 3);
-        if (poeni && rijec)
-            m.SuparnikPogodio(*rijec, *poeni);
-    } else if (kod == H::PogSve) {
-        if (const auto bonus = Broj(poruka, 2, 0, 61))
-            m.SuparnikZavrsio(*bonus);
-    } else if (kod == H::VrIst) {
-        if (const auto n = Broj(poruka, 2, 0, 3))
-            m.SuparnikuIstekloVrijeme(*n);
+    } else if (kod == H::Pog || kod == H::PogSve || kod == H::VrIst) {
+        // Claims belong to a round in play, and none counts once the match is over.
+        if (!m.igraSpremna || m.mecGotov)
+            return;
+        if (kod == H::Pog) {
+            const auto poeni = H::PoljeBroj(poruka, 2);
+            const auto rijec = H::PoljeBroj(poruka, 3);
+            if (poeni && rijec && Vjeruj(Provjera().Pogodak(*rijec, *poeni, SekundiRunde())))
+                m.SuparnikPogodio(*rijec, *poeni);
+        } else if (kod == H::PogSve) {
+            const auto bonus = H::PoljeBroj(poruka, 2);
+            // Sent when it was last heard before a stall, at the earliest: what the link held back does not
+            // cost the bonus.
+            if (bonus && Vjeruj(Provjera().Zavrsio(*bonus, std::max(0.0, SekundiRunde() - Zastoj()))))
+                m.SuparnikZavrsio(*bonus);
+        } else if (const auto n = Broj(poruka, 2, 0, 3)) {
+            // The clock-out waits for this count: a wrong one is counted, and the finds believed stand.
+            const int vjerovano = Provjera().pogodjeno();
+            (void)Vjeruj(Provjera().Isteklo(*n));
+            if (!m.mecGotov)
+                m.SuparnikuIstekloVrijeme(vjerovano);
+        }
     } else if (kod == H::Izl && H::Polje(poruka, 2) == izlazakZbogTisine) {
         // The opponent gave up waiting for this player: the match is lost here, not won.
-        const bool mreza = provjeraInterneta().find(NoobHubSlanje::oznakaInterneta) != std::string::npos;
-        m.GreskaUKonekciji(mreza ? serverNedostupan : provjeriteInternet);
+        m.GreskaUKonekciji(TekstGreske());
     } else if (kod == H::Izl || kod == H::PrOd) {
         if (m.mecGotov)
             revans.Odbijen();
@@ -305,6 +311,94 @@ void MrezniProtivnik::Primi(std::string_view poruka)
     }
 }
 
+void MrezniProtivnik::Cekaj(Korak korak)
+{
+    korak_ = korak;
+    rok_ = mec_->engine().time().gameTime() + rokKoraka;
+}
+
+void MrezniProtivnik::ProvjeriRok()
+{
+    Mec& m = *mec_;
+    if (korak_ == Korak::Nista || m.mecGotov)
+        return;
+    // A round in play has nothing left to wait for.
+    if (m.igraSpremna && !m.rundaOdlucena) {
+        korak_ = Korak::Nista;
+        return;
+    }
+    if (m.engine().time().gameTime() > rok_) {
+        korak_ = Korak::Nista;
+        m.GreskaUKonekciji(TekstGreske());
+    }
+}
+
+std::string MrezniProtivnik::TekstGreske() const
+{
+    const bool mreza = provjeraInterneta().find(NoobHubSlanje::oznakaInterneta) != std::string::npos;
+    return mreza ? serverNedostupan : provjeriteInternet;
+}
+
+void MrezniProtivnik::PrimiDioTable()
+{
+    if (!prijem_.Cijela())
+        return;
+    for (int w = 1; w <= 3; ++w)
+        Put(w) = prijem_.put(w);
+    slova = prijem_.slova();
+    mec_->PrikaziSlova(slova);
+    prijem_.Isprazni();
+    Cekaj(Korak::CekaSinh2);
+    Posalji(H::Spoji({H::Sinh1, Globals::igracID}));
+}
+
+ProvjeraPogodaka& MrezniProtivnik::Provjera()
+{
+    if (rundaProvjere_ != mec_->runda) {
+        rundaProvjere_ = mec_->runda;
+        provjera_.NovaRunda({Globals::rijec1, Globals::rijec2, Globals::rijec3});
+    }
+    return provjera_;
+}
+
+void MrezniProtivnik::Cuo()
+{
+    const double sada = mec_->engine().time().realTime();
+    if (zadnjiPrijem_ && sada - *zadnjiPrijem_ > granicaZastoja)
+        zastoj_ = {*zadnjiPrijem_, sada};
+    zadnjiPrijem_ = sada;
+}
+
+double MrezniProtivnik::Zastoj() const
+{
+    const double sada = mec_->engine().time().realTime();
+    return zastoj_ && sada - zastoj_->second <= prijemPoslijeZastoja ? zastoj_->second - zastoj_->first : 0;
+}
+
+double MrezniProtivnik::SekundiRunde() const
+{
+    return mec_->engine().time().realTime() - mec_->pocetakRunde;
+}
+
+bool MrezniProtivnik::Vjeruj(std::optional<ProvjeraPogodaka::Razlog> provjera)
+{
+    if (!provjera)
+        return true;
+    Mec& m = *mec_;
+    if (static_cast<int>(provjera_.odbijeni().size()) < ProvjeraPogodaka::granica || m.mecGotov)
+        return false;
+    std::string razlog;
+    for (ProvjeraPogodaka::Razlog r : provjera_.odbijeni()) {
+        if (!razlog.empty())
+            razlog += ',';
+        razlog += ProvjeraPogodaka::Tekst(r);
+    }
+    if (Globals::ulogovan && !Globals::ulogovanKaoGost)
+        m.veze().PrijaviVaranje(razlog);
+    m.PobjedaProtivVaralice();
+    return false;
+}
+
 void MrezniProtivnik::ZapocniPocetak()
 {
     if (!mec_->routineRunning("Pocetak"))
@@ -318,9 +412,12 @@ platform::Routine MrezniProtivnik::Pocetak()
         co_await platform::seconds(0.1);
     pocetakSpreman = false;
     Posalji(H::Spoji({H::Pocni, Globals::igracID}));
+    // The other side started when it sent its Pocni: looked for every frame (not every 0.1 s), so that
+    // the two clocks start within a frame of the payload's arrival and show the same second.
     while (!primioPocetak)
-        co_await platform::seconds(0.1);
+        co_await platform::nextFrame();
     primioPocetak = false;
+    korak_ = Korak::Nista;
     mec_->PocniRundu();
 }
 
@@ -348,8 +445,7 @@ void MrezniProtivnik::IstekaoRok()
         mec_->SuparnikNapustio();
         return;
     }
-    const bool mreza = provjeraInterneta().find(NoobHubSlanje::oznakaInterneta) != std::string::npos;
-    mec_->GreskaUKonekciji(mreza ? serverNedostupan : provjeriteInternet);
+    mec_->GreskaUKonekciji(TekstGreske());
 }
 
 platform::Routine MrezniProtivnik::ProvjeraOnline()

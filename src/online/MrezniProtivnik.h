@@ -4,7 +4,9 @@
 // (ProvjeraOnline).
 #pragma once
 
+#include "online/PrijemTable.h"
 #include "online/Protivnik.h"
+#include "online/ProvjeraPogodaka.h"
 #include "online/Revans.h"
 #include "platform/Routine.h"
 
@@ -27,6 +29,13 @@ public:
     static constexpr std::string_view izlazakZbogTisine = "T";
     // Seconds of pause after which a started match is lost to the pausing player.
     static constexpr int granicaPauze = 30;
+    // Game seconds within which each next step of the round start must come, or the match ends with the
+    // connection-error panel.
+    static constexpr double rokKoraka = 10;
+    // Seconds without any payload of the opponent that make a stalled link (its "Tu" comes every 2 s), and
+    // how long after it ends what arrives counts as held back by it.
+    static constexpr double granicaZastoja = 3;
+    static constexpr double prijemPoslijeZastoja = 1;
     // The connection-error texts: the probe reached the network, or it did not.
     static constexpr const char* serverNedostupan = "Server je trenutno\nnedostupan";
     static constexpr const char* provjeriteInternet = "Proverite Vašu internet\nkonekciju";
@@ -53,7 +62,9 @@ public:
     // it handled ("0|0").
     void ReceiveData();
     // Applies one payload of the other client to the match. Anything malformed (missing fields, numbers
-    // that are not numbers or out of range, a board or a path that cannot be) is consumed without effect.
+    // that are not numbers or out of range, a start step out of turn) is consumed without effect; a board
+    // that is not whole is never played; a claim the board does not allow (ProvjeraPogodaka) is dropped
+    // and counted, and the third such ends the match as won, reported to the backend.
     void Primi(std::string_view poruka);
 
     // The connectivity probe (Util::CheckInternet unless replaced): a page holding "schema.org/WebPage"
@@ -72,11 +83,40 @@ public:
     // The rematch offered on the match-end panel.
     Revans revans;
 
+    // The claims of the opponent checked so far in the match.
+    const ProvjeraPogodaka& provjera() const { return provjera_; }
+
 private:
+    // Where the round start stands: the step this side waits for next.
+    enum class Korak { Nista,
+        CekaStart,
+        CekaPrStart,
+        CekaTablu,
+        CekaSinh1,
+        CekaSinh2,
+        CekaPocni };
+
     // Queues `poruka` on the match connection in acknowledged mode.
     void Posalji(std::string poruka) const;
-    // "Start3" to "Start5": the path of word `rijec` from fields 2 to its length + 1.
-    bool PrimiPut(std::string_view poruka, int rijec);
+    // The next step to wait for, due within rokKoraka from now.
+    void Cekaj(Korak korak);
+    // Every quarter second: a step overdue ends the match with the connection-error panel.
+    void ProvjeriRok();
+    // A piece of the board came: once it is whole it becomes the round's, and "Sinh1" goes.
+    void PrimiDioTable();
+    // The claim checks, begun anew for each round.
+    ProvjeraPogodaka& Provjera();
+    // What the checks said of one claim: true when it holds; false when it was dropped, and the third drop
+    // wins the match and reports it.
+    bool Vjeruj(std::optional<ProvjeraPogodaka::Razlog> provjera);
+    // Seconds since the round began, pauses of this application included.
+    double SekundiRunde() const;
+    // A payload of the opponent arrived now.
+    void Cuo();
+    // The length of the stall that just ended (the link held back what arrives now), else 0.
+    double Zastoj() const;
+    // The connection-error text the probe gives.
+    std::string TekstGreske() const;
     void ZapocniPocetak();
     platform::Routine Pocetak();
     platform::Routine ProvjeraOnline();
@@ -89,4 +129,13 @@ private:
     void ZatvoriVezuMeca(bool saIzlaskom);
 
     Mec* mec_ = nullptr;
+    Korak korak_ = Korak::Nista;
+    double rok_ = 0;
+    PrijemTable prijem_;
+    ProvjeraPogodaka provjera_;
+    // The round whose words provjera_ checks against.
+    int rundaProvjere_ = 0;
+    // When the opponent was last heard, and the last stall: last heard before it, heard again.
+    std::optional<double> zadnjiPrijem_;
+    std::optional<std::pair<double, double>> zastoj_;
 };

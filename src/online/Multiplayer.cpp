@@ -1,6 +1,8 @@
 // The matchmaking screen.
 #include "online/Multiplayer.h"
 
+#include "localization/Jezik.h"
+
 #include "core/Baneri.h"
 #include "core/Globals.h"
 #include "core/ImenaEkrana.h"
@@ -56,6 +58,10 @@ void Multiplayer::bind(platform::LayoutBinder& b)
     b("cekanjeTxt", cekanjeTxt);
     b("odustaniTxt", odustaniTxt);
     b("odustaniDugme", odustaniDugme);
+    b("racunarDugme", racunarDugme);
+    b("jezikDugme", jezikDugme);
+    b("racunarTxt", racunarTxt);
+    b("jezikDugmeTxt", jezikDugmeTxt);
 }
 
 int Multiplayer::OdrediTrazeniNivoProtivnika(bool pocniPonovo)
@@ -83,6 +89,13 @@ void Multiplayer::start()
     for (platform::Element* dio : {igracPanel, pozadinaTrazenje, pozadinaStart})
         PracenjePrsta::OdrediVelicinuPolja(*dio, e.screenWidth(), e.screenHeight());
     odustaniDugme->setAction([this] { TipkaZvuk(); Odustani_Click(); });
+    racunarDugme->setAction([this] {
+        TipkaZvuk();
+        NapustiMec();
+        if (igrajProtivRacunara) igrajProtivRacunara(engine());
+    });
+    jezikDugme->setAction([this] { TipkaZvuk(); TraziNaEngleskom(); });
+    SakrijPonudu();
 
     nasaoProtivnika = primioIme = vrijemeAkt = false;
     brojPokusaja = 0;
@@ -105,6 +118,7 @@ void Multiplayer::start()
                 PokreniTrazenje();
                 PosaljiMO(false);
                 timerPokusaj_ = every(10, 10, [this] { PokusajOpet(); });
+                timerPonuda_ = after(cekanjeUJeziku, [this] { PonudiDrugo(); });
             } else {
                 const bool pozivalac = Globals::tipIgreMP == 2;
                 Cekanje(pozivalac ? "MP.CekamPrijatelja" : "MP.CekamPocetak", false);
@@ -126,6 +140,36 @@ void Multiplayer::start()
     if (!Globals::igracSlika.empty())
         igrac1Slika->setImage(Globals::igracSlika);
     timerServer1_ = every(0.001, 0.2, [this] { ReceiveDataServer1(); });
+}
+
+void Multiplayer::PonudiDrugo()
+{
+    if (nasaoProtivnika) return;
+    Cekanje("Multi.NemaUJeziku", false);
+    if (const std::string t = Tekst("MP.Kompjutera"); !t.empty()) racunarTxt->setText(t);
+    if (const std::string t = Tekst("Multi.TraziEngleski"); !t.empty()) jezikDugmeTxt->setText(t);
+    racunarDugme->element().setActive(static_cast<bool>(igrajProtivRacunara));
+    jezikDugme->element().setActive(Globals::jezik != "EN");
+}
+
+void Multiplayer::SakrijPonudu()
+{
+    racunarDugme->element().setActive(false);
+    jezikDugme->element().setActive(false);
+}
+
+void Multiplayer::TraziNaEngleskom()
+{
+    // The boards of the match come from the English lists (the other side's language); the interface keeps
+    // its own, and the main menu sets the stored language again when the match is over.
+    Globals::jezik = "EN";
+    if (const auto* alfabet = Jezik::Alfabet("EN")) Globals::alfabet = *alfabet;
+    SakrijPonudu();
+    Cekanje("MP.Trazim", false);
+    brojPokusaja = 0;
+    PokusajOpet();
+    cancelTimer(timerPonuda_);
+    timerPonuda_ = after(cekanjeUJeziku, [this] { PonudiDrugo(); });
 }
 
 void Multiplayer::PrazanProtivnik()
@@ -272,6 +316,7 @@ void Multiplayer::Pocetak()
     igrac2ImeTxt->setPlainText(Globals::igracSuparnikIme);
     igrac2LevelTxt->setPlainText(Globals::igracSuparnikLevel);
     cekanjeTxt->element().setActive(false);
+    SakrijPonudu();
     odustaniDugme->element().setPosition({0, -355});
     pozadinaStart->setActive(true);
     vrijemeAkt = true;
@@ -337,7 +382,15 @@ platform::Routine Multiplayer::PrijateljOdustao()
     engine().loadScreen(ImenaEkrana::GlavniMeni);
 }
 
+void Multiplayer::onQuit() { PosaljiOdustajanje(); }
+
 void Multiplayer::NapustiMec()
+{
+    PosaljiOdustajanje();
+    ZatvoriMec();
+}
+
+void Multiplayer::PosaljiOdustajanje()
 {
     const std::string& ja = Globals::igracID;
     if (SlucajniProtivnik()) {
@@ -349,7 +402,6 @@ void Multiplayer::NapustiMec()
         if (Globals::server2)
             Globals::server2->sendData(H::Spoji({H::PrOd, ja}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
     }
-    ZatvoriMec();
 }
 
 void Multiplayer::ZatvoriMec()

@@ -6,6 +6,7 @@
 #include "hub/PrijemPrisustva.h"
 #include "platform/Controller.h"
 
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -22,6 +23,14 @@ public:
     void update() override;
     void onPause() override;
     void onResume() override;
+    // Closed while matching: the other side is told, as by the cancel button.
+    void onQuit() override;
+
+    // Seconds of a random search without an opponent before the screen says so and offers the computer or
+    // the English queue.
+    static constexpr double cekanjeUJeziku = 20;
+    // Starts a match against the computer of the current match type (the versus-computer screen sets it).
+    static inline std::function<void(platform::Engine&)> igrajProtivRacunara;
 
     // The level range sent in "MO" for the next attempt: attempt 1 to 5 give 1, 3, 7, 11 and 30; from the
     // fifth attempt on it stays 30. pocniPonovo starts again at attempt 1.
@@ -47,6 +56,8 @@ public:
     platform::Picture *igrac1Slika = nullptr, *igrac2Slika = nullptr;
     platform::Label *vrijemeTxt = nullptr, *cekanjeTxt = nullptr, *odustaniTxt = nullptr;
     platform::Button* odustaniDugme = nullptr;
+    platform::Button *racunarDugme = nullptr, *jezikDugme = nullptr;
+    platform::Label *racunarTxt = nullptr, *jezikDugmeTxt = nullptr;
     // The picture of a guest opponent.
     std::string praznaProfilSlika = "prazna_profil_slika";
 
@@ -68,11 +79,19 @@ private:
     void Cekanje(const char* kljuc, bool crveno);
     void UkloniBaner();
     void PostaviBaner();
+    // After cekanjeUJeziku without an opponent: says so and shows the two offers.
+    void PonudiDrugo();
+    void SakrijPonudu();
+    // The search goes on in the English queue (for this match only: the menu restores the language).
+    void TraziNaEngleskom();
     void NapustiMec();
+    // The leave messages of NapustiMec, without closing the match connection.
+    void PosaljiOdustajanje();
     void ZatvoriMec();
     platform::Routine ProtivnikOdustao();
     platform::Routine PrijateljOdustao();
 
+    platform::TimerId timerPonuda_ = 0;
     platform::TimerId timerTrazenje_ = 0, timerKartice_ = 0, timerServer1_ = 0, timerPokusaj_ = 0;
     PrijemPrisustva prisustvo_;
 };

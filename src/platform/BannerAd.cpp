@@ -62,7 +62,7 @@ void BannerAd::frame()
         return;
     }
     state_ = State::Loaded;
-    promotion_ = ads_.nextPromotion();
+    promotion_ = pinned_ ? *pinned_ : ads_.nextPromotion();
     showPromotion();
     element_->setActive(wanted_);
 }
@@ -70,6 +70,13 @@ void BannerAd::frame()
 void BannerAd::showPromotion()
 {
     if (loaded()) element_->find("Text")->get<Label>()->setText(ads_.promotion(promotion_));
+}
+
+void BannerAd::setPromotion(std::size_t index)
+{
+    pinned_ = index;
+    promotion_ = index;
+    showPromotion();
 }
 
 void BannerAd::show()

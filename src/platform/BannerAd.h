@@ -2,6 +2,7 @@
 // A house banner: a strip at the top or bottom of the screen promoting one of the game's modes.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "platform/AdTypes.h"
@@ -23,6 +24,9 @@ public:
     // Shows the banner (once it has content) / hides it.
     void show();
     void hide();
+    // Shows promotion `index` of the layer's texts from now on instead of the next one in turn (a screen
+    // where some promotions would be out of place).
+    void setPromotion(std::size_t index);
     // Removes the banner for good.
     void destroy();
 
@@ -49,7 +53,8 @@ private:
     HouseAds& ads_;
     std::string adUnit_;
     State state_ = State::Empty;
-    bool wanted_ = false;  // show() was called and hide() not since
+    bool wanted_ = false;                // show() was called and hide() not since
+    std::optional<std::size_t> pinned_;  // setPromotion's choice
     std::size_t promotion_ = 0;
     Element* element_ = nullptr;
 };

@@ -9,6 +9,7 @@
 //   onDisable  every time it stops being active; its timers and routines are stopped first
 //   onDestroy  once, when the element is destroyed (only if awake ran)
 //   onPause / onResume  the application went to the background / came back
+//   onQuit     the application ends (window closed, a quit signal, the game's own exit), after the last frame
 // Timers and routines run on game time (scale 0 freezes them) and belong to the component: they stop
 // when it is disabled or destroyed and never run afterwards.
 
@@ -59,6 +60,7 @@ public:
     virtual void onDestroy() {}
     virtual void onPause() {}
     virtual void onResume() {}
+    virtual void onQuit() {}
 
     // Calls `action` once after `delay` game seconds.
     TimerId after(double delay, std::function<void()> action);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "platform/Clock.h"
 #include "platform/Graphic.h"
@@ -308,6 +309,17 @@ void Engine::resume()
     const std::vector<Component*> list = scratch_;
     for (Component* c : list)
         if (c->active_) c->onResume();
+}
+
+void Engine::endApplication()
+{
+    if (std::exchange(ended_, true)) return;
+    quitting_ = true;
+    Dispatch guard(*this);
+    collectActive(scratch_);
+    const std::vector<Component*> list = scratch_;
+    for (Component* c : list)
+        if (c->active_) c->onQuit();
 }
 
 void Engine::setNeverSleep(bool neverSleep)

@@ -126,6 +126,9 @@ public:
     // Application lifecycle: components of the current screen and the survivors get onPause / onResume.
     void pause();
     void resume();
+    // The application ends: the components of the current screen, then the survivors, get onQuit, once.
+    // For the program's last moments (no frame runs after it).
+    void endApplication();
     bool paused() const { return paused_; }
     // Keep the screen from dimming or sleeping while the game runs.
     void setNeverSleep(bool neverSleep);
@@ -207,6 +210,7 @@ private:
     int width_ = 540;
     int height_ = 960;
     bool quitting_ = false;
+    bool ended_ = false;
     bool paused_ = false;
     bool neverSleep_ = false;
     double lastFrameStart_ = -1;  // real time: the previous frame's start, -1 after a resume

@@ -371,6 +371,19 @@ bool TcpClient::write(std::string_view bytes)
     return true;
 }
 
+void TcpClient::finish(std::chrono::steady_clock::time_point deadline)
+{
+    if (!isOpen()) return;
+    ::shutdown(fd_, SHUT_WR);
+    // Raw reads: what TLS records still come in are dropped unread.
+    char drop[4096];
+    while (waitFor(fd_, POLLIN, deadline)) {
+        const ssize_t n = ::recv(fd_, drop, sizeof drop, MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) break;
+    }
+    close();
+}
+
 void TcpClient::close()
 {
     tls_.reset();

@@ -87,6 +87,10 @@ public:
 
     // Closes the connection; harmless when not open.
     void close();
+    // Closes so that what was written still reaches the peer: no more writing, then what the peer still
+    // sends is read and dropped until it closes or `deadline` passes (a close with unread data would reset
+    // the connection, which can throw away the last writes). For the program's last moments.
+    void finish(std::chrono::steady_clock::time_point deadline);
 
 private:
     struct Tls;

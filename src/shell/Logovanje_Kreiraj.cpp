@@ -12,6 +12,7 @@
 #include "platform/Hashcash.h"
 #include "platform/Label.h"
 #include "platform/LayoutBinder.h"
+#include "platform/Toggle.h"
 #include "shell/Main_Menu.h"
 
 #include <stdexcept>
@@ -36,6 +37,8 @@ void Logovanje_Kreiraj::awake()
     b("btnIzadjiTxt", btnIzadjiTxt);
     b("porukaTxt", porukaTxt);
     b("poruka2Txt", poruka2Txt);
+    b("autoLogKreiraj", autoLogKreiraj);
+    b("autoLogKreirajTxt", autoLogKreirajTxt);
     if (b.failed()) throw std::runtime_error(b.message());
     objOsnovni = e.find("objOsnovni");
     objAvatar = e.find("objAvatar");
@@ -63,6 +66,9 @@ void Logovanje_Kreiraj::onEnable()
     sifra2_.podloga->setText(Main_Menu::Prevod("Log.Kreiraj.SifraPodloga2"));
     porukaTxt->setText(Main_Menu::Prevod("Log.Kreiraj.Poruka"));
     poruka2Txt->setText(Main_Menu::Prevod("Log.Kreiraj.Poruka2"));
+    autoLogKreirajTxt->setText(Main_Menu::Prevod("Log.Osnovni.Automatsko"));
+    autoLogKreiraj->setOn(true);
+
     // A name typed in the login window before asking for a new account is not typed again.
     if (unos.korisnik.empty() && !Globals::igracIme.empty()) {
         unos.korisnik = Globals::igracIme;
@@ -168,6 +174,8 @@ platform::Routine Logovanje_Kreiraj::KreirajNoviNalog()
         Globals::igracIme = unos.korisnik;
         Globals::igracID = unos.korisnik;
         Globals::igracSifra = unos.sifra1;
+        // The login after the avatar stores the name and the ciphered password when this holds.
+        Globals::automatskoLogovanje = autoLogKreiraj->isOn();
         cancelTimer(provjera_);
         Tast_->Zatvori();
         element().setActive(false);

@@ -13,6 +13,7 @@ namespace platform {
 class Button;
 class Element;
 class Label;
+class Toggle;
 }  // namespace platform
 class Main_Menu;
 
@@ -44,7 +45,10 @@ private:
     std::array<PoljeUnosa, 3> polja_{};
     PoljeUnosa &korisnik_ = polja_[0], &sifra1_ = polja_[1], &sifra2_ = polja_[2];
     platform::Button *btnKreiraj = nullptr, *btnIzadji = nullptr;
-    platform::Label *btnKreirajTxt = nullptr, *btnIzadjiTxt = nullptr, *porukaTxt = nullptr, *poruka2Txt = nullptr;
+    platform::Label *btnKreirajTxt = nullptr, *btnIzadjiTxt = nullptr, *porukaTxt = nullptr, *poruka2Txt = nullptr,
+                    *autoLogKreirajTxt = nullptr;
+    // "Log in automatically" for the new account: on unless the player turns it off.
+    platform::Toggle* autoLogKreiraj = nullptr;
     Tast* Tast_ = nullptr;
     Main_Menu* MainMenu = nullptr;
     platform::TimerId provjera_ = 0;

@@ -28,6 +28,7 @@
 #include "sound/Zvuk.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -68,6 +69,8 @@ constexpr std::pair<const char*, const char*> kNatpisi[] = {
     {"tabMjesecniTxt", "Tabela.Mjesecni"},
     {"tabUkupnoTxt", "Tabela.Ukupno"},
     {"tabPorukaBazaTxt", "Tabela.PorukaBaza"},
+    {"pomocPocetakTekst", "Pomoc.Pocetak"},
+    {"pomocIgraciTekst", "Pomoc.Igraci"},
     {"pozivZaIgruText", "PozivZaIgru.Text"},
     {"pozivZaIgruPrihvatiTxt", "PozivZaIgru.Prihvati"},
     {"pozivZaIgruOdbijTxt", "PozivZaIgru.Odbij"},
@@ -202,6 +205,8 @@ void Main_Menu::start()
         pozivZaIgru->setActive(true);
     }
     if (OcjenaPrefs::VrijemeZaPoruku()) ocijeniIgru->setActive(true);
+    // A match offered the store for an empty power-up.
+    if (std::exchange(Globals::otvoriProdavnicu, false) && Globals::ulogovan) kupiMeni->setActive(true);
     if (!Globals::zahtjevi.empty() && !Globals::ulogovanKaoGost) pozivZaPrijateljstvo->setActive(true);
 }
 
@@ -254,6 +259,10 @@ void Main_Menu::PoveziDugmad()
     klik(tabelaBtn, [this] { tabela->setActive(true); });
     klik(kupiBtn, [this] { kupiMeni->setActive(true); });
     klik(shareButton, [this] { ShareButtonClick(); });
+    // The envelope: the friend requests waiting (its badge counts them).
+    klik(pozivZaIgruBtn, [this] {
+        if (platform::Element* lista = engine().find("listaZahtjeva")) lista->setActive(true);
+    });
     const std::pair<const char*, std::function<void()>> ostala[] = {
         {"izlazakDa", [this] { IzlazakIzIgre_ButtonDA(); }},
         {"izlazakNe", [this] { izlazakIzIgre->setActive(false); }},
@@ -308,6 +317,14 @@ void Main_Menu::PostaviJezik()
     if (const int indeks = Jezik::IndeksZastave(j); indeks >= 0) zastava->setImage(kZastave[indeks]);
     if (Globals::ulogovan) PrikaziNivo();
     Baneri::Oglasi(engine());  // the banner on the screen changes to the new language
+    // The hub counts a player under the language of the presence channel: a new language takes a new
+    // channel (a connection keeps its one), and the online line shows the counts at once.
+    if (Globals::serverPovezan && Globals::server &&
+        Globals::server->kanal != HubPoruke::KanalPrisustva(Globals::igracID, Globals::jezik)) {
+        Prisustvo::Zatvori();
+        Globals::serverPovezan = OtvoriPrisustvo();
+        ZahtjevZaBrojIgraca();
+    }
 }
 
 void Main_Menu::Button_1Igrac_Click()

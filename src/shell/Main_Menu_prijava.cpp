@@ -278,7 +278,7 @@ void Main_Menu::PrimiBI(const Polja& polja)
     const auto naHubu = Broj(polja[1]), uJeziku = Broj(polja[3]);
     if (naHubu && uJeziku) {
         onlineTxt->setColor({1, 1, 1, 1});
-        onlineTxt->setText("<color=yellow>Online: " + std::to_string(*uJeziku) + " / </color><color=orange>" +
+        onlineTxt->setText("<color=yellow>" + Prevod("Main.Online") + " " + std::to_string(*uJeziku) + " / </color><color=orange>" +
             std::to_string(*naHubu) + "</color>");
     }
     if (const auto verzija = Broj(polja[2])) Globals::verzijaServera = *verzija;

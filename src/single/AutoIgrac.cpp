@@ -57,6 +57,9 @@ std::vector<int> AutoIgrac::Lutanje(int duzina)
 
 platform::Routine AutoIgrac::Prevuci(std::vector<int> put)
 {
+    // No tile, no finger: a board whose path is missing is not traced at all.
+    if (put.empty())
+        co_return;
     platform::Input& input = engine().input();
     platform::Vec2 tu = Centar(put.front());
     input.queuePointerMove(tu);
@@ -115,9 +118,11 @@ platform::Routine AutoIgrac::PokusajRijec()
         : !Globals::rijec2Pog                         ? &Globals::putRijeci2
                                                       : &Globals::putRijeci3;
     std::vector<int> trag = *put;
-    if (Slucaj(vjerovatnocaGreske)) {
+    // Without a path (a board that did not arrive whole) a wrong one is traced instead, as a player's
+    // finger would wander.
+    if (trag.empty() || Slucaj(vjerovatnocaGreske)) {
         ++greske_;
-        if (Slucaj(0.5)) {
+        if (trag.empty() || Slucaj(0.5)) {
             trag = Lutanje(static_cast<int>(Izmedju(3, 6)));
         } else {
             for (int k = 1; k <= 25; ++k)

@@ -43,6 +43,7 @@ protected:
     // flags and paths in Globals are the same on every board screen).
     // One trace at the first word not found yet, or by chance a mistaken one; counted above.
     platform::Routine PokusajRijec();
+    // Presses tile put[0], drags over the rest and lifts; an empty path traces nothing.
     platform::Routine Prevuci(std::vector<int> put);
     // Presses and releases the button `dugme` when it is on screen.
     platform::Routine Pritisni(const char* dugme);

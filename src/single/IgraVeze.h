@@ -6,6 +6,8 @@
 
 #include "backend/TabelaPoena.h"
 
+#include <string>
+
 namespace platform {
 class Component;
 class Element;
@@ -29,6 +31,9 @@ public:
     // Sends the result of a finished game to a score table, with the second value
     // (the level reached, or 1 won / 0 lost), together with Globals::poeni.
     virtual void PosaljiPoene(TabelaPoena tabela, int pobjeda) = 0;
+    // Reports to the backend that the opponent of the match (Globals::kartaMeca) made claims the board does
+    // not allow; `razlog` names them ("poeni,prerano,bonus").
+    virtual void PrijaviVaranje(const std::string& razlog) = 0;
     // Saves the player's coins, stocks, level and experience to the backend (after a power-up is used or a
     // reward granted).
     virtual void PosaljiData() = 0;

@@ -57,6 +57,13 @@ void IgraVezeZadano::PosaljiData()
     ekran_.vlasnik->startRoutine(baza_->PosaljiData(), "PosaljiData");
 }
 
+void IgraVezeZadano::PrijaviVaranje(const std::string& razlog)
+{
+    if (!baza_)
+        baza_ = std::make_unique<Baza>();
+    ekran_.vlasnik->startRoutine(baza_->PrijaviVaranje(razlog), "PrijaviVaranje");
+}
+
 void IgraVezeZadano::DodajOdigranuPartiju()
 {
     if (brojiPartiju) brojiPartiju();

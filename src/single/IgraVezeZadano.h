@@ -25,6 +25,7 @@ public:
     void Pocni(const Ekran& ekran) override;
     void PosaljiPoene(TabelaPoena tabela, int pobjeda) override;
     void PosaljiData() override;
+    void PrijaviVaranje(const std::string& razlog) override;
     // Calls brojiPartiju (nothing while it is unset).
     void DodajOdigranuPartiju() override;
     // The rating prompt's game counter (the app shell's OcjenaPrefs::Dodaj), set by start-up.

@@ -3,6 +3,7 @@
 
 #include "platform/Button.h"
 #include "platform/Element.h"
+#include "platform/Label.h"
 #include "platform/RawPicture.h"
 #include "single/VideoPlayer.h"
 #include "base/Verify.h"
@@ -15,7 +16,11 @@ void Pomoc_video::awake()
     if (!dugme)
         if (platform::Element* e = element().find(kDugme))
             dugme = e->get<platform::Button>();
+    if (!tekst)
+        if (platform::Element* e = element().find(element().name() + kTekst))
+            tekst = e->get<platform::Label>();
     VERIFY(image, "Pomoc_video needs a raw picture to show the video in");
+    if (tekst) mjestoTeksta_ = tekst->element().position();
     videoPlayer = &element().add<VideoPlayer>();
     videoPlayer->playOnAwake = false;
     videoPlayer->loop = VideoPlayer::Loop::Repeat;
@@ -25,11 +30,14 @@ void Pomoc_video::awake()
 
 void Pomoc_video::onEnable()
 {
+    PrikaziVideo(true);
     videoPlayer->clip = videoToPlay;
     videoPlayer->prepareCompleted = [this] {
         videoPlayer->target = image;
         videoPlayer->play();
     };
+    // The player has said why on stderr; the card says what the video would have shown.
+    videoPlayer->prepareFailed = [this](const std::string&) { PrikaziVideo(false); };
     videoPlayer->prepare();
 }
 
@@ -37,6 +45,15 @@ void Pomoc_video::onDisable()
 {
     videoPlayer->stop();
     videoPlayer->prepareCompleted = nullptr;
+    videoPlayer->prepareFailed = nullptr;
+}
+
+void Pomoc_video::PrikaziVideo(bool video)
+{
+    platform::Element& slika = image->element();
+    // Without a text there is nothing better to show than the empty area.
+    slika.setActive(video || !tekst);
+    if (tekst) tekst->element().setPosition(video ? mjestoTeksta_ : slika.position());
 }
 
 void Pomoc_video::VideoZavrsen()

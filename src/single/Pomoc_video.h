@@ -2,11 +2,13 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/Geometry.h"
 
 #include <string>
 
 namespace platform {
 class Button;
+class Label;
 class RawPicture;
 }  // namespace platform
 class VideoPlayer;
@@ -15,6 +17,8 @@ class Pomoc_video : public platform::Copyable<Pomoc_video> {
 public:
     static constexpr const char* kImage = "video";
     static constexpr const char* kDugme = "dugme";
+    // The caption's name is the panel's name followed by this ("pomocPocetakTekst").
+    static constexpr const char* kTekst = "Tekst";
 
     void awake() override;
     void onEnable() override;
@@ -29,6 +33,15 @@ public:
     std::string videoToPlay = "pictures/video/tutorial";
     // The panel's button; the child "dugme" when not set (may be absent).
     platform::Button* dugme = nullptr;
+    // The card's text under the video; it stands in the video's place when the clip cannot be played
+    // (may be absent).
+    platform::Label* tekst = nullptr;
     // Created on this element when the component wakes.
     VideoPlayer* videoPlayer = nullptr;
+
+private:
+    // Shows the video's area or, when the clip failed, the text alone in the middle of its place.
+    void PrikaziVideo(bool video);
+
+    platform::Vec2 mjestoTeksta_{};
 };

@@ -45,3 +45,13 @@ bool Putanja::Susjedi(int a, int b)
     int redB = (b - 1) / 5, kolB = (b - 1) % 5;
     return std::abs(redA - redB) <= 1 && std::abs(kolA - kolB) <= 1;
 }
+
+bool Putanja::Lanac(const std::vector<int>& put)
+{
+    if (put.empty() || !Polje(put.front()))
+        return false;
+    for (auto it = put.begin() + 1; it != put.end(); ++it)
+        if (!Susjedi(*(it - 1), *it) || std::find(put.begin(), it, *it) != it)
+            return false;
+    return true;
+}

@@ -20,6 +20,9 @@ public:
 
     // True if two different tiles touch by an edge or a corner.
     static bool Susjedi(int a, int b);
+    // True if `put` could be traced: at least one tile, every tile 1 to 25, each next one a neighbour of
+    // the one before, none twice.
+    static bool Lanac(const std::vector<int>& put);
 
 private:
     std::vector<int> put_;

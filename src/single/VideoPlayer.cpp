@@ -21,6 +21,7 @@ void VideoPlayer::prepare()
         auto parsed = bytes ? VideoClip::parse(*bytes) : base::Result<VideoClip>(base::Error{bytes.error()});
         if (!parsed) {
             std::fprintf(stderr, "video \"%s\": %s\n", clip.c_str(), parsed.error().c_str());
+            if (prepareFailed) prepareFailed(parsed.error());
             return;
         }
         clip_ = std::move(parsed.value());

@@ -33,13 +33,15 @@ public:
     std::function<void()> prepareCompleted;
     // Called when a clip that plays once reaches its end.
     std::function<void()> loopPointReached;
+    // Called (in the same frame) when prepare() cannot load the clip, with the reason.
+    std::function<void(const std::string&)> prepareFailed;
 
     void awake() override;
     void update() override;
     void onDisable() override;
 
     // Loads the clip; prepareCompleted follows in the next frame. A clip that cannot be loaded is
-    // reported once on stderr and never completes.
+    // reported on stderr and to prepareFailed, and never completes.
     void prepare();
     // Starts from the first frame (preparing first when needed).
     void play();

@@ -1,6 +1,8 @@
 // The versus-computer opponent of the match core.
 #include "versus_cpu/MP_VersusCPU.h"
 
+#include "online/Multiplayer.h"
+
 #include "base/Verify.h"
 #include "core/Globals.h"
 #include "core/ImenaEkrana.h"
@@ -40,6 +42,12 @@ void MP_VersusCPU::Pripremi(int levelCPU, int tipIgre)
 void MP_VersusCPU::Registruj(platform::Engine& engine)
 {
     OnlineEkrani::RegistrujKomponente(engine);
+    // Offered on the matchmaking screen after a long wait.
+    Multiplayer::igrajProtivRacunara = [](platform::Engine& e) {
+        Pripremi(Globals::LevelCPU > 0 ? Globals::LevelCPU : 1, Globals::tipIgre);
+        Globals::igracStrana = true;
+        e.loadScreen(ImenaEkrana::MPVersusCPU);
+    };
     engine.screens().add(ImenaEkrana::MPVersusCPU, {.layout = Mec::kLayout, .build = {}, .controller = [] {
                                                         return std::make_unique<Mec>(std::make_unique<MP_VersusCPU>());
                                                     }});

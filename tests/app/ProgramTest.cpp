@@ -199,6 +199,19 @@ TEST(ProgramTest, AHintPathInAWindowShowsWhatHeadlessShows)
     fs::remove_all(dir);
 }
 
+// SIGTERM ends the program the way a closed window does: the frame loop stops, the ending runs (the last
+// frame is saved, what the connections still hold goes out) and the exit is clean; killed by the signal it
+// would leave no picture and a status of 143.
+TEST(ProgramTest, SigtermEndsTheProgramThroughItsNormalEnding)
+{
+    const fs::path dir = scratch("sigterm");
+    const Outcome r = runProgram("timeout --preserve-status -s TERM 2",
+        "--headless --size 270x480 --screenshot '" + (dir / "last.png").string() + "'", dir);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "last.png"));
+    fs::remove_all(dir);
+}
+
 TEST(ProgramTest, FailuresAreOneLineAndANonZeroExit)
 {
     const fs::path dir = scratch("errors");

@@ -230,7 +230,7 @@ TEST_F(BazaNaServeru, ASignUpChallengeSolvedInSlicesIsTakenByTheBackend)
     EXPECT_EQ(std::stoull(rad.nonce(), nullptr, 16) / 256, kriski - 1) << rad.nonce();
     EXPECT_EQ(request(adrese.addNewUser("Sova", "lozinka", "u2", izazov, rad.nonce())), "OK");
     EXPECT_EQ(request(adrese.addNewUser("Vuk", "lozinka", "u3", izazov, rad.nonce())), "Greska") << "used once";
-    EXPECT_EQ(request(adrese.getDataNovi("Sova", "lozinka", "u2")), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(request(adrese.getDataNovi("Sova", "lozinka", "u2")), "100|2|2|2|3|1|0|0");
 
     // Not a challenge: nothing to solve.
     for (const std::string nije : {"", "Greska", "1|2", "1|2|x|m", "1|2|99|m"}) EXPECT_FALSE(platform::Hashcash(nije).valid()) << nije;

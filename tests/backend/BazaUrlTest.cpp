@@ -78,6 +78,10 @@ TEST(BazaUrl, EveryOtherScriptKeepsItsKeyOrder)
         {adrese.dodajPrijatelja("Slon", "Sova"), "http://b/dodajPrijatelja.php?ID=Slon&p=Sova&h=" + md5("SlonSova")},
         {adrese.ubaciUPrijatelje("Slon", "Sova"), "http://b/ubaciUPrijatelje.php?ID=Slon&p=Sova&h=" + md5("SlonSova")},
         {adrese.brisiPrijatelja("Slon", "Ša"), "http://b/brisiPrijatelja.php?ID=Slon&p=%C5%A0a&h=" + md5("SlonŠa")},
+        // The match ticket signed as it stands, encoded like any value.
+        {adrese.prijaviVaranje("Slon", "r1|Slon|Sova|17|ab", "poeni,bonus"),
+            "http://b/prijaviVaranje.php?ID=Slon&mt=r1%7CSlon%7CSova%7C17%7Cab&r=poeni%2Cbonus&h=" +
+                md5("Slonr1|Slon|Sova|17|ab")},
     };
     for (const auto& [built, expected] : cases) EXPECT_EQ(built, expected);
 }
@@ -131,6 +135,7 @@ TEST(BazaUrl, EveryPrivateScriptAndOnlyThoseCarryTheTailAfterItsOwnKeys)
         {sa.brisiPrijatelja("Slon", "Ša"), adrese.brisiPrijatelja("Slon", "Ša")},
         {sa.ubaciSliku("Slon", 3), adrese.ubaciSliku("Slon", 3)},
         {sa.getKartu("Slon"), adrese.getKartu("Slon")},
+        {sa.prijaviVaranje("Slon", "r|Slon|Sova|1|m", "broj"), adrese.prijaviVaranje("Slon", "r|Slon|Sova|1|m", "broj")},
     };
     int n = 0;
     for (const auto& [s, bez] : privatni) {

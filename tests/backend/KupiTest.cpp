@@ -31,12 +31,18 @@ TEST_F(KupiTest, BasketRulesAndOnePurchaseStepPerCounterForAGuestWithoutARequest
     EXPECT_FALSE(Usable("bombeBtnL")) << "no quantity below 0";
     EXPECT_FALSE(Usable("kupiPotvrdi"));
     EXPECT_FALSE(Usable("resetBtn"));
+    EXPECT_EQ(d.labelText("stanje_bombeTxt"), Globals::prevod.at("Kupi.Imas") + " 1") << "the stock the player has";
+    EXPECT_EQ(d.labelText("kupiCoinsNaslovTxt"), Globals::prevod.at("Kupi.Preostalo"));
     d.tap("bombeBtnD");
     d.tap("bombeBtnD");
     EXPECT_EQ(d.labelText("kupiCoinsTxt"), std::to_string(bomba() / 2));
-    EXPECT_FALSE(Usable("bombeBtnD")) << "the rest is below the price";
+    EXPECT_LT(d.element("bombeBtnD").alpha(), 1.0f) << "the rest is below the price";
+    d.tap("bombeBtnD");
+    EXPECT_EQ(d.labelText("bombeTxt"), "2") << "a \"+\" beyond the coins adds nothing";
+    EXPECT_EQ(d.labelText("kupiPorukaTxt"), Globals::prevod.at("Kupi.NemaCoina")) << "and says why";
     d.tap("bombeBtnL");
-    EXPECT_TRUE(Usable("bombeBtnD"));
+    EXPECT_FLOAT_EQ(d.element("bombeBtnD").alpha(), 1.0f);
+    EXPECT_EQ(d.labelText("kupiPorukaTxt"), "");
     d.tap("resetBtn");
     EXPECT_EQ(d.labelText("kupiCoinsTxt"), std::to_string(2 * bomba() + bomba() / 2));
     EXPECT_FALSE(Usable("resetBtn"));
@@ -50,7 +56,11 @@ TEST_F(KupiTest, BasketRulesAndOnePurchaseStepPerCounterForAGuestWithoutARequest
     d.tap("pomocBtnD");
     d.tap("kupiPotvrdi");
     d.step(2);
-    EXPECT_FALSE(aktivan("kupiMeni")) << "a guest's purchase closes at once";
+    ASSERT_TRUE(aktivan("kupiMeni")) << "the panel stays to confirm";
+    EXPECT_EQ(d.labelText("kupiPorukaTxt"), Globals::prevod.at("Kupi.Kupljeno"));
+    EXPECT_EQ(d.labelText("stanje_bombeTxt"), Globals::prevod.at("Kupi.Imas") + " 3");
+    EXPECT_EQ(d.labelText("kupiCoinsTxt"), "7");
+    EXPECT_EQ(d.labelText("bombeTxt"), "0") << "an empty basket again";
     EXPECT_EQ(Vrijednost(Globals::coins), 7);
     EXPECT_EQ(Vrijednost(Globals::stanjeBomba), 3);
     EXPECT_EQ(Vrijednost(Globals::stanjePomoc), 2);
@@ -90,7 +100,10 @@ TEST_F(KupiTest, EachItemCostsItsOwnPriceAndTheLastCoinsBuyAnItemOfExactlyThatPr
         EXPECT_EQ(d.labelText("kupiCoinsTxt"), std::to_string(ostalo));
         EXPECT_EQ(d.labelText(red + "Txt"), "1");
     }
-    for (const auto& s : stavke) EXPECT_FALSE(Usable(std::string(s.red) + "BtnD")) << s.red << " with no coins left";
+    for (const auto& s : stavke) {
+        d.tap(std::string(s.red) + "BtnD");
+        EXPECT_EQ(d.labelText(std::string(s.red) + "Txt"), "1") << s.red << " with no coins left";
+    }
     d.tap("zemljotresBtnL");
     EXPECT_EQ(d.labelText("kupiCoinsTxt"), "50") << "taking one back returns its own price";
 }
@@ -107,7 +120,8 @@ TEST_F(KupiTest, ARegisteredPlayersCountersReachTheBackend)
     d.element("kupiMeni").setActive(true);
     d.tap("bombeBtnD");
     d.tap("kupiPotvrdi");
-    ASSERT_TRUE(Cekaj([&] { return !aktivan("kupiMeni"); })) << "the panel closes once the save is answered";
+    ASSERT_TRUE(Cekaj([&] { return d.labelText("kupiPorukaTxt") == Globals::prevod.at("Kupi.Kupljeno"); }))
+        << "confirmed once the save is answered";
     const std::string podaci = Backend(Kao("Medo").getDataNovi("Medo", "abc"));
     const auto brojevi = Main_Menu::CitajPodatke(podaci);
     ASSERT_TRUE(brojevi) << podaci;

@@ -189,10 +189,15 @@ TEST_F(MPIzborTest, RequestListClosesWithItsLastRequest)
     Ucitaj();
     meni::KoristiBackend(lazni.port(), "k");
     SaSesijom("Medo");
+    // Opened with none waiting (from the envelope), it says so.
     d.element("listaZahtjeva").setActive(true);
-    EXPECT_FALSE(aktivan("listaZahtjeva")) << "no requests: closed at once";
+    EXPECT_TRUE(aktivan("nemaZahtjevaTxt"));
+    EXPECT_EQ(d.labelText("nemaZahtjevaTxt"), Globals::prevod.at("ListaZahtjeva.Nema"));
+    d.tap("btnIzadjiZahtjevi");
+    EXPECT_FALSE(aktivan("listaZahtjeva"));
     Globals::zahtjevi = {{"Sova", 3}, {"Lisica", 12}};
     d.element("listaZahtjeva").setActive(true);
+    EXPECT_FALSE(aktivan("nemaZahtjevaTxt"));
     ASSERT_TRUE(aktivan("zahtjev_Sova"));
     d.tap("zahtjev_Sova/btnPrihvati");
     EXPECT_FALSE(d.engine().find("zahtjev_Sova") && aktivan("zahtjev_Sova"));
@@ -201,6 +206,29 @@ TEST_F(MPIzborTest, RequestListClosesWithItsLastRequest)
     EXPECT_FALSE(aktivan("listaZahtjeva"));
     EXPECT_TRUE(Globals::zahtjevi.empty());
     ASSERT_TRUE(Cekaj([&] { return lazni.zahtjevi("/ubaciUPrijatelje.php") == 1 && lazni.zahtjevi("/izbrisiZahtjev.php") == 1; }));
+}
+
+// The friend picker opens with the kind of match last chosen on it (Fun the first time); the computer
+// panel's choice does not change it.
+TEST_F(MPIzborTest, TheFriendPickerKeepsTheLastChosenKindOfMatch)
+{
+    Globals::tipIgrePrijatelj = 2;
+    Ucitaj();
+    Globals::vrijemeIzmedjuPrijatelja = 0;
+    d.element("multiplayerMeni").setActive(true);
+    d.tap("mpPrijatelj");
+    EXPECT_TRUE(On("prFunBtn") && !On("prClassicBtn")) << "Fun the first time";
+    d.tap("prClassicBtn");
+    d.tap("mpIzadji2");
+    d.tap("mpProtivCPU");
+    d.tap("cpuFunBtn");
+    d.tap("cpuIzadjiBtn");
+    d.tap("mpIzadji");
+    d.element("multiplayerMeni").setActive(true);
+    d.tap("mpPrijatelj");
+    EXPECT_TRUE(On("prClassicBtn") && !On("prFunBtn"));
+    EXPECT_EQ(Globals::tipIgre, 1) << "the invitation goes out as Classic";
+    Globals::tipIgrePrijatelj = 2;
 }
 
 TEST_F(MPIzborTest, VersusComputerStartsFunAtStrengthOneAndKeepsTheChoice)

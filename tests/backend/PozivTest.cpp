@@ -5,6 +5,8 @@
 #include "hub/PozivZaIgruZapis.h"
 #include "platform/Picture.h"
 
+#include <algorithm>
+
 namespace drustvo {
 namespace {
 
@@ -41,6 +43,7 @@ TEST_F(PozivTest, MenuPopUpForTheOwnIdOnlyWithdrawnOnlyByItsInviterDeclinedToThe
     EXPECT_EQ(d.labelText("pozivIme"), "<color=red>Sova") << "names are shown as text";
     EXPECT_EQ(Slika("pozivZaIgru/pozivSlika"), Avatar(3));
     EXPECT_EQ(Globals::tipIgre, 1);
+    EXPECT_EQ(d.labelText("pozivTip"), Globals::prevod.at("MP.Classic")) << "the pop-up says which kind of match";
     EXPECT_EQ(Globals::tipIgreMP, 3);
 
     lisica->publish("CnGmZ|Lisica|Medo");
@@ -51,6 +54,7 @@ TEST_F(PozivTest, MenuPopUpForTheOwnIdOnlyWithdrawnOnlyByItsInviterDeclinedToThe
     lisica->publish("GmZ|Lisica|Medo|Lisica|2|12");
     ASSERT_TRUE(Cekaj([&] { return Slika("pozivZaIgru/pozivSlika") == Avatar(12); }));
     EXPECT_EQ(d.labelText("pozivIme"), "Lisica");
+    EXPECT_EQ(d.labelText("pozivTip"), Globals::prevod.at("MP.Fun"));
     lisica->drainQuiet(std::chrono::milliseconds(50));
     d.tap("pozivOdbij");
     EXPECT_FALSE(aktivan("pozivZaIgru"));
@@ -105,16 +109,70 @@ TEST_F(PozivTest, AFriendRequestReachesTheOtherPlayersMenuAndTheyBecomeFriends)
     d.stepSeconds(0.5);
     EXPECT_FALSE(aktivan("pozivZaPrijateljstvo")) << "a notice to someone else";
     EXPECT_TRUE(Globals::zahtjevi.empty());
+    // It arrives while a panel is open: the notice lies above the panel and takes the tap there.
+    d.element("tabela").setActive(true);
     sova->publish("DP|Sova|Medo");
     ASSERT_TRUE(Cekaj([&] { return aktivan("pozivZaPrijateljstvo") && Globals::zahtjevi.contains("Sova"); }));
     EXPECT_EQ(Globals::zahtjevi.at("Sova"), 3);
-    d.tap("pozivZaPrijateljstvo");
+    platform::Element& obavijest = d.element("pozivZaPrijateljstvo");
+    EXPECT_EQ(d.engine().hitTest(obavijest.worldCenter()), &obavijest) << "drawn above the open leaderboard";
+    // The badges count the waiting requests after the notice is gone.
+    d.stepSeconds(5.5);
+    EXPECT_FALSE(aktivan("pozivZaPrijateljstvo"));
+    d.element("tabela").setActive(false);
+    d.step();
+    ASSERT_TRUE(aktivan("pozivZaIgruBtnZnacka"));
+    EXPECT_EQ(d.labelText("pozivZaIgruBtnZnackaTxt"), "1");
+    d.element("multiplayerMeni").setActive(true);
+    d.step();
+    EXPECT_EQ(d.labelText("mpPrijateljZnackaTxt"), "1");
+    EXPECT_TRUE(aktivan("mpPrijateljZnacka"));
+    d.element("multiplayerMeni").setActive(false);
+    // The envelope opens the list.
+    d.tap("pozivZaIgruBtn");
     ASSERT_TRUE(aktivan("listaZahtjeva"));
+    EXPECT_FALSE(aktivan("nemaZahtjevaTxt"));
     d.tap("zahtjev_Sova/btnPrihvati");
     EXPECT_FALSE(aktivan("listaZahtjeva")) << "accepting the last request closes the list";
+    d.step();
+    EXPECT_FALSE(aktivan("pozivZaIgruBtnZnacka")) << "none wait";
     const BazaUrl medo = Kao("Medo");
     ASSERT_TRUE(Cekaj([&] { return Backend(medo.listaPrijatelja("Medo")) == "Sova#3|"; }));
     EXPECT_EQ(Backend(Kao("Sova").listaPrijatelja("Sova")), "Medo#4|");
+}
+
+// The friend picker keeps its list for 30 s (one "PR" per 30 s): accepting a request shows the new friend at
+// once, reopened within that time the kept list still shows, and a friend accepted on the other side since
+// then shows as soon as the friends list, asked again, answers.
+TEST_F(PozivTest, TheFriendPickerShowsAFriendAcceptedWithinTheThirtySecondsOfItsList)
+{
+    ASSERT_TRUE(Cekaj([&] { return !m().routineRunning("SkiniZahtjeve"); }));
+    d.element("pozivZaPrijateljstvo").setActive(false);
+    d.element("multiplayerMeni").setActive(true);
+    d.tap("mpPrijatelj");
+    ASSERT_TRUE(Cekaj([&] { return aktivan("nemasPrijatelja"); })) << "no friends yet";
+
+    ASSERT_EQ(Backend(Kao("Sova").dodajPrijatelja("Sova", "Medo")), "OK");
+    sova->publish("DP|Sova|Medo");
+    ASSERT_TRUE(Cekaj([&] { return Globals::zahtjevi.contains("Sova"); }));
+    d.tap("zahtjeviBtn");
+    d.tap("zahtjev_Sova/btnPrihvati");
+    EXPECT_FALSE(aktivan("listaZahtjeva"));
+    EXPECT_EQ(Redovi(), std::vector<std::string>{"Sova*"}) << "Sova is online";
+    EXPECT_FALSE(aktivan("nemasPrijatelja"));
+
+    d.tap("mpIzadji2");
+    d.stepSeconds(5);
+    // Meanwhile Lisica's request to Medo is accepted elsewhere (Medo on another device).
+    ASSERT_EQ(Backend(Kao("Lisica").dodajPrijatelja("Lisica", "Medo")), "OK");
+    ASSERT_EQ(Backend(Kao("Medo").ubaciUPrijatelje("Medo", "Lisica")), "OK");
+    d.tap("mpPrijatelj");
+    EXPECT_EQ(Redovi().front(), "Sova*") << "the kept list shows at once, never a blank panel";
+    ASSERT_TRUE(Cekaj([&] { return Redovi().size() == 2; })) << "the friends list is asked again";
+    std::vector<std::string> redovi = Redovi();
+    std::sort(redovi.begin(), redovi.end());  // in the backend's order
+    EXPECT_EQ(redovi, (std::vector<std::string>{"Lisica*", "Sova*"}));
+    EXPECT_FALSE(aktivan("nemasPrijatelja"));
 }
 
 }  // namespace

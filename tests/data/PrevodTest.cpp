@@ -123,6 +123,17 @@ const char* const kKeys[] = {
     "Tabela.Ukupno",
     "Update.Text1",
     "Update.Text2",
+    "Pomoc.Pocetak",
+    "Pomoc.Igraci",
+    "MP.NemaZalihe",
+    "ListaZahtjeva.Nema",
+    "Kupi.Imas",
+    "Kupi.Preostalo",
+    "Kupi.NemaCoina",
+    "Kupi.Kupljeno",
+    "Multi.NemaUJeziku",
+    "Main.Online",
+    "Multi.TraziEngleski",
 };
 
 class PrevodTest : public testing::Test {
@@ -162,7 +173,7 @@ TEST_F(PrevodTest, EveryLanguageHasEveryKeyExactlyOnce)
         if (fields.size() >= 2) ++count[fields[0]][fields[1]];
     }
     const std::set<std::string> keys(std::begin(kKeys), std::end(kKeys));
-    ASSERT_EQ(keys.size(), 111u);
+    ASSERT_EQ(keys.size(), 122u);
     for (const char* code : kLanguages) {
         SCOPED_TRACE(code);
         for (const std::string& key : keys) EXPECT_EQ(count[code][key], 1) << key;

@@ -134,7 +134,7 @@ TEST_F(TlsFront, TheGameReachesTheBackendOverHttpsAndTheHubOverTls)
     Baza baza(client);
     const BazaUrl adrese = baza.Adrese();
     ASSERT_EQ(get(client, adrese.addNewUser("Sova", "lozinka", "uredjaj-tls")).body, "OK");
-    EXPECT_EQ(get(client, adrese.getDataNovi("Sova", "lozinka")).body, "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(get(client, adrese.getDataNovi("Sova", "lozinka")).body, "100|2|2|2|3|1|0|0");
 
     // The hub: subscribe, ask for the online counts, get the answer back through the proxy.
     std::shared_ptr<NoobHub> server = hubClient("localhost", file("ca.pem"));
@@ -266,7 +266,7 @@ TEST_F(TlsFront, TheGuidesKeyStepGivesTheGameTheBackendsKey)
     Globals::bazaAdresaNOVA = sifra.EncryptString("http://127.0.0.1:" + std::to_string(own.port()) + "/");
     Globals::bazaKljuc = loaded->encrypted("bazaKljuc");
     EXPECT_EQ(get(client, Baza(client).Adrese().addNewUser("Jez", "lozinka", "uredjaj-vodic")).body, "OK");
-    EXPECT_EQ(get(client, Baza(client).Adrese().getDataNovi("Jez", "lozinka")).body, "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(get(client, Baza(client).Adrese().getDataNovi("Jez", "lozinka")).body, "100|2|2|2|3|1|0|0");
     useBackendAt("localhost");
 }
 
@@ -279,7 +279,7 @@ TEST_F(TlsFront, TheGuidesNginxCommandsCheckAndReloadTheGeneratedConfiguration)
     platform::HttpClient client;
     client.setTrustedAuthorities(file("ca.pem"));
     useBackendAt("localhost");
-    EXPECT_EQ(get(client, Baza(client).Adrese().getDataNovi("Sova", "lozinka")).body, "0|0|0|0|0|1|0|0")
+    EXPECT_EQ(get(client, Baza(client).Adrese().getDataNovi("Sova", "lozinka")).body, "100|2|2|2|3|1|0|0")
         << "served after the reload";
 }
 
@@ -311,7 +311,7 @@ TEST_F(TlsFront, NoLogHoldsAQueryStringAfterALoginAndAFailedRequest)
     useBackendAt("localhost");
     const BazaUrl adrese = Baza(client).Adrese();
     ASSERT_EQ(get(client, adrese.addNewUser("Lisica", "lozinka", "uredjaj-log")).body, "OK");
-    ASSERT_EQ(get(client, adrese.getDataNovi("Lisica", "lozinka")).body, "0|0|0|0|0|1|0|0");
+    ASSERT_EQ(get(client, adrese.getDataNovi("Lisica", "lozinka")).body, "100|2|2|2|3|1|0|0");
     // Refused by nginx itself (not a GET), the kind of request nginx would quote in its error log.
     std::ostringstream post;
     EXPECT_TRUE(deploytest::run("curl -s -o /dev/null --cacert " + file("ca.pem") + " -X POST 'https://localhost:" +

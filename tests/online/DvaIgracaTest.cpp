@@ -104,7 +104,8 @@ TEST_F(DvaIgraca, ClassicMatchBetweenTwoAccountsEndsOnTheMonthlyBoardAndInThePro
             "&H=" + serveri->Potpis(ime + sif));
         const Profil& p = mec.poslije;
         std::ostringstream ocekivano;
-        ocekivano << p.coins << "|0|0|0|0|" << p.level << "|" << p.xp << "|";
+        // A classic match uses no power-ups: the new account's starting stock stays (2, 2, 2, 3).
+        ocekivano << p.coins << "|2|2|2|3|" << p.level << "|" << p.xp << "|";
         EXPECT_EQ(profil.rfind(ocekivano.str(), 0), 0u) << ime << ": " << profil << " after " << p.coins << " coins";
         if (p.level == mec.prije.level) {
             EXPECT_EQ(p.xp, mec.prije.xp + mec.poeni) << ime;
@@ -170,7 +171,7 @@ TEST_F(DvaIgraca, AMatchThatEndedWhileTheBackendWasDownReachesTheBoardOnceWhenIt
         const std::string sif = serveri->Potpis("tajna");
         const std::string profil = serveri->Get("/getDataNovi.php?ID=" + ime + "&Sif=" + sif + "&H=" + serveri->Potpis(ime + sif));
         std::ostringstream profilPoslije;
-        profilPoslije << mec->poslije.coins << "|0|0|0|0|" << mec->poslije.level << "|" << mec->poslije.xp << "|";
+        profilPoslije << mec->poslije.coins << "|2|2|2|3|" << mec->poslije.level << "|" << mec->poslije.xp << "|";
         EXPECT_EQ(profil.rfind(profilPoslije.str(), 0), 0u) << ime << ": " << profil;
     }
 }

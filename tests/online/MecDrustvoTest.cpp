@@ -14,6 +14,7 @@
 #include "servers/backend/TempDir.h"
 
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <fstream>
@@ -163,6 +164,39 @@ TEST_F(MecDrustvo, AcceptingFromTheBannerLeavesTheMatchAndJoinsTheInviter)
     ASSERT_TRUE(Stepaj([&] { return Globals::server2 && !Globals::server2->kanal.empty(); }, 2));
     EXPECT_EQ(Globals::server2->kanal, H::KanalPrijatelja("cira3", "ana1", "ana1", Globals::igracLevel));
     EXPECT_EQ(Globals::igracSuparnikID, "cira3");
+}
+
+// An opponent whose claims fail three times loses the match, and the game reports it to the backend under
+// its session, naming the match: the backend keeps the room, both players and the reasons.
+TEST_F(MecDrustvo, AnOpponentWhoseClaimsFailThreeTimesIsReportedToTheBackend)
+{
+    Globals::igracStrana = true;
+    Ucitaj();
+    ASSERT_TRUE(ZapocniRunduGeneratora());
+    Stepaj([] { return false; }, 2);
+    Posalji("Pog|boris2|25|1");
+    Posalji("Pog|boris2|25|2");
+    Posalji("Pog|boris2|25|3");
+    ASSERT_TRUE(Stepaj([&] { return m().mecGotov; }, 3));
+    EXPECT_EQ(Globals::vrstaPoruke, Mec::PobjedaKraj);
+
+    std::string kept;
+    Stepaj([&] {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(dir.file("db.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_exec(
+            db, "SELECT room, reporter, reported, reason FROM cheat_reports",
+            [](void* out, int n, char** values, char**) {
+                for (int i = 0; i < n; ++i)
+                    *static_cast<std::string*>(out) += std::string(values[i] ? values[i] : "NULL") + ";";
+                return 0;
+            },
+            &kept, nullptr);
+        sqlite3_close(db);
+        return !kept.empty();
+    },
+        5);
+    EXPECT_EQ(kept, std::string(kSoba) + ";ana1;boris2;poeni,poeni,poeni;");
 }
 
 }  // namespace

@@ -120,6 +120,19 @@ protected:
         peer->publish(poruka + std::string(HubPoruke::potvrdaOznaka) + std::to_string(++zig));
     }
 
+    // The board generator's round start with the peer answering each step; true once the round runs.
+    bool ZapocniRunduGeneratora()
+    {
+        if (Cekaj(HubPoruke::Start).empty())
+            return false;
+        Posalji("PrStart|boris2");
+        if (Cekaj(HubPoruke::Start5).empty())
+            return false;
+        Posalji("Sinh1|boris2");
+        Posalji("Pocni|boris2");
+        return Stepaj([&] { return m().vrijemeAktivno; }, 3);
+    }
+
     MrezniProtivnik& protivnikMreza()
     {
         return static_cast<MrezniProtivnik&>(m().protivnik());

@@ -1,6 +1,8 @@
 // libFuzzer target: the match message handler of "MP_Classic" with the engine stepped headless. Each input
-// is a run of payloads, one per line, applied to a running match one frame apart; the screen is loaded
-// anew every few hundred inputs and whenever a payload ended the match or left the screen.
+// is a run of payloads, one per line, applied one frame apart to a match of either side, half of the time
+// in a running round and half of the time in the round start (so boards and their paths are read too);
+// the screen is loaded anew every few hundred inputs and whenever a payload ended the match or left the
+// screen.
 #include "core/Globals.h"
 #include "core/ImenaEkrana.h"
 #include "online/Mec.h"
@@ -53,7 +55,8 @@ struct Mec1 {
                 std::abort();
             d.step();
             mec = m();
-            mec->PocniRundu();
+            if (ulazi % 4 < 2)
+                mec->PocniRundu();
         }
         ++ulazi;
         return *mec;
@@ -78,6 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         // What a hostile peer can never reach: more than three wins, a negative score, a clock past 61 s.
         if (sada->pobjedaSuparnik > 3 || sada->poeniSuparnik < 0 || sada->vrijeme > 61)
+            std::abort();
+        // The third dropped claim ends the match, so no more are ever counted.
+        if (protivnik.provjera().odbijeni().size() > ProvjeraPogodaka::granica)
             std::abort();
     }
     return 0;

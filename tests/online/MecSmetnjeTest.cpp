@@ -2,6 +2,7 @@
 #include "MecFixture.h"
 
 #include "core/DugmeClass.h"
+#include "localization/Jezik.h"
 #include "platform/Button.h"
 #include "single/Bomba.h"
 
@@ -35,7 +36,8 @@ TEST_F(MecSmetnje, OneAttackPerRoundPaidFromTheEncryptedStock)
     EXPECT_EQ(veze.spremanja, 2);
     EXPECT_EQ(protivnik.napadi.size(), 1u);
 
-    // The next round lifts the blocker; a stock at 0 disables its button.
+    // The next round lifts the blocker; a stock at 0 fades its button, and a tap on it offers the store
+    // (after the match) instead of attacking.
     Nadji(1);
     Nadji(2);
     Nadji(3);
@@ -43,7 +45,37 @@ TEST_F(MecSmetnje, OneAttackPerRoundPaidFromTheEncryptedStock)
     EXPECT_FALSE(d.element("blokirajSmetnje").active());
     m().Ispali_Bomba();
     EXPECT_EQ(Desifruj(Globals::stanjeBomba), 0);
-    EXPECT_FALSE(d.element("funPanel/funPanelCanvas/dugmeBomba").get<platform::Button>()->usable());
+    EXPECT_LT(d.element("funPanel/funPanelCanvas/dugmeBomba").alpha(), 1.0f);
+}
+
+TEST_F(MecSmetnje, ATapOnAnEmptyPowerUpOffersTheStoreAfterTheMatch)
+{
+    Globals::stanjeBomba = Globals::stanjePomoc = platform::ValueEncryptor::build().EncryptInt(0);
+    Globals::otvoriProdavnicu = false;
+    Jezik::PostaviJezik(d.engine().resources());
+    Ucitaj();
+    for (const char* dugme : {"dugmeBomba", "dugmePomoc"}) {
+        SCOPED_TRACE(dugme);
+        d.tap(std::string("funPanel/funPanelCanvas/") + dugme);
+        ASSERT_TRUE(d.element("nemaZalihe").active());
+        EXPECT_EQ(d.labelText("nemaZaliheTxt"), Globals::prevod.at("MP.NemaZalihe"));
+        EXPECT_TRUE(protivnik.napadi.empty());
+        EXPECT_FALSE(d.element("smetnjaPomoc").active());
+        EXPECT_FALSE(d.element("blokirajSmetnje").active()) << "no attack was used up";
+        d.tap("nemaZaliheNe");
+        EXPECT_FALSE(d.element("nemaZalihe").active());
+        EXPECT_FALSE(Globals::otvoriProdavnicu);
+    }
+    d.tap("funPanel/funPanelCanvas/dugmeBomba");
+    d.tap("nemaZaliheDa");
+    EXPECT_FALSE(d.element("nemaZalihe").active());
+    EXPECT_TRUE(Globals::otvoriProdavnicu) << "the menu opens the store when the match is over";
+    Globals::otvoriProdavnicu = false;
+    // Left open, the offer goes with the round's end: the result panel is never under it.
+    d.tap("funPanel/funPanelCanvas/dugmePomoc");
+    ASSERT_TRUE(d.element("nemaZalihe").active());
+    m().SuparnikZavrsio(10);
+    EXPECT_FALSE(d.element("nemaZalihe").active());
 }
 
 TEST_F(MecSmetnje, ReceivedBombMakesATileUntraceable)

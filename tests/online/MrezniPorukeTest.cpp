@@ -2,13 +2,17 @@
 // without effect, own echoes change nothing but the own-link flag, a third id's payloads nothing at all,
 // and the online check's silence count.
 #include "MecFixture.h"
+#include "RucnaTabla.h"
 
+#include "hub/HubPoruke.h"
 #include "hub/NoobHubSlanje.h"
 #include "online/MrezniProtivnik.h"
 
 #include <functional>
 
 namespace {
+
+using H = HubPoruke;
 
 class MrezniPoruke : public MecEkran {
 protected:
@@ -51,9 +55,7 @@ TEST_F(MrezniPoruke, MalformedPayloadsChangeNothing)
         "Pog|boris2",
         "Pog|boris2|5",
         "Pog|boris2|pet|2",
-        "Pog|boris2|5|4",
-        "Pog|boris2|5|0",
-        "Pog|boris2|-3|1",
+        "Pog|boris2|5|x",
         "PogSve|boris2",
         "PogSve|boris2|x",
         "VrIst|boris2|7",
@@ -102,15 +104,24 @@ TEST_F(MrezniPoruke, OwnEchoesChangeNothingButTheOwnTu)
 
 TEST_F(MrezniPoruke, AThirdSendersPayloadsAreConsumedWithoutEffect)
 {
-    // Each payload moves the match when the opponent sends it, and nothing when a third id does.
-    for (const char* s : {"Pog|%|5|2", "PogSve|%|30", "IsBmb|%", "Izl|%|0", "PrOd|%", "VrIst|%|3", "Pocni|%", "Tu|%"}) {
+    // Each payload moves the match when the opponent sends it, and nothing when a third id does. The
+    // finds are sound claims: word 2 with its points once its tiles could have been traced, "all found"
+    // after the opponent's three finds.
+    for (const char* s : {"Pog|%|@2|2", "PogSve|%|30", "IsBmb|%", "Izl|%|0", "PrOd|%", "VrIst|%|3", "Pocni|%", "Tu|%"}) {
         SCOPED_TRACE(s);
+        Ucitaj();
         const auto od = [&](const std::string& id) {
             std::string poruka = s;
-            return poruka.replace(poruka.find('%'), 1, id);
+            poruka.replace(poruka.find('%'), 1, id);
+            if (const std::size_t at = poruka.find('@'); at != std::string::npos)
+                poruka.replace(at, 2, std::to_string(Duzina(poruka[at + 1] - '0')));
+            return poruka;
         };
-        Ucitaj();
         m().PocniRundu();
+        Cekaj([] { return false; }, 4);
+        if (H::Kod(s) == H::PogSve)
+            for (int n = 1; n <= 3; ++n)
+                p().Primi("Pog|boris2|" + std::to_string(Duzina(n)) + "|" + std::to_string(n));
         p().protivnikOnline = false;
         const Snimak prije = Snimi();
         p().Primi(od("zora"));
@@ -154,6 +165,7 @@ TEST_F(MrezniPoruke, SilenceOfMoreThanTwentySecondsEndsTheMatchAndAnAnswerRestar
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.opis);
         Ucitaj();
+        m().PocniRundu();
         p().provjeraInterneta = [] { return std::string(NoobHubSlanje::oznakaInterneta); };
         const double pocetak = d.engine().time().realTime();
         double kraj = -1;
@@ -230,3 +242,313 @@ TEST_F(MrezniPoruke, OpponentLeavingShowsThePanelAtOnce)
 }
 
 }  // namespace
+
+class MrezniPocetak : public MrezniPoruke {
+protected:
+    void Ucitaj(bool generator)
+    {
+        Globals::igracStrana = generator;
+        MrezniPoruke::Ucitaj();
+        p().provjeraInterneta = [] { return std::string(NoobHubSlanje::oznakaInterneta); };
+    }
+    // The generator's half of a round start as the other side receives it.
+    void PosaljiTablu(const RucnaTabla& t, const std::vector<std::string>& start2)
+    {
+        p().Primi("Start|boris2|" + t.rijeci[0] + "|" + t.rijeci[1] + "|" + t.rijeci[2]);
+        for (const std::string& s : start2)
+            p().Primi("Start2|boris2|" + s);
+        p().Primi("Start3|boris2" + RucnaTabla::Polja(t.putevi[0]));
+        p().Primi("Start4|boris2" + RucnaTabla::Polja(t.putevi[1]));
+        p().Primi("Start5|boris2" + RucnaTabla::Polja(t.putevi[2]));
+    }
+    double Sada() { return d.engine().time().gameTime(); }
+    // Steps until the connection-error panel shows; the game seconds that took, or -1 after `sekundi`.
+    double DoGreske(double sekundi)
+    {
+        const double od = Sada();
+        return Cekaj([&] { return d.element("greskaUKonekciji").active(); }, sekundi) ? Sada() - od : -1;
+    }
+};
+
+// The other side receives a board and then all the generator would send once it had "Sinh1" ("Sinh2",
+// "Pocni"): a round starts only on the whole board; on any other the stalled start ends the match with
+// the connection-error panel when the deadline of the board's step runs out.
+TEST_F(MrezniPocetak, ARoundStartsOnlyOnAWholeBoard)
+{
+    struct Slucaj {
+        const char* opis;
+        std::function<void(RucnaTabla&)> pokvari;
+        std::vector<std::string> start2;  // empty: the board's own letters
+    };
+    const Slucaj slucajevi[] = {
+        {"whole", [](RucnaTabla&) {}, {}},
+        // G also on tile 25, so that the letters still spell the word along a path that jumps.
+        {"not a chain", [](RucnaTabla& t) { t.slova[24] = 'G'; t.putevi[0].back() = 25; }, {}},
+        {"tile 26", [](RucnaTabla& t) { t.putevi[0].back() = 26; }, {}},
+        {"tile 0", [](RucnaTabla& t) { t.putevi[2].front() = 0; }, {}},
+        {"tile -9", [](RucnaTabla& t) { t.putevi[1][3] = -9; }, {}},
+        // Two words with the same letters on the same tiles.
+        {"overlapping", [](RucnaTabla& t) { t.rijeci[1] = t.rijeci[0]; t.putevi[1] = t.putevi[0]; }, {}},
+        {"wrong letters", [](RucnaTabla& t) { std::ranges::reverse(t.putevi[0]); }, {}},
+        {"path too short", [](RucnaTabla& t) { t.putevi[2].pop_back(); }, {}},
+        {"short Start2", [](RucnaTabla&) {}, {"ABCDEFGHIJKLMNOPQRSTUVWX"}},
+        {"long Start2", [](RucnaTabla& t) { t.slova += "Z"; }, {}},
+        {"Start2 of 30", [](RucnaTabla& t) { t.slova += "ZZZZZ"; }, {}},
+        // A refused Start2 after a sound one leaves no board in place, neither that one nor an older.
+        {"sound then short Start2", [](RucnaTabla&) {}, {RucnaTabla::Slova(), "ABCDEFG"}},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        const bool cijela = std::string_view(s.opis) == "whole";
+        RucnaTabla t;
+        s.pokvari(t);
+        Ucitaj(false);
+        Globals::putRijeci1 = {9, 9, 9};
+        PosaljiTablu(t, s.start2.empty() ? std::vector<std::string>{t.slova} : s.start2);
+        const double od = Sada();
+        p().Primi("Sinh2|boris2");
+        p().Primi("Pocni|boris2");
+        Cekaj([&] { return m().vrijemeAktivno; }, 1);
+        ASSERT_EQ(m().vrijemeAktivno, cijela);
+        if (cijela) {
+            EXPECT_EQ(Globals::putRijeci3, t.putevi[2]);
+            EXPECT_EQ(d.labelText(Polje(6) + "/Text"), "J");
+            EXPECT_EQ(Globals::rijec2, "HIJKLMN");
+            continue;
+        }
+        EXPECT_TRUE(Globals::putRijeci1.empty()) << "the last round's paths are gone";
+        EXPECT_TRUE(d.element("cekanje").active());
+        const double kraj = DoGreske(12);
+        ASSERT_GT(kraj, 0) << "no hang";
+        EXPECT_NEAR(Sada() - od, MrezniProtivnik::rokKoraka, 0.35);
+        EXPECT_FALSE(m().igraSpremna);
+        EXPECT_EQ(d.labelText("greskaUKonekcijiTxt"), MrezniProtivnik::serverNedostupan);
+    }
+}
+
+// Each step of the round start, in both roles, is due within the deadline of the step before: five game
+// seconds after each step the next is still awaited, and the deadline runs out ten seconds after the last.
+TEST_F(MrezniPocetak, EachStartStepHasItsDeadline)
+{
+    RucnaTabla t;
+    const auto tabla = [&] { PosaljiTablu(t, {t.slova}); };
+    struct Slucaj {
+        const char* opis;
+        bool generator;
+        std::vector<std::function<void()>> koraci;
+    };
+    const Slucaj slucajevi[] = {
+        {"generator, no PrStart", true, {}},
+        {"generator, no Sinh1", true, {[&] { p().Primi("PrStart|boris2"); }}},
+        {"generator, no Pocni", true, {[&] { p().Primi("PrStart|boris2"); }, [&] { p().Primi("Sinh1|boris2"); }}},
+        {"other side, no Start", false, {}},
+        {"other side, no board", false, {[&] { p().Primi("Start|boris2|" + t.rijeci[0] + "|" + t.rijeci[1] + "|" + t.rijeci[2]); }}},
+        {"other side, no Sinh2", false, {tabla}},
+        {"other side, no Pocni", false, {tabla, [&] { p().Primi("Sinh2|boris2"); }}},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        Ucitaj(s.generator);
+        for (const auto& korak : s.koraci) {
+            Cekaj([] { return false; }, 5);
+            ASSERT_FALSE(d.element("greskaUKonekciji").active());
+            korak();
+        }
+        const double kraj = DoGreske(12);
+        EXPECT_NEAR(kraj, MrezniProtivnik::rokKoraka, 0.35);
+        EXPECT_FALSE(m().vrijemeAktivno);
+    }
+}
+
+// Steps out of turn are consumed without effect: the generator takes no board, the other side starts no
+// round on a "Sinh2" it did not ask for, and no "Start" replaces the board of a round in play.
+TEST_F(MrezniPocetak, StepsOutOfTurnChangeNothing)
+{
+    RucnaTabla t;
+    Ucitaj(true);
+    const Tabla mr = m().mr;
+    const std::string r1 = Globals::rijec1;
+    PosaljiTablu(t, {t.slova});
+    p().Primi("Sinh1|boris2");
+    p().Primi("Pocni|boris2");
+    Cekaj([] { return false; }, 1);
+    EXPECT_EQ(Globals::rijec1, r1);
+    EXPECT_EQ(m().mr, mr);
+    EXPECT_FALSE(m().vrijemeAktivno) << "Sinh1 before PrStart starts nothing";
+
+    Ucitaj(false);
+    p().Primi("Sinh2|boris2");
+    p().Primi("Pocni|boris2");
+    Cekaj([] { return false; }, 1);
+    EXPECT_FALSE(m().vrijemeAktivno);
+    PosaljiTablu(t, {t.slova});
+    p().Primi("Sinh2|boris2");
+    ASSERT_TRUE(Cekaj([&] { return m().vrijemeAktivno; }, 1));
+    p().Primi("Start|boris2|WXYABCD|EFGHIJK|LMNOPQRS");
+    EXPECT_EQ(Globals::rijec1, t.rijeci[0]);
+    EXPECT_EQ(Globals::putRijeci1, t.putevi[0]);
+}
+
+// The opponent's claims in a running round on the generator's board: each is checked against the words
+// and the round's clock before it counts.
+class MrezniTvrdnje : public MrezniPoruke {
+protected:
+    void SetUp() override
+    {
+        MrezniPoruke::SetUp();
+        Globals::igracStrana = true;
+        Ucitaj();
+        m().PocniRundu();
+    }
+    double Sekunde() { return d.engine().time().realTime() - m().pocetakRunde; }
+    // Steps until `t` game seconds of the round have passed.
+    void Do(double t)
+    {
+        Cekaj([&] { return Sekunde() >= t; }, t + 1);
+    }
+    static std::string Pog(int poeni, int rijec)
+    {
+        return "Pog|boris2|" + std::to_string(poeni) + "|" + std::to_string(rijec);
+    }
+    // The three sound finds, each when its tiles could have been traced.
+    void TriPogotka(double od)
+    {
+        for (int n = 1; n <= 3; ++n) {
+            Do(od + n);
+            p().Primi(Pog(Duzina(n), n));
+        }
+    }
+    using R = ProvjeraPogodaka::Razlog;
+};
+
+TEST_F(MrezniTvrdnje, SoundClaimsCount)
+{
+    TriPogotka(1);
+    EXPECT_EQ(m().poeniSuparnik, 22);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_TRUE(d.element("rijec" + std::to_string(n) + "SupCrta").active()) << n;
+    // The bonus may exceed the whole seconds this clock has left by one (the clocks start apart).
+    const int bonus = static_cast<int>(ProvjeraPogodaka::sekundiRunde - Sekunde()) + 1;
+    p().Primi("PogSve|boris2|" + std::to_string(bonus));
+    EXPECT_EQ(Globals::vrstaPoruke, Mec::IzgubljenRunda);
+    EXPECT_EQ(m().poeniSuparnik, 22 + bonus);
+    EXPECT_TRUE(p().provjera().odbijeni().empty());
+}
+
+// The opponent plays on while this application is paused: what it found meanwhile is read at the resume,
+// against the time that really passed.
+TEST_F(MrezniTvrdnje, FindsMadeDuringThisPlayersPauseAreNotTooEarly)
+{
+    d.pause();
+    for (int i = 0; i < 5 * 60; ++i)
+        d.step();
+    d.resume();
+    for (int n = 1; n <= 3; ++n)
+        p().Primi(Pog(Duzina(n), n));
+    p().Primi("PogSve|boris2|55");
+    EXPECT_TRUE(p().provjera().odbijeni().empty());
+    EXPECT_EQ(Globals::vrstaPoruke, Mec::IzgubljenRunda);
+}
+
+// The bonus is judged by when the claim can have been sent: right when it arrives on a link that kept
+// talking, but as early as the opponent was last heard when it comes at the end of a stall (a reconnection
+// delivers what was held back).
+TEST_F(MrezniTvrdnje, ABonusHeldBackByAStalledLinkIsNotTooLarge)
+{
+    for (const bool zastoj : {true, false}) {
+        SCOPED_TRACE(zastoj ? "after a stall" : "on a talking link");
+        SetUp();
+        TriPogotka(1);
+        const int bonus = static_cast<int>(ProvjeraPogodaka::sekundiRunde - Sekunde());
+        for (int i = 0; i < 6; ++i) {
+            Do(Sekunde() + 1);
+            if (!zastoj)
+                p().Primi("Tu|boris2");
+        }
+        p().Primi("Tu|boris2");
+        p().Primi("PogSve|boris2|" + std::to_string(bonus));
+        EXPECT_EQ(p().provjera().odbijeni().empty(), zastoj);
+        EXPECT_EQ(Globals::vrstaPoruke == Mec::IzgubljenRunda, zastoj);
+    }
+}
+
+TEST_F(MrezniTvrdnje, ImpossibleClaimsAreDroppedAndCounted)
+{
+    struct Slucaj {
+        const char* opis;
+        // Sound claims first, then the impossible one at `kada` seconds of the round.
+        std::function<void()> prije;
+        double kada;
+        std::function<std::string()> tvrdnja;
+        R razlog;
+    };
+    const auto nista = [] {};
+    const Slucaj slucajevi[] = {
+        {"wrong points", nista, 3, [] { return Pog(Duzina(1) + 1, 1); }, R::PogresniPoeni},
+        {"fewer points", nista, 3, [] { return Pog(Duzina(2) - 1, 2); }, R::PogresniPoeni},
+        {"negative points", nista, 3, [] { return Pog(-3, 1); }, R::PogresniPoeni},
+        {"word already struck", [&] { Do(2); p().Primi(Pog(Duzina(3), 3)); }, 3, [] { return Pog(Duzina(3), 3); },
+            R::VecPogodjena},
+        {"word 4", nista, 3, [] { return Pog(5, 4); }, R::NepoznataRijec},
+        {"word 0", nista, 3, [] { return Pog(5, 0); }, R::NepoznataRijec},
+        {"first find too early", nista, 0.1, [] { return Pog(Duzina(1), 1); }, R::Prerano},
+        // The second find counts the first one's tiles too.
+        {"second find too early", [&] { Do(0.15 * Duzina(1) + 0.05); p().Primi(Pog(Duzina(1), 1)); },
+            0, [] { return Pog(Duzina(2), 2); }, R::Prerano},
+        {"all found without three finds", [&] { Do(2); p().Primi(Pog(Duzina(1), 1)); }, 5,
+            [] { return std::string("PogSve|boris2|50"); }, R::Nepotpuno},
+        {"bonus above the time left", [&] { TriPogotka(1); }, 5, [] { return std::string("PogSve|boris2|58"); },
+            R::PogresanBonus},
+        {"negative bonus", [&] { TriPogotka(1); }, 5, [] { return std::string("PogSve|boris2|-1"); },
+            R::PogresanBonus},
+        {"clock-out count above the finds", [&] { Do(2); p().Primi(Pog(Duzina(2), 2)); }, 3,
+            [] { return std::string("VrIst|boris2|3"); }, R::PogresanBroj},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        SetUp();
+        s.prije();
+        Do(s.kada);
+        ASSERT_TRUE(p().provjera().odbijeni().empty());
+        const int poeni = m().poeniSuparnik;
+        const std::string pobjede = d.labelText("igrac2PobjedeTxt");
+        std::array<bool, 3> crte{};
+        for (int n = 0; n < 3; ++n)
+            crte[n] = m().rijecSupCrta[n]->element().active();
+        p().Primi(s.tvrdnja());
+        d.step();
+        EXPECT_EQ(p().provjera().odbijeni(), std::vector<R>{s.razlog});
+        EXPECT_EQ(m().poeniSuparnik, poeni);
+        EXPECT_EQ(d.labelText("igrac2PobjedeTxt"), pobjede);
+        for (int n = 0; n < 3; ++n)
+            EXPECT_EQ(m().rijecSupCrta[n]->element().active(), crte[n]) << n;
+        EXPECT_NE(Globals::vrstaPoruke, Mec::IzgubljenRunda);
+        EXPECT_TRUE(veze.prijave.empty());
+    }
+    // A wrong clock-out count does not hold up the round: the finds believed stand for it.
+    EXPECT_TRUE(m().vrijemeSuparnikIsteklo);
+    EXPECT_EQ(m().pogodjenoSuparnik, 1);
+}
+
+TEST_F(MrezniTvrdnje, TheThirdDroppedClaimWinsTheMatchAndReportsIt)
+{
+    Do(3);
+    p().Primi(Pog(Duzina(1) + 2, 1));
+    p().Primi(Pog(Duzina(2), 2));
+    p().Primi(Pog(Duzina(2), 2));
+    EXPECT_FALSE(m().mecGotov) << "two dropped claims, the match goes on";
+    EXPECT_EQ(m().poeniSuparnik, Duzina(2));
+    p().Primi(Pog(5, 7));
+    EXPECT_TRUE(m().mecGotov);
+    EXPECT_EQ(Globals::vrstaPoruke, Mec::PobjedaKraj);
+    EXPECT_EQ(veze.prijave, std::vector<std::string>{"poeni,ponovo,rijec"});
+    EXPECT_EQ(veze.poeni, (std::vector<std::pair<TabelaPoena, int>>{{TabelaPoena::Mec, 1}}));
+    // Nothing the opponent claims afterwards counts or reports again.
+    p().Primi(Pog(Duzina(3), 3));
+    p().Primi("PogSve|boris2|40");
+    p().Primi(Pog(1, 1));
+    Cekaj([] { return false; }, 1);
+    EXPECT_EQ(m().poeniSuparnik, Duzina(2));
+    EXPECT_EQ(Globals::vrstaPoruke, Mec::PobjedaKraj);
+    EXPECT_EQ(veze.prijave.size(), 1u);
+}

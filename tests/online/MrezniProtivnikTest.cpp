@@ -1,6 +1,7 @@
 // "MP_Classic" against a test peer through the real hub: the round start in both roles, scoring on the
 // wire, silence, a dead hub, pause.
 #include "MecMrezaFixture.h"
+#include "RucnaTabla.h"
 
 #include "core/DugmeClass.h"
 #include "core/Utf8.h"
@@ -89,14 +90,16 @@ TEST_F(MecMreza, WhatArrivedShowsInTheNextFrameAndAMoveLeavesInTheFrameItIsMade)
     ASSERT_TRUE(Stepaj([&] { return m().vrijemeAktivno; }, 3));
 
     // Frame after frame (more than a 20 ms poll at 60 frames a second would take in turn), the opponent's
-    // find that reached the screen's connection before a frame shows in that frame.
+    // payload that reached the screen's connection before a frame is applied in that frame. (Its clock-out
+    // count, which the match takes any number of times; a find could be claimed three times a round at most.)
     for (int okvir = 1; okvir <= 8; ++okvir) {
         SCOPED_TRACE(okvir);
-        Posalji("Pog|boris2|1|" + std::to_string(okvir % 3 + 1));
+        m().vrijemeSuparnikIsteklo = false;
+        Posalji("VrIst|boris2|0");
         ASSERT_TRUE(peer->roundTrip());
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         d.step();
-        EXPECT_EQ(d.labelText("poeniSupTxt"), std::to_string(okvir));
+        EXPECT_TRUE(m().vrijemeSuparnikIsteklo);
     }
 
     // The frame that scores the find writes it: the peer reads it with no frame run after that one.
@@ -153,21 +156,103 @@ TEST_F(MecMreza, OtherSideTakesTheGeneratorsBoardAndWords)
     Posalji("Pocni|boris2");
     ASSERT_TRUE(Stepaj([&] { return m().vrijemeAktivno; }, 2));
 
-    // The generator's find strikes its copy; its third win ends the round.
+    // The generator's find strikes its copy (once a hand could have traced it); its third win ends the round.
+    Stepaj([] { return false; }, 1.5);
     Posalji("Pog|boris2|" + std::to_string(utf8::length(r2)) + "|2");
     ASSERT_TRUE(Stepaj([&] { return d.element("rijec2SupCrta").active(); }, 2));
     EXPECT_FALSE(d.element("rijec2Crta").active());
     Nadji(1);
     EXPECT_TRUE(Globals::rijec1Pog);
+    Stepaj([] { return false; }, 2.5);
+    Posalji("Pog|boris2|" + std::to_string(utf8::length(r1)) + "|1");
+    Posalji("Pog|boris2|" + std::to_string(utf8::length(r3)) + "|3");
     Posalji("PogSve|boris2|30");
     ASSERT_TRUE(Stepaj([&] { return Globals::vrstaPoruke == Mec::IzgubljenRunda; }, 2));
     EXPECT_EQ(d.labelText("igrac2PobjedeTxt"), "1");
+}
+
+// The side whose Pocni went first starts its clock as soon as the other's arrives: within the frames that
+// read the match connection (every 0.02 s), not a 0.1 s wait later, so both clocks show the same second.
+TEST_F(MecMreza, TheClockStartsWithinAFrameOfTheOthersPocni)
+{
+    Globals::igracStrana = true;
+    Ucitaj();
+    ASSERT_FALSE(Cekaj(H::Start).empty());
+    Posalji("PrStart|boris2");
+    ASSERT_FALSE(Cekaj(H::Start5).empty());
+    Posalji("Sinh1|boris2");
+    ASSERT_FALSE(Cekaj(H::Pocni).empty());
+    Stepaj([] { return false; }, 0.3);
+    ASSERT_FALSE(m().vrijemeAktivno);
+    Posalji("Pocni|boris2");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // it waits on the connection
+    d.step(3);
+    EXPECT_TRUE(m().vrijemeAktivno);
+    EXPECT_GT(m().vrijeme, 60.9f);
+}
+
+// The program ends mid-match (window closed, a quit signal): before the process goes, the opponent hears
+// "Izl" as from the leave button, although payloads of the opponent still wait unread on the connection
+// (closing over them would reset it and lose the goodbye), and the ending waits only briefly.
+TEST_F(MecMreza, QuittingMidMatchTellsTheOpponentFirst)
+{
+    Globals::igracStrana = true;
+    Ucitaj();
+    ASSERT_FALSE(Cekaj(H::Start).empty());
+    odScreena.clear();
+    for (int i = 0; i < 20; ++i) peer->publish("Tu|boris2|" + std::string(200, 'x'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto pocetak = std::chrono::steady_clock::now();
+    d.engine().endApplication();
+    EXPECT_LT(std::chrono::steady_clock::now() - pocetak, NoobHubSlanje::rokGasenja + std::chrono::milliseconds(300));
+    bool izlazak = false;
+    for (auto p = peer->next(std::chrono::seconds(2)); p && !izlazak; p = peer->next(std::chrono::seconds(2)))
+        izlazak = H::Kod(*p) == H::Izl && H::Polje(*p, 1) == Globals::igracID;
+    EXPECT_TRUE(izlazak) << "the opponent was told";
+    EXPECT_FALSE(Globals::server2->socket_ready) << "closed after its last write";
+}
+
+// Boards sent through the hub: "Sinh1" goes back for the whole one only; a broken one is never answered,
+// and the stalled start ends in the connection-error panel at the deadline.
+TEST_F(MecMreza, TheOtherSideAnswersOnlyAWholeBoard)
+{
+    Globals::igracStrana = false;
+    const std::pair<const char*, std::function<void(RucnaTabla&)>> slucajevi[] = {
+        {"whole", [](RucnaTabla&) {}},
+        {"not a chain", [](RucnaTabla& t) { t.slova[24] = 'G'; t.putevi[0].back() = 25; }},
+        {"tile 27", [](RucnaTabla& t) { t.putevi[1].back() = 27; }},
+        {"overlapping", [](RucnaTabla& t) { t.rijeci[1] = t.rijeci[0]; t.putevi[1] = t.putevi[0]; }},
+        {"wrong letters", [](RucnaTabla& t) { std::swap(t.putevi[2][0], t.putevi[2][1]); }},
+        {"short Start2", [](RucnaTabla& t) { t.slova.pop_back(); }},
+    };
+    for (const auto& [opis, pokvari] : slucajevi) {
+        SCOPED_TRACE(opis);
+        RucnaTabla t;
+        pokvari(t);
+        Ucitaj();
+        odScreena.clear();
+        Posalji("Start|boris2|" + t.rijeci[0] + "|" + t.rijeci[1] + "|" + t.rijeci[2]);
+        ASSERT_FALSE(Cekaj(H::PrStart).empty());
+        const double od = d.engine().time().gameTime();
+        Posalji("Start2|boris2|" + t.slova);
+        Posalji("Start3|boris2" + RucnaTabla::Polja(t.putevi[0]));
+        Posalji("Start4|boris2" + RucnaTabla::Polja(t.putevi[1]));
+        Posalji("Start5|boris2" + RucnaTabla::Polja(t.putevi[2]));
+        const bool cijela = std::string_view(opis) == "whole";
+        EXPECT_EQ(!Cekaj(H::Sinh1, 2).empty(), cijela);
+        if (cijela)
+            continue;
+        ASSERT_TRUE(Stepaj([&] { return d.element("greskaUKonekciji").active(); }, 10));
+        EXPECT_NEAR(d.engine().time().gameTime() - od, MrezniProtivnik::rokKoraka, 0.5);
+        EXPECT_FALSE(m().igraSpremna);
+    }
 }
 
 TEST_F(MecMreza, SilentOpponentLeavesTheMatchToThisPlayerAfterFortySeconds)
 {
     Globals::igracStrana = true;
     Ucitaj();
+    ASSERT_TRUE(ZapocniRunduGeneratora());
     // The peer answers the presence checks for 10 s, then goes silent (the own echo still comes back).
     Stepaj([&] {
         if (d.engine().time().realTime() < 10)
@@ -197,8 +282,12 @@ TEST_F(MecMreza, DeadHubGivesTheConnectionErrorWithTheProbesText)
     for (const auto& [mreza, tekst] : slucajevi) {
         SCOPED_TRACE(mreza);
         mrezaDostupna = mreza;
-        // Both cases run on one hub: the second loads a new screen on the dead connection.
+        // Both cases run on one hub: the first loses it in a running round, the second loads a new screen on
+        // the dead connection (whose round start then runs out of time).
+        Globals::igracStrana = true;
         Ucitaj();
+        if (mreza)
+            ASSERT_TRUE(ZapocniRunduGeneratora());
         hub.kill();
         ASSERT_TRUE(Stepaj([&] { return d.element("greskaUKonekciji").active(); }, 46));
         EXPECT_EQ(d.labelText("greskaUKonekcijiTxt"), tekst);
@@ -214,12 +303,7 @@ TEST_F(MecMreza, PauseOfTenSecondsCostsTheClockAndThirtyFiveEndTheMatch)
 {
     Globals::igracStrana = true;
     Ucitaj();
-    ASSERT_FALSE(Cekaj(H::Start).empty());
-    Posalji("PrStart|boris2");
-    ASSERT_FALSE(Cekaj(H::Start5).empty());
-    Posalji("Sinh1|boris2");
-    Posalji("Pocni|boris2");
-    ASSERT_TRUE(Stepaj([&] { return m().vrijemeAktivno; }, 3));
+    ASSERT_TRUE(ZapocniRunduGeneratora());
 
     const float prije = m().vrijeme;
     d.pause();

@@ -6,6 +6,7 @@
 #include "localization/Jezik.h"
 #include "online/Multiplayer.h"
 #include "platform/BannerAd.h"
+#include "platform/Label.h"
 #include "platform/Picture.h"
 
 #include <regex>
@@ -76,6 +77,28 @@ protected:
         return r;
     }
 
+    // The matchmaking banner covers none of `imena` (what the player must read or press) and shows the
+    // promotion meant for this screen.
+    void BanerNePokriva(std::initializer_list<const char*> imena)
+    {
+        const auto baner = Globals::bannerMultiplayer.lock();
+        ASSERT_TRUE(baner && baner->visible());
+        const auto okvir = [](const platform::Element& e) {
+            const platform::Affine t = e.worldTransform();
+            return std::pair{t.apply(e.localRect().min), t.apply(e.localRect().max())};
+        };
+        const auto [b0, b1] = okvir(*baner->element());
+        for (const char* ime : imena) {
+            const platform::Element& e = d.element(ime);
+            if (!e.activeInHierarchy()) continue;
+            const auto [e0, e1] = okvir(e);
+            const bool preklapa = std::max(b0.x, e0.x) < std::min(b1.x, e1.x) && std::max(b0.y, e0.y) < std::min(b1.y, e1.y);
+            EXPECT_FALSE(preklapa) << ime << " lies under the banner";
+        }
+        EXPECT_EQ(baner->element()->find("Text")->get<platform::Label>()->text(), Globals::prevod.at("Reklama.3"))
+            << "no promotion of another mode while a match is being made";
+    }
+
     RawPeer hub;
 };
 
@@ -89,13 +112,50 @@ TEST_F(MultiplayerEkran, RangesWidenEveryTenSecondsOfOneSearch)
         for (const std::string& r : MO(Korak(10)))
             rasponi.push_back(r);
     EXPECT_EQ(rasponi, (std::vector<std::string>{"1", "3", "7", "11", "30", "30"}));
-    EXPECT_EQ(d.labelText("cekanjeTxt"), "Looking for an opponent...");
+    EXPECT_EQ(d.labelText("cekanjeTxt"), Globals::prevod.at("Multi.NemaUJeziku")) << "said after 20 s";
+}
+
+// 20 s without a player of the same language: the screen says so and offers the computer and, to a player
+// of another language, the English queue, where the search goes on (its level range from the start).
+TEST_F(MultiplayerEkran, ALongWaitOffersTheComputerOrTheEnglishQueue)
+{
+    int racunar = 0;
+    Multiplayer::igrajProtivRacunara = [&](platform::Engine&) { ++racunar; };
+    for (const char* jezik : {"EN", "HR"}) {
+        SCOPED_TRACE(jezik);
+        Globals::jezik = jezik;
+        UcitajLobi();
+        Korak(19);
+        EXPECT_EQ(d.labelText("cekanjeTxt"), Globals::prevod.at("MP.Trazim"));
+        EXPECT_FALSE(d.element("racunarDugme").active());
+        Korak(1.5);
+        EXPECT_EQ(d.labelText("cekanjeTxt"), Globals::prevod.at("Multi.NemaUJeziku"));
+        EXPECT_TRUE(d.element("racunarDugme").active());
+        EXPECT_EQ(d.element("jezikDugme").active(), std::string(jezik) != "EN");
+        EXPECT_EQ(d.labelText("jezikDugmeTxt"), Globals::prevod.at("Multi.TraziEngleski"));
+        if (std::string(jezik) == "EN") {
+            d.tap("racunarDugme");
+            EXPECT_EQ(racunar, 1);
+            EXPECT_EQ(Globals::server2, nullptr) << "the search was left as by the cancel button";
+            continue;
+        }
+        d.tap("jezikDugme");
+        const std::string bajtovi = Korak(0.2);
+        EXPECT_NE(bajtovi.find("__SUB__IS_FMatchEN|ana1|3__ENDSUB__"), std::string::npos) << bajtovi;
+        EXPECT_EQ(MO(bajtovi), std::vector<std::string>{"1"});
+        EXPECT_EQ(Globals::jezik, "EN");
+        EXPECT_FALSE(d.element("jezikDugme").active());
+        EXPECT_EQ(d.labelText("cekanjeTxt"), Globals::prevod.at("MP.Trazim"));
+    }
+    Multiplayer::igrajProtivRacunara = nullptr;
+    Globals::jezik = "EN";
 }
 
 TEST_F(MultiplayerEkran, PairingRulesCardExchangeAndCountdown)
 {
     UcitajLobi();
     Korak(0.1);
+    BanerNePokriva({"cekanjeTxt", "igracPanel", "odustaniDugme"});
     // Named twice, naming two others, without its ticket, with an empty ticket field: all consumed without
     // effect; then the real pairing, then a second.
     hub.write(frame("MPo|ana1|ana1|r1|100|m1") + frame("MPo|x|y|r2|100|m2") + frame("MPo|gst_77|ana1|r0") +
@@ -137,6 +197,7 @@ TEST_F(MultiplayerEkran, PairingRulesCardExchangeAndCountdown)
     EXPECT_EQ(d.element("odustaniDugme").position().y, -355);
     d.step();
     EXPECT_EQ(d.labelText("vrijemeTxt"), "5");
+    BanerNePokriva({"vrijemeTxt", "igracPanel", "odustaniDugme"});
     // The board generator is on its match screen first: its "Start" arrives during the countdown and waits
     // for the match screen.
     hub.write(frame("Start|gst_77|HOUSES|GARDENS|MOUNTAINS|V-3.5"));

@@ -162,7 +162,7 @@ TEST_F(LayoutTest, TheMainMenuLayoutLoadsFromTheAssets)
     // The menu's own component kinds belong to the game; stand-ins let the layout load here.
     for (const char* kind : {"Zvuk", "AvatariHolder", "PorukaDijalog", "OcjenaPrefs", "IzborJezika", "Tast", "Tastatura", "Pomoc_video",
              "Logovanje", "Logovanje_Kreiraj", "Logovanje_Avatar", "Statistika", "ObavijestUpdate", "MPIzbor",
-             "MP_DodajPrijatelja", "ListaZahtjeva", "PozivZaPrijateljstvo", "PozivZaIgru", "PrisustvoMeni", "Tabela", "Kupi"})
+             "MP_DodajPrijatelja", "ListaZahtjeva", "PozivZaPrijateljstvo", "PozivZaIgru", "PrisustvoMeni", "Tabela", "Kupi", "ZnackaZahtjeva"})
         d.engine().componentTypes().add<Marker>(kind);
     const base::Status menu = buildLayout(d.engine(), root, "Main_Menu");
     ASSERT_TRUE(menu.ok()) << menu.error();

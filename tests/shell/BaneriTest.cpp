@@ -90,7 +90,7 @@ TEST_F(Baneri_, WhichScreenAndPanelCreatesHidesAndDestroysWhichBanner)
     d.step();
     const auto mec = Globals::bannerMultiplayer.lock();
     ASSERT_NE(mec, nullptr);
-    EXPECT_EQ(mec->element()->size(), (platform::Vec2{300, 250}));
+    EXPECT_EQ(mec->element()->size(), (platform::Vec2{320, 100}));
     EXPECT_GT(mec->element()->position().y, 0) << "at the top";
 }
 

@@ -37,6 +37,18 @@ std::string IgraciNaHubu(unsigned short port)
     return "";
 }
 
+// The hub's count of players online in `jezik`, as "BI" + code answers a presence connection of the test's
+// own (which counts in English).
+std::string BrojUJeziku(unsigned short port, const std::string& jezik)
+{
+    hubtest::HubTestClient klijent(port);
+    if (!klijent.subscribe("Tessarion|proba|EN")) return "";
+    klijent.publish("BI" + jezik);
+    for (auto odgovor = klijent.next(); odgovor; odgovor = klijent.next())
+        if (odgovor->starts_with("BI|")) return odgovor->substr(odgovor->rfind('|') + 1);
+    return "";
+}
+
 class Prijava : public MeniNaServerima {
 protected:
     // The icons under the big buttons are centred on the screen, whichever of them show.
@@ -100,6 +112,16 @@ TEST_F(Prijava, GuestTypesANameAndIsOnlineOnTheHub)
     ASSERT_TRUE(Cekaj([&] { return d.labelText("onlineTxt").starts_with("Online: "); })) << d.labelText("onlineTxt");
     EXPECT_EQ(Globals::verzijaServera, 2);
 
+    // Another language: the player counts in it on the hub, and the online line says it in that language.
+    EXPECT_EQ(BrojUJeziku(serveri.hub->port(), "HR"), "0");
+    d.tap("jezikBtn");
+    d.tap("btnHR");
+    ASSERT_TRUE(Cekaj([&] { return BrojUJeziku(serveri.hub->port(), "HR") == "1"; })) << "counted in Croatian";
+    EXPECT_TRUE(Globals::serverPovezan);
+    ASSERT_TRUE(Cekaj([&] { return d.labelText("onlineTxt").starts_with(Globals::prevod.at("Main.Online") + " 1 /"); }))
+        << d.labelText("onlineTxt");
+    EXPECT_NE(Globals::prevod.at("Main.Online"), "Online:");
+
     d.tap("logoutBtn");
     EXPECT_FALSE(Globals::ulogovan);
     EXPECT_EQ(Globals::server, nullptr);
@@ -127,6 +149,12 @@ TEST_F(Prijava, NewAccountChoosesAnAvatarAndIsLoggedIn)
     EXPECT_TRUE(aktivan("pozivZaIgruBtn"));
     EXPECT_TRUE(ikoneUSredini()) << "an account's row, with the invitation button";
     EXPECT_EQ(d.labelText("coinsTxt"), std::to_string(m().sifra.DecryptInt(Globals::coins)));
+    // The new account starts with what a guest gets from the build configuration.
+    const std::pair<const std::string&, const std::string&> zalihe[] = {{Globals::coins, Konst::gostBrojCoins()},
+        {Globals::stanjeBomba, Konst::gostBrojBombi()}, {Globals::stanjeLed, Konst::gostBrojLed()},
+        {Globals::stanjeZemljotres, Konst::gostBrojZemljotres()}, {Globals::stanjePomoc, Konst::gostBrojPomoc()}};
+    for (const auto& [ima, gost] : zalihe) EXPECT_EQ(m().sifra.DecryptInt(ima), m().sifra.DecryptInt(gost));
+    EXPECT_GT(m().sifra.DecryptInt(Globals::coins), 0);
     EXPECT_TRUE(aktivan("pozivZaIgruBtn"));
     EXPECT_NE(IgraciNaHubu(serveri.hub->port()).find("Slon#"), std::string::npos);
 
@@ -150,7 +178,7 @@ TEST_F(Prijava, ANewAccountDuringASignUpFloodSolvesTheBackendsChallenge)
     Ucitaj();
     NapraviNalog("SLON", "ABC");
     ASSERT_TRUE(Cekaj([&] { return aktivan("objAvatar"); })) << poruka();
-    EXPECT_EQ(platform::BlockingHttpClient::get(adrese.getDataNovi("Slon", "abc")).body, "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(platform::BlockingHttpClient::get(adrese.getDataNovi("Slon", "abc")).body, "100|2|2|2|3|1|0|0");
 }
 
 TEST_F(Prijava, ATakenNameIsRefused)
@@ -165,6 +193,52 @@ TEST_F(Prijava, ATakenNameIsRefused)
     ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); }));
     EXPECT_EQ(poruka(), Globals::prevod.at("Log.FB.ZauzetoIme"));
     EXPECT_TRUE(aktivan("objKreiraj"));
+}
+
+// Sign-up keeps the login, the password stored as ciphertext, unless the player unticks it on the panel.
+TEST_F(Prijava, SignUpKeepsTheLoginUnlessUnticked)
+{
+    for (const bool zadrzi : {true, false}) {
+        SCOPED_TRACE(zadrzi ? "ticked" : "unticked");
+        NoviPodaci();  // another device: one account per device
+        Ponovo();
+        const std::string ime = zadrzi ? "ZEBRA" : "KOBRA";
+        d.tap("loginBtn");
+        d.tap("objOsnovni/btnKreiraj");
+        EXPECT_TRUE(d.element("objKreiraj/autoLogKreirajRed/autoLogKreiraj").get<platform::Toggle>()->isOn())
+            << "ticked unless the player unticks it";
+        EXPECT_EQ(d.labelText("autoLogKreirajTxt"), Globals::prevod.at("Log.Osnovni.Automatsko"));
+        if (!zadrzi) d.tap("objKreiraj/autoLogKreirajRed/autoLogKreiraj");
+        d.tap("objKreiraj/btnKorisnik");
+        Kucaj("tast", ime);
+        d.tap("objKreiraj/btnSifra1");
+        Kucaj("tast", "ABC");
+        d.tap("objKreiraj/btnSifra2");
+        Kucaj("tast", "ABC");
+        ASSERT_TRUE(Cekaj([&] { return usable("objKreiraj/btnKreiraj"); }));
+        d.tap("objKreiraj/btnKreiraj");
+        ASSERT_TRUE(Cekaj([&] { return aktivan("objAvatar"); })) << poruka();
+        d.tap("objAvatar/parent/avatar5");
+        ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; })) << poruka();
+        if (zadrzi) {
+            const std::string sifrovano = prefs().getString(KljuceviPrefs::IgracSifra);
+            EXPECT_EQ(platform::ValueEncryptor::build().DecryptString(sifrovano), "abc");
+            EXPECT_EQ(sifrovano.find("abc"), std::string::npos) << "stored as ciphertext";
+        } else {
+            EXPECT_FALSE(prefs().hasKey(KljuceviPrefs::IgracSifra));
+        }
+        Prisustvo::Zatvori();
+        Ponovo();
+        d.stepSeconds(0.5);
+        if (zadrzi) {
+            ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; })) << "the next run logs in by itself";
+            EXPECT_EQ(d.labelText("imeTxt"), "Zebra");
+        } else {
+            EXPECT_FALSE(Globals::ulogovan);
+            EXPECT_TRUE(usable("loginBtn"));
+        }
+        Prisustvo::Zatvori();
+    }
 }
 
 TEST_F(Prijava, ARememberedLoginComesBackByItselfWithTheCipheredPassword)

@@ -18,6 +18,8 @@ namespace meni {
 void ResetujGlobals()
 {
     Globals::prvoStartovanje = true;
+    Globals::otvoriProdavnicu = false;
+    Globals::tipIgrePrijatelj = 2;
     Globals::jezik.clear();
     Globals::prevod.clear();
     Globals::alfabet.clear();

@@ -58,6 +58,53 @@ TEST_F(Pocetak, TheFirstStartTutorialShowsOnEveryLoadUntilWatched)
     EXPECT_FALSE(aktivan("pomocPocetak"));
 }
 
+// A match whose empty power-up offered the store (and the player took it): the menu opens the store once.
+TEST_F(Pocetak, TheStoreAMatchOfferedOpensOnceWhenTheMenuIsBack)
+{
+    prefs().setString(KljuceviPrefs::jezik, "EN");
+    prefs().setInt(KljuceviPrefs::odgledanPrvi, 1);
+    Globals::ulogovan = true;
+    Globals::otvoriProdavnicu = true;
+    Ucitaj();
+    EXPECT_TRUE(aktivan("kupiMeni"));
+    EXPECT_FALSE(Globals::otvoriProdavnicu);
+    d.tap("kupiIzadji");
+    d.load(ImenaEkrana::Single);
+    Ucitaj();
+    EXPECT_FALSE(aktivan("kupiMeni")) << "only once";
+}
+
+// Both tutorial cards of the menu draw the clip's frames: the middle of the video area shows the clip's
+// light and navy colours, not a black square.
+class TutorialNaEkranu : public MeniEkran {
+protected:
+    TutorialNaEkranu() : MeniEkran({.display = platform::DisplayMode::Offscreen, .width = 540, .height = 960}) {}
+};
+
+TEST_F(TutorialNaEkranu, BothTutorialCardsDrawTheClip)
+{
+    prefs().setString(KljuceviPrefs::jezik, "EN");
+    Ucitaj();
+    for (const std::string panel : {"pomocPocetak", "pomocIgraci"}) {
+        SCOPED_TRACE(panel);
+        d.element("pomocPocetak").setActive(panel == "pomocPocetak");
+        d.element("pomocIgraci").setActive(panel == "pomocIgraci");
+        d.stepSeconds(0.5);
+        auto slika = d.engine().capture();
+        ASSERT_TRUE(slika) << slika.error();
+        const platform::Vec2 sredina = d.engine().canvasToScreen(d.element(panel + "/video").worldCenter());
+        int tamnih = 0, ukupno = 0;
+        for (int y = static_cast<int>(sredina.y) - 100; y < sredina.y + 100; y += 4)
+            for (int x = static_cast<int>(sredina.x) - 100; x < sredina.x + 100; x += 4) {
+                const std::uint8_t* p = &slika->rgba[(static_cast<std::size_t>(y) * slika->width + x) * 4];
+                ++ukupno;
+                if (p[0] < 20 && p[1] < 20 && p[2] < 20) ++tamnih;
+            }
+        EXPECT_LT(tamnih, ukupno / 10) << tamnih << " of " << ukupno << " sampled pixels are black";
+        EXPECT_EQ(d.labelText(panel + "Tekst"), Globals::prevod.at(panel == "pomocPocetak" ? "Pomoc.Pocetak" : "Pomoc.Igraci"));
+    }
+}
+
 TEST_F(Pocetak, TallScreensScaleTheTwoRoots)
 {
     const struct {

@@ -28,4 +28,20 @@ TEST_F(DemoPlayer, PlaysLevelsAndComesBackAfterAGameOver)
     ASSERT_TRUE(Cekaj([&] { return igrac.pogodjeno() > prije; }, 30)) << "it plays the new game";
 }
 
+// A round whose paths did not arrive (the other player's board was refused) gives the player nothing to
+// trace: it wanders over the board instead, and goes on playing.
+TEST_F(DemoPlayer, TracesNoEmptyPath)
+{
+    Ucitaj();
+    AutoIgrac& igrac = AutoIgrac::Pokreni(d.engine(), 5);
+    igrac.vjerovatnocaGreske = 0;
+    ASSERT_TRUE(Cekaj([&] { return s().vrijemeAktivno; }, 5));
+    Globals::putRijeci1.clear();
+    Globals::putRijeci2.clear();
+    Globals::putRijeci3.clear();
+    ASSERT_TRUE(Cekaj([&] { return igrac.greske() >= 3; }, 20)) << "it keeps tracing";
+    EXPECT_EQ(igrac.pogodjeno(), 0);
+    EXPECT_TRUE(s().vrijemeAktivno);
+}
+
 }  // namespace

@@ -1,6 +1,10 @@
 // The path rule of finger tracing: neighbours extend, stepping back cuts, anything else is ignored.
 #include "single/Putanja.h"
 
+#include "core/Globals.h"
+#include "core/Util.h"
+#include "single/ProvjeraTable.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -62,6 +66,49 @@ TEST(Putanja, NeighbourTableMatchesTheGrid)
     EXPECT_EQ(susjeda[25], 3);
     EXPECT_FALSE(Putanja::Susjedi(0, 1));
     EXPECT_FALSE(Putanja::Susjedi(7, 7));
+}
+
+TEST(Putanja, AChainIsDistinctNeighbouringTilesOfTheGrid)
+{
+    const std::pair<std::vector<int>, bool> slucajevi[] = {
+        {{13}, true},
+        {{1, 2, 3, 8, 14, 20, 25}, true},
+        {{5, 9, 13, 17, 21}, true},
+        {{}, false},
+        {{0}, false},
+        {{26}, false},
+        {{1, 2, 3, 4, 5, 6}, false},  // 5 and 6 are a row apart
+        {{1, 2, 7, 1}, false},        // back to a tile already traced
+        {{24, 25, 26}, false},
+        {{-4, 1}, false},
+        {{7, 13, 19, 25, 19}, false},
+    };
+    for (const auto& [put, lanac] : slucajevi)
+        EXPECT_EQ(Putanja::Lanac(put), lanac) << ::testing::PrintToString(put);
+}
+
+// Every board the generator lays out passes the whole-board check, and its text reads back as the board.
+TEST(ProvjeraTable, GeneratedBoardsAreWhole)
+{
+    Globals::alfabet = {"", "A", "B", "C", "D", "E"};
+    std::string lista;
+    for (int duzina = 4; duzina <= 9; ++duzina)
+        for (char prvo : {'K', 'L', 'M', 'N', 'O', 'P'})
+            lista += prvo + std::string(static_cast<std::size_t>(duzina - 1), static_cast<char>('a' + duzina)) + "\n";
+    Util util;
+    ASSERT_TRUE(util.UcitajListe(lista));
+    for (int i = 0; i < 50; ++i) {
+        Tabla tabla;
+        ASSERT_TRUE(util.IzborRijeci(Globals::rijec1, Globals::rijec2, Globals::rijec3, tabla)) << util.greska;
+        std::string tekst;
+        for (const std::string& slovo : tabla)
+            tekst += slovo;
+        ASSERT_EQ(ProvjeraTable::IzTeksta(tekst), tabla);
+        ASSERT_TRUE(ProvjeraTable::Cijela(tabla, {Globals::rijec1, Globals::rijec2, Globals::rijec3},
+            {Globals::putRijeci1, Globals::putRijeci2, Globals::putRijeci3}));
+    }
+    Globals::alfabet.clear();
+    Globals::vecIzabraneRijeci.clear();
 }
 
 }  // namespace

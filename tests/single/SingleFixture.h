@@ -37,11 +37,13 @@ struct ZabiljezeneVeze : IgraVeze {
         int povezivanja = 0;
         bool povezivanjeUspijeva = false;
         int zatvaranja = 0;
+        std::vector<std::string> prijave;
     };
     explicit ZabiljezeneVeze(Zapis& z) : zapis(z) {}
     void Pocni(const Ekran&) override {}
     void PosaljiPoene(TabelaPoena tabela, int pobjeda) override { zapis.poeni.emplace_back(tabela, pobjeda); }
     void PosaljiData() override { ++zapis.spremanja; }
+    void PrijaviVaranje(const std::string& razlog) override { zapis.prijave.push_back(razlog); }
     void DodajOdigranuPartiju() override { ++zapis.partije; }
     void UnistiBanerGlavnogMenija() override {}
     void UnistiBanerMultiplayera() override {}

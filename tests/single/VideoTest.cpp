@@ -4,6 +4,7 @@
 #include "single/VideoPlayer.h"
 
 #include "platform/Button.h"
+#include "platform/Label.h"
 #include "platform/RawPicture.h"
 #include "platform/ServicesTestSupport.h"
 #include "support/TestDriver.h"
@@ -159,6 +160,38 @@ TEST(PomocVideo, PlaysWhileShownAndRestartsAfterBeingHidden)
     EXPECT_FALSE(dugme.usable());
     komponenta.VideoZavrsen();
     EXPECT_TRUE(dugme.usable());
+}
+
+// A clip that cannot be loaded leaves no black area: the video's place goes to the card's text.
+TEST(PomocVideo, AMissingClipShowsTheCardsTextInItsPlace)
+{
+    platform::TestDriver d;
+    platform::Element& panel = d.engine().root().addChild("pomocX");
+    panel.setActive(false);
+    platform::Element& video = panel.addChild("video");
+    video.setPosition({0, 100});
+    video.setSize({440, 500});
+    video.add<platform::RawPicture>();
+    platform::Element& tekst = panel.addChild("pomocXTekst");
+    tekst.setPosition({0, -212});
+    tekst.add<platform::Label>("Trace the words");
+    auto& komponenta = panel.add<Pomoc_video>();
+    komponenta.videoToPlay = "pictures/video/missing";
+
+    panel.setActive(true);
+    d.step(3);
+    EXPECT_FALSE(komponenta.videoPlayer->isPlaying());
+    EXPECT_FALSE(video.active()) << "no empty video area";
+    EXPECT_TRUE(tekst.activeInHierarchy());
+    EXPECT_FLOAT_EQ(tekst.position().y, 100.0f) << "the text takes the video's place";
+
+    komponenta.videoToPlay = "pictures/video/tutorial";
+    panel.setActive(false);
+    panel.setActive(true);
+    d.step(2);
+    EXPECT_TRUE(komponenta.videoPlayer->isPlaying());
+    EXPECT_TRUE(video.active());
+    EXPECT_FLOAT_EQ(tekst.position().y, -212.0f) << "back under the video";
 }
 
 }  // namespace

@@ -30,6 +30,13 @@ def friend_row(h):
     ], active=False, tag="tagFriends", picture={"color": ROW, "radius": 16}, button={})
 
 
+def with_badge(h, button, pos):
+    # The friend-request count on the button's corner.
+    button["children"] = button.get("children", []) + [h.badge(button["name"], pos)]
+    button["components"] = ["ZnackaZahtjeva"]
+    return button
+
+
 def mode_picker(h):
     # 30-unit captions: the longest ("Gegen den Computer") keeps clear of the button's ends.
     big = lambda name, y, caption, image="dugme", color=None: h.button(
@@ -38,7 +45,7 @@ def mode_picker(h):
         big("mpClassic", 240, "mpClassicTxt"),
         big("mpFun", 120, "mpFunTxt"),
         big("mpProtivCPU", 0, "cpuProtiv", "dugme_plavo", h.WHITE),
-        big("mpPrijatelj", -120, "mpPrijateljTxt", "dugme_plavo", h.WHITE),
+        with_badge(h, big("mpPrijatelj", -120, "mpPrijateljTxt", "dugme_plavo", h.WHITE), (178, 36)),
         back(h, "mpIzadji", "mpIzadjiTxt", -300),
     ])
     prijatelji = h.el("prijatelji", (0, 0), (480, 760), [
@@ -46,7 +53,8 @@ def mode_picker(h):
         radio(h, "prFunBtn", (110, 320), (200, 56), "mpFun2Txt"),
         h.button("dodajPrijateljaBtn", (-110, 250), (200, 60), "zaobljeno", ("dodajPrijateljaTxt", ""), 22, h.WHITE, tint="#3b5bdb"),
         h.button("zahtjeviBtn", (110, 250), (200, 60), "zaobljeno", None, tint="#3b5bdb",
-                 children=[h.picture("zahtjeviIkona", "ikona_poziv", (0, 0), (40, 40), color=h.WHITE)]),
+                 children=[h.picture("zahtjeviIkona", "ikona_poziv", (0, 0), (40, 40), color=h.WHITE),
+                           h.badge("zahtjeviBtn", (86, 22))], components=["ZnackaZahtjeva"]),
         h.el("friendParent", (0, -10), (440, 6 * 78), [friend_row(h)]),
         h.el("nemasPrijatelja", (0, 0), (440, 300), [
             h.picture("nemasPrijateljaIkona", "ikona_poziv", (0, 90), (90, 90), color="#91a7ff"),
@@ -102,6 +110,7 @@ def request_list(h):
     return h.panel("listaZahtjeva", [h.card("zahtjeviKartica", (0, 30), (480, 700), [
         h.picture("zahtjeviIkona", "ikona_poziv", (0, 310), (56, 56), color="#91a7ff"),
         h.el("parent", (0, 0), (440, 6 * 92), [request_row(h)]),
+        h.label("nemaZahtjevaTxt", "", (0, 120), (420, 100), 26, h.PALE, wrap=True),
         back(h, "btnIzadjiZahtjevi", "btnIzadjiZahtjeviTxt", -290),
     ])], components=["ListaZahtjeva"])
 
@@ -143,8 +152,9 @@ def leaderboard(h):
 
 def store(h):
     items = [("bombe", "ikona_bomba"), ("led", "ikona_led"), ("zemljotres", "ikona_zemljotres"), ("pomoc", "ikona_pomoc")]
-    rows = [h.el("kupiRed_" + n, (0, 200 - 100 * i), (440, 88), [
+    rows = [h.el("kupiRed_" + n, (0, 210 - 100 * i), (440, 88), [
         h.picture(n + "Ikona", icon, (-180, 0), (64, 64)),
+        dict(h.label("stanje_" + n + "Txt", "", (-118, 18), (120, 30), 18, h.PALE, align="left"), pivot=[0, 0.5]),
         h.picture(n + "CoinIkona", "ikona_coin", (-110, -22), (26, 26)),
         dict(h.label("cena_" + n + "Txt", "", (-92, -22), (90, 30), 22, "#ffe066", align="left"), pivot=[0, 0.5]),
         h.button(n + "BtnL", (30, 0), (64, 64), "krug", (n + "BtnLTxt", "-"), 40, h.WHITE, tint="#3b5bdb"),
@@ -152,13 +162,16 @@ def store(h):
         h.button(n + "BtnD", (170, 0), (64, 64), "krug", (n + "BtnDTxt", "+"), 40, h.WHITE, tint="#3b5bdb"),
     ], picture={"color": ROW, "radius": 16}) for i, (n, icon) in enumerate(items)]
     return h.panel("kupiMeni", [h.card("kupiKartica", (0, 30), (480, 700), [
-        h.picture("kupiCoinsIkona", "ikona_coin", (-50, 290), (48, 48)),
-        dict(h.label("kupiCoinsTxt", "", (-16, 290), (160, 50), 36, "#ffe066", align="left"), pivot=[0, 0.5]),
+        h.label("kupiCoinsNaslovTxt", "", (0, 324), (440, 26), 18, h.PALE),  # what the coins below are
+        h.picture("kupiCoinsIkona", "ikona_coin", (-50, 288), (48, 48)),
+        dict(h.label("kupiCoinsTxt", "", (-16, 288), (160, 50), 36, "#ffe066", align="left"), pivot=[0, 0.5]),
     ] + rows + [
+        # Why a "+" adds nothing, and the purchase's confirmation.
+        h.label("kupiPorukaTxt", "", (0, -150), (440, 28), 20, "#ffe066"),
         # Captions sized so that the longest translation ("Zurücksetzen") keeps clear of the edges.
-        h.button("resetBtn", (-110, -190), (200, 76), "dugme_plavo", ("kupiResetTxt", ""), 24, h.WHITE),
-        h.button("kupiPotvrdi", (110, -190), (200, 76), "dugme", ("kupiKupiTxt", ""), 28),
-        back(h, "kupiIzadji", "kupiIzadjiTxt", -290),
+        h.button("resetBtn", (-110, -206), (200, 76), "dugme_plavo", ("kupiResetTxt", ""), 24, h.WHITE),
+        h.button("kupiPotvrdi", (110, -206), (200, 76), "dugme", ("kupiKupiTxt", ""), 28),
+        back(h, "kupiIzadji", "kupiIzadjiTxt", -296),
     ])], components=["Kupi"])
 
 

@@ -35,6 +35,9 @@ using test::RawConnection;
 using test::TempDir;
 
 const std::string key = "probni-kljuc";
+// A new account's login answer: the default starting stock (100 coins, 2 bombs, 2 ice, 2 earthquakes,
+// 3 hints), level 1, no XP, avatar 0.
+const std::string newAccount = "100|2|2|2|3|1|0|0";
 
 std::string md5(const std::string& text) { return Signature::md5Hex(text); }
 std::string sign(const std::string& text) { return md5(text + key); }
@@ -58,7 +61,7 @@ std::string enc(std::string_view text)
 }
 
 const char* const tables[] = {"accounts", "scores", "standings", "friends", "friend_requests", "match_scores",
-    "sessions"};
+    "sessions", "cheat_reports"};
 
 // Runs sql (statements separated by ";") on the test's database; the rows of the last one as
 // "column,column,\n" each.
@@ -329,9 +332,9 @@ TEST_P(BackendHttp, AccountsFromCreationToLogin)
     EXPECT_EQ(create("Slon", "druga", "device-2"), "ZAUZETO");
     // A name beyond ASCII travels percent-encoded and is signed as it is.
     EXPECT_EQ(create("Čavka m", "lozinka", "device-3"), "OK");
-    EXPECT_EQ(login("Čavka m", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Čavka m", "lozinka"), newAccount);
 
-    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Slon", "lozinka"), newAccount);
     EXPECT_EQ(login("Slon", "pogresna"), "NEMA");
     EXPECT_EQ(login("Nepoznat", "lozinka"), "NEMA");
 
@@ -343,6 +346,12 @@ TEST_P(BackendHttp, AccountsFromCreationToLogin)
     EXPECT_EQ(login("Slon", "lozinka"), "12|1|0|3|2|4|350|12");
     EXPECT_EQ(avatar("Nepoznat", 3), "Greska");
     EXPECT_EQ(counters("Nepoznat", {1, 1, 1, 1, 1, 1, 1}), "Greska");
+
+    // The operator's starting stock goes to the accounts made from then on; earlier ones keep theirs.
+    restart({"--start-coins", "7", "--start-bombs", "1", "--start-ice", "0", "--start-earthquakes", "4", "--start-hints", "9"});
+    EXPECT_EQ(create("Sova", "lozinka", "device-4"), "OK");
+    EXPECT_EQ(login("Sova", "lozinka"), "7|1|0|4|9|1|0|0");
+    EXPECT_EQ(login("Čavka m", "lozinka"), newAccount);
 
     // The password digest is stored only as an argon2id string, and the log never shows it or a
     // signature.
@@ -360,9 +369,9 @@ TEST_P(BackendHttp, AHashOfAnotherCostIsRenewedAtTheNextLogin)
     ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
     EXPECT_NE(dumpDatabase(db).find("$argon2id$v=19$m=8,t=1,"), std::string::npos);
     restart({"--hash-ops", "2"});
-    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Slon", "lozinka"), newAccount);
     EXPECT_NE(dumpDatabase(db).find("$argon2id$v=19$m=8,t=2,"), std::string::npos);
-    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Slon", "lozinka"), newAccount);
     EXPECT_EQ(login("Slon", "pogresna"), "NEMA");
 }
 
@@ -375,7 +384,7 @@ TEST_P(BackendHttp, LeaderboardsOfBothTablesInTheFourPeriods)
         ASSERT_TRUE(opened) << opened.error();
         const std::unique_ptr<Storage>& store = *opened;
         const std::int64_t longAgo = BackendService::systemUnixSeconds() - 40 * 86400;
-        ASSERT_EQ(store->createAccount("Vuk", "unused", "device-v", longAgo), Creation::Created);
+        ASSERT_EQ(store->createAccount("Vuk", "unused", "device-v", longAgo, {}), Creation::Created);
         test::StoreSessions sessions(*store, longAgo);
         ASSERT_EQ(store->addScore(sessions.use("Vuk"), Board::Single, "nj", 900, 20, longAgo), Change::Done);
         ASSERT_EQ(store->addScore(sessions.use("Vuk"), Board::Match, "nj", 500, 1, longAgo), Change::Done);
@@ -474,8 +483,8 @@ TEST_P(BackendHttp, BadInputIsAnsweredGreskaAndChangesNothing)
     // Names holding SQL are only ever data: one short enough to be a name is stored as it is.
     const std::string sqlName = "x'OR'1'='1";
     ASSERT_EQ(create(sqlName, "lozinka", "d2"), "OK");
-    EXPECT_EQ(login(sqlName, "lozinka"), "0|0|0|0|0|1|0|0");
-    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login(sqlName, "lozinka"), newAccount);
+    EXPECT_EQ(login("Slon", "lozinka"), newAccount);
 
     const std::string s = digest("lozinka");
     const std::string longValue(300, 'd');
@@ -519,7 +528,7 @@ TEST_P(BackendHttp, BadInputIsAnsweredGreskaAndChangesNothing)
     // Each carries Slon's session, so it is refused for its own fault.
     for (const auto& [what, target] : cases) EXPECT_EQ(privateGet("Slon", target), "Greska") << what;
     EXPECT_EQ(dumpDatabase(db), before);
-    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Slon", "lozinka"), newAccount);
 }
 
 TEST_P(BackendHttp, PrivateRequestsNeedTheAccountsOwnFreshSession)
@@ -643,6 +652,48 @@ TEST_P(BackendHttp, ScoresWithinTheRulesOnlyAndOneMatchScorePerTicket)
     EXPECT_EQ(login("Slon", "lozinka"), "6|0|0|0|0|4|0|0");
 }
 
+// A player's report of an opponent's impossible claims: kept once per match and reporter, naming the
+// match's room and the ticket's other player; anything it cannot be sure of is refused with nothing kept.
+TEST_P(BackendHttp, ACheatReportIsKeptOncePerMatchNamingTheRoomAndTheOpponent)
+{
+    ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
+    const servers::Tickets tickets(test::testServerSecret);
+    const std::int64_t now = BackendService::systemUnixSeconds();
+    const auto report = [&](const std::string& ticket, const std::string& reason, std::optional<std::string> signedText = {}) {
+        return privateGet("Slon", "/prijaviVaranje.php?ID=Slon&mt=" + enc(ticket) + "&r=" + enc(reason) + "&h=" + sign(signedText.value_or("Slon" + ticket)));
+    };
+    const std::string ticket = tickets.signMatch("sobaA", "Rival", "Slon", now - 100);
+    const std::string mac = ticket.substr(ticket.rfind('|') + 1);
+    const std::string kept = "SELECT match, reporter, room, reported, reason FROM cheat_reports ORDER BY room";
+    EXPECT_EQ(report(ticket, "poeni,prerano,bonus"), "OK");
+    EXPECT_EQ(runSql(db, kept), mac + ",Slon,sobaA,Rival,poeni,prerano,bonus,\n");
+    EXPECT_EQ(report(ticket, "rijec,rijec,rijec"), "OK") << "a report sent again counts once";
+    EXPECT_EQ(runSql(db, kept), mac + ",Slon,sobaA,Rival,poeni,prerano,bonus,\n");
+
+    const std::string before = dumpDatabase(db);
+    const std::string other = tickets.signMatch("sobaB", "Slon", "Vuk", now - 100);
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"a match of others", report(tickets.signMatch("sobaC", "Rival", "Vuk", now - 100), "poeni")},
+        {"a ticket signed with another secret", report(servers::Tickets("other").signMatch("sobaD", "Slon", "Vuk", now - 100), "poeni")},
+        {"a match of long ago", report(tickets.signMatch("sobaE", "Slon", "Vuk", now - servers::Tickets::matchTicketSeconds - 120), "poeni")},
+        {"a hub ticket", report(tickets.signHub("Slon", now), "poeni")},
+        {"no ticket", report("", "poeni")},
+        {"no reason", report(other, "")},
+        {"an unknown reason", report(other, "poeni,hack")},
+        {"an empty reason among them", report(other, "poeni,,bonus")},
+        {"too many reasons", report(other, "poeni,poeni,poeni,poeni,poeni,poeni,poeni,poeni,poeni")},
+        {"a wrong signature", report(other, "poeni", "Slon")},
+        {"no session", get("/prijaviVaranje.php?ID=Slon&mt=" + enc(other) + "&r=poeni&h=" + sign("Slon" + other))},
+    };
+    for (const auto& [what, answer] : refused) EXPECT_EQ(answer, "Greska") << what;
+    EXPECT_EQ(dumpDatabase(db), before);
+    EXPECT_EQ(report(other, "broj"), "OK") << "the session goes on after the refusals";
+    // The same request again (a resend of the game's outbox) is told apart as one already applied.
+    const std::string sent = withSession("Slon", "/prijaviVaranje.php?ID=Slon&mt=" + enc(ticket) + "&r=poeni&h=" + sign("Slon" + ticket));
+    EXPECT_EQ(get(sent), "OK");
+    EXPECT_EQ(answerAndRefusal(sent), "Greska/used");
+}
+
 TEST_P(BackendHttp, AHubTicketNamesTheSessionsAccount)
 {
     ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
@@ -663,11 +714,11 @@ TEST_P(BackendHttp, RepeatedWrongPasswordsLockTheLoginFromThatAddressOnly)
     for (int i = 0; i < 6; ++i) EXPECT_EQ(login("Slon", "pogresna"), "NEMA") << i;
     // Locked now from here: even the right password is refused without being checked.
     EXPECT_EQ(login("Slon", "lozinka"), "Greska");
-    EXPECT_EQ(login("Sova", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Sova", "lozinka"), newAccount);
     // The owner, from an address that has not failed, is checked and gets in.
     from = "127.0.0.2";
     EXPECT_EQ(login("Slon", "pogresna"), "NEMA");
-    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Slon", "lozinka"), newAccount);
 }
 
 TEST_P(BackendHttp, SignUpsAreLimitedPerAddressAndPerDevice)
@@ -681,8 +732,8 @@ TEST_P(BackendHttp, SignUpsAreLimitedPerAddressAndPerDevice)
     EXPECT_EQ(create("Treci", "lozinka", "d1"), "OK");
     EXPECT_EQ(create("Cetvrti", "lozinka", "d1"), "Greska") << "device d1 has had its two";
     EXPECT_EQ(create("Cetvrti", "lozinka", "d5"), "OK");
-    EXPECT_EQ(login("Treci", "lozinka"), "0|0|0|0|0|1|0|0");
-    EXPECT_EQ(login("Cetvrti", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Treci", "lozinka"), newAccount);
+    EXPECT_EQ(login("Cetvrti", "lozinka"), newAccount);
 }
 
 TEST_P(BackendHttp, NamesAlikeButForCaseOrCompositionAreOneNameAndInvisibleCodePointsAreRefused)
@@ -705,7 +756,7 @@ TEST_P(BackendHttp, NamesAlikeButForCaseOrCompositionAreOneNameAndInvisibleCodeP
     EXPECT_EQ(dumpDatabase(db), before);
     EXPECT_EQ(create("Vicxxx", "lozinka", "d5"), "OK");
     // Logins and friends go by the exact name.
-    EXPECT_EQ(login("Vesna", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Vesna", "lozinka"), newAccount);
     EXPECT_EQ(login("VESNA", "lozinka"), "NEMA");
     EXPECT_EQ(friendCall("dodajPrijatelja.php", "Vicxxx", "VESNA"), "NEMA");
     EXPECT_EQ(friendCall("dodajPrijatelja.php", "Vicxxx", "Vesna"), "OK");
@@ -717,9 +768,9 @@ TEST_P(BackendHttp, AccountsOfOneKeyFromBeforeKeysAllSurviveTheMigration)
     server.reset();
     // Back to the schema before name keys, with look-alikes that it let in.
     const std::string version = isPostgresUrl(db) ? "UPDATE schema_version SET version = 2" : "PRAGMA user_version = 2";
-    runSql(db, "DROP TABLE known_logins; DROP INDEX accounts_by_name_key; ALTER TABLE accounts DROP COLUMN name_key; " + version + ";" + "INSERT INTO accounts (name, password, device, created) SELECT n.name, a.password, 'd9', a.created "
-                                                                                                                                         "FROM accounts a, (SELECT 'VESNA' AS name UNION ALL SELECT 'vesna' UNION ALL SELECT 'Vic\xE2\x80\x8Bxxx') n "
-                                                                                                                                         "WHERE a.name = 'Vesna'");
+    runSql(db, "DROP TABLE cheat_reports; DROP TABLE known_logins; DROP INDEX accounts_by_name_key; ALTER TABLE accounts DROP COLUMN name_key; " + version + ";" + "INSERT INTO accounts (name, password, device, created) SELECT n.name, a.password, 'd9', a.created "
+                                                                                                                                                                   "FROM accounts a, (SELECT 'VESNA' AS name UNION ALL SELECT 'vesna' UNION ALL SELECT 'Vic\xE2\x80\x8Bxxx') n "
+                                                                                                                                                                   "WHERE a.name = 'Vesna'");
     server = start();
     const std::string rows = runSql(db, "SELECT id, name_key FROM accounts ORDER BY id");
     // The oldest keeps the key, the later ones get their id after a "|".
@@ -733,8 +784,9 @@ TEST_P(BackendHttp, AccountsOfOneKeyFromBeforeKeysAllSurviveTheMigration)
                                                                                       : key);
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"vesna", "vesna|id", "vesna|id", "vicxxx"})) << rows;
+    // Vesna was signed up; the others were copied from her by SQL, with the columns' own zero stock.
     for (const std::string name : {"Vesna", "VESNA", "vesna", "Vic\xE2\x80\x8Bxxx"}) {
-        EXPECT_EQ(login(name, "lozinka"), "0|0|0|0|0|1|0|0") << name;
+        EXPECT_EQ(login(name, "lozinka"), name == "Vesna" ? newAccount : "0|0|0|0|0|1|0|0") << name;
     }
     EXPECT_EQ(create("vEsNa", "lozinka", "d2"), "ZAUZETO");
     EXPECT_EQ(create("Vicxxx", "lozinka", "d3"), "ZAUZETO");
@@ -793,14 +845,14 @@ TEST_P(BackendHttp, SignUpsPastTheBurstSolveAChallengeAndHonestOnesGetThroughAFl
     EXPECT_EQ(signUp("Posten", "lozinka", "honest-device"), "OK");
     stop = true;
     for (std::thread& flooder : flooders) flooder.join();
-    EXPECT_EQ(login("Posten", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Posten", "lozinka"), newAccount);
 }
 
 TEST_P(BackendHttp, TheOwnerFromAKnownAddressOrDeviceGetsInWhileGuessersLockTheName)
 {
     ASSERT_EQ(create("Slon", "lozinka", "d1"), "OK");
     from = "127.0.0.5";
-    ASSERT_EQ(login("Slon", "lozinka", "owner-device"), "0|0|0|0|0|1|0|0");
+    ASSERT_EQ(login("Slon", "lozinka", "owner-device"), newAccount);
     // 61 wrong guesses, five from each address: one past the 60 the name allows from anywhere.
     for (int guess = 0; guess < 61; ++guess) {
         from = "127.0.1." + std::to_string(guess / 5 + 1);
@@ -810,10 +862,10 @@ TEST_P(BackendHttp, TheOwnerFromAKnownAddressOrDeviceGetsInWhileGuessersLockTheN
     EXPECT_EQ(login("Slon", "lozinka"), "Greska") << "a stranger address is held back";
     EXPECT_EQ(login("Slon", "lozinka", "another-device"), "Greska");
     from = "127.0.0.5";
-    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0") << "the owner's address";
+    EXPECT_EQ(login("Slon", "lozinka"), newAccount) << "the owner's address";
     from = "127.0.0.100";
-    EXPECT_EQ(login("Slon", "lozinka", "owner-device"), "0|0|0|0|0|1|0|0") << "the owner's device";
-    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0") << "and now this address too";
+    EXPECT_EQ(login("Slon", "lozinka", "owner-device"), newAccount) << "the owner's device";
+    EXPECT_EQ(login("Slon", "lozinka"), newAccount) << "and now this address too";
     for (const std::string bad : {std::string("&dID="), "&dID=" + std::string(300, 'd')}) {
         const std::string s = digest("lozinka");
         EXPECT_EQ(get("/getDataNovi.php?ID=Slon&Sif=" + s + bad + "&H=" + sign("Slon" + s)), "Greska") << bad.size();
@@ -956,7 +1008,7 @@ TEST_P(BackendCluster, ALockSetThroughOneNodeHoldsOnTheOther)
     via = second.get();
     EXPECT_EQ(login("Slon", "lozinka"), "Greska");
     from = "127.0.0.2";
-    EXPECT_EQ(login("Slon", "lozinka"), "0|0|0|0|0|1|0|0");
+    EXPECT_EQ(login("Slon", "lozinka"), newAccount);
 }
 
 TEST_P(BackendCluster, SignUpPaceAndUsedChallengesAreSharedByTheNodes)

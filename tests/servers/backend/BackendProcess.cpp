@@ -55,9 +55,9 @@ BackendProcess::BackendProcess(const std::string& db, const std::string& keyFile
     }
     close(out[1]);
 
-    // Reads "listening on 127.0.0.1:PORT\n" with a deadline.
+    // Reads "listening on 127.0.0.1:PORT\n" with a deadline (generous: CI may run many tests on two cores).
     std::string line;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
         pollfd ready{out[0], POLLIN, 0};
         if (poll(&ready, 1, 100) <= 0) continue;

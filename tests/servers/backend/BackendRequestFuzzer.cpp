@@ -22,10 +22,10 @@ using namespace tessarion::backend;
 
 namespace {
 
-constexpr std::array<std::string_view, 17> scripts{"/getDataNovi.php", "/getSesija.php", "/getKartu.php", "/getIzazov.php",
+constexpr std::array<std::string_view, 18> scripts{"/getDataNovi.php", "/getSesija.php", "/getKartu.php", "/getIzazov.php",
     "/provjeraDeviceID.php", "/addNewUser.php", "/ubaciSliku.php", "/addDataNovi.php", "/addPoeni.php",
     "/getPoeni.php", "/skiniZahtjev.php", "/listaPrijatelja.php", "/dodajPrijatelja.php", "/ubaciUPrijatelje.php",
-    "/izbrisiZahtjev.php", "/brisiPrijatelja.php", "/nepoznato.php"};
+    "/izbrisiZahtjev.php", "/brisiPrijatelja.php", "/prijaviVaranje.php", "/nepoznato.php"};
 
 struct Backend {
     std::filesystem::path path =
@@ -44,8 +44,8 @@ struct Backend {
         if (!opened) std::abort();
         storage = std::move(*opened);
         known = std::make_unique<KnownLogins>(*storage, tickets, &BackendService::systemUnixSeconds);
-        service = std::make_unique<BackendService>(*storage, "fuzz-key", "fuzz-secret", HashCost{1, 8 * 1024}, limiter,
-            gate, *known);
+        service = std::make_unique<BackendService>(*storage, "fuzz-key", "fuzz-secret", HashCost{1, 8 * 1024},
+            defaultStartingStock, limiter, gate, *known);
     }
     // The store's files go with the run (the open store reads on from them until it closes).
     ~Backend()

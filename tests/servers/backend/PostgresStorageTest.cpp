@@ -1,6 +1,7 @@
 // The PostgreSQL store's schema handling and its grouped writes, on the tests' own PostgreSQL server.
 #include "PostgresServer.h"
 #include "PrivateWrites.h"
+#include "StoreAccounts.h"
 #include "StoreSessions.h"
 
 #include "backend/BoardChanges.h"
@@ -52,7 +53,7 @@ TEST_F(PostgresStorageTest, NodesStartingTogetherMigrateOnceAndANewerSchemaIsRef
     }
     for (std::thread& thread : starting) thread.join();
     for (std::size_t i = 0; i < stores.size(); ++i) ASSERT_TRUE(stores[i]) << errors[i];
-    ASSERT_EQ(stores[0]->createAccount("Slon", "hash", "device", 1), Creation::Created);
+    ASSERT_EQ(stores[0]->createAccount("Slon", "hash", "device", 1, {}), Creation::Created);
     EXPECT_EQ(stores[3]->findAccount("Slon").status, Lookup::Found);
     stores.clear();
 
@@ -80,7 +81,7 @@ TEST_F(PostgresStorageTest, WritesSharingACommitEachGetTheirOwnAnswer)
     ASSERT_TRUE(opened) << opened.error();
     PostgresStorage& store = **opened;
     constexpr std::int64_t now = 1798036215;
-    ASSERT_EQ(store.createAccount("Pun", "hash", "device", now), Creation::Created);
+    ASSERT_EQ(store.createAccount("Pun", "hash", "device", now, {}), Creation::Created);
     test::StoreSessions sessions(store, now);
     ASSERT_EQ(store.addScore(sessions.use("Pun"), Board::Match, "en", std::numeric_limits<std::int64_t>::max(), 0, now), Change::Done);
 
@@ -94,12 +95,12 @@ TEST_F(PostgresStorageTest, WritesSharingACommitEachGetTheirOwnAnswer)
         writers.emplace_back([&, t] {
             for (int r = 0; r < rounds; ++r) {
                 const std::string own = "p" + std::to_string(t) + "_" + std::to_string(r);
-                switch (store.createAccount("shared" + std::to_string(r), "hash", own, now)) {
+                switch (store.createAccount("shared" + std::to_string(r), "hash", own, now, {})) {
                     case Creation::Created: ++created; break;
                     case Creation::NameTaken: ++taken; break;
                     case Creation::Failed: break;
                 }
-                EXPECT_EQ(store.createAccount(own, "hash", own, now), Creation::Created);
+                EXPECT_EQ(store.createAccount(own, "hash", own, now, {}), Creation::Created);
                 EXPECT_EQ(store.addScore(sessions.use(own), Board::Match, "en", 1, 1, now), Change::Done);
                 EXPECT_EQ(store.addScore(sessions.use("nobody"), Board::Match, "en", 1, 1, now), Change::NotFound);
                 if (store.addScore(sessions.use("Pun"), Board::Match, "en", 1, 0, now) == Change::Failed) ++refused;
@@ -128,6 +129,13 @@ TEST_F(PostgresStorageTest, APrivateWriteIsUndoneWithItsRefusedSessionUse)
     auto opened = PostgresStorage::open(url, 2);
     ASSERT_TRUE(opened) << opened.error();
     test::checkPrivateWritesInSession(**opened, 1798036215);
+}
+
+TEST_F(PostgresStorageTest, ANewAccountStartsWithItsStartingStock)
+{
+    auto opened = PostgresStorage::open(url, 2);
+    ASSERT_TRUE(opened) << opened.error();
+    test::checkNewAccountsGetTheirStartingStock(**opened, 1798036215);
 }
 
 // A node of a cluster: its kept leaderboards over its own connections, following the others' writes.
@@ -191,7 +199,7 @@ TEST_F(PostgresStorageTest, NodesKeepTheirLeaderboardsTrueToEachOthersWrites)
     ASSERT_TRUE(eventually([&] { return writer.following > 0 && reader.following > 0; }));
     test::StoreSessions sessions(*writer.store, boardNow);
     for (const char* name : {"Slon", "Sova"}) {
-        ASSERT_EQ(writer.store->createAccount(name, "hash", std::string("dev-") + name, boardNow), Creation::Created);
+        ASSERT_EQ(writer.store->createAccount(name, "hash", std::string("dev-") + name, boardNow, {}), Creation::Created);
     }
     ASSERT_EQ(writer.store->addScore(sessions.use("Slon"), Board::Single, "en", 300, 11, boardNow), Change::Done);
 
@@ -220,7 +228,7 @@ TEST_F(PostgresStorageTest, ANodeThatMayHaveMissedChangesReadsTheDatabaseUntilIt
     Node node(ownUrl);
     ASSERT_TRUE(eventually([&] { return node.following > 0; }));
     test::StoreSessions sessions(*node.store, boardNow);
-    ASSERT_EQ(node.store->createAccount("Slon", "hash", "dev-Slon", boardNow), Creation::Created);
+    ASSERT_EQ(node.store->createAccount("Slon", "hash", "dev-Slon", boardNow, {}), Creation::Created);
     ASSERT_EQ(node.store->addScore(sessions.use("Slon"), Board::Single, "en", 300, 11, boardNow), Change::Done);
     EXPECT_EQ(firstRow(*node.store), "Slon:300:0");
     ASSERT_TRUE(eventually([&] { return firstRow(*node.store) != "" && keptBoard(*node.store); }));

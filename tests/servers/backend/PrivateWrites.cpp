@@ -38,8 +38,8 @@ std::string stateOf(Storage& store, std::int64_t now)
 
 void checkPrivateWritesInSession(Storage& store, std::int64_t now)
 {
-    ASSERT_EQ(store.createAccount("Slon", "hash", "device-s", now), Creation::Created);
-    ASSERT_EQ(store.createAccount("Sova", "hash", "device-o", now), Creation::Created);
+    ASSERT_EQ(store.createAccount("Slon", "hash", "device-s", now, {}), Creation::Created);
+    ASSERT_EQ(store.createAccount("Sova", "hash", "device-o", now, {}), Creation::Created);
     StoreSessions sessions(store, now);
     // Slon has a friend request from Sova waiting, so that the friend writes have something to undo.
     ASSERT_EQ(store.requestFriendship(sessions.use("Sova"), "Slon", now), FriendRequest::Stored);
@@ -71,6 +71,10 @@ void checkPrivateWritesInSession(Storage& store, std::int64_t now)
         {"declineRequest",
             [&](const SessionUse& use) { return store.declineRequest(use, "Sova") == Change::SessionRefused; }},
         {"removeFriend", [&](const SessionUse& use) { return store.removeFriend(use, "Sova") == Change::SessionRefused; }},
+        {"reportCheat",
+            [&](const SessionUse& use) {
+                return store.reportCheat(use, CheatReport{"mac", "soba", "Sova", "poeni", now}) == Change::SessionRefused;
+            }},
     };
 
     const auto checkRefusals = [&](const char* stage) {
@@ -98,6 +102,11 @@ void checkPrivateWritesInSession(Storage& store, std::int64_t now)
     EXPECT_EQ(store.requestFriendship(alreadyFriends, "Sova", now), FriendRequest::AlreadyFriends);
     EXPECT_EQ(store.removeFriend(alreadyFriends, "Sova"), Change::SessionRefused);
     EXPECT_EQ(store.friends("Slon").value_or(std::vector<Peer>{}).size(), 1u);
+    // A report kept before answers Done again and spends its number too.
+    const SessionUse reported = sessions.use("Slon");
+    ASSERT_EQ(store.reportCheat(sessions.use("Slon"), CheatReport{"mac", "soba", "Sova", "poeni", now}), Change::Done);
+    EXPECT_EQ(store.reportCheat(reported, CheatReport{"mac", "soba", "Sova", "bonus", now}), Change::Done);
+    EXPECT_EQ(store.reportCheat(reported, CheatReport{"mac2", "soba", "Sova", "bonus", now}), Change::SessionRefused);
 
     // Why a use was refused, so that a resent write can be told applied from never counted.
     EXPECT_EQ(store.sequenceState(spent), SequenceState::Taken);

@@ -2,6 +2,7 @@
 #include "backend/SqliteStorage.h"
 
 #include "PrivateWrites.h"
+#include "StoreAccounts.h"
 #include "StoreSessions.h"
 #include "TempDir.h"
 
@@ -49,7 +50,7 @@ protected:
     void addPlayers(std::initializer_list<const char*> names)
     {
         for (const char* name : names) {
-            ASSERT_EQ(store->createAccount(name, "hash", std::string("dev-") + name, now), Creation::Created);
+            ASSERT_EQ(store->createAccount(name, "hash", std::string("dev-") + name, now, {}), Creation::Created);
         }
     }
     Ranking rank(Board board, Period period, std::string_view own = "nobody", std::string_view language = "en")
@@ -95,12 +96,12 @@ TEST_F(SqliteStorageTest, AFailedWriteAmongConcurrentOnesUndoesOnlyItself)
             for (int r = 0; r < rounds; ++r) {
                 const std::string shared = "shared" + std::to_string(r);
                 const std::string own = "p" + std::to_string(t) + "_" + std::to_string(r);
-                switch (store->createAccount(shared, "hash", own, now)) {
+                switch (store->createAccount(shared, "hash", own, now, {})) {
                     case Creation::Created: ++created; break;
                     case Creation::NameTaken: ++taken; break;
                     case Creation::Failed: break;
                 }
-                EXPECT_EQ(store->createAccount(own, "hash", own, now), Creation::Created);
+                EXPECT_EQ(store->createAccount(own, "hash", own, now, {}), Creation::Created);
                 EXPECT_EQ(store->addScore(sessions.use(own), Board::Match, "en", 1, 1, now), Change::Done);
             }
         });
@@ -159,11 +160,16 @@ TEST_F(SqliteStorageTest, APrivateWriteIsUndoneWithItsRefusedSessionUse)
     test::checkPrivateWritesInSession(*store, now);
 }
 
+TEST_F(SqliteStorageTest, ANewAccountStartsWithItsStartingStock)
+{
+    test::checkNewAccountsGetTheirStartingStock(*store, now);
+}
+
 TEST_F(SqliteStorageTest, ARankingHoldsAtMostTheTopHundred)
 {
     for (int i = 0; i < 105; ++i) {
         const std::string name = "p" + std::to_string(i);
-        ASSERT_EQ(store->createAccount(name, "hash", name, now), Creation::Created);
+        ASSERT_EQ(store->createAccount(name, "hash", name, now, {}), Creation::Created);
         ASSERT_EQ(store->addScore(sessions.use(name), Board::Single, "en", i, 1, now), Change::Done);
     }
     const Ranking ranking = rank(Board::Single, Period::Day, "p2");

@@ -1,6 +1,9 @@
 // Black-box tests of tessarion-hub: the real binary on a loopback port, spoken to over real TCP.
 #include "HubTestSupport.h"
 
+#include "support/FreePort.h"
+#include "support/MetricsScrape.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -265,6 +268,56 @@ TEST(HubServer, OutputBudgetClosesTheLargestHoldersFirstAndOthersAreServed)
     EXPECT_EQ(hub.log().find("slow consumer"), std::string::npos);
 }
 
+TEST(HubServer, OutputBudgetCountsASharedPayloadOnceSoReceiversThatKeepUpStay)
+{
+    // Bursts of four 32 KiB payloads to 64 receivers: 8 MiB a burst if each receiver's share counted in
+    // full, 128 KiB actually held, under a budget of 0.5 MiB. So many connections exceed the log's lines per
+    // second: the closes are counted in the metrics.
+    const int metricsPort = testsupport::freeLoopbackPort();
+    HubProcess hub({"--output-budget", "0.5", "--metrics-port", std::to_string(metricsPort)});
+    ASSERT_TRUE(hub.waitForLog("metrics on 127.0.0.1:" + std::to_string(metricsPort)));
+    auto closedFor = [&](const std::string& reason) {
+        double n = testsupport::metricValue(metricsPort,
+            R"(tessarion_hub_connection_events_total{event="disconnect",reason=")" + reason + R"("})");
+        return n < 0 ? 0 : n;  // absent: none yet
+    };
+    HubTestClient publisher(hub.port());
+    ASSERT_TRUE(publisher.subscribe(shared + "|p|1"));
+    std::vector<std::unique_ptr<HubTestClient>> receivers;
+    for (int r = 0; r < 64; ++r) {
+        receivers.push_back(std::make_unique<HubTestClient>(hub.port()));
+        ASSERT_TRUE(receivers.back()->subscribe(shared + "|r" + std::to_string(r) + "|1"));
+    }
+    auto burstReachesAll = [&](int burst) {
+        std::vector<std::string> sent;
+        for (int i = 0; i < 4; ++i) {
+            sent.push_back("Tu|p|" + std::to_string(burst) + "|" + std::to_string(i) + "|" + std::string(32 * 1024, 'z'));
+            publisher.publish(sent.back());
+        }
+        for (auto& receiver : receivers)
+            for (const std::string& payload : sent)
+                if (receiver->next() != payload)
+                    return false;
+        for (const std::string& payload : sent)
+            if (publisher.next() != payload)
+                return false;
+        return true;
+    };
+    for (int burst = 0; burst < 5; ++burst)
+        ASSERT_TRUE(burstReachesAll(burst)) << "burst " << burst;
+    EXPECT_EQ(closedFor("output budget"), 0);
+
+    // What only a receiver that stopped reading holds counts in full: the budget still closes it, and only it.
+    HubTestClient stalled(hub.port(), Buffer::Small);
+    ASSERT_TRUE(stalled.subscribe(shared + "|stalled|1"));
+    for (int burst = 5; burst < 40 && closedFor("output budget") == 0; ++burst)
+        ASSERT_TRUE(burstReachesAll(burst)) << "burst " << burst;
+    EXPECT_TRUE(stalled.closedByHub());
+    ASSERT_TRUE(burstReachesAll(40)) << "every receiver that kept up is still served";
+    EXPECT_EQ(closedFor("output budget"), 1);
+    EXPECT_EQ(closedFor("slow consumer"), 0);
+}
+
 TEST(HubServer, AFloodIsReadNoFasterThanItsWorkLimitWithoutLossWhileOthersAreServed)
 {
     // Each payload to a channel of two costs two deliveries: 100 payloads a second.
@@ -348,6 +401,38 @@ TEST(HubServer, ALargeChannelGetsLargeAndSmallPayloadsInOrder)
         EXPECT_EQ(i, count) << "payloads arrived whole and in order up to this one";
         EXPECT_TRUE(receiver->drainQuiet(50ms).empty()) << "and none twice";
     }
+}
+
+TEST(HubServer, AReceiverThatFallsBehindGetsItsBackedUpOutputWholeAndInOrder)
+{
+    // A burst of shared and copied payloads larger than the kernel holds for a receiver that does not read
+    // yet: its output waits in the hub in many pieces and goes out in many partial writes once it reads.
+    HubProcess hub;
+    HubTestClient sender(hub.port()), late(hub.port(), Buffer::Small);
+    ASSERT_TRUE(sender.subscribe(shared + "|s|1"));
+    ASSERT_TRUE(late.subscribe(shared + "|late|1"));
+    std::vector<std::unique_ptr<HubTestClient>> others;
+    for (int r = 0; r < 18; ++r) {
+        others.push_back(std::make_unique<HubTestClient>(hub.port()));
+        ASSERT_TRUE(others.back()->subscribe(shared + "|r" + std::to_string(r) + "|1"));
+    }
+    constexpr int count = 1000;
+    std::vector<std::string> sent;
+    std::string burst;
+    for (int i = 0; i < count; ++i) {
+        sent.push_back("Tu|s|" + std::to_string(i) + (i % 2 == 0 ? "" : "|" + std::string(1000, 'x')));
+        burst += "__J2P__" + sent.back() + "__J3K__";
+    }
+    sender.sendRaw(burst);
+    for (auto& other : others)
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(other->next(), sent[i]);
+    int i = 0;
+    while (i < count && late.next() == sent[i])
+        ++i;
+    EXPECT_EQ(i, count) << "payloads arrived whole and in order up to this one";
+    EXPECT_TRUE(late.drainQuiet(50ms).empty()) << "and none twice";
+    EXPECT_EQ(hub.log().find("slow consumer"), std::string::npos);
 }
 
 TEST(HubServer, QuietSubscribersStayAndOnlyCompleteFramesCountAsActivity)
