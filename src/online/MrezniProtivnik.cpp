@@ -272,6 +272,13 @@ void MrezniProtivnik::Primi(std::string_view poruka)
     } else if (kod == H::Pocni) {
         primioPocetak = true;
     } else if (kod == H::Pog || kod == H::PogSve || kod == H::VrIst) {
+        // The all-found of the round just decided (the match's last one too), come late (a slow or restored
+        // link): when this player finished that round too, both count it, as when it comes in time.
+        if (kod == H::PogSve && (!m.igraSpremna || m.mecGotov) && m.jaZavrsio) {
+            if (const auto bonus = Broj(poruka, 2, 0, 61))
+                m.SuparnikZavrsio(*bonus);
+            return;
+        }
         // Claims belong to a round in play, and none counts once the match is over.
         if (!m.igraSpremna || m.mecGotov)
             return;
@@ -308,6 +315,7 @@ void MrezniProtivnik::Primi(std::string_view poruka)
         m.PrimiNapad(Smetnja::Zemljotres);
     } else if (kod == H::Tu) {
         protivnikOnline = true;
+        cuoProvjeru_ = true;
     }
 }
 
@@ -328,6 +336,13 @@ void MrezniProtivnik::ProvjeriRok()
         return;
     }
     if (m.engine().time().gameTime() > rok_) {
+        // An opponent whose online check was heard and then went silent may be reconnecting: the silence rule
+        // decides about it. The deadline is for one that talks but does not send the step.
+        const double sada = m.engine().time().realTime();
+        if (cuoProvjeru_ && (!zadnjiPrijem_ || sada - *zadnjiPrijem_ > granicaZastoja)) {
+            rok_ = m.engine().time().gameTime() + rokKoraka;
+            return;
+        }
         korak_ = Korak::Nista;
         m.GreskaUKonekciji(TekstGreske());
     }

@@ -137,5 +137,7 @@ private:
     int rundaProvjere_ = 0;
     // When the opponent was last heard, and the last stall: last heard before it, heard again.
     std::optional<double> zadnjiPrijem_;
+    // The opponent's online check ("Tu") was heard in this match: its silence is then the silence rule's.
+    bool cuoProvjeru_ = false;
     std::optional<std::pair<double, double>> zastoj_;
 };
