@@ -16,9 +16,11 @@ TEST(LosaVeza, MatchesOverADelayedLossyLinkEndWithTheSameResultOnBothScreens)
     // Never passes unseen: without its network the test fails and says why.
     ASSERT_TRUE(mreza.Spremna()) << mreza.Greska();
     Serveri serveri(LosaVeza::adresaServera);
-    // Guests: what is measured here is the hub's link (the backend's writes have tests of their own).
-    Igrac a(serveri, "online", 1101);
-    Igrac b(serveri, "online", 1202, {}, mreza.MrezaIgraca());
+    // Guests: what is measured here is the hub's link (the backend's writes have tests of their own). The
+    // players' clocks keep the wall clock's pace, as on a phone: at a faster rate the link's delay would
+    // count as several seconds of the match (and a claim's time bonus would be refused as too late).
+    Igrac a(serveri, "online", 1101, {"--clock-rate", "1"});
+    Igrac b(serveri, "online", 1202, {"--clock-rate", "1"}, mreza.MrezaIgraca());
     const bool gotovo = CekajSve({&a, &b}, "autoplay: main menu", 600s);
     ASSERT_TRUE(gotovo) << "A:\n"
                         << a.Opis() << "\nB:\n"
