@@ -3,6 +3,7 @@
 
 #include "NameKey.h"
 #include "QueryString.h"
+#include "ReportedWord.h"
 #include "SignatureFailures.h"
 #include "Text.h"
 
@@ -25,6 +26,10 @@ constexpr std::string_view ima = "IMA";
 constexpr std::string_view zauzeto = "ZAUZETO";
 constexpr std::string_view vecPr = "VecPr";
 constexpr std::string_view imaZah = "ImaZah";
+// A word report past the account's day.
+constexpr std::string_view limit = "Limit";
+// Word reports an account may make in 24 hours.
+constexpr std::int64_t reportsPerDay = 5;
 
 constexpr std::string_view leaderboardPath = "/getPoeni.php";
 
@@ -238,7 +243,7 @@ std::optional<Reply> BackendService::handle(std::string_view path, std::string_v
         std::string_view path;
         Script script;
     };
-    static constexpr std::array<Route, 17> routes{{
+    static constexpr std::array<Route, 18> routes{{
         {"/getDataNovi.php", &BackendService::login},
         {"/getSesija.php", &BackendService::openSession},
         {"/getKartu.php", &BackendService::hubTicket},
@@ -255,6 +260,7 @@ std::optional<Reply> BackendService::handle(std::string_view path, std::string_v
         {"/ubaciUPrijatelje.php", &BackendService::acceptRequest},
         {"/izbrisiZahtjev.php", &BackendService::declineRequest},
         {"/brisiPrijatelja.php", &BackendService::removeFriend},
+        {"/prijaviRijec.php", &BackendService::reportWord},
         {"/prijaviVaranje.php", &BackendService::reportCheat},
     }};
     for (const Route& route : routes) {
@@ -651,6 +657,29 @@ Reply BackendService::removeFriend(Call& call)
     call.inSession();
     if (!call.valid()) return word(greska);
     return written(storage_.removeFriend(call.sessionUse(name, now_()), other), call, name, NotFoundAnswer::Nema);
+}
+
+Reply BackendService::reportWord(Call& call)
+{
+    const std::string_view name = call.accountName("ID");
+    const std::string_view reported = call.text("w");
+    const std::string_view language = call.text("Jz");
+    const std::string_view reason = call.text("r");
+    call.signedOver("h", {name, reported, reason});
+    call.inSession();
+    if (!call.valid() || !isReportReason(reason) || !isWordOf(language, reported)) return word(greska);
+    switch (storage_.reportWord(call.sessionUse(name, now_()), language, reported, reason, now_(), reportsPerDay)) {
+        case Change::Done:
+            return word(ok);
+        case Change::NotFound:
+            return word(limit);
+        case Change::SessionRefused:
+            // Marked as every private write's refusal is, so that the outbox drops a resend already applied.
+            return refusedBySession(call, name);
+        case Change::Failed:
+            break;
+    }
+    return word(greska);
 }
 
 }  // namespace tessarion::backend

@@ -121,6 +121,7 @@ private:
     Reply acceptRequest(Call& call);
     Reply declineRequest(Call& call);
     Reply removeFriend(Call& call);
+    Reply reportWord(Call& call);
     Reply reportCheat(Call& call);
 
     Storage& storage_;

@@ -70,6 +70,11 @@ public:
     {
         return store_.declineRequest(use, requester);
     }
+    Change reportWord(const SessionUse& use, std::string_view language, std::string_view word, std::string_view reason,
+        std::int64_t unixSeconds, std::int64_t dayLimit) override
+    {
+        return store_.reportWord(use, language, word, reason, unixSeconds, dayLimit);
+    }
     Change removeFriend(const SessionUse& use, std::string_view other) override
     {
         return store_.removeFriend(use, other);

@@ -152,6 +152,19 @@ constexpr std::array<const char*, PostgresStorage::schemaVersion> migrations{
     );
     CREATE INDEX cheat_reports_reported ON cheat_reports(reported, at);
     )sql",
+    // Hidden words players reported, as in the SQLite store.
+    R"sql(
+    CREATE TABLE word_reports (
+        account BIGINT NOT NULL REFERENCES accounts(id),
+        lang    TEXT NOT NULL,
+        word    TEXT NOT NULL,
+        reason  TEXT NOT NULL,
+        at      BIGINT NOT NULL,
+        PRIMARY KEY (account, lang, word)
+    );
+    CREATE INDEX word_reports_account ON word_reports(account, at);
+    CREATE INDEX word_reports_word ON word_reports(lang, word);
+    )sql",
 };
 
 // The migration after which fillNameKeys gives existing accounts their name keys.
@@ -193,6 +206,7 @@ enum class Sql {
     LimitWrite,
     LimitErase,
     LimitPrune,
+    ReportInSession,
     Count,
 };
 
@@ -282,6 +296,12 @@ const std::array<std::string, static_cast<std::size_t>(Sql::Count)> statementTex
     "UPDATE login_limits SET count = $2, last_ms = $3, locked_until_ms = $4, expires_ms = $5 WHERE key = $1",
     "DELETE FROM login_limits WHERE key = $1",
     "DELETE FROM login_limits WHERE expires_ms <= $1",
+    // A word report ($1 .. $7 as sql::insertReport, the session from $8) answers whether the use was
+    // taken, then 1 when the report is kept now or was kept before.
+    sessionFirst(8) + ", done AS (" + sql::insertReport("locked", " AND EXISTS (SELECT 1 FROM used)") +
+        " RETURNING 1), earlier AS (SELECT 1 FROM word_reports r, locked WHERE r.account = locked.id "
+        "AND r.lang = $2 AND r.word = $3)" +
+        sessionTaken + ", (SELECT count(*) FROM done) + (SELECT count(*) FROM earlier)",
 };
 
 // The name a statement is prepared under on every connection.
@@ -847,6 +867,14 @@ Change PostgresStorage::addScore(const SessionUse& use, Board board, std::string
 Change PostgresStorage::reportCheat(const SessionUse& use, const CheatReport& report)
 {
     WriteJob job{Sql::CheatReportInSession, {use.name, report.match, report.room, report.reported, report.reason, report.at, use.tokenHash, use.sequence, use.now, use.renewedExpiry}};
+    write(job);
+    return inSession(job.result);
+}
+
+Change PostgresStorage::reportWord(const SessionUse& use, std::string_view language, std::string_view word,
+    std::string_view reason, std::int64_t unixSeconds, std::int64_t dayLimit)
+{
+    WriteJob job{Sql::ReportInSession, {use.name, language, word, reason, unixSeconds, unixSeconds - reportDaySeconds, dayLimit, use.tokenHash, use.sequence, use.now, use.renewedExpiry}};
     write(job);
     return inSession(job.result);
 }

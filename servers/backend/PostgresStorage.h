@@ -22,7 +22,7 @@ namespace tessarion::backend {
 class PostgresStorage final : public Storage {
 public:
     // The schema this build creates and understands (kept in the table schema_version).
-    static constexpr int schemaVersion = 4;
+    static constexpr int schemaVersion = 5;
 
     // Connections that write the single-statement writes, several requests to a transaction.
     static constexpr int writerConnections = 8;
@@ -57,6 +57,8 @@ public:
     Change acceptRequest(const SessionUse& use, std::string_view requester) override;
     Change declineRequest(const SessionUse& use, std::string_view requester) override;
     Change removeFriend(const SessionUse& use, std::string_view other) override;
+    Change reportWord(const SessionUse& use, std::string_view language, std::string_view word, std::string_view reason,
+        std::int64_t unixSeconds, std::int64_t dayLimit) override;
     Lookup hasLoginMark(std::string_view name, std::string_view mark) override;
     Change addLoginMark(std::string_view name, std::string_view mark, std::int64_t unixSeconds) override;
     LimitStore* sharedLimits() override;

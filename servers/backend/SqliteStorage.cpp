@@ -140,6 +140,20 @@ constexpr std::array<const char*, SqliteStorage::schemaVersion> migrations{
     ) WITHOUT ROWID;
     CREATE INDEX cheat_reports_reported ON cheat_reports(reported, at);
     )sql",
+    // Hidden words players reported (offensive, or not a word): one row per account and word, read by
+    // tools/wordlists into the blocklists.
+    R"sql(
+    CREATE TABLE word_reports (
+        account INTEGER NOT NULL REFERENCES accounts(id),
+        lang    TEXT NOT NULL,
+        word    TEXT NOT NULL,
+        reason  TEXT NOT NULL,
+        at      INTEGER NOT NULL,
+        PRIMARY KEY (account, lang, word)
+    ) WITHOUT ROWID;
+    CREATE INDEX word_reports_account ON word_reports(account, at);
+    CREATE INDEX word_reports_word ON word_reports(lang, word);
+    )sql",
 };
 
 // tessarion_name_key(name) for the migration: the name's key, or NULL when it has none.
@@ -184,6 +198,8 @@ enum class Sql {
     InsertCheatReport,
     HasLoginMark,
     AddLoginMark,
+    InsertReport,
+    ReportedBefore,
     Begin,
     Commit,
     Rollback,
@@ -231,6 +247,8 @@ const std::array<std::string, static_cast<std::size_t>(Sql::Count)> statementTex
     sql::sqliteParameters(sql::insertCheatReport()),
     sql::sqliteParameters(sql::hasLoginMark),
     sql::sqliteParameters(sql::addLoginMark),
+    sql::sqliteParameters(sql::insertReport("(SELECT id FROM accounts WHERE name = $1)")),
+    sql::sqliteParameters(sql::reportedBefore),
     "BEGIN IMMEDIATE",
     "COMMIT",
     "ROLLBACK",
@@ -892,6 +910,22 @@ Change SqliteStorage::reportCheat(const SessionUse& use, const CheatReport& repo
         Query insert(connection, Sql::InsertCheatReport);
         insert.bind(use.name).bind(report.match).bind(report.room).bind(report.reported).bind(report.reason).bind(report.at);
         return insert.run() ? Change::Done : Change::Failed;
+    });
+}
+
+Change SqliteStorage::reportWord(const SessionUse& use, std::string_view language, std::string_view word,
+    std::string_view reason, std::int64_t unixSeconds, std::int64_t dayLimit)
+{
+    return changeInSession(use, [&](Connection& connection) {
+        Query insert(connection, Sql::InsertReport);
+        insert.bind(use.name).bind(language).bind(word).bind(reason).bind(unixSeconds).bind(unixSeconds - reportDaySeconds).bind(dayLimit);
+        const Change kept = updateAccount(connection, insert);
+        if (kept != Change::NotFound) return kept;
+        Query before(connection, Sql::ReportedBefore);
+        before.bind(use.name).bind(language).bind(word);
+        const Lookup found = existence(before);
+        return found == Lookup::Found ? Change::Done : found == Lookup::Missing ? Change::NotFound
+                                                                                : Change::Failed;
     });
 }
 

@@ -23,7 +23,7 @@ class SqliteStorage final : public Storage {
 public:
     bool reachable() override;
     // The schema this build creates and understands (kept in PRAGMA user_version).
-    static constexpr int schemaVersion = 4;
+    static constexpr int schemaVersion = 5;
 
     // Opens or creates the file, switches it to WAL and migrates it to schemaVersion. readers is the
     // number of connections kept for reading (at least 1); one more, on a thread of its own, serves
@@ -54,6 +54,8 @@ public:
     Change acceptRequest(const SessionUse& use, std::string_view requester) override;
     Change declineRequest(const SessionUse& use, std::string_view requester) override;
     Change removeFriend(const SessionUse& use, std::string_view other) override;
+    Change reportWord(const SessionUse& use, std::string_view language, std::string_view word, std::string_view reason,
+        std::int64_t unixSeconds, std::int64_t dayLimit) override;
     Lookup hasLoginMark(std::string_view name, std::string_view mark) override;
     Change addLoginMark(std::string_view name, std::string_view mark, std::int64_t unixSeconds) override;
 

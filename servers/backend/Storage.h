@@ -64,6 +64,9 @@ struct Ranking {
 
 inline constexpr std::size_t rankingRows = 100;
 
+// The span within which an account's word reports are counted against its limit.
+inline constexpr std::int64_t reportDaySeconds = 86400;
+
 // One use of a session by a request: the hash of the token it carried, the account it names, its
 // sequence number, the time, and the expiry the session gets when the use is accepted.
 struct SessionUse {
@@ -197,6 +200,13 @@ public:
     virtual Change declineRequest(const SessionUse& use, std::string_view requester) = 0;
     // Ends the friendship of use.name and other, both ways (NotFound when they were not friends).
     virtual Change removeFriend(const SessionUse& use, std::string_view other) = 0;
+
+    // Records use.name's report of a hidden word of language (reason as the request gave it) at
+    // unixSeconds: Done when it is kept, or was kept before (a word counts once per account, whatever
+    // the reason); NotFound, with nothing kept, when the account has made dayLimit reports in the
+    // 24 hours before, or there is no such account.
+    virtual Change reportWord(const SessionUse& use, std::string_view language, std::string_view word,
+        std::string_view reason, std::int64_t unixSeconds, std::int64_t dayLimit) = 0;
 
     // Whether mark (KnownLogins) was recorded for the account name.
     virtual Lookup hasLoginMark(std::string_view name, std::string_view mark) = 0;

@@ -103,6 +103,22 @@ inline constexpr const char* addLoginMark =
     "INSERT INTO known_logins (account, mark, at) SELECT id, CAST($2 AS TEXT), CAST($3 AS BIGINT) FROM accounts "
     "WHERE name = $1 ON CONFLICT DO NOTHING";
 
+// A word report: $2 language, $3 word, $4 reason, $5 now, $6 the start of the 24 hours counted, $7 the
+// reports an account may make in them. `account` is a row source with the account's id; `andWhere`
+// a further condition (or nothing). No row inserted: the limit is reached, or the account reported the
+// word before.
+inline std::string insertReport(std::string_view account, std::string_view andWhere = {})
+{
+    return "INSERT INTO word_reports (account, lang, word, reason, at) "
+           "SELECT a.id, CAST($2 AS TEXT), CAST($3 AS TEXT), CAST($4 AS TEXT), CAST($5 AS BIGINT) FROM " +
+        std::string(account) +
+        " a WHERE (SELECT count(*) FROM word_reports r WHERE r.account = a.id AND r.at > $6) < $7" +
+        std::string(andWhere) + " ON CONFLICT (account, lang, word) DO NOTHING";
+}
+// Whether the account $1 reported word $3 of language $2 before.
+inline constexpr const char* reportedBefore =
+    "SELECT 1 FROM word_reports r JOIN accounts a ON a.id = r.account WHERE a.name = $1 AND r.lang = $2 AND r.word = $3";
+
 // The board's letter as stored: "s" single player, "m" matches.
 inline const char* boardText(Board board) { return board == Board::Single ? "s" : "m"; }
 

@@ -79,6 +79,15 @@ std::unique_ptr<BazaZahtjev> Baza::BrisiPrijatelja(const std::string& prijatelj)
         Zamjena::Ne);
 }
 
+platform::Routine Baza::PrijaviRijec(std::string rijec, RazlogPrijave razlog)
+{
+    if (!RegistrovanIgrac()) co_return;
+    // The reports go out in their order; a report resent counts once (the backend keeps a word once per account).
+    const auto upis = Upisi("prijaviRijec", BazaUrl::ZaOutbox(sifra).prijaviRijec(Globals::igracID, rijec, Globals::jezik, razlog),
+        Zamjena::Ne);
+    co_await *upis;
+}
+
 platform::Routine Baza::PrijaviVaranje(std::string razlog)
 {
     if (!RegistrovanIgrac() || Globals::kartaMeca.empty()) co_return;

@@ -32,6 +32,10 @@ public:
     // Saves the decrypted coins and stocks with igracLevel and igracXP. Same gate as PosaljiPoene; the
     // answer is ignored.
     platform::Routine PosaljiData();
+    // Reports the hidden word `rijec` (stored form) of Globals.jezik for `razlog`, through the outbox like
+    // the other writes. Same gate as PosaljiPoene; the answer is ignored (the review has already thanked
+    // the player).
+    platform::Routine PrijaviRijec(std::string rijec, RazlogPrijave razlog);
     // Reports the opponent of the match Globals.kartaMeca for claims the board did not allow (`razlog`,
     // see BazaUrl::prijaviVaranje). Same gate as PosaljiPoene; the answer is ignored.
     platform::Routine PrijaviVaranje(std::string razlog);

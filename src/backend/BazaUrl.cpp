@@ -176,3 +176,10 @@ std::string BazaUrl::brisiPrijatelja(std::string_view id, std::string_view prija
 {
     return Privatno(Pocetak("brisiPrijatelja.php", "ID", id) + "&p=" + Kodiraj(prijatelj) + "&h=" + Potpis(std::string(id) + std::string(prijatelj)));
 }
+
+std::string BazaUrl::prijaviRijec(std::string_view id, std::string_view rijec, std::string_view jezik,
+    RazlogPrijave razlog) const
+{
+    const std::string_view r = KodRazloga(razlog);
+    return Privatno(Pocetak("prijaviRijec.php", "ID", id) + "&w=" + Kodiraj(rijec) + "&Jz=" + Kodiraj(Jezik(jezik)) + "&r=" + std::string(r) + "&h=" + Potpis(std::string(id) + std::string(rijec) + std::string(r)));
+}

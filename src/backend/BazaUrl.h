@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "backend/RazlogPrijave.h"
 #include "backend/SesijaZahtjeva.h"
 #include "backend/TabelaPoena.h"
 
@@ -75,6 +76,10 @@ public:
     // Signed over the requester's name alone, whoever declines.
     std::string izbrisiZahtjev(std::string_view id, std::string_view posiljalac) const;
     std::string brisiPrijatelja(std::string_view id, std::string_view prijatelj) const;
+    // A report of a hidden word (stored form) of language jezik, for a reason: "&w=", "&Jz=", "&r=", signed
+    // with h = MD5(ID + w + r + K).
+    std::string prijaviRijec(std::string_view id, std::string_view rijec, std::string_view jezik,
+        RazlogPrijave razlog) const;
     // A report on the opponent of a match: the hub's match ticket as "&mt=", then why ("&r=", the
     // reasons of the dropped claims joined by ","); signed over the id and the ticket.
     std::string prijaviVaranje(std::string_view id, std::string_view kartaMeca, std::string_view razlog) const;

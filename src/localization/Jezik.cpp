@@ -114,3 +114,12 @@ void Jezik::PostaviAkoNema(const platform::Resources& resursi)
     if (Globals::alfabet.empty())
         PostaviJezik(resursi);
 }
+
+std::string Jezik::Tekst(std::string_view kljuc, std::string_view oznaka, std::string_view vrijednost)
+{
+    const auto it = Globals::prevod.find(std::string(kljuc));
+    std::string t = it != Globals::prevod.end() ? it->second : std::string(kljuc);
+    if (const auto p = oznaka.empty() ? std::string::npos : t.find(oznaka); p != std::string::npos)
+        t.replace(p, oznaka.size(), vrijednost);
+    return t;
+}

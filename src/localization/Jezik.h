@@ -30,6 +30,9 @@ public:
     static const std::vector<std::string>* Alfabet(std::string_view kod);
     // Index of the language's flag picture on the main menu, -1 for an unknown code.
     static int IndeksZastave(std::string_view kod);
+    // The text under kljuc in Globals.prevod, the key itself when the table lacks it; its first `oznaka`
+    // (such as "{s}") replaced by `vrijednost` when one is given.
+    static std::string Tekst(std::string_view kljuc, std::string_view oznaka = {}, std::string_view vrijednost = {});
 
     // Called with the flag index after a switch to a known language; the main menu sets it while it
     // is on screen.

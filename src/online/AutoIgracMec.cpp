@@ -176,7 +176,15 @@ platform::Routine AutoIgracMec::Igraj()
             ++mecevi_;
             const bool pobijedio = Globals::vrstaPoruke == Mec::PobjedaKraj;
             pobjede_ += pobijedio;
-            // One line per match, for whoever runs the demo player as a harness.
+            // The match's rounds as its review keeps them (the outcome, then each word with the seconds this
+            // player and the opponent found it in, -1 for never), then one line per match, for whoever runs
+            // the demo player as a harness.
+            for (const ZapisRunde& z : mec->runde()) {
+                std::printf("autoplay: review %d round %d outcome %d", mecevi_, z.runda, z.ishod);
+                for (const ZapisRijeci& r : z.rijeci)
+                    std::printf(" %s %d %d", r.rijec.c_str(), r.ja, r.suparnik);
+                std::printf("\n");
+            }
             std::printf("autoplay: match %d %s %d:%d, points %d, %s, attacks fired %d received %d\n", mecevi_,
                 pobijedio ? "won" : "lost", Globals::pobjeda, mec->pobjedaSuparnik,
                 ZasticeneVrijednosti{}.DecryptInt(Globals::poeni), Profil().c_str(), napadi_, primljeniNapadi_);

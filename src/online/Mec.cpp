@@ -13,9 +13,11 @@
 #include "platform/LayoutBinder.h"
 #include "platform/Picture.h"
 #include "single/IgraVezeZadano.h"
+#include "single/PregledMeca.h"
 #include "single/VisokiEkran.h"
 #include "sound/Zvuk.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace {
@@ -115,6 +117,9 @@ void Mec::bind(platform::LayoutBinder& b)
     b("canvas", canvas);
     b("slovaCanvas", slovaCanvas);
     b("gornjiPanel", gornjiPanel);
+    b("pregledRunde", pregledRunde);
+    b("pregledMeca", pregledMeca);
+    b("pregledMecaDugme", pregledMecaDugme);
     b("izlazakDa", izlazakDa_);
     b("izlazakNe", izlazakNe_);
     b("izlazDugme", izlazDugme_);
@@ -130,7 +135,8 @@ void Mec::start()
     veze_->Pocni({.vlasnik = this, .pozivZaIgruEkran = pozivZaIgruEkran, .pozivZaPrijateljstvo = pozivZaPrijateljstvo});
     veze_->UnistiBanerMultiplayera();
     // The panels that lie over the board shrink with it.
-    for (platform::Element* dio : {slovaCanvas, funPanelCanvas, gornjiPanel, svePogodjeno, cekanje, blokirajEkran})
+    for (platform::Element* dio : {slovaCanvas, funPanelCanvas, gornjiPanel, svePogodjeno, cekanje, blokirajEkran,
+             &pregledMeca->element()})
         PracenjePrsta::OdrediVelicinuPolja(*dio, e.screenWidth(), e.screenHeight());
     VisokiEkran::SrediTablu({.iznad = gornjiPanel->find("rijeciOkvir"),
         .ispod = {&izlazDugme_->element(), funPanelCanvas},
@@ -151,6 +157,10 @@ void Mec::start()
     dugmeLed->setAction([this] { Ispali_Led(); });
     dugmeZemljotres->setAction([this] { Ispali_Zemljotres(); });
     dugmePomoc->setAction([this] { Ispali_Pomoc(); });
+    pregledMecaDugme->get<platform::Button>()->setAction([this] { TipkaZvuk(); PrikaziPregledMeca(); });
+    pregledMecaDugme->setActive(false);
+    if (Globals::ulogovan && !Globals::ulogovanKaoGost)
+        pregledMeca->prijavi = [this](const std::string& rijec, RazlogPrijave razlog) { veze_->PrijaviRijec(rijec, razlog); };
     nemaZaliheDa_->setAction([this] { TipkaZvuk(); NemaZalihe_DugmeDA(); });
     nemaZaliheNe_->setAction([this] { TipkaZvuk(); nemaZalihe->setActive(false); });
     igra.Zvuk.Play = &Zvuk::Play;
@@ -210,6 +220,8 @@ void Mec::PostaviJezik()
     Prevedi(nemaZaliheNeTxt, "Sve.Ne");
     if (auto* t = svePogodjeno->find("krajIgreButonTxt"))
         Prevedi(t->get<platform::Label>(), "Multi.KrajIgreButton");
+    if (auto* t = pregledMecaDugme->find("pregledMecaDugmeTxt"))
+        Prevedi(t->get<platform::Label>(), "Pregled.Runde");
 }
 
 void Mec::PrikaziIgrace()
@@ -239,6 +251,11 @@ int Mec::SekundeOdPocetka() const
     return static_cast<int>(engine().time().realTime());
 }
 
+int Mec::SekundaRunde() const
+{
+    return std::clamp(static_cast<int>(61 - vrijeme), 0, 60);
+}
+
 bool Mec::NapraviTablu()
 {
     mr = {};
@@ -252,6 +269,8 @@ bool Mec::NapraviTablu()
 
 void Mec::UbaciSlovaUMrezu()
 {
+    // A new board: the last round's review gives way.
+    pregledRunde->element().setActive(false);
     PracenjePrsta::PrikaziTablu(mr);
     PrikaziRijeci();
 }
@@ -259,6 +278,7 @@ void Mec::UbaciSlovaUMrezu()
 void Mec::PrikaziSlova(std::string_view slova)
 {
     // One character per tile, so a received letter cannot form a markup tag.
+    pregledRunde->element().setActive(false);
     const std::vector<std::string> znakovi = utf8::split(slova);
     for (std::size_t k = 1; k <= 25 && k <= znakovi.size(); ++k)
         PracenjePrsta::Dugme(static_cast<int>(k)).objText->setText("<b>" + Util::ZamjenaSlova(znakovi[k - 1]) + "</b>");
@@ -280,6 +300,7 @@ void Mec::PocniRundu()
     if (igraSpremna)
         return;
     igraSpremna = true;
+    zapis_ = ZapisRunde::Nova(runda);
     pocetakRunde = engine().time().realTime();
     jaZavrsio = suparnikZavrsio = false;
     cekanje->setActive(false);
@@ -324,6 +345,7 @@ void Mec::ObracunajPoene()
     if (n >= 1 && n <= 3) {
         Zvuk::Play(efekat::pogodjenaRijec);
         dobijeno = Util::PoeniRijeci(Rijec(n));
+        zapis_.rijeci[n - 1].ja = SekundaRunde();
         sifra.Promijeni(Globals::poeni, dobijeno);
         igra.IscrtajCrticu(*rijecCrta[n - 1], *rijecTxt[n - 1], Rijec(n), *animiraniPoeni, *canvas, Igra::Strana::Igrac,
             rijecPodloga[n - 1]);

@@ -12,11 +12,14 @@
 #include "platform/Controller.h"
 #include "single/IgraVeze.h"
 #include "single/PracenjePrsta.h"
+#include "single/PregledRunde.h"
+#include "single/ZapisRunde.h"
 
 #include <array>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 class Button;
@@ -25,8 +28,15 @@ class Label;
 class Picture;
 }  // namespace platform
 
+class PregledMeca;
+
 class Mec : public platform::Controller {
 public:
+    // A round's result panel stands this long; the board's review of the round follows, and the next round
+    // starts after both, at the same time after the result on both sides of a match.
+    static constexpr double kRezultat = 3.5;
+    static constexpr double kDoSledeceRunde = kRezultat + PregledRunde::kTrajanje;
+
     // The layout both match screens use.
     static constexpr const char* kLayout = "Mec";
 
@@ -155,6 +165,10 @@ public:
     platform::Element* slovaCanvas = nullptr;
     // Cards, clock and word rows, scaled with the board on tall screens.
     platform::Element* gornjiPanel = nullptr;
+    // The round's review over the tiles, the match's summary and the button that opens it at the match end.
+    PregledRunde* pregledRunde = nullptr;
+    PregledMeca* pregledMeca = nullptr;
+    platform::Element* pregledMecaDugme = nullptr;
 
     // --- State ---
     Tabla mr{};
@@ -191,6 +205,13 @@ public:
 
     // Whole seconds of real time since the application started.
     int SekundeOdPocetka() const;
+    // The second of the round now (0 at its start, 60 in its last second).
+    int SekundaRunde() const;
+    // The rounds decided so far, oldest first, and the one being played.
+    const std::vector<ZapisRunde>& runde() const { return runde_; }
+    const ZapisRunde& zapis() const { return zapis_; }
+    // Opens the summary of the rounds (the match-end button does).
+    void PrikaziPregledMeca();
 
 private:
     void Inicijalizacija();
@@ -199,11 +220,17 @@ private:
     void PrikaziRijeci();
     void OcistiTrag();
     void ZavrsiRundu(Ishod ishod);
+    // Keeps the decided round's record (a later outcome of the same round replaces it).
+    void ZapisiRundu(Ishod ishod);
+    void PregledajRundu();
+    void PrikaziRezultat();
     platform::Routine IstekloVrijeme();
     void PokreniVezu();
     void ZaustaviVezu();
     std::string& Stanje(Smetnja smetnja);
 
+    ZapisRunde zapis_;
+    std::vector<ZapisRunde> runde_;
     std::unique_ptr<Protivnik> protivnik_;
     std::unique_ptr<IgraVeze> veze_;
     platform::TimerId timerPrijem_ = 0;

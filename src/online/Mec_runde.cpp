@@ -4,10 +4,12 @@
 #include "core/Globals.h"
 #include "core/ImenaEkrana.h"
 #include "platform/Audio.h"
+#include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
 #include "platform/Picture.h"
+#include "single/PregledMeca.h"
 #include "sound/Zvuk.h"
 
 void Mec::OcistiTrag()
@@ -50,6 +52,8 @@ void Mec::ZavrsiRundu(Ishod ishod)
     // A clock-out wait still running belongs to this round: it must not act on the next round's count.
     stopRoutine("IstekloVrijeme");
     protivnik_->RundaGotova();
+    ZapisiRundu(ishod);
+    pregledRunde->element().setActive(false);
 
     static constexpr efekat zvuk[] = {efekat::sve, efekat::partijaPobjeda, efekat::igraPobjeda,
         efekat::partijaNerjeseno, efekat::partijaIzgubljena, efekat::igraIzgubljena};
@@ -64,16 +68,64 @@ void Mec::ZavrsiRundu(Ishod ishod)
         cekanje->setActive(false);
         protivnik_->MecGotov(ishod == PobjedaKraj);
         veze_->DodajOdigranuPartiju();
+        // The power-ups are of no use any more: the summary of the rounds takes their place.
+        funPanel->setActive(false);
+        pregledMecaDugme->setActive(!runde_.empty());
     }
     // A trace under way when the round ended (the loser's half-traced word) is dropped: nothing stays
     // highlighted under the result.
     pracenje.Prekini();
     IspisiRijec();
+    svePogodjeno->setActive(false);
+    if (!kraj) {
+        PrikaziRezultat();
+        timerSledecaRunda_ = after(kRezultat, [this] { PregledajRundu(); });
+        return;
+    }
+    // The match's last round: the words this player missed are traced first (no next round waits, so the
+    // two screens need not keep one pace), then the match-end panel. A match its opponent left has no
+    // finished round to review.
+    const bool pregled = !Globals::protivnikNapustio && !runde_.empty() && runde_.back().runda == runda &&
+        !runde_.back().Nenadjene().empty();
+    if (pregled) {
+        // The end button belongs to the panel's presentation, which has not begun.
+        krajDugme_->element().setActive(false);
+        pregledRunde->Prikazi(runde_.back(), true, [this] { PrikaziRezultat(); });
+    } else
+        PrikaziRezultat();
+}
+
+void Mec::PrikaziRezultat()
+{
     // Shown anew so that the panel's presentation starts for this result.
     svePogodjeno->setActive(false);
     svePogodjeno->setActive(true);
-    if (!kraj)
-        timerSledecaRunda_ = after(3.5, [this] { SledecaRunda(); });
+}
+
+void Mec::ZapisiRundu(Ishod ishod)
+{
+    // A round that never began (the opponent left while the board was on its way) leaves no record.
+    if (zapis_.runda != runda)
+        return;
+    zapis_.ishod = ishod;
+    zapis_.UzmiPuteve();
+    if (!runde_.empty() && runde_.back().runda == runda)
+        runde_.back() = zapis_;
+    else
+        runde_.push_back(zapis_);
+}
+
+void Mec::PregledajRundu()
+{
+    svePogodjeno->setActive(false);
+    if (!runde_.empty() && runde_.back().runda == runda)
+        pregledRunde->Prikazi(runde_.back(), true);
+    timerSledecaRunda_ = after(PregledRunde::kTrajanje, [this] { SledecaRunda(); });
+}
+
+void Mec::PrikaziPregledMeca()
+{
+    pregledMeca->Prikazi(runde_, true);
 }
 
 void Mec::SuparnikPogodio(int rijec, int poeni)
@@ -85,6 +137,8 @@ void Mec::SuparnikPogodio(int rijec, int poeni)
     if (rijec < 1 || rijec > 3)
         return;
     ++pogodjenoSuparnik;
+    if (zapis_.runda == runda && zapis_.rijeci[rijec - 1].suparnik < 0)
+        zapis_.rijeci[rijec - 1].suparnik = SekundaRunde();
     Zvuk::Play(efekat::pogodjenaRijecSuparnik);
     const std::string& org = rijec == 1 ? Globals::rijec1 : rijec == 2 ? Globals::rijec2
                                                                        : Globals::rijec3;
@@ -176,6 +230,7 @@ void Mec::SledecaRunda()
     stopRoutine("IstekloVrijeme");
     krater->setActive(false);
     svePogodjeno->setActive(false);
+    pregledRunde->element().setActive(false);
     cekanje->setActive(true);
     IskljuciSmetnje();
     blokirajSmetnje->setActive(false);

@@ -4,6 +4,7 @@
 // implementation decides how.
 #pragma once
 
+#include "backend/RazlogPrijave.h"
 #include "backend/TabelaPoena.h"
 
 #include <string>
@@ -37,6 +38,8 @@ public:
     // Saves the player's coins, stocks, level and experience to the backend (after a power-up is used or a
     // reward granted).
     virtual void PosaljiData() = 0;
+    // Reports a hidden word (stored form, of the interface language) from the round's review.
+    virtual void PrijaviRijec(const std::string& rijec, RazlogPrijave razlog) = 0;
     // Counts one played game for the rating prompt.
     virtual void DodajOdigranuPartiju() = 0;
 

@@ -57,6 +57,14 @@ void IgraVezeZadano::PosaljiData()
     ekran_.vlasnik->startRoutine(baza_->PosaljiData(), "PosaljiData");
 }
 
+void IgraVezeZadano::PrijaviRijec(const std::string& rijec, RazlogPrijave razlog)
+{
+    if (!baza_)
+        baza_ = std::make_unique<Baza>();
+    // Each report runs on its own: a second word reported at once must not end the first one's request.
+    ekran_.vlasnik->startRoutine(baza_->PrijaviRijec(rijec, razlog));
+}
+
 void IgraVezeZadano::PrijaviVaranje(const std::string& razlog)
 {
     if (!baza_)

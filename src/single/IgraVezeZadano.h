@@ -27,6 +27,7 @@ public:
     void PosaljiData() override;
     void PrijaviVaranje(const std::string& razlog) override;
     // Calls brojiPartiju (nothing while it is unset).
+    void PrijaviRijec(const std::string& rijec, RazlogPrijave razlog) override;
     void DodajOdigranuPartiju() override;
     // The rating prompt's game counter (the app shell's OcjenaPrefs::Dodaj), set by start-up.
     static inline std::function<void()> brojiPartiju;

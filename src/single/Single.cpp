@@ -14,8 +14,12 @@
 #include "platform/Label.h"
 #include "platform/LayoutBinder.h"
 #include "single/IgraVezeZadano.h"
+#include "single/PregledMeca.h"
+#include "single/PregledRunde.h"
 #include "single/VisokiEkran.h"
 #include "sound/Zvuk.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -80,6 +84,9 @@ void Single::bind(platform::LayoutBinder& b)
     b("pauzaDugme", pauzaDugme_);
     b("izlazDugme", izlazDugme_);
     b("krajIgreRezultatTxt", krajIgreRezultatTxt_);
+    b("pregledRunde", pregledRunde);
+    b("pregledMeca", pregledMeca);
+    b("pregledIgreDugme", pregledIgreDugme_);
 }
 
 void Single::start()
@@ -104,6 +111,10 @@ void Single::start()
     pauzaDugme_->setAction([this] { TipkaZvuk(); Pauza_Dugme(); });
     dugmePomoc->setAction([this] { dugmePomocClick(); });
     izlazDugme_->setAction([this] { TipkaZvuk(); PonudiIzlazak(); });
+    pregledIgreDugme_->setAction([this] { TipkaZvuk(); pregledMeca->Prikazi({zapis}, false); });
+    if (Globals::ulogovan && !Globals::ulogovanKaoGost)
+        pregledMeca->prijavi = [this](const std::string& rijec, RazlogPrijave razlog) { veze_->PrijaviRijec(rijec, razlog); };
+    PracenjePrsta::OdrediVelicinuPolja(pregledMeca->element(), e.screenWidth(), e.screenHeight());
     igra.Zvuk.Play = &Zvuk::Play;
     igra.Zvuk.Stop = &Zvuk::Stop;
     if (auto* bedz = animiraniPoeni->get<Poeni>())
@@ -165,6 +176,8 @@ void Single::PostaviJezik()
     Prevedi(pauzaTxt, "Single.Pauza");
     Prevedi(pauzaButtonTxt, "Single.PauzaButton");
     Prevedi(pozivZaIgruEkranText, "PozivZaIgru.U_toku_igre");
+    if (auto* t = pregledIgreDugme_->element().find("pregledIgreDugmeTxt"))
+        Prevedi(t->get<platform::Label>(), "Pregled.ZadnjaTabla");
 }
 
 void Single::PrikaziTablu(const Tabla& tabla)
@@ -216,6 +229,7 @@ void Single::ObracunajPoene()
                                                                    : Globals::rijec3;
         const int duzina = static_cast<int>(utf8::length(org));
         sifra.Promijeni(Globals::poeni, duzina);
+        zapis.rijeci[n - 1].ja = std::clamp(static_cast<int>(static_cast<float>(vrijemePocetno + 1) - vrijeme), 0, vrijemePocetno);
         platform::Label* crta = n == 1 ? rijec1Crta : n == 2 ? rijec2Crta
                                                              : rijec3Crta;
         platform::Label* txt = n == 1 ? rijec1Txt : n == 2 ? rijec2Txt
@@ -296,8 +310,10 @@ void Single::SledeciKrug()
 
 bool Single::NapraviTablu(Tabla& tabla)
 {
-    if (util.IzborRijeci(Globals::rijec1, Globals::rijec2, Globals::rijec3, tabla))
+    if (util.IzborRijeci(Globals::rijec1, Globals::rijec2, Globals::rijec3, tabla)) {
+        zapis = ZapisRunde::Nova(nivo);
         return true;
+    }
     // Broken or missing word lists (already logged with the language and the length): a board without
     // words cannot be played, so the player goes back to the menu instead of facing an empty grid.
     vrijemeAktivno = false;
@@ -324,7 +340,13 @@ void Single::KrajIgre()
     igraZavrsena = true;
     // The game's result under the message: points and the level reached, with the screen's own captions.
     krajIgreRezultatTxt_->setText(poeniTextTxt->plainText() + " " + std::to_string(sifra.DecryptInt(Globals::poeni)) + "   " + nivoTextTxt->plainText() + " " + std::to_string(nivo));
-    krajIgre->setActive(true);
+    // First the words that were not found, traced on the board (the hint's place holds their caption),
+    // then the game-over panel.
+    smetnjaPomoc->setActive(false);
+    pracenje.Prekini();
+    dugmePomoc->element().setActive(false);
+    zapis.UzmiPuteve();
+    pregledRunde->Prikazi(zapis, false, [this] { krajIgre->setActive(true); });
     if (Globals::ulogovan && !Globals::ulogovanKaoGost)
         veze_->PosaljiPoene(TabelaPoena::Single, nivo);
     veze_->DodajOdigranuPartiju();

@@ -9,6 +9,7 @@
 #include "platform/Controller.h"
 #include "single/IgraVeze.h"
 #include "single/PracenjePrsta.h"
+#include "single/ZapisRunde.h"
 
 #include <memory>
 #include <string>
@@ -18,6 +19,8 @@ class Button;
 class Element;
 class Label;
 }  // namespace platform
+class PregledMeca;
+class PregledRunde;
 
 class Single : public platform::Controller {
 public:
@@ -75,6 +78,10 @@ public:
     platform::Label* dugmePomocTxt = nullptr;
     platform::Element* smetnjaPomoc = nullptr;
     platform::Element* nagradaPomoc = nullptr;
+    // The review of the last board at game over, and the summary of its words (opened from the game-over
+    // panel), from which a word can be reported.
+    PregledRunde* pregledRunde = nullptr;
+    PregledMeca* pregledMeca = nullptr;
 
     // --- State ---
     float vrijeme = 0;
@@ -86,6 +93,8 @@ public:
     bool igraZavrsena = false;
     // Hints left in this game, encrypted.
     std::string pomocKolicina;
+    // The level being played: its words and who found which when.
+    ZapisRunde zapis;
     platform::Color bojaSlovaPlava{0, 1, 1, 1};
 
     // EncryptInt, DecryptInt, DecryptString of the protected values.
@@ -112,6 +121,6 @@ private:
     platform::TimerId timerPrijem_ = 0;
     platform::TimerId timerVeza_ = 0;
     platform::Button *krajIgreDugme_ = nullptr, *izlazakDa_ = nullptr, *izlazakNe_ = nullptr,
-                     *pauzaDugme_ = nullptr, *izlazDugme_ = nullptr;
+                     *pauzaDugme_ = nullptr, *izlazDugme_ = nullptr, *pregledIgreDugme_ = nullptr;
     platform::Label* krajIgreRezultatTxt_ = nullptr;
 };

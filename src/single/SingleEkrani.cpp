@@ -13,6 +13,8 @@
 #include "single/PomocNagrada.h"
 #include "single/Pomoc_Strelica.h"
 #include "single/Pomoc_video.h"
+#include "single/PregledMeca.h"
+#include "single/PregledRunde.h"
 #include "single/Single.h"
 #include "single/ZavrsiliSteNivo.h"
 #include "single/Zemljotres.h"
@@ -35,6 +37,9 @@ void RegistrujKomponente(platform::Engine& engine)
     t.add<Led>("Led");
     t.add<Zemljotres>("Zemljotres");
     t.add<Pomoc_video>("Pomoc_video");
+    // The round's review and the summary of the rounds, on every board screen.
+    t.add<PregledRunde>("PregledRunde");
+    t.add<PregledMeca>("PregledMeca");
 }
 
 void RegistrujSingle(platform::Engine& engine)

@@ -179,6 +179,31 @@ TEST_F(BazaNaServeru, ScoresAndCountersReachTheBackendOnlyForRegisteredPlayers)
     EXPECT_EQ(request(adrese.getDataNovi("Slon", "lozinka")), "12|1|0|3|2|4|350|0");
 }
 
+// A word reported from the review goes out through the outbox and is kept: it counts toward the account's
+// five a day, and the same word once only.
+TEST_F(BazaNaServeru, AReportedWordGoesThroughTheOutboxAndCountsOnce)
+{
+    const BazaUrl adrese = proba->baza.Adrese();
+    ASSERT_EQ(request(adrese.addNewUser("Slon", "lozinka", "uredjaj-1")), "OK");
+    PrijaviSe("Slon", "lozinka", "uredjaj-1");
+    Globals::jezik = "HR";
+    run(proba->baza.PrijaviRijec("2O\xC5\xBD"
+                                 "A",
+        RazlogPrijave::Uvredljiva));
+    run(proba->baza.PrijaviRijec("2O\xC5\xBD"
+                                 "A",
+        RazlogPrijave::NijeRijec));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!outbox.Unosi().empty() && std::chrono::steady_clock::now() < deadline)
+        driver.step();
+    ASSERT_TRUE(outbox.Unosi().empty()) << "the backend answered both";
+    for (const char* rijec : {"KU\xC4\x86"
+                              "A",
+             "STOL", "MORE", "CESTA"})
+        EXPECT_EQ(request(proba->baza.Adrese().prijaviRijec("Slon", rijec, "HR", RazlogPrijave::NijeRijec)), "OK") << rijec;
+    EXPECT_EQ(request(proba->baza.Adrese().prijaviRijec("Slon", "RIJEKA", "HR", RazlogPrijave::NijeRijec)), "Limit");
+}
+
 // A write whose answer was lost is sent again with its number: the backend, which applied it, says the
 // number is taken, and the copy changes nothing, even after a newer write of the same counters.
 TEST_F(BazaNaServeru, AResentCopyOfAnAppliedWriteCountsOnce)

@@ -78,6 +78,11 @@ TEST(BazaUrl, EveryOtherScriptKeepsItsKeyOrder)
         {adrese.dodajPrijatelja("Slon", "Sova"), "http://b/dodajPrijatelja.php?ID=Slon&p=Sova&h=" + md5("SlonSova")},
         {adrese.ubaciUPrijatelje("Slon", "Sova"), "http://b/ubaciUPrijatelje.php?ID=Slon&p=Sova&h=" + md5("SlonSova")},
         {adrese.brisiPrijatelja("Slon", "Ša"), "http://b/brisiPrijatelja.php?ID=Slon&p=%C5%A0a&h=" + md5("SlonŠa")},
+        // A word in stored form (the digraph NJ as "2"), the language in lower case, the reason's code.
+        {adrese.prijaviRijec("Slon", "2OŽ", "HR", RazlogPrijave::NijeRijec),
+            "http://b/prijaviRijec.php?ID=Slon&w=2O%C5%BD&Jz=hr&r=nijeRijec&h=" + md5("Slon2OŽnijeRijec")},
+        {adrese.prijaviRijec("Slon", "HOUSE", "EN", RazlogPrijave::Uvredljiva),
+            "http://b/prijaviRijec.php?ID=Slon&w=HOUSE&Jz=en&r=uvredljiva&h=" + md5("SlonHOUSEuvredljiva")},
         // The match ticket signed as it stands, encoded like any value.
         {adrese.prijaviVaranje("Slon", "r1|Slon|Sova|17|ab", "poeni,bonus"),
             "http://b/prijaviVaranje.php?ID=Slon&mt=r1%7CSlon%7CSova%7C17%7Cab&r=poeni%2Cbonus&h=" +
@@ -135,6 +140,7 @@ TEST(BazaUrl, EveryPrivateScriptAndOnlyThoseCarryTheTailAfterItsOwnKeys)
         {sa.brisiPrijatelja("Slon", "Ša"), adrese.brisiPrijatelja("Slon", "Ša")},
         {sa.ubaciSliku("Slon", 3), adrese.ubaciSliku("Slon", 3)},
         {sa.getKartu("Slon"), adrese.getKartu("Slon")},
+        {sa.prijaviRijec("Slon", "HOUSE", "EN", RazlogPrijave::Uvredljiva), adrese.prijaviRijec("Slon", "HOUSE", "EN", RazlogPrijave::Uvredljiva)},
         {sa.prijaviVaranje("Slon", "r|Slon|Sova|1|m", "broj"), adrese.prijaviVaranje("Slon", "r|Slon|Sova|1|m", "broj")},
     };
     int n = 0;

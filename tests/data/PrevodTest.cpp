@@ -89,6 +89,21 @@ const char* const kKeys[] = {
     "PozivZaIgru.Prihvati",
     "PozivZaIgru.Text",
     "PozivZaIgru.U_toku_igre",
+    "Pregled.Ja",  // the round's review and the summary of the rounds
+    "Pregled.Nerijeseno",
+    "Pregled.NijeRijec",
+    "Pregled.Niko",
+    "Pregled.Odustani",
+    "Pregled.Pobjeda",
+    "Pregled.Poraz",
+    "Pregled.PrijaviPitanje",
+    "Pregled.Prijavljeno",
+    "Pregled.Runde",
+    "Pregled.Suparnik",
+    "Pregled.SveNadjeno",
+    "Pregled.Uvredljiva",
+    "Pregled.ZadnjaTabla",
+    "Pregled.Zatvori",
     "Protivnik.Opcije.Zahtjev",
     "Reklama.1",
     "Reklama.2",
@@ -173,7 +188,7 @@ TEST_F(PrevodTest, EveryLanguageHasEveryKeyExactlyOnce)
         if (fields.size() >= 2) ++count[fields[0]][fields[1]];
     }
     const std::set<std::string> keys(std::begin(kKeys), std::end(kKeys));
-    ASSERT_EQ(keys.size(), 122u);
+    ASSERT_EQ(keys.size(), 137u);
     for (const char* code : kLanguages) {
         SCOPED_TRACE(code);
         for (const std::string& key : keys) EXPECT_EQ(count[code][key], 1) << key;

@@ -140,4 +140,14 @@ TEST_F(JezikTest, ReadsTheTranslationResource)
     std::filesystem::remove_all(dir);
 }
 
+TEST_F(JezikTest, TextOfAKeyWithItsPlaceholderFilled)
+{
+    Globals::prevod = {{"Pregled.Ja", "You: {s} s"}, {"Pregled.Niko", "Nobody found it"}};
+    EXPECT_EQ(Jezik::Tekst("Pregled.Ja", "{s}", "12"), "You: 12 s");
+    EXPECT_EQ(Jezik::Tekst("Pregled.Niko", "{s}", "12"), "Nobody found it") << "no placeholder, nothing replaced";
+    EXPECT_EQ(Jezik::Tekst("Pregled.Ja"), "You: {s} s");
+    EXPECT_EQ(Jezik::Tekst("Nema.Kljuca", "{s}", "3"), "Nema.Kljuca") << "a missing key shows as itself";
+    Globals::prevod.clear();
+}
+
 }  // namespace

@@ -210,4 +210,22 @@ std::optional<Mec> PrviMec(const std::string& izlaz)
     return m;
 }
 
+std::vector<Runda> PregledPrvogMeca(const std::string& izlaz)
+{
+    static const std::regex red("autoplay: review 1 round (\\d+) outcome (\\d+) (\\S+) (-?\\d+) (-?\\d+) (\\S+) "
+                                "(-?\\d+) (-?\\d+) (\\S+) (-?\\d+) (-?\\d+)");
+    std::vector<Runda> runde;
+    for (auto it = std::sregex_iterator(izlaz.begin(), izlaz.end(), red); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        Runda r{std::stoi(m[1]), std::stoi(m[2])};
+        for (int i = 0; i < 3; ++i) {
+            r.rijeci[i] = m[3 + 3 * i];
+            r.ja[i] = std::stoi(m[4 + 3 * i]);
+            r.on[i] = std::stoi(m[5 + 3 * i]);
+        }
+        runde.push_back(r);
+    }
+    return runde;
+}
+
 }  // namespace dvaigraca

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <array>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -111,5 +112,14 @@ struct Mec {
     Profil prije, poslije;
 };
 std::optional<Mec> PrviMec(const std::string& izlaz);
+
+// One round of the first match as the player's review kept it: the outcome (Mec::Ishod) and each word with
+// the second this player and the opponent found it in (-1: never).
+struct Runda {
+    int runda = 0, ishod = 0;
+    std::array<std::string, 3> rijeci;
+    std::array<int, 3> ja{}, on{};
+};
+std::vector<Runda> PregledPrvogMeca(const std::string& izlaz);
 
 }  // namespace dvaigraca

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <algorithm>
+#include <cstdlib>
 #include <regex>
 #include <map>
 #include <thread>
@@ -62,6 +64,41 @@ protected:
         EXPECT_EQ(pobjednik.on, gubitnik.ja);
     }
 
+    // Both reviews hold the same rounds on the same words with mirrored outcomes (but for a round both
+    // finished before either heard of the other, which both win); a find the other side recorded was made,
+    // within a second of when it records it, and the loser of a round the winner cleared saw all three finds.
+    static void IstiPregledi(const Igrac& a, const Igrac& b)
+    {
+        const std::vector<Runda> ra = PregledPrvogMeca(a.Izlaz()), rb = PregledPrvogMeca(b.Izlaz());
+        ASSERT_EQ(ra.size(), rb.size());
+        ASSERT_GE(ra.size(), 3u);
+        const auto kraj = [](int ishod) { return ishod == 2 || ishod == 5; };
+        EXPECT_TRUE(kraj(ra.back().ishod) && kraj(rb.back().ishod)) << "the last round ends the match";
+        const auto svaTri = [](const std::array<int, 3>& s) { return s[0] >= 0 && s[1] >= 0 && s[2] >= 0; };
+        const auto pobijedio = [](int ishod) { return ishod == 1 || ishod == 2; };
+        for (std::size_t i = 0; i < ra.size(); ++i) {
+            SCOPED_TRACE("round " + std::to_string(ra[i].runda));
+            EXPECT_EQ(ra[i].runda, rb[i].runda);
+            EXPECT_EQ(ra[i].rijeci, rb[i].rijeci);
+            const bool obojica = svaTri(ra[i].ja) && svaTri(rb[i].ja);
+            if (!obojica) {
+                EXPECT_EQ(pobijedio(ra[i].ishod), !pobijedio(rb[i].ishod) && rb[i].ishod != 3) << ra[i].ishod << " " << rb[i].ishod;
+                EXPECT_EQ(ra[i].ishod == 3, rb[i].ishod == 3);
+            }
+            for (const auto& [od, kod] : {std::pair{&ra[i], &rb[i]}, std::pair{&rb[i], &ra[i]}}) {
+                for (int w = 0; w < 3; ++w) {
+                    if (kod->on[w] < 0)
+                        continue;
+                    EXPECT_GE(od->ja[w], 0) << "word " << w + 1 << " seen found, never found";
+                    EXPECT_LE(std::abs(kod->on[w] - od->ja[w]), 1) << "word " << w + 1;
+                }
+                if (!obojica && pobijedio(od->ishod) && svaTri(od->ja)) {
+                    EXPECT_TRUE(svaTri(kod->on)) << "the loser saw the winner's three finds";
+                }
+            }
+        }
+    }
+
     static Serveri* serveri;
 };
 
@@ -89,6 +126,7 @@ TEST_F(DvaIgraca, ClassicMatchBetweenTwoAccountsEndsOnTheMonthlyBoardAndInThePro
     const auto [ma, mb] = Odigraj(a, b);
     SCOPED_TRACE(Opis(a, b));
     JedanPobjednik(ma, mb);
+    IstiPregledi(a, b);
     EXPECT_EQ(ma.ispalio + mb.ispalio, 0) << "no attacks in a classic match";
 
     const auto tabela = MjesecnaTabela(serveri->Get("/getPoeni.php?ID=Sova&T=m&P=m&Jz=en"));
@@ -182,6 +220,7 @@ TEST_F(DvaIgraca, FunMatchBetweenGuestsAttacksReachTheOtherBoard)
     const auto [ma, mb] = Odigraj(a, b);
     SCOPED_TRACE(Opis(a, b));
     JedanPobjednik(ma, mb);
+    IstiPregledi(a, b);
     EXPECT_EQ(ma.prije.id.rfind("gst_", 0), 0u) << ma.prije.id;
     EXPECT_GT(ma.ispalio + mb.ispalio, 0);
     // Every attack fired reaches the other board, unless that player had already found all three words.

@@ -34,8 +34,9 @@ TEST_F(MecRunde, ThirdWordWithTwelvePointNineSecondsLeftAddsTwelveAndWinsTheRoun
     EXPECT_FALSE(m().vrijemeAktivno);
     EXPECT_TRUE(d.element("svePogodjeno").active());
 
-    // A round result grants nothing and never shows the end button; the next round follows after 3.5 s.
-    for (int i = 0; i < 220; ++i) {
+    // A round result grants nothing and never shows the end button; the next round follows after the
+    // result and the review.
+    for (int i = 0; i < static_cast<int>((Mec::kDoSledeceRunde + 0.17) * 60); ++i) {
         d.step();
         ASSERT_FALSE(d.element("svePogodjeno/ButtonKraj").active()) << "frame " << i;
     }
@@ -101,11 +102,12 @@ TEST_F(MecRunde, ClockOutComparesTheWordsFoundAndTheThirdWinEndsTheMatch)
         if (s.ishod == Mec::PobjedaKraj || s.ishod == Mec::IzgubljenKraj) {
             EXPECT_EQ(protivnik.mecevi, std::vector<bool>{ja});
             EXPECT_EQ(veze.partije, 1);
-            ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 6));
+            // After the review of the words this player missed.
+            ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 6 + PregledRunde::kTrajanje));
             EXPECT_EQ(protivnik.runde, 1) << "no next round after the match";
         } else {
             EXPECT_TRUE(protivnik.mecevi.empty());
-            EXPECT_TRUE(Cekaj([&] { return protivnik.runde == 2; }, 4));
+            EXPECT_TRUE(Cekaj([&] { return protivnik.runde == 2; }, Mec::kDoSledeceRunde + 0.5));
             EXPECT_EQ(m().runda, 2);
         }
     }
@@ -119,7 +121,7 @@ TEST_F(MecRunde, OpponentsThirdWinWhileTheOwnClockRunsLosesTheMatchAtOnce)
     m().SuparnikZavrsio(20);
     EXPECT_EQ(Globals::vrstaPoruke, Mec::IzgubljenRunda);
     EXPECT_EQ(d.labelText("igrac2PobjedeTxt"), "2");
-    ASSERT_TRUE(Cekaj([&] { return protivnik.runde == 2 && m().vrijemeAktivno; }, 4));
+    ASSERT_TRUE(Cekaj([&] { return protivnik.runde == 2 && m().vrijemeAktivno; }, Mec::kDoSledeceRunde + 0.5));
     EXPECT_TRUE(protivnik.mecevi.empty());
 
     Nadji(1);
@@ -131,8 +133,8 @@ TEST_F(MecRunde, OpponentsThirdWinWhileTheOwnClockRunsLosesTheMatchAtOnce)
     EXPECT_EQ(protivnik.mecevi, std::vector<bool>{false});
     EXPECT_EQ(veze.partije, 1);
     EXPECT_EQ(veze.oglasUcitaj, 1);
-    // Experience for a lost match, then the end button; no next round.
-    ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 6));
+    // The words missed traced, experience for a lost match, then the end button; no next round.
+    ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 6 + PregledRunde::kTrajanje));
     EXPECT_EQ(protivnik.runde, 2);
     EXPECT_EQ(Globals::igracXP, Duzina(1));
     EXPECT_EQ(d.labelText("dodatakXPTxt"), "XP +" + std::to_string(Duzina(1)));
@@ -229,7 +231,7 @@ TEST_F(MecRunde, BothFinishingTheRoundCountsItForBoth)
         EXPECT_EQ(Globals::vrstaPoruke, s.ishod);
         EXPECT_EQ(protivnik.mecevi, s.mecevi);
         if (s.ishod == Mec::PobjedaRunda) {
-            EXPECT_TRUE(Cekaj([&] { return protivnik.runde == 2; }, 4)) << "the next round follows";
+            EXPECT_TRUE(Cekaj([&] { return protivnik.runde == 2; }, Mec::kDoSledeceRunde + 0.5)) << "the next round follows";
         } else {
             ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 6));
             EXPECT_EQ(protivnik.runde, 1) << "no next round after the match";
@@ -247,7 +249,7 @@ TEST_F(MecRunde, ClockOutWaitEndsWithTheRound)
     ASSERT_TRUE(Cekaj([&] { return !protivnik.isteklo.empty(); }, 1));
     m().SuparnikZavrsio(0);
     ASSERT_EQ(Globals::vrstaPoruke, Mec::IzgubljenRunda);
-    ASSERT_TRUE(Cekaj([&] { return protivnik.runde == 2 && m().vrijemeAktivno; }, 4));
+    ASSERT_TRUE(Cekaj([&] { return protivnik.runde == 2 && m().vrijemeAktivno; }, Mec::kDoSledeceRunde + 0.5));
     m().SuparnikuIstekloVrijeme(0);
     d.stepSeconds(1);
     EXPECT_FALSE(m().rundaOdlucena);

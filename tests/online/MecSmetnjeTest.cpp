@@ -41,7 +41,7 @@ TEST_F(MecSmetnje, OneAttackPerRoundPaidFromTheEncryptedStock)
     Nadji(1);
     Nadji(2);
     Nadji(3);
-    ASSERT_TRUE(Cekaj([&] { return protivnik.runde == 2; }, 4));
+    ASSERT_TRUE(Cekaj([&] { return protivnik.runde == 2; }, Mec::kDoSledeceRunde + 0.5));
     EXPECT_FALSE(d.element("blokirajSmetnje").active());
     m().Ispali_Bomba();
     EXPECT_EQ(Desifruj(Globals::stanjeBomba), 0);

@@ -55,7 +55,8 @@ TEST_P(FullScreenPage, OnTheWayOutOfAFinishedGame)
             s().KrajIgre_DugmeClick();
             break;
         case Izlaz::DugmePoslije:
-            d.step(2);
+            // The game-over panel follows the review of the unfound words.
+            d.stepSeconds(PregledRunde::kTrajanje + 0.1);
             d.tap("krajIgreDugme");
             break;
         case Izlaz::Dijalog:
@@ -100,7 +101,7 @@ TEST_F(Advertising, FullScreenPageIsOpaqueAndInThePlayersLanguage)
     ASSERT_EQ(Globals::prevod.count("Reklama.1"), 1u);
     Ucitaj();
     s().KrajIgre();
-    d.step(2);
+    d.stepSeconds(PregledRunde::kTrajanje + 0.1);
     d.tap("krajIgreDugme");
     d.step();
     ASSERT_TRUE(stranica());

@@ -10,6 +10,7 @@
 #include "platform/Random.h"
 #include "platform/ValueEncryptor.h"
 #include "single/IgraVeze.h"
+#include "single/PregledRunde.h"
 #include "single/Single.h"
 #include "single/SingleEkrani.h"
 #include "support/TestDriver.h"
@@ -37,12 +38,14 @@ struct ZabiljezeneVeze : IgraVeze {
         int povezivanja = 0;
         bool povezivanjeUspijeva = false;
         int zatvaranja = 0;
+        std::vector<std::pair<std::string, RazlogPrijave>> prijaveRijeci;
         std::vector<std::string> prijave;
     };
     explicit ZabiljezeneVeze(Zapis& z) : zapis(z) {}
     void Pocni(const Ekran&) override {}
     void PosaljiPoene(TabelaPoena tabela, int pobjeda) override { zapis.poeni.emplace_back(tabela, pobjeda); }
     void PosaljiData() override { ++zapis.spremanja; }
+    void PrijaviRijec(const std::string& rijec, RazlogPrijave razlog) override { zapis.prijaveRijeci.emplace_back(rijec, razlog); }
     void PrijaviVaranje(const std::string& razlog) override { zapis.prijave.push_back(razlog); }
     void DodajOdigranuPartiju() override { ++zapis.partije; }
     void UnistiBanerGlavnogMenija() override {}

@@ -271,7 +271,9 @@ TEST_P(GameOver, AtTheClocksEndOnlyARegisteredPlayerUploads)
     EXPECT_EQ(zapis.oglasUcitaj, 0);
     ASSERT_TRUE(Cekaj([&] { return s().igraZavrsena; }, 0.1));
     EXPECT_EQ(d.labelText("vrijemeTxt"), "0");
-    EXPECT_TRUE(d.element("krajIgre").active());
+    // The two words not found are traced first, a second each; then the panel.
+    EXPECT_FALSE(d.element("krajIgre").active());
+    ASSERT_TRUE(Cekaj([&] { return d.element("krajIgre").active(); }, 2 * PregledRunde::kPoRijeci + 0.1));
     EXPECT_EQ(d.labelText("krajIgreRezultatTxt"), "Points " + std::to_string(utf8::length(Globals::rijec1)) + "   Level 1");
     EXPECT_FALSE(s().vrijemeAktivno);
     EXPECT_EQ(Pusteno("Sound/Partija_izgubljeno"), 1);

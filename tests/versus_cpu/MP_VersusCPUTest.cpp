@@ -110,10 +110,44 @@ TEST_F(VersusCpu, ComputersThirdWordDuringATraceStopsTheClockAndTheReleaseScores
         EXPECT_EQ(PracenjePrsta::Dugme(k).obj->color(), PracenjePrsta::bijela) << "tile " << k;
 
     skripta.then(3).then(3).then(0).then(1);  // the next round's computer
-    d.stepSeconds(3.6);
+    d.stepSeconds(Mec::kDoSledeceRunde + 0.1);
     EXPECT_EQ(m().runda, 2);
     for (int k : put)
         EXPECT_EQ(PracenjePrsta::Dugme(k).obj->color(), PracenjePrsta::bijela) << "tile " << k;
+}
+
+TEST_F(VersusCpu, TheReviewTracesTheWordsThePlayerMissedInOrderWithTheComputersSeconds)
+{
+    izvor = &skripta;
+    // Strength 5 in Classic, words in the order 1, 2, 3, a find every 4 s: the computer wins the round.
+    skripta.then(3).then(3).then(0).then(1).then(3, 3);
+    UcitajCpu(5, 1);
+    d.stepSeconds(1);
+    Nadji(2);
+    ASSERT_TRUE(Cekaj([&] { return Globals::vrstaPoruke == Mec::IzgubljenRunda; }, 15));
+    ASSERT_EQ(m().runde().size(), 1u);
+    const ZapisRunde& z = m().runde()[0];
+    EXPECT_EQ(z.rijeci[1].ja, 1);
+    EXPECT_EQ(z.rijeci[0].ja, -1);
+    EXPECT_EQ(z.rijeci[2].ja, -1);
+    EXPECT_GE(z.rijeci[0].suparnik, 3);
+    EXPECT_LT(z.rijeci[0].suparnik, z.rijeci[1].suparnik);
+    EXPECT_LT(z.rijeci[1].suparnik, z.rijeci[2].suparnik);
+
+    // Word 1, then word 3, each over its own tiles; never word 2.
+    const PregledRunde& pregled = *d.element("pregledRunde").get<PregledRunde>();
+    std::vector<int> prikazane;
+    skripta.then(3).then(3).then(0).then(1);  // the next round's computer
+    for (int i = 0; i < static_cast<int>((Mec::kDoSledeceRunde + 0.1) * 60); ++i) {
+        if (pregled.trenutna() >= 0 && (prikazane.empty() || prikazane.back() != pregled.trenutna())) {
+            prikazane.push_back(pregled.trenutna());
+            for (int k : z.rijeci[pregled.trenutna()].put)
+                EXPECT_NE(PracenjePrsta::Dugme(k).obj->color(), PracenjePrsta::bijela) << "tile " << k;
+        }
+        d.step();
+    }
+    EXPECT_EQ(prikazane, (std::vector<int>{0, 2}));
+    EXPECT_EQ(m().runda, 2);
 }
 
 TEST_F(VersusCpu, TimeOutComparesTheWordsFoundThisRound)
@@ -146,7 +180,7 @@ TEST_F(VersusCpu, TimeOutComparesTheWordsFoundThisRound)
         EXPECT_EQ(Desifruj(Globals::poeni), poeni);  // no time bonus at a time-out
         EXPECT_FALSE(cpu().CPU_Aktivan);
         skripta.then(3).then(3).then(0).then(1);
-        d.stepSeconds(3.6);
+        d.stepSeconds(Mec::kDoSledeceRunde + 0.1);
         EXPECT_EQ(m().runda, 2);
         EXPECT_EQ(skripta.left(), 0u);
     }
@@ -347,7 +381,8 @@ TEST_F(VersusCpuRezultat, ALostMatchGivesAllThePointsAsExperienceAndNoCoins)
     cpu().CpuPogodioRijec();
     ASSERT_EQ(Globals::vrstaPoruke, Mec::IzgubljenKraj);
     Globals::poeni = platform::ValueEncryptor::build().EncryptInt(83);
-    ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 7));
+    // After the review of the three words the player missed.
+    ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 7 + PregledRunde::kTrajanje));
     EXPECT_EQ(Globals::igracXP, 83);
     EXPECT_EQ(Desifruj(Globals::coins), 100);
     EXPECT_FALSE(d.element("dodatakCoins").active());

@@ -6,10 +6,15 @@ as 1/2/3, only 4 to 9 tiles long, sorted, LF line ends, NFC. The dictionary pack
 needed to regenerate the lists; the game and its tests read the committed files.
 
 Usage: tools/wordlists/generate.py [--out DIR]   (default: the repository's assets/)
+       tools/wordlists/generate.py --reports DB [--min-accounts N] [--out DIR] [--lists DIR]
+           adds the words players reported (the backend's SQLite file, or a postgresql:// URL) to the
+           blocklists and drops them from the committed word lists; needs no dictionary packages.
 """
 
 import argparse
 import re
+import sqlite3
+import subprocess
 import sys
 import unicodedata
 from collections import Counter
@@ -501,10 +506,75 @@ def build(code):
     return sorted(words)
 
 
+# ---------------------------------------------------------------- players' reports
+
+REPORTED_HEADER = "# Reported by players (generate.py --reports): offensive or not a word."
+# Words are kept out once this many accounts have reported them, unless --min-accounts says otherwise.
+MIN_ACCOUNTS = 3
+REPORTS_QUERY = ("SELECT lang, word, count(DISTINCT account) FROM word_reports GROUP BY lang, word "
+                 "HAVING count(DISTINCT account) >= {n} ORDER BY lang, word")
+
+
+def reported_words(source, min_accounts):
+    """(code, stored word) pairs that at least min_accounts distinct accounts reported, from the
+    backend's database: an SQLite file, or a PostgreSQL URL read with psql."""
+    query = REPORTS_QUERY.format(n=int(min_accounts))
+    if source.startswith(("postgresql://", "postgres://")):
+        out = subprocess.run(["psql", source, "-X", "-A", "-t", "-F", "\t", "-c", query], check=True,
+                             capture_output=True, text=True).stdout
+        rows = [line.split("\t") for line in out.splitlines() if line]
+    else:
+        connection = sqlite3.connect(f"file:{source}?mode=ro", uri=True)
+        rows = connection.execute(query).fetchall()
+        connection.close()
+    return [(lang.upper(), unicodedata.normalize("NFC", word)) for lang, word, _ in rows if lang.upper() in BUILDERS]
+
+
+def ordinary_spelling(word, code):
+    """A stored word as the blocklists write it: lower case, Croatian 1/2/3 as lj/nj/dž."""
+    if code == "HR":
+        word = word.replace("1", "LJ").replace("2", "NJ").replace("3", "DŽ")
+    return word.lower()
+
+
+def add_reports(source, min_accounts, lists, out):
+    """Appends each reported word its blocklist does not already keep out, then drops the blocked
+    words from the committed word list. Returns the words added, per language."""
+    added = {}
+    for code, word in reported_words(source, min_accounts):
+        path = lists / f"blocklist-{code.lower()}.txt"
+        entries = []
+        for kind in ("blocklist", "labelled"):
+            part = lists / f"{kind}-{code.lower()}.txt"
+            if part.exists():
+                entries += blocklist_entries(part, code)
+        if blocked(word, entries):
+            continue
+        text = path.read_text(encoding="utf-8") if path.exists() else ""
+        if REPORTED_HEADER not in text:
+            text += ("" if text.endswith("\n") or not text else "\n") + REPORTED_HEADER + "\n"
+        path.write_text(text + ordinary_spelling(word, code) + "\n", encoding="utf-8")
+        added.setdefault(code, []).append(word)
+    for code in added:
+        entries = blocklist_entries(lists / f"blocklist-{code.lower()}.txt", code)
+        listed = out / f"baza{code}"
+        words = [w for w in read_lines(listed) if not blocked(w, entries)]
+        listed.write_text("".join(w + "\n" for w in words), encoding="utf-8")
+    return added
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", type=Path, default=HERE.parent.parent / "assets")
+    parser.add_argument("--reports", help="the backend's SQLite file or PostgreSQL URL")
+    parser.add_argument("--min-accounts", type=int, default=MIN_ACCOUNTS)
+    parser.add_argument("--lists", type=Path, default=HERE, help="the folder of the blocklists")
     args = parser.parse_args()
+    if args.reports:
+        added = add_reports(args.reports, args.min_accounts, args.lists, args.out)
+        for code in BUILDERS:
+            print(code, "reported words added:", len(added.get(code, [])), " ".join(added.get(code, [])))
+        return
     write_labelled()
     short = False
     for code in BUILDERS:

@@ -61,7 +61,7 @@ std::string enc(std::string_view text)
 }
 
 const char* const tables[] = {"accounts", "scores", "standings", "friends", "friend_requests", "match_scores",
-    "sessions", "cheat_reports"};
+    "sessions", "cheat_reports", "word_reports"};
 
 // Runs sql (statements separated by ";") on the test's database; the rows of the last one as
 // "column,column,\n" each.
@@ -310,6 +310,13 @@ protected:
     {
         return privateGet(id, "/" + script + "?ID=" + enc(id) + "&p=" + enc(other) + "&h=" + sign(signedText.value_or(id + other)));
     }
+    // A report of word (stored form, as the game sends it) of language for reason, signed over ID + w + r
+    // unless signedText is given.
+    std::string report(const std::string& id, const std::string& word, const std::string& language,
+        const std::string& reason, std::optional<std::string> signedText = std::nullopt)
+    {
+        return privateGet(id, "/prijaviRijec.php?ID=" + enc(id) + "&w=" + enc(word) + "&Jz=" + language + "&r=" + reason + "&h=" + sign(signedText.value_or(id + word + reason)));
+    }
     std::string listCall(const std::string& script, const std::string& id)
     {
         return privateGet(id, "/" + script + "?ID=" + enc(id) + "&h=" + sign(id));
@@ -436,6 +443,63 @@ TEST_P(BackendHttp, ALeaderboardReadAgainShowsEveryWriteSinceTheLastRead)
     EXPECT_EQ(board("gst_Gost", 's', 'u', "en"), "|#2#Slon|340|12|7#Sova|120|14|0");
     EXPECT_EQ(board("Sova", 's', 'd', "en"), "120|14#2#Slon|340|12|7#Sova|120|14|0");
     EXPECT_EQ(board("Sova", 's', 'd', "fr"), "|#0");
+}
+
+TEST_P(BackendHttp, WordReportsAreKeptOncePerAccountWithinADaysLimitAndBadOnesChangeNothing)
+{
+    ASSERT_EQ(create("Slon", "a1b2c3", "d1"), "OK");
+    ASSERT_EQ(create("Sova", "a1b2c3", "d2"), "OK");
+    EXPECT_EQ(report("Slon", "HOUSE", "en", "uvredljiva"), "OK");
+    EXPECT_EQ(report("Slon", "HOUSE", "en", "nijeRijec"), "OK") << "a word again: kept once";
+    EXPECT_EQ(report("Sova", "HOUSE", "en", "nijeRijec"), "OK");
+    EXPECT_EQ(report("Sova", "\xD0\x89\xD0\xA3\xD0\x91\xD0\x90\xD0\x92", "sr", "uvredljiva"), "OK");  // ЉУБАВ
+    EXPECT_EQ(report("Sova", "2O\xC5\xBD"
+                             "A",
+                  "hr", "nijeRijec"),
+        "OK");  // NJ O Ž A
+    EXPECT_EQ(runSql(db, "SELECT a.name, r.lang, r.word, r.reason FROM word_reports r JOIN accounts a ON a.id = r.account "
+                         "ORDER BY a.name, r.lang, r.word"),
+        "Slon,en,HOUSE,uvredljiva,\nSova,en,HOUSE,nijeRijec,\nSova,hr,2O\xC5\xBD"
+        "A,nijeRijec,\n"
+        "Sova,sr,\xD0\x89\xD0\xA3\xD0\x91\xD0\x90\xD0\x92,uvredljiva,\n");
+
+    // Refused whole, with nothing kept: no session, a wrong signature, and input no board can hold.
+    const auto reports = [&] { return runSql(db, "SELECT account, lang, word, reason FROM word_reports ORDER BY account, lang, word"); };
+    const std::string before = reports();
+    EXPECT_EQ(get("/prijaviRijec.php?ID=Slon&w=GARDEN&Jz=en&r=uvredljiva&h=" + sign("SlonGARDENuvredljiva")), "Greska")
+        << "no session";
+    EXPECT_EQ(report("Slon", "GARDEN", "en", "uvredljiva", "SlonGARDEN"), "Greska") << "signed over less";
+    const struct {
+        const char *word, *language, *reason, *why;
+    } bad[] = {
+        {"GARDEN", "en", "ruzna", "an unknown reason"},
+        {"GARDEN", "xx", "uvredljiva", "an unknown language"},
+        {"garden", "en", "uvredljiva", "lower case"},
+        {"GAR", "en", "uvredljiva", "too short"},
+        {"GARDENERSS", "en", "uvredljiva", "too long"},
+        {"QUIZ", "hr", "uvredljiva", "letters of another language"},
+        {"HOUSE", "sr", "uvredljiva", "Latin letters as Serbian"},
+        {"GAR\xC3", "en", "uvredljiva", "broken UTF-8"},
+        {"GAR|DEN", "en", "uvredljiva", "a separator"},
+    };
+    for (const auto& b : bad)
+        EXPECT_EQ(report("Slon", b.word, b.language, b.reason), "Greska") << b.why;
+    EXPECT_EQ(reports(), before);
+
+    // Five a day: Slon's sixth word is refused, a word it reported before still answers OK, and a day
+    // later it may report again.
+    for (const char* word : {"TABLE", "CHAIR", "SPOON", "GARDENERS"})
+        EXPECT_EQ(report("Slon", word, "en", "nijeRijec"), "OK") << word;
+    EXPECT_EQ(report("Slon", "PLATE", "en", "nijeRijec"), "Limit");
+    EXPECT_EQ(report("Slon", "TABLE", "en", "uvredljiva"), "OK");
+    EXPECT_EQ(report("Sova", "PLATE", "en", "nijeRijec"), "OK") << "the limit is each account's";
+    EXPECT_EQ(runSql(db, "SELECT count(*) FROM word_reports WHERE word = 'PLATE'"), "1,\n");
+    runSql(db, "UPDATE word_reports SET at = at - 86401");
+    EXPECT_EQ(report("Slon", "PLATE", "en", "nijeRijec"), "OK");
+    // The same request again (a resend of the game's outbox) is told apart as one already applied.
+    const std::string sent = withSession("Slon", "/prijaviRijec.php?ID=Slon&w=MOUSE&Jz=en&r=uvredljiva&h=" + sign("SlonMOUSEuvredljiva"));
+    EXPECT_EQ(get(sent), "OK");
+    EXPECT_EQ(answerAndRefusal(sent), "Greska/used");
 }
 
 TEST_P(BackendHttp, FriendRequestsAndFriendsWithEveryAnswer)
@@ -768,9 +832,9 @@ TEST_P(BackendHttp, AccountsOfOneKeyFromBeforeKeysAllSurviveTheMigration)
     server.reset();
     // Back to the schema before name keys, with look-alikes that it let in.
     const std::string version = isPostgresUrl(db) ? "UPDATE schema_version SET version = 2" : "PRAGMA user_version = 2";
-    runSql(db, "DROP TABLE cheat_reports; DROP TABLE known_logins; DROP INDEX accounts_by_name_key; ALTER TABLE accounts DROP COLUMN name_key; " + version + ";" + "INSERT INTO accounts (name, password, device, created) SELECT n.name, a.password, 'd9', a.created "
-                                                                                                                                                                   "FROM accounts a, (SELECT 'VESNA' AS name UNION ALL SELECT 'vesna' UNION ALL SELECT 'Vic\xE2\x80\x8Bxxx') n "
-                                                                                                                                                                   "WHERE a.name = 'Vesna'");
+    runSql(db, "DROP TABLE word_reports; DROP TABLE cheat_reports; DROP TABLE known_logins; DROP INDEX accounts_by_name_key; ALTER TABLE accounts DROP COLUMN name_key; " + version + ";" + "INSERT INTO accounts (name, password, device, created) SELECT n.name, a.password, 'd9', a.created "
+                                                                                                                                                                                            "FROM accounts a, (SELECT 'VESNA' AS name UNION ALL SELECT 'vesna' UNION ALL SELECT 'Vic\xE2\x80\x8Bxxx') n "
+                                                                                                                                                                                            "WHERE a.name = 'Vesna'");
     server = start();
     const std::string rows = runSql(db, "SELECT id, name_key FROM accounts ORDER BY id");
     // The oldest keeps the key, the later ones get their id after a "|".

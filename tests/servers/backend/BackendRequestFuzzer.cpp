@@ -22,10 +22,10 @@ using namespace tessarion::backend;
 
 namespace {
 
-constexpr std::array<std::string_view, 18> scripts{"/getDataNovi.php", "/getSesija.php", "/getKartu.php", "/getIzazov.php",
+constexpr std::array<std::string_view, 19> scripts{"/getDataNovi.php", "/getSesija.php", "/getKartu.php", "/getIzazov.php",
     "/provjeraDeviceID.php", "/addNewUser.php", "/ubaciSliku.php", "/addDataNovi.php", "/addPoeni.php",
     "/getPoeni.php", "/skiniZahtjev.php", "/listaPrijatelja.php", "/dodajPrijatelja.php", "/ubaciUPrijatelje.php",
-    "/izbrisiZahtjev.php", "/brisiPrijatelja.php", "/prijaviVaranje.php", "/nepoznato.php"};
+    "/izbrisiZahtjev.php", "/brisiPrijatelja.php", "/prijaviRijec.php", "/prijaviVaranje.php", "/nepoznato.php"};
 
 struct Backend {
     std::filesystem::path path =

@@ -71,6 +71,10 @@ void checkPrivateWritesInSession(Storage& store, std::int64_t now)
         {"declineRequest",
             [&](const SessionUse& use) { return store.declineRequest(use, "Sova") == Change::SessionRefused; }},
         {"removeFriend", [&](const SessionUse& use) { return store.removeFriend(use, "Sova") == Change::SessionRefused; }},
+        {"reportWord",
+            [&](const SessionUse& use) {
+                return store.reportWord(use, "en", "HOUSE", "uvredljiva", now, 5) == Change::SessionRefused;
+            }},
         {"reportCheat",
             [&](const SessionUse& use) {
                 return store.reportCheat(use, CheatReport{"mac", "soba", "Sova", "poeni", now}) == Change::SessionRefused;
