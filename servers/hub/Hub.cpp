@@ -1,6 +1,8 @@
 // Routing of the hub: channels, tickets and relaying.
 #include "Hub.h"
 
+#include "RoomName.h"
+
 #include "base/Verify.h"
 #include "hub/HubPoruke.h"
 
@@ -35,7 +37,8 @@ int levelOf(std::optional<std::string_view> field)
 }  // namespace
 
 Hub::Hub(Options options)
-    : answers_(std::move(options), presence_, [this](ClientId to, std::string_view payload) { send(to, payload); })
+    : answers_(std::move(options), presence_, [this](ClientId to, std::string_view payload) { send(to, payload); }),
+      history_(newRoomName().substr(0, 12))
 {
 }
 
@@ -93,8 +96,11 @@ void Hub::leaveChannel(Client& client, ClientId clientId)
     if (members.empty()) {
         if (cluster_)
             cluster_->channelClosed(channel->first);
+        if (isRoom(channel->first))
+            history_.emptied(channel->first, answers_.unixNow());
         channels_.erase(channel);
     }
+    client.numbered = false;
     client.channel.clear();
     client.id.clear();
     client.language.clear();
@@ -138,7 +144,9 @@ std::optional<SubscribeResult> Hub::refusal(ClientId joining, std::string_view n
         if (!ticket || name != expected || (ticket->idA != id && ticket->idB != id))
             return SubscribeResult::TicketRefused;
     }
-    if (isGuest(id) && heldByAnother(joining, name, id))
+    // In a room the match ticket is the proof: a player coming back on a new connection takes its place
+    // from the old one (which may be dead and not yet found so).
+    if (isGuest(id) && !isRoom(name) && heldByAnother(joining, name, id))
         return SubscribeResult::IdTaken;
     return std::nullopt;
 }
@@ -151,6 +159,8 @@ SubscribeResult Hub::subscribe(ClientId clientId, std::string_view channelText)
         return *refused;
     Client& joining = client(clientId);
     leaveChannel(joining, clientId);
+    if (isRoom(name))
+        evictFromRoom(name, id, clientId);
 
     joining.channel.assign(name);
     joining.id.assign(id);
@@ -160,6 +170,10 @@ SubscribeResult Hub::subscribe(ClientId clientId, std::string_view channelText)
         cluster_->channelOpened(joining.channel);
     joining.slot = members.size();
     members.push_back(Member{clientId, joining.receiver});
+    if (isRoom(name)) {
+        history_.sweep(answers_.unixNow());
+        history_.occupied(joining.channel);
+    }
     channel->second.byId.emplace(joining.id, clientId);
     if (isPresence(joining)) {
         joining.language.assign(HubPoruke::Polje(channelText, 2).value_or(""));
@@ -189,8 +203,16 @@ void Hub::relay(const std::string& channel, std::string_view payload)
     auto found = channels_.find(channel);
     if (found == channels_.end())
         return;
-    const std::string& framed = frame(payload);
     const std::vector<Member>& members = found->second.members;
+    if (isRoom(channel)) {
+        // Two players: each gets its own frame, numbered for a client that asked for numbers.
+        const int number = history_.record(channel, payload);
+        for (const Member& member : members)
+            member.receiver->deliver(
+                member.numbered ? frame(HubPoruke::Numerisana(history_.mark(), number, payload)) : frame(payload));
+        return;
+    }
+    const std::string& framed = frame(payload);
     // Copying a frame into each receiver's output costs about a microsecond a kilobyte to memory that is
     // seldom in the cache: for a large channel one frame is shared instead. Small frames are still copied,
     // so that what a reference costs stays small beside what it stands for.
@@ -242,6 +264,41 @@ PublishResult Hub::deliverAddressed(std::string_view payload, ClientId echo)
     return PublishResult::Relayed;
 }
 
+void Hub::evictFromRoom(std::string_view room, std::string_view id, ClientId keep)
+{
+    auto channel = channels_.find(std::string(room));
+    if (channel == channels_.end())
+        return;
+    std::vector<ClientId> old;
+    auto [holder, end] = channel->second.byId.equal_range(std::string(id));
+    for (; holder != end; ++holder)
+        if (holder->second != keep)
+            old.push_back(holder->second);
+    // The old connection stays open but in no channel: what it still sends is dropped.
+    for (ClientId gone : old)
+        leaveChannel(client(gone), gone);
+}
+
+bool Hub::isRoom(std::string_view channel)
+{
+    return channel.starts_with(HubPoruke::kanalMeca);
+}
+
+PublishResult Hub::resume(Client& client, ClientId clientId, std::string_view payload)
+{
+    if (!isRoom(client.channel) || client.numbered)
+        return PublishResult::Dropped;
+    std::optional<int> after = HubPoruke::PoljeBroj(payload, 2);
+    std::string_view mark = HubPoruke::Polje(payload, 1).value_or("");
+    if (!after || *after < 0 || HubPoruke::Polja(payload).size() != 3)
+        return PublishResult::Dropped;
+    client.numbered = true;
+    channels_.at(client.channel).members[client.slot].numbered = true;
+    for (const RoomHistory::Entry& missed : history_.since(client.channel, mark, *after))
+        send(clientId, HubPoruke::Numerisana(history_.mark(), missed.number, missed.payload));
+    return PublishResult::Answered;
+}
+
 PublishResult Hub::prove(Client& client, std::string_view payload)
 {
     std::optional<servers::HubTicket> ticket =
@@ -272,6 +329,11 @@ PublishResult Hub::publish(ClientId clientId, std::string_view payload)
     const std::string_view code = HubPoruke::Kod(payload);
     if (code == HubPoruke::Ulaz)
         return prove(from, payload);
+    if (HubPoruke::Kod(payload) == HubPoruke::Nastavi)
+        return resume(from, clientId, payload);
+    // Numbers come from the hub only; a forged one could make the other player skip what it missed.
+    if (HubPoruke::Kod(payload) == HubPoruke::Br)
+        return PublishResult::Dropped;
     if (std::optional<PublishResult> answered = answers_.handle({clientId, from.channel, from.id}, payload))
         return *answered;
     if (from.channel.empty())

@@ -5,6 +5,7 @@
 
 #include "HubAnswers.h"
 #include "Presence.h"
+#include "RoomHistory.h"
 
 #include <memory>
 #include <optional>
@@ -82,19 +83,22 @@ public:
     const Presence& presence() const { return presence_; }
     Presence& presence() { return presence_; }
     std::size_t searchersWaiting() const { return answers_.searchersWaiting(); }
+    const RoomHistory& history() const { return history_; }
 
 private:
     struct Client {
         Receiver* receiver = nullptr;
-        std::string channel;   // channel name; empty until the first subscription
-        std::string id;        // field 1 of the channel text: the player id every payload must carry
-        std::string language;  // field 2 of a presence channel text
-        std::string proven;    // the id of the last valid hub ticket this connection presented
-        std::size_t slot = 0;  // index in the channel's member list
+        std::string channel;    // channel name; empty until the first subscription
+        std::string id;         // field 1 of the channel text: the player id every payload must carry
+        std::string language;   // field 2 of a presence channel text
+        std::string proven;     // the id of the last valid hub ticket this connection presented
+        std::size_t slot = 0;   // index in the channel's member list
+        bool numbered = false;  // asked for numbered room payloads ("Nastavi") since its subscription
     };
     struct Member {
         ClientId id = 0;
         Receiver* receiver = nullptr;
+        bool numbered = false;
     };
     struct Channel {
         std::vector<Member> members;
@@ -114,6 +118,12 @@ private:
     bool heldByAnother(ClientId joining, std::string_view name, std::string_view id) const;
     // "Ulaz|ticket": remembers the ticket's id as the connection's proven id.
     PublishResult prove(Client& client, std::string_view payload);
+    // "Nastavi|mark|n" from a room subscriber: its room payloads come numbered from now on, after what it
+    // missed since number n of `mark`.
+    PublishResult resume(Client& client, ClientId clientId, std::string_view payload);
+    static bool isRoom(std::string_view channel);
+    // Takes every connection but `keep` that holds `id` in `room` out of it.
+    void evictFromRoom(std::string_view room, std::string_view id, ClientId keep);
     // A presence payload for one player: to that player's connections here, and to `echo` (0: none).
     PublishResult deliverAddressed(std::string_view payload, ClientId echo);
     // Frames the payload once into frame_ and hands it to the given receivers.
@@ -127,6 +137,7 @@ private:
     std::string frame_;
     Presence presence_;
     HubAnswers answers_;
+    RoomHistory history_;
     ClusterPort* cluster_ = nullptr;
 };
 

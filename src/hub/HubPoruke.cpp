@@ -98,6 +98,19 @@ std::string HubPoruke::OdgovorMPo(std::string_view idA, std::string_view idB, st
     return Spoji({MPo, idA, idB, soba, pocetak, mac});
 }
 
+std::string HubPoruke::ZahtjevNastavi(std::string_view oznaka, int broj)
+{
+    return SpojiBroj(Nastavi, oznaka, broj);
+}
+
+std::string HubPoruke::Numerisana(std::string_view oznaka, int broj, std::string_view poruka)
+{
+    std::string tekst = SpojiBroj(Br, oznaka, broj);
+    tekst += razdvajac;
+    tekst += poruka;
+    return tekst;
+}
+
 std::string HubPoruke::Potvrda(std::string_view poruka)
 {
     return Spoji({JPr, poruka});

@@ -65,6 +65,13 @@ struct HubPoruke {
     static constexpr std::string_view IsZem = "IsZem";
     // Acknowledgement: "JPr|" + the whole acknowledged payload.
     static constexpr std::string_view JPr = "JPr";
+    // --- Numbered room payloads (catch-up after a lost connection) ---
+    // "Nastavi|mark|n", right after a room subscription: number this connection's room payloads from now
+    // on, and first send those after number n of numbering `mark` (empty mark: none seen). Never relayed
+    // by a hub that knows it; one that does not drops it (field 1 is no player's id).
+    static constexpr std::string_view Nastavi = "Nastavi";
+    // "Br|mark|n|payload": a room payload numbered n by numbering `mark`. Only the hub sends it.
+    static constexpr std::string_view Br = "Br";
 
     // --- Channel names (the part of a channel text before the first "|") ---
     static constexpr std::string_view kanalPrisustva = "Tessarion";
@@ -109,6 +116,9 @@ struct HubPoruke {
         std::string_view pocetak, std::string_view mac);
     // "JPr|" + payload.
     static std::string Potvrda(std::string_view poruka);
+    // "Nastavi|mark|n" and "Br|mark|n|payload".
+    static std::string ZahtjevNastavi(std::string_view oznaka, int broj);
+    static std::string Numerisana(std::string_view oznaka, int broj, std::string_view poruka);
 
     // Wire frames.
     static std::string OkvirPretplate(std::string_view kanal);

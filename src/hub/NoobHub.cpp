@@ -57,6 +57,17 @@ void NoobHub::subscribe(const std::string& channel)
     if (!igracID.empty() && !HubPoruke::JeGost(igracID) && !Globals::hubKarta.empty())
         okviri = HubPoruke::OkvirPoruke(HubPoruke::ZahtjevUlaz(Globals::hubKarta));
     okviri += HubPoruke::OkvirPretplate(channel);
+    const std::string_view ime = HubPoruke::ImeKanala(channel);
+    if (ime != sobaBrojeva) {
+        sobaBrojeva.clear();
+        brojevi = {};
+    }
+    if (ime.starts_with(HubPoruke::kanalMeca)) {
+        // Room payloads come numbered from here on, and after a reconnect the hub first sends what this
+        // client missed. A hub that does not number drops the request.
+        sobaBrojeva.assign(ime);
+        okviri += HubPoruke::OkvirPoruke(HubPoruke::ZahtjevNastavi(brojevi.oznaka, brojevi.zadnji));
+    }
     if (!tcp_socket.write(okviri))
         izgubiVezu("subscribing failed");
 }
@@ -128,7 +139,7 @@ void NoobHub::receiveData()
     if (procitano.what == platform::TcpReceived::Data)
         receiveMsg.append(reinterpret_cast<const char*>(data.data()), procitano.count);
     RezacOkvira::Ishod ishod =
-        RezacOkvira::Izrezi(receiveMsg, igracID, NoobHubSlanje::primljeneUnikatnePoruke, poruke);
+        RezacOkvira::Izrezi(receiveMsg, igracID, NoobHubSlanje::primljeneUnikatnePoruke, poruke, brojevi);
     if (receiveMsg.size() > najviseNeobradjenog) {
         receiveMsg.clear();
         izgubljena = "too much unframed input";
@@ -169,4 +180,10 @@ void NoobHub::closeSocket()
 void NoobHub::unsubscribe()
 {
     closeSocket();
+}
+
+void NoobHub::PrekiniVezu(std::string_view zasto)
+{
+    if (socket_ready)
+        izgubiVezu(zasto);
 }

@@ -2,6 +2,7 @@
 // the receive step that the screens poll from their timers. No thread and no timer of its own.
 #pragma once
 
+#include "hub/RezacOkvira.h"
 #include "platform/TcpClient.h"
 
 #include <array>
@@ -43,8 +44,8 @@ public:
     std::int32_t port = 0;
     // Plain TCP or TLS (certificate and host name checked), and the trusted authorities.
     platform::TcpOptions nacinVeze;
-    // Game seconds of the sending layer's last reconnect of this client (it waits a second before the next).
-    float ponovoPovezan = -1e9f;
+    // Game seconds before which the sending layer does not try to reconnect this client again.
+    float sljedeciPokusaj = -1e9f;
     // Why the last setupSocket failed (for TLS the certificate check's reason); empty after a success.
     std::string greskaVeze;
     // Received payloads waiting for the screens; a screen overwrites an entry it handled with "0|0".
@@ -64,11 +65,16 @@ public:
     std::string kanal;
     // Field 1 of the last channel text, the own player id: own acknowledged payloads are not acknowledged.
     std::string igracID;
+    // The room whose numbered payloads this client has seen, and how far: a resubscription to it asks the
+    // hub for what came after (subscribe writes "Nastavi").
+    std::string sobaBrojeva;
+    RezacOkvira::Brojevi brojevi;
 
     // Connects (blocking), no-delay on. True on success; any failure returns false and changes nothing.
     bool setupSocket();
     // Only when connected: remembers the channel and the own id, writes the subscribe frame, preceded by
-    // "Ulaz" with Globals::hubKarta when the own id is a registered player's and a ticket is held. On a
+    // "Ulaz" with Globals::hubKarta when the own id is a registered player's and a ticket is held, and for
+    // a match room followed by "Nastavi" with the numbers seen in that room (none for a new room). On a
     // lost connection it only remembers them, for the subscription (and "Ulaz") after the reconnect.
     void subscribe(const std::string& channel);
     // Frames and writes the payload. Not connected: writes nothing and returns true. False when the write
@@ -92,6 +98,9 @@ public:
     void closeSocket();
     // Leaving a channel means closing the connection: closeSocket when connected.
     void unsubscribe();
+    // Gives up a connection that still looks open but carries nothing (a link that died without a word):
+    // it counts as lost, and the sending layer makes it again and subscribes. `zasto` goes to the log.
+    void PrekiniVezu(std::string_view zasto);
 
     // The "|V-" suffix for a time in seconds: the shortest text that reads back as the same float.
     static std::string OznakaVremena(float sekunde);

@@ -76,37 +76,62 @@ void NoobHubSlanje::ProvjeriPoslato(std::size_t i)
     vrijeme = sada();
 }
 
+bool NoobHubSlanje::PokusajPonovo(NoobHub& server)
+{
+    vrijeme = sada();
+    if (sada() < server.sljedeciPokusaj)
+        return false;
+    // The probe blocks the frame: one answer serves every client for a second.
+    if (sada() - zadnjaProvjera_ >= 1.0f || !internetBio_) {
+        internetBio_ = internetDostupan();
+        zadnjaProvjera_ = sada();
+    }
+    if (!internetBio_) {
+        server.sljedeciPokusaj = sada() + 1.0f;
+        return false;
+    }
+    if (!server.setupSocket()) {
+        // The network is there but the hub is not (yet): a refused connect costs little, so try again soon,
+        // so that a hub that comes back is reached within a fraction of a second.
+        server.sljedeciPokusaj = sada() + razmakPokusaja;
+        return false;
+    }
+    // A connection that dies right after its reconnect (a proxy whose hub is down) is tried once a second:
+    // the probe and the connect block the frame.
+    server.sljedeciPokusaj = sada() + 1.0f;
+    if (!server.kanal.empty())
+        server.subscribe(server.kanal);
+    // What still waits for its acknowledgement goes out again at once, not at the next resend pass: the
+    // other side may have missed it while the connection was down.
+    for (const SaljiClass& zapis : poslatePoruke)
+        if (zapis.server.lock().get() == &server)
+            server.send(zapis.poruka);
+    return true;
+}
+
 platform::Routine NoobHubSlanje::Posalji()
 {
     for (;;) {
-        // Records appended during a pass (also while it waits after a failure) are written in the same pass.
-        for (std::size_t i = 0; i < poruke.size();) {
+        // A failed write holds back only the later records of its own client (each connection keeps its
+        // order); the other connection's records go on, so a presence connection that cannot come back
+        // never starves the match.
+        std::vector<const NoobHub*> zastali;
+        for (std::size_t i = 0; i < poruke.size(); ++i) {
             std::shared_ptr<NoobHub> server = poruke[i].server.lock();
+            if (server && std::ranges::find(zastali, server.get()) != zastali.end())
+                continue;
             // A dropped client counts as closed: its record leaves unwritten, as "0" records do.
             bool upisano = !server || poruke[i].poruka == "0" || server->send(poruke[i].poruka);
+            if (!upisano && PokusajPonovo(*server))
+                upisano = server->send(poruke[i].poruka);
             if (!upisano) {
-                vrijeme = sada();
-                if (sada() - server->ponovoPovezan < 1.0f) {
-                    // It died again right after its reconnect (a proxy whose hub is down): the probe and the
-                    // connect block the frame, so try once a second, not every frame.
-                    co_await platform::seconds(1);
-                } else if (internetDostupan() && server->setupSocket()) {
-                    server->ponovoPovezan = sada();
-                    if (!server->kanal.empty())
-                        server->subscribe(server->kanal);
-                    co_await platform::nextFrame();
-                } else {
-                    // Network or hub down: try again in a second, for as long as it takes; the queue waits
-                    // behind this record and recovers once the hub is back.
-                    co_await platform::seconds(1);
-                }
+                zastali.push_back(server.get());
                 continue;
             }
             // A dropped client can never be written to again: nothing of it waits for an acknowledgement.
             if (server)
                 ProvjeriPoslato(i);
             poruke[i].poruka.assign(1, '0');  // the text "0": written
-            ++i;
         }
         std::erase_if(poruke, [](const SaljiClass& zapis) { return zapis.poruka == "0"; });
         co_await platform::nextFrame();

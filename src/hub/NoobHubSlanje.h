@@ -19,6 +19,8 @@ public:
     static constexpr float razmakPonavljanja = 2.0f;
     // A probe result holding this text means the network is reachable.
     static constexpr const char* oznakaInterneta = "schema.org/WebPage";
+    // Game seconds between two connects of a client while the network is there but the hub refuses.
+    static constexpr float razmakPokusaja = 0.25f;
 
     // An instance already exists; a second one destroys itself on creation.
     static inline bool created = false;
@@ -60,7 +62,13 @@ private:
     platform::Routine ProvjeraZastarjelih();
     float sada() const;
     bool internetDostupan() const;
+    // After a failed write of `server`: reconnects and resubscribes it when its next try is due and the
+    // network is reachable. True when it is connected again.
+    bool PokusajPonovo(NoobHub& server);
 
     // This instance set `created` (a duplicate that destroys itself must not clear it).
     bool prvi_ = false;
+    // The last probe's answer and when it was asked.
+    bool internetBio_ = false;
+    float zadnjaProvjera_ = -1e9f;
 };

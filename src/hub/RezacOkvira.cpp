@@ -63,7 +63,7 @@ std::string RezacOkvira::PopraviUtf8(std::string_view tekst)
 }
 
 RezacOkvira::Ishod RezacOkvira::Izrezi(std::string& receiveMsg, std::string_view igracID,
-    std::vector<std::string>& primljeneUnikatne, std::vector<std::string>& poruke)
+    std::vector<std::string>& primljeneUnikatne, std::vector<std::string>& poruke, Brojevi& brojevi)
 {
     constexpr std::size_t duzinaOznake = HubPoruke::porukaPocetak.size();
     static_assert(HubPoruke::porukaKraj.size() == duzinaOznake);
@@ -84,6 +84,15 @@ RezacOkvira::Ishod RezacOkvira::Izrezi(std::string& receiveMsg, std::string_view
         std::string poruka = PopraviUtf8(ostatak.substr(a + duzinaOznake, b - a - duzinaOznake));
         od = b + duzinaOznake;
 
+        if (HubPoruke::Kod(poruka) == HubPoruke::Br) {
+            const std::optional<std::string_view> oznaka = HubPoruke::Polje(poruka, 1), sadrzaj = HubPoruke::OdPolja(poruka, 3);
+            const std::optional<int> broj = HubPoruke::PoljeBroj(poruka, 2);
+            if (!oznaka || !broj || !sadrzaj || (*oznaka == brojevi.oznaka && *broj <= brojevi.zadnji))
+                continue;
+            brojevi.oznaka.assign(*oznaka);
+            brojevi.zadnji = *broj;
+            poruka = std::string(*sadrzaj);
+        }
         if (HubPoruke::Kod(poruka) == HubPoruke::JPr) {
             // The acknowledged payload is everything after "JPr|".
             ishod.potvrdjene.push_back(poruka.size() > HubPoruke::JPr.size() ? poruka.substr(HubPoruke::JPr.size() + 1)

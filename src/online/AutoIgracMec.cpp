@@ -14,6 +14,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -85,7 +86,8 @@ platform::Routine AutoIgracMec::StartMeca()
 platform::Routine AutoIgracMec::OtvoriIzborModa()
 {
     co_await ProdjiMeni(imeGosta);
-    if (engine().screenName() != ImenaEkrana::GlavniMeni || !Globals::ulogovan)
+    // Offline (the presence connection not back yet after a lost hub) a player waits, as the menu says.
+    if (engine().screenName() != ImenaEkrana::GlavniMeni || !Globals::ulogovan || !Globals::serverPovezan)
         co_return;
     co_await platform::seconds(Izmedju(0.8, 1.5));
     co_await Pritisni("igraca2Btn");
@@ -161,6 +163,12 @@ platform::Routine AutoIgracMec::Igraj()
             std::fflush(stdout);
             co_await platform::seconds(1.5);
             co_await Pritisni(panel);
+            // The connection-error and game-interrupted panels end the match here, without a result panel.
+            if (std::string_view(panel) != "protivnikNapustioDugme") {
+                ++mecevi_;
+                std::printf("autoplay: match %d interrupted, %s\n", mecevi_, Profil().c_str());
+                std::fflush(stdout);
+            }
             continue;
         }
         if (platform::Element* kraj = engine().find("svePogodjeno/ButtonKraj"); kraj && kraj->activeInHierarchy()) {

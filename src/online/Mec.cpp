@@ -75,6 +75,8 @@ void Mec::bind(platform::LayoutBinder& b)
     b("svePogodjeno", svePogodjeno);
     b("cekanje", cekanje);
     b("cekanjeTxt", cekanjeTxt);
+    b("obavijestVeze", obavijestVeze);
+    b("obavijestVezeTxt", obavijestVezeTxt);
     b("izlazakIzIgre", izlazakIzIgre);
     b("izlazakTxt", izlazakTxt);
     b("izlazakDaTxt", izlazakDaTxt);

@@ -91,6 +91,9 @@ public:
     void GreskaUKonekciji(const std::string& tekst);
     // A long pause ended the match for this player: the game-interrupted panel.
     void PrekinutaIgra();
+    // The connection notice over the board: `tekst` (a connection being restored and the seconds left),
+    // or hidden when it is empty.
+    void ObavijestVeze(const std::string& tekst);
     // Hides the bomb, ice, hint and earthquake panels that are shown.
     void IskljuciSmetnje();
 
@@ -133,6 +136,8 @@ public:
     platform::Element* svePogodjeno = nullptr;
     platform::Element* cekanje = nullptr;
     platform::Label* cekanjeTxt = nullptr;
+    platform::Element* obavijestVeze = nullptr;
+    platform::Label* obavijestVezeTxt = nullptr;
     platform::Element* izlazakIzIgre = nullptr;
     platform::Label *izlazakTxt = nullptr, *izlazakDaTxt = nullptr, *izlazakNeTxt = nullptr;
     platform::Element* blokirajEkran = nullptr;

@@ -182,8 +182,16 @@ void Mec::SuparnikNapustio()
     if (mecGotov)
         return;
     smetnjaPomoc->setActive(false);
+    obavijestVeze->setActive(false);
     vrijemeAktivno = false;
     protivnikNapustio->setActive(true);
+}
+
+void Mec::ObavijestVeze(const std::string& tekst)
+{
+    if (!tekst.empty())
+        obavijestVezeTxt->setPlainText(tekst);
+    obavijestVeze->setActive(!tekst.empty());
 }
 
 void Mec::PobjedaProtivVaralice()
@@ -202,6 +210,7 @@ void Mec::GreskaUKonekciji(const std::string& tekst)
     cancelTimers();
     timerPrijem_ = timerVeza_ = 0;
     Globals::serverPovezan = false;
+    obavijestVeze->setActive(false);
     greskaUKonekcijiTxt->setPlainText(tekst);
     greskaUKonekciji->setActive(true);
 }

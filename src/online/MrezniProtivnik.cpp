@@ -48,6 +48,14 @@ std::string_view KodNapada(Smetnja s)
     return H::IsZem;
 }
 
+// When a silence began: none (-1) while the "Tu" came, else when it began, or now when it begins now.
+int PocetakTisine(bool stigao, int pocetak, int sada)
+{
+    if (stigao)
+        return -1;
+    return pocetak < 0 ? sada : pocetak;
+}
+
 }  // namespace
 
 MrezniProtivnik::MrezniProtivnik() : provjeraInterneta([] { return Util::CheckInternet(); }) {}
@@ -264,6 +272,13 @@ void MrezniProtivnik::Primi(std::string_view poruka)
     } else if (kod == H::Pocni) {
         primioPocetak = true;
     } else if (kod == H::Pog || kod == H::PogSve || kod == H::VrIst) {
+        // The all-found of the round just decided (the match's last one too), come late (a slow or restored
+        // link): when this player finished that round too, both count it, as when it comes in time.
+        if (kod == H::PogSve && (!m.igraSpremna || m.mecGotov) && m.jaZavrsio) {
+            if (const auto bonus = Broj(poruka, 2, 0, 61))
+                m.SuparnikZavrsio(*bonus);
+            return;
+        }
         // Claims belong to a round in play, and none counts once the match is over.
         if (!m.igraSpremna || m.mecGotov)
             return;
@@ -285,6 +300,9 @@ void MrezniProtivnik::Primi(std::string_view poruka)
             if (!m.mecGotov)
                 m.SuparnikuIstekloVrijeme(vjerovano);
         }
+    } else if (kod == H::Izl && H::Polje(poruka, 2) == izlazakZbogTisine) {
+        // The opponent gave up waiting for this player: the match is lost here, not won.
+        m.GreskaUKonekciji(TekstGreske());
     } else if (kod == H::Izl || kod == H::PrOd) {
         if (m.mecGotov)
             revans.Odbijen();
@@ -297,6 +315,7 @@ void MrezniProtivnik::Primi(std::string_view poruka)
         m.PrimiNapad(Smetnja::Zemljotres);
     } else if (kod == H::Tu) {
         protivnikOnline = true;
+        cuoProvjeru_ = true;
     }
 }
 
@@ -317,6 +336,13 @@ void MrezniProtivnik::ProvjeriRok()
         return;
     }
     if (m.engine().time().gameTime() > rok_) {
+        // An opponent whose online check was heard and then went silent may be reconnecting: the silence rule
+        // decides about it. The deadline is for one that talks but does not send the step.
+        const double sada = m.engine().time().realTime();
+        if (cuoProvjeru_ && (!zadnjiPrijem_ || sada - *zadnjiPrijem_ > granicaZastoja)) {
+            rok_ = m.engine().time().gameTime() + rokKoraka;
+            return;
+        }
         korak_ = Korak::Nista;
         m.GreskaUKonekciji(TekstGreske());
     }
@@ -410,33 +436,66 @@ platform::Routine MrezniProtivnik::Pocetak()
     mec_->PocniRundu();
 }
 
+void MrezniProtivnik::ObavijestiTisinu(int tisina, bool mojaVeza)
+{
+    const int trajanje = tisina < 0 ? 0 : mec_->SekundeOdPocetka() - tisina;
+    if (trajanje < pocetakObavijesti || mec_->mecGotov) {
+        mec_->ObavijestVeze("");
+        return;
+    }
+    const auto it = Globals::prevod.find(mojaVeza ? "Multi.VracamVezu" : "Multi.ProtivnikSeVraca");
+    const std::string tekst = it != Globals::prevod.end() ? it->second : std::string();
+    mec_->ObavijestVeze(tekst + " " + std::to_string(std::max(granicaTisine - trajanje, 0)) + " s");
+}
+
+void MrezniProtivnik::IstekaoRok()
+{
+    mec_->vrijemeAktivno = false;
+    if (jaOnline) {
+        // Told before this side leaves the room, so that the silent one, back or thawed, counts the match
+        // as lost and not as won by this side's leaving.
+        if (Globals::server2)
+            Globals::server2->sendData(H::Spoji({H::Izl, Globals::igracID, izlazakZbogTisine}), NoobHub::Brza::Ne,
+                NoobHub::SaProvjerom::Ne);
+        mec_->SuparnikNapustio();
+        return;
+    }
+    mec_->GreskaUKonekciji(TekstGreske());
+}
+
 platform::Routine MrezniProtivnik::ProvjeraOnline()
 {
-    bool tece = false;
-    int pocetak = 0;
+    // When the opponent's "Tu" (the own one's echo) stopped coming, in whole seconds since start; -1 while
+    // it comes.
+    int tisina = -1, mojaTisina = -1, prekinuto = -1;
     for (;;) {
         jaOnline = false;
         protivnikOnline = false;
         if (Globals::server2)
             Globals::server2->sendData(H::Spoji({H::Tu, Globals::igracID}), NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
-        co_await platform::seconds(2);
-        if (protivnikOnline) {
-            tece = false;
-            continue;
+        // The notice counts down every second of the check's two.
+        for (int s = 0; s < 2; ++s) {
+            co_await platform::seconds(1);
+            ObavijestiTisinu(protivnikOnline ? -1 : tisina, mojaTisina >= 0 && !jaOnline);
+        }
+        // A decided match has no silence to watch: its end panel stays as it is.
+        if (mec_->mecGotov) {
+            mec_->ObavijestVeze("");
+            co_return;
         }
         const int sada = mec_->SekundeOdPocetka();
-        if (!tece) {
-            tece = true;
-            pocetak = sada;
+        tisina = PocetakTisine(protivnikOnline, tisina, sada);
+        mojaTisina = PocetakTisine(jaOnline, mojaTisina, sada);
+        // A link that died silently still looks open: make it again (the sending layer reconnects).
+        if (mojaTisina >= 0 && sada - mojaTisina >= granicaTihogLinka && sada - prekinuto >= granicaTihogLinka &&
+            Globals::server2 && Globals::server2->socket_ready) {
+            prekinuto = sada;
+            Globals::server2->PrekiniVezu("no echo on the match connection");
         }
-        if (sada - pocetak <= granicaTisine)
+        ObavijestiTisinu(tisina, mojaTisina >= 0);
+        if (tisina < 0 || sada - tisina <= granicaTisine)
             continue;
-        if (jaOnline) {
-            mec_->vrijemeAktivno = false;
-            mec_->SuparnikNapustio();
-        } else {
-            mec_->GreskaUKonekciji(TekstGreske());
-        }
+        IstekaoRok();
         co_return;
     }
 }

@@ -16,8 +16,17 @@
 
 class MrezniProtivnik : public Protivnik {
 public:
-    // Seconds without the opponent's "Tu" before the match is given up.
-    static constexpr int granicaTisine = 40;
+    // Seconds without the opponent's "Tu" before the match is given up: a connection lost for less is
+    // resumed (the hub client reconnects, the room gives what was missed, acknowledged payloads are resent).
+    static constexpr int granicaTisine = 20;
+    // Seconds of silence before the notice of a connection being restored shows (one late "Tu" is no loss).
+    static constexpr int pocetakObavijesti = 4;
+    // Seconds without the own "Tu" coming back before a connection that still looks open is given up and
+    // made again (a link that died without a word from the hub).
+    static constexpr int granicaTihogLinka = 6;
+    // Field 2 of the "Izl" of a player who ends the match because this one was silent past the limit: the
+    // silent one lost (connection-error panel), whatever it hears afterwards.
+    static constexpr std::string_view izlazakZbogTisine = "T";
     // Seconds of pause after which a started match is lost to the pausing player.
     static constexpr int granicaPauze = 30;
     // Game seconds within which each next step of the round start must come, or the match ends with the
@@ -111,6 +120,12 @@ private:
     void ZapocniPocetak();
     platform::Routine Pocetak();
     platform::Routine ProvjeraOnline();
+    // The notice over the board while a silence lasts: whose connection is being restored and the seconds
+    // left of `tisina` (when it began, whole seconds since start); hidden when nothing is silent.
+    void ObavijestiTisinu(int tisina, bool mojaVeza);
+    // The silence limit is past: the opponent-left panel when the own link works (and the opponent is told
+    // it was the silent one), else the connection-error panel.
+    void IstekaoRok();
     void ZatvoriVezuMeca(bool saIzlaskom);
 
     Mec* mec_ = nullptr;
@@ -122,5 +137,7 @@ private:
     int rundaProvjere_ = 0;
     // When the opponent was last heard, and the last stall: last heard before it, heard again.
     std::optional<double> zadnjiPrijem_;
+    // The opponent's online check ("Tu") was heard in this match: its silence is then the silence rule's.
+    bool cuoProvjeru_ = false;
     std::optional<std::pair<double, double>> zastoj_;
 };

@@ -249,6 +249,12 @@ void Multiplayer::ReceiveData()
         cancelTimer(timerTrazenje_);
         timerTrazenje_ = 0;
         nasaoProtivnika = true;
+        // The card exchange gets its own 10 s: a retry that fell due just after the pairing would leave the
+        // room while the other side, holding this player's card, goes on to the match alone.
+        if (timerPokusaj_ != 0) {
+            cancelTimer(timerPokusaj_);
+            timerPokusaj_ = every(10, 10, [this] { PokusajOpet(); });
+        }
         hub.subscribe(H::KanalMeca(f[3], ja, *karta));
         PokreniKartice();
         hub.sendData(H::Spoji({H::Tu, ja}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);

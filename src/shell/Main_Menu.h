@@ -132,6 +132,9 @@ private:
     void PokreniCekanje();
     // Opens the presence connection of a login; false when it cannot be opened.
     bool OtvoriPrisustvo();
+    // A logged-in player back on the menu without a presence connection (a match ended in the
+    // connection-error panel): opens it again, every 2 s until the hub takes it, then polls it.
+    platform::Routine VratiPrisustvo();
     void PokreniTajmere();
     void ZaustaviTajmere();
     void PrimiBI(const Polja& polja);

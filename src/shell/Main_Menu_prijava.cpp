@@ -86,6 +86,17 @@ bool Main_Menu::OtvoriPrisustvo()
     return true;
 }
 
+platform::Routine Main_Menu::VratiPrisustvo()
+{
+    while (Globals::ulogovan && !Globals::serverPovezan) {
+        if (OtvoriPrisustvo()) {
+            PokreniTajmere();
+            co_return;
+        }
+        co_await platform::realSeconds(2);
+    }
+}
+
 platform::Routine Main_Menu::UlogujSe()
 {
     const auto zahtjev = baza.posalji(baza.Adrese().getDataNovi(Globals::igracIme, Globals::igracSifra, platform::DeviceId::get()));
@@ -138,7 +149,10 @@ platform::Routine Main_Menu::CekajPovezivanje()
     PrikaziNivo();
     PostaviSliku(Globals::igracSlika);
     Globals::ulogovan = true;
-    if (Globals::serverPovezan) PokreniTajmere();
+    if (Globals::serverPovezan)
+        PokreniTajmere();
+    else if (!routineRunning("VratiPrisustvo"))
+        startRoutine(VratiPrisustvo(), "VratiPrisustvo");
     const float sada = static_cast<float>(engine().time().realTime());
     if (!Globals::ulogovanKaoGost && sada - Globals::vrijemeZahtjev > razmakZahtjeva) {
         Globals::vrijemeZahtjev = sada;

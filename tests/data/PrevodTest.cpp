@@ -72,6 +72,7 @@ const char* const kKeys[] = {
     "Multi.KrajIgreButton",
     "Multi.PrekinutaIgra",
     "Multi.ProtivnikNapustio",
+    "Multi.ProtivnikSeVraca",
     "Multi.Revans",
     "Multi.RevansCeka",
     "Multi.RevansIstekao",
@@ -79,6 +80,7 @@ const char* const kKeys[] = {
     "Multi.RevansPonuda",
     "Multi.Runda",
     "Multi.SvePogodjeno",
+    "Multi.VracamVezu",
     "Ocijeni.Kasnije",
     "Ocijeni.Neprikazuj",
     "Ocijeni.Sada",
@@ -186,7 +188,7 @@ TEST_F(PrevodTest, EveryLanguageHasEveryKeyExactlyOnce)
         if (fields.size() >= 2) ++count[fields[0]][fields[1]];
     }
     const std::set<std::string> keys(std::begin(kKeys), std::end(kKeys));
-    ASSERT_EQ(keys.size(), 135u);
+    ASSERT_EQ(keys.size(), 137u);
     for (const char* code : kLanguages) {
         SCOPED_TRACE(code);
         for (const std::string& key : keys) EXPECT_EQ(count[code][key], 1) << key;

@@ -2,6 +2,7 @@
 #include "HubClientFixture.h"
 #include "HubTestSupport.h"
 
+#include "core/Globals.h"
 #include "hub/HubPoruke.h"
 
 #include <gtest/gtest.h>
@@ -191,4 +192,67 @@ TEST(NoobHubWithHub, AcknowledgedPayloadArrivesOnceAfterTheHubRestarts)
     },
         1s);
     EXPECT_EQ(copies, 1);
+}
+
+TEST(NoobHubWithHub, BothConnectionsOfARegisteredPlayerComeBackAfterTheHubRestarts)
+{
+    SteppedSending sending;
+    auto hub = std::make_unique<HubProcess>();
+    unsigned short port = hub->port();
+    Globals::hubKarta = hubtest::hubTicket("Sova");
+    auto presence = joined(sending, port, HubPoruke::KanalPrisustva("Sova", "EN"));
+    auto match = joined(sending, port, hubtest::roomChannel("r", "Sova", "Sova", "Lisica"));
+    ASSERT_TRUE(presence && match);
+    hub->kill();
+    hub = std::make_unique<HubProcess>(std::vector<std::string>{"--port", std::to_string(port)});
+
+    // Each resubscribed with the ticket: the presence connection is answered "PR" (only a presence
+    // subscriber is), the room echoes the match connection's "Tu".
+    double last = -10;
+    Inbox inbox({presence, match});
+    bool back = inbox.run(
+        sending,
+        [&] {
+            double now = sending.engine().time().gameTime();
+            if (now - last >= 1) {
+                last = now;
+                presence->sendData(std::string(HubPoruke::PR), NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
+                match->sendData("Tu|Sova", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
+            }
+            return inbox.has(0, "PR|Sova#") && inbox.has(1, "Tu|Sova");
+        },
+        10s);
+    Globals::hubKarta.clear();
+    EXPECT_TRUE(back) << hub->log();
+}
+
+TEST(NoobHubWithHub, AClientBackInItsRoomGetsWhatItMissedInOrderAndOnce)
+{
+    SteppedSending sending;
+    HubProcess hub;
+    auto a = joined(sending, hub.port(), hubtest::roomChannel("r", idA, idA, idB));
+    hubtest::HubTestClient b(hub.port());
+    ASSERT_TRUE(a && b.subscribe(hubtest::roomChannel("r", idB, idA, idB)));
+    b.publish("Tu|gst_b|0");
+    Inbox inbox({a});
+    ASSERT_TRUE(inbox.run(sending, [&] { return inbox.has(0, "Tu|gst_b|0"); }));
+    ASSERT_FALSE(a->brojevi.oznaka.empty()) << "room payloads come numbered";
+
+    // A's link dies under it; meanwhile B goes on.
+    a->tcp_socket.close();
+    const std::vector<std::string> missed = {"Pog|gst_b|5|1|V-1", "Tu|gst_b|1", "Pog|gst_b|4|2|V-2"};
+    for (const std::string& p : missed)
+        b.publish(p);
+    inbox.received[0].clear();
+    ASSERT_TRUE(inbox.run(
+        sending, [&] { return inbox.received[0].size() >= missed.size(); }, 5s))
+        << hub.log();
+    inbox.run(
+        sending, [] { return false; }, 300ms);
+    EXPECT_EQ(inbox.received[0], missed) << "in order, once";
+    // Each acknowledged one is acknowledged once, after the reconnect.
+    int acknowledgements = 0;
+    for (const std::string& p : b.drainQuiet(300ms))
+        acknowledgements += HubPoruke::Kod(p) == HubPoruke::JPr;
+    EXPECT_EQ(acknowledgements, 2);
 }

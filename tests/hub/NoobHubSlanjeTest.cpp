@@ -113,7 +113,7 @@ TEST(NoobHubSlanje, AfterAFailedWriteRetriesAndWritesLaterRecordsInTheSamePass)
     ASSERT_TRUE(peer.accept());
     sending.step(2);
     EXPECT_TRUE(NoobHubSlanje::poruke.empty());
-    EXPECT_EQ(peer.read(), "__SUB__ISMPr|me__ENDSUB__" + frame("Tu|me") + frame("Pocni|me"));
+    EXPECT_EQ(peer.read(), "__SUB__ISMPr|me__ENDSUB__" + frame("Nastavi||0") + frame("Tu|me") + frame("Pocni|me"));
 }
 
 TEST(NoobHubSlanje, ARegisteredSubscriptionShowsTheTicketFirstAndTheCurrentOneAfterAReconnect)
@@ -124,7 +124,8 @@ TEST(NoobHubSlanje, ARegisteredSubscriptionShowsTheTicketFirstAndTheCurrentOneAf
     // Guests and a registered id without a ticket subscribe as before; a registered id with one shows it.
     const std::pair<std::string, std::string> kanali[] = {
         {"Tessarion|gst_me7|EN", "__SUB__Tessarion|gst_me7|EN__ENDSUB__"},
-        {"ISMPr|me|r|me|gst_x|5|mac", frame("Ulaz|me|100|m1") + "__SUB__ISMPr|me|r|me|gst_x|5|mac__ENDSUB__"},
+        {"ISMPr|me|r|me|gst_x|5|mac",
+            frame("Ulaz|me|100|m1") + "__SUB__ISMPr|me|r|me|gst_x|5|mac__ENDSUB__" + frame("Nastavi||0")},
     };
     for (const auto& [kanal, bajtovi] : kanali) {
         std::shared_ptr<NoobHub> client = connectedClient(peer.port());
@@ -209,4 +210,27 @@ TEST(NoobHubSlanje, AConnectionThatDiesRightAfterEachReconnectIsRetriedOnceASeco
     EXPECT_GE(reconnects, 2) << "it must keep trying";
     EXPECT_LE(reconnects, 4) << "each reconnect blocks the frame with a probe and a connect";
     EXPECT_LE(sending.probes(), 4);
+}
+
+TEST(NoobHubSlanje, AClientThatCannotReconnectHoldsBackOnlyItsOwnRecords)
+{
+    SteppedSending sending;
+    RawPeer peer;
+    std::shared_ptr<NoobHub> presence = subscribedClient(peer, "Tessarion|gst_me|EN");
+    std::shared_ptr<NoobHub> match = subscribedClient(peer, "ISMPr|gst_me");
+    ASSERT_TRUE(presence && match);
+    // The presence connection's hub is gone for good: its reconnects are refused.
+    presence->port = 1;
+    presence->tcp_socket.close();
+    presence->sendData("OV", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
+    presence->sendData("BIEN", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
+    match->sendData("Tu|gst_me", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
+    match->sendData("Pog|gst_me|5|1", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Da);
+    sending.step(3);
+    EXPECT_EQ(peer.read(), frame("Tu|gst_me") + frame(NoobHubSlanje::poslatePoruke.at(0).poruka));
+    std::vector<std::string> waiting;
+    for (const SaljiClass& record : NoobHubSlanje::poruke)
+        waiting.push_back(record.poruka);
+    // The presence records wait in their order, with the loss's reconnect request behind them.
+    EXPECT_EQ(waiting, (std::vector<std::string>{"OV", "BIEN", ""}));
 }

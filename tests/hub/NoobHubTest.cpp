@@ -39,8 +39,10 @@ TEST(NoobHub, SubscribeWritesTheFrameAndTakesTheOwnIdFromField1)
     struct Case {
         std::string channel;
         std::string igracID;
+        std::string after;  // what follows the subscribe frame: a room asks for numbered payloads
     };
-    const Case cases[] = {{"ab|cd|ef", "cd"}, {"ISMProom|me", "me"}, {"IS_CMatchEN|p7|12", "p7"}};
+    const Case cases[] = {{"ab|cd|ef", "cd", ""}, {"ISMProom|me", "me", "__J2P__Nastavi||0__J3K__"},
+        {"IS_CMatchEN|p7|12", "p7", ""}};
     for (const Case& c : cases) {
         RawPeer peer;
         std::shared_ptr<NoobHub> client = connectedClient(peer.port());
@@ -48,7 +50,7 @@ TEST(NoobHub, SubscribeWritesTheFrameAndTakesTheOwnIdFromField1)
         EXPECT_TRUE(client->socket_ready);
         client->subscribe(c.channel);
         std::string bytes = peer.read();
-        EXPECT_EQ(bytes, "__SUB__" + c.channel + "__ENDSUB__");
+        EXPECT_EQ(bytes, "__SUB__" + c.channel + "__ENDSUB__" + c.after);
         EXPECT_EQ(client->kanal, c.channel);
         EXPECT_EQ(client->igracID, c.igracID);
         if (c.channel.size() == 8) {
@@ -220,5 +222,5 @@ TEST(NoobHub, AFrameThatNeverEndsIsCutOffAtTheCapAndTheConnectionRenewed)
 
     sending.step();
     ASSERT_TRUE(peer.accept());
-    EXPECT_EQ(peer.read(), "__SUB__ISMPr|me__ENDSUB__");
+    EXPECT_EQ(peer.read(), "__SUB__ISMPr|me__ENDSUB__" + frame("Nastavi||0"));
 }

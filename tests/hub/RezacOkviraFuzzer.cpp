@@ -17,11 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string receiveMsg;
     std::vector<std::string> primljene;
     std::vector<std::string> poruke;
+    RezacOkvira::Brojevi brojevi;
     for (std::size_t od = 0; od < ulaz.size(); od += komad) {
         receiveMsg.append(ulaz.substr(od, komad));
         std::size_t prije = poruke.size();
         std::size_t duzinaPrije = receiveMsg.size();
-        RezacOkvira::Ishod ishod = RezacOkvira::Izrezi(receiveMsg, "me", primljene, poruke);
+        RezacOkvira::Ishod ishod = RezacOkvira::Izrezi(receiveMsg, "me", primljene, poruke, brojevi);
         if (poruke.size() - prije > RezacOkvira::najviseOkvira || receiveMsg.size() > duzinaPrije)
             std::abort();
         for (std::size_t i = prije; i < poruke.size(); ++i)

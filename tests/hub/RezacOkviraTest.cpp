@@ -22,12 +22,13 @@ struct Klijent {
     std::vector<std::string> poruke;
     std::vector<std::string> potvrdjene;
     std::vector<std::string> zaPotvrdu;
+    RezacOkvira::Brojevi brojevi;
 
     // One receive call with these bytes appended first.
     void primi(std::string_view bajtovi)
     {
         receiveMsg += bajtovi;
-        RezacOkvira::Ishod ishod = RezacOkvira::Izrezi(receiveMsg, igracID, primljeneUnikatne, poruke);
+        RezacOkvira::Ishod ishod = RezacOkvira::Izrezi(receiveMsg, igracID, primljeneUnikatne, poruke, brojevi);
         potvrdjene.insert(potvrdjene.end(), ishod.potvrdjene.begin(), ishod.potvrdjene.end());
         zaPotvrdu.insert(zaPotvrdu.end(), ishod.zaPotvrdu.begin(), ishod.zaPotvrdu.end());
     }
@@ -69,6 +70,12 @@ TEST(RezacOkvira, DeliversAcknowledgesAndDeduplicatesByTheRules)
             {"Ime|opp|\xC4\x8C"
              "edomir"},
             {}, {}, ""},
+        {"numbered room payloads count as their payloads; a number seen again is dropped",
+            {okvir("Br|m1|1|Tu|opp") + okvir("Br|m1|2|Pog|opp|5|1|V-3.5"), okvir("Br|m1|2|Pog|opp|5|1|V-3.5") + okvir("Br|m1|1|Tu|opp") + okvir("Br|m1|3|JPr|Pocni|me|V-1") + okvir("Br|m1|4|Tu|opp")},
+            {"Tu|opp", "Pog|opp|5|1|V-3.5", "Tu|opp"}, {"JPr|Pog|opp|5|1|V-3.5"}, {"Pocni|me|V-1"}, ""},
+        {"another mark's numbers start afresh; malformed numbered frames are dropped",
+            {okvir("Br|m1|9|Tu|opp") + okvir("Br|m2|1|Tu|opp") + okvir("Br|m2|x|Tu|opp") + okvir("Br|m2|5")},
+            {"Tu|opp", "Tu|opp"}, {}, {}, ""},
         {"invalid UTF-8 becomes the replacement character",
             {okvir("Ime|opp|\xFFx")}, {"Ime|opp|\xEF\xBF\xBDx"}, {}, {}, ""},
     };

@@ -8,6 +8,8 @@
 #include <httplib.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sched.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -46,14 +48,46 @@ std::string KljucRazvoja()
 }  // namespace
 
 Serveri::Serveri() : kljuc_(KljucRazvoja()),
-                     kljucFajl_(dir_.file("signing.key"))
+                     kljucFajl_(dir_.file("signing.key")),
+                     hub_(std::make_unique<hubtest::HubProcess>()),
+                     hubPort_(hub_->port())
 {
     std::ofstream(kljucFajl_) << kljuc_;
     backend_ = std::make_unique<tessarion::backend::test::BackendProcess>(dir_.file("db.sqlite"), kljucFajl_);
     backendPort_ = backend_->port();
 }
 
-std::string Serveri::backendUrl() const { return "http://127.0.0.1:" + std::to_string(backendPort_) + "/"; }
+Serveri::Serveri(std::string adresa)
+    : adresa_(std::move(adresa)),
+      kljuc_(KljucRazvoja()),
+      kljucFajl_(dir_.file("signing.key")),
+      hub_(std::make_unique<hubtest::HubProcess>(std::vector<std::string>{"--bind", "0.0.0.0"})),
+      hubPort_(hub_->port())
+{
+    std::ofstream(kljucFajl_) << kljuc_;
+    backend_ = std::make_unique<tessarion::backend::test::BackendProcess>(dir_.file("db.sqlite"), kljucFajl_,
+        std::vector<std::string>{"--bind", "0.0.0.0"});
+    backendPort_ = backend_->port();
+}
+
+void Serveri::ZaustaviHub()
+{
+    if (!hub_) return;
+    hub_->stop();
+    hubLog_ += hub_->log() + "(hub stopped)\n";
+    hub_.reset();
+}
+
+void Serveri::PokreniHub()
+{
+    if (hub_) return;
+    std::vector<std::string> flagovi{"--port", std::to_string(hubPort_)};
+    if (adresa_ != "127.0.0.1") flagovi.insert(flagovi.end(), {"--bind", "0.0.0.0"});
+    hub_ = std::make_unique<hubtest::HubProcess>(flagovi);
+    if (hub_->port() != hubPort_) throw std::runtime_error("the hub did not come back on its port");
+}
+
+std::string Serveri::backendUrl() const { return "http://" + adresa_ + ":" + std::to_string(backendPort_) + "/"; }
 
 void Serveri::ZaustaviBackend()
 {
@@ -65,8 +99,9 @@ void Serveri::ZaustaviBackend()
 void Serveri::PokreniBackend()
 {
     if (backend_) return;
-    backend_ = std::make_unique<tessarion::backend::test::BackendProcess>(dir_.file("db.sqlite"), kljucFajl_,
-        std::vector<std::string>{"--port", std::to_string(backendPort_)});
+    std::vector<std::string> flagovi{"--port", std::to_string(backendPort_)};
+    if (adresa_ != "127.0.0.1") flagovi.insert(flagovi.end(), {"--bind", "0.0.0.0"});
+    backend_ = std::make_unique<tessarion::backend::test::BackendProcess>(dir_.file("db.sqlite"), kljucFajl_, flagovi);
 }
 
 fs::path Serveri::Folder(const std::string& ime) const { return fs::path(dir_.file(ime)); }
@@ -95,11 +130,16 @@ std::string Serveri::PrivatniGet(const std::string& ime, const std::string& lozi
 }
 
 Igrac::Igrac(const Serveri& serveri, const std::string& mod, int seed, std::vector<std::string> flagovi)
+    : Igrac(serveri, mod, seed, std::move(flagovi), "")
+{
+}
+
+Igrac::Igrac(const Serveri& serveri, const std::string& mod, int seed, std::vector<std::string> flagovi, std::string mreza)
     : izlaz_(serveri.Folder("igrac" + std::to_string(seed) + ".txt"))
 {
     const std::string program = (fs::path(std::getenv("TESSARION_BIN")) / "tessarion").string();
     std::vector<std::string> args{program, "--headless", "--assets", std::getenv("TESSARION_ASSETS"),
-        "--autoplay=" + mod, "--seed", std::to_string(seed), "--hub", "127.0.0.1:" + std::to_string(serveri.hubPort()),
+        "--autoplay=" + mod, "--seed", std::to_string(seed), "--hub", serveri.Adresa() + ":" + std::to_string(serveri.hubPort()),
         "--backend", serveri.backendUrl(), "--data-dir", serveri.Folder("data" + std::to_string(seed)).string(),
         "--clock-rate", std::to_string(kBrzinaSata)};
     args.insert(args.end(), flagovi.begin(), flagovi.end());
@@ -110,6 +150,13 @@ Igrac::Igrac(const Serveri& serveri, const std::string& mod, int seed, std::vect
     if (pid_ == 0) {
         std::freopen(izlaz_.c_str(), "w", stdout);
         std::freopen((izlaz_.string() + ".err").c_str(), "w", stderr);
+        if (!mreza.empty()) {
+            const int ns = open(("/var/run/netns/" + mreza).c_str(), O_RDONLY | O_CLOEXEC);
+            if (ns < 0 || setns(ns, CLONE_NEWNET) != 0) {
+                std::perror(("tessarion: no network namespace " + mreza).c_str());
+                _exit(126);
+            }
+        }
         execv(program.c_str(), argv.data());
         _exit(127);
     }
@@ -124,6 +171,10 @@ Igrac::~Igrac()
 }
 
 std::string Igrac::Izlaz() const { return Procitaj(izlaz_); }
+
+void Igrac::Zamrzni() { kill(pid_, SIGSTOP); }
+
+void Igrac::Odmrzni() { kill(pid_, SIGCONT); }
 
 std::string Igrac::Opis() const { return Izlaz() + "stderr:\n" + Procitaj(izlaz_.string() + ".err"); }
 

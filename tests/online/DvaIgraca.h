@@ -22,9 +22,18 @@ namespace dvaigraca {
 // configuration; both stopped, and the folder removed, when destroyed.
 class Serveri {
 public:
+    // On this process's loopback.
     Serveri();
+    // Listening on every address of this process's network namespace; the players reach them at `adresa`
+    // (a namespace's own address, for players in other namespaces).
+    explicit Serveri(std::string adresa);
 
-    unsigned short hubPort() const { return hub_.port(); }
+    unsigned short hubPort() const { return hubPort_; }
+    // Where the players reach the servers.
+    const std::string& Adresa() const { return adresa_; }
+    // Stops the hub (SIGTERM, as an operator restarting it would), and starts it again on the same port.
+    void ZaustaviHub();
+    void PokreniHub();
     std::string backendUrl() const;
     // A folder that lives as long as the servers (the players' data folders and outputs go there).
     std::filesystem::path Folder(const std::string& ime) const;
@@ -38,7 +47,7 @@ public:
     std::string PrivatniGet(const std::string& ime, const std::string& lozinka, const std::string& skripta,
         const std::string& upit) const;
     // What the hub logged so far (connections and why they closed), to trace a failed match.
-    std::string HubLog() { return hub_.log(); }
+    std::string HubLog() { return hubLog_ + (hub_ ? hub_->log() : std::string()); }
 
     // The backend goes away at once (SIGKILL, as when its machine fails); Pokreni starts it again on the same
     // port and database.
@@ -47,10 +56,14 @@ public:
 
 private:
     tessarion::backend::test::TempDir dir_;
+    std::string adresa_ = "127.0.0.1";
     std::string kljuc_;
     std::string kljucFajl_;
     int backendPort_ = 0;
-    hubtest::HubProcess hub_;
+    std::unique_ptr<hubtest::HubProcess> hub_;
+    unsigned short hubPort_ = 0;
+    // What stopped hubs logged.
+    std::string hubLog_;
     std::unique_ptr<tessarion::backend::test::BackendProcess> backend_;
 };
 
@@ -65,11 +78,16 @@ inline constexpr int kBrzinaSata = 4;
 class Igrac {
 public:
     Igrac(const Serveri& serveri, const std::string& mod, int seed, std::vector<std::string> flagovi = {});
+    // The same, run in the named network namespace (made with `ip netns add`); none: this process's.
+    Igrac(const Serveri& serveri, const std::string& mod, int seed, std::vector<std::string> flagovi, std::string mreza);
     ~Igrac();
     Igrac(const Igrac&) = delete;
     Igrac& operator=(const Igrac&) = delete;
 
     std::string Izlaz() const;
+    // Stops the process (SIGSTOP: a frozen phone, its connections left open) and lets it go on (SIGCONT).
+    void Zamrzni();
+    void Odmrzni();
     // What it printed, then what it warned about: for a failed check's message.
     std::string Opis() const;
 

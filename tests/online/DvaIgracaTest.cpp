@@ -8,6 +8,7 @@
 #include <atomic>
 #include <algorithm>
 #include <cstdlib>
+#include <regex>
 #include <map>
 #include <thread>
 #include <sstream>
@@ -266,6 +267,127 @@ TEST_F(DvaIgraca, FriendMatchThroughAFriendRequestAndAnInvitationThatAThirdParty
         EXPECT_EQ(p.find("Medo"), std::string::npos) << p;
     }
     EXPECT_FALSE(cuo.empty()) << "its own invitation to nobody comes back to it";
+}
+
+// What each match in a player's output came to, in order: "won", "lost" (with the rounds and points) or
+// "interrupted" (a connection-error or game-interrupted panel ended it, nothing paid).
+struct Ishod {
+    std::string kako;
+    int ja = 0, on = 0, poeni = 0;
+};
+
+std::vector<Ishod> Ishodi(const std::string& izlaz)
+{
+    static const std::regex linija("autoplay: match \\d+ (won|lost|interrupted)(?: (\\d+):(\\d+), points (\\d+))?");
+    std::vector<Ishod> ishodi;
+    for (auto it = std::sregex_iterator(izlaz.begin(), izlaz.end(), linija); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        ishodi.push_back({m[1], m[2].matched ? std::stoi(m[2]) : 0, m[3].matched ? std::stoi(m[3]) : 0,
+            m[4].matched ? std::stoi(m[4]) : 0});
+    }
+    return ishodi;
+}
+
+// Waits until both players have `n` match outcomes; false after `rok`.
+bool CekajIshode(const Igrac& a, const Igrac& b, std::size_t n, std::chrono::seconds rok)
+{
+    const auto kraj = std::chrono::steady_clock::now() + rok;
+    while (Ishodi(a.Izlaz()).size() < n || Ishodi(b.Izlaz()).size() < n) {
+        if (std::chrono::steady_clock::now() > kraj) return false;
+        std::this_thread::sleep_for(200ms);
+    }
+    return true;
+}
+
+// A wait of `sekundi` of the players' time, whose clocks run kBrzinaSata times as fast as the wall clock.
+void CekajVrijemeIgraca(double sekundi)
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(sekundi / kBrzinaSata));
+}
+
+// Both results agree: one won what the other lost, with the same rounds on both screens.
+void IstiRezultat(const Ishod& a, const Ishod& b)
+{
+    EXPECT_TRUE((a.kako == "won" && b.kako == "lost") || (a.kako == "lost" && b.kako == "won")) << a.kako << " " << b.kako;
+    EXPECT_EQ(a.ja, b.on);
+    EXPECT_EQ(a.on, b.ja);
+}
+
+// The monthly online board's row of each account ("points|wins") must be what its won and lost matches add
+// up to: each match scored once, an interrupted one not at all.
+void ProvjeriTabelu(const Serveri& serveri, const std::vector<std::pair<std::string, std::vector<Ishod>>>& igraci)
+{
+    const auto tabela = MjesecnaTabela(serveri.Get("/getPoeni.php?ID=" + igraci[0].first + "&T=m&P=m&Jz=en"));
+    for (const auto& [ime, ishodi] : igraci) {
+        int poeni = 0, pobjede = 0, odigrani = 0;
+        for (const Ishod& i : ishodi) {
+            if (i.kako == "interrupted") continue;
+            ++odigrani;
+            poeni += i.poeni;
+            pobjede += i.kako == "won";
+        }
+        if (odigrani == 0) {
+            EXPECT_FALSE(tabela.contains(ime)) << ime << ": nothing reached the backend";
+            continue;
+        }
+        ASSERT_TRUE(tabela.contains(ime)) << ime;
+        EXPECT_EQ(tabela.at(ime), std::to_string(poeni) + "|" + std::to_string(pobjede)) << ime;
+    }
+}
+
+// Outages of the hub mid-match, measured in the players' time. One of 5 s is ridden out: the match goes
+// on and ends alike on both screens. One of 25 s is past the silence limit: the panels end the match (a
+// player whose link came back just before its limit wins it, the other sees the connection-error panel;
+// never two winners), and the game then plays its next match on both of its hub connections.
+TEST_F(DvaIgraca, AHubStoppedMidMatchIsRiddenOutForFiveSecondsAndEndsTheMatchInThePanelsForTwentyFive)
+{
+    struct Slucaj {
+        double sekundi;
+        bool prekida;  // the outage ends the match it hits
+        std::string a, b;
+    };
+    const Slucaj slucajevi[] = {{5, false, "Jelen", "Jazavac"}, {25, true, "Vidra", "Dabar"}};
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(std::to_string(s.sekundi) + " s");
+        Igrac a(*serveri, "online", 700 + static_cast<int>(s.sekundi), {"--account", s.a + ":tajna"});
+        Igrac b(*serveri, "online", 800 + static_cast<int>(s.sekundi), {"--account", s.b + ":tajna"});
+        ASSERT_TRUE(CekajSve({&a, &b}, " found ", 120s)) << Opis(a, b);
+        serveri->ZaustaviHub();
+        CekajVrijemeIgraca(s.sekundi);
+        serveri->PokreniHub();
+        const std::size_t mecevi = s.prekida ? 2 : 1;
+        ASSERT_TRUE(CekajIshode(a, b, mecevi, kRokMeca)) << Opis(a, b);
+        SCOPED_TRACE(Opis(a, b));
+        EXPECT_NE(a.Opis().find("connection lost"), std::string::npos) << "the outage reached the game";
+        const std::vector<Ishod> ia = Ishodi(a.Izlaz()), ib = Ishodi(b.Izlaz());
+        if (s.prekida) {
+            EXPECT_TRUE(ia[0].kako == "interrupted" || ib[0].kako == "interrupted");
+            for (const Ishod& i : {ia[0], ib[0]})
+                EXPECT_TRUE(i.kako == "interrupted" || i.kako == "won") << i.kako;
+        } else {
+            EXPECT_NE(ia[0].kako, "interrupted");
+        }
+        // The match played whole (the one that rode the outage out, or the next one) agrees on both screens.
+        IstiRezultat(ia[mecevi - 1], ib[mecevi - 1]);
+        ProvjeriTabelu(*serveri, {{s.a, ia}, {s.b, ib}});
+    }
+}
+
+// A player frozen past the silence limit (its process stopped, its connections open): the one who stayed
+// wins, the frozen one, thawed, is told it lost, and only the winner is paid.
+TEST_F(DvaIgraca, APlayerFrozenPastTheLimitLosesTheMatchAndOnlyTheOneWhoStayedWins)
+{
+    Igrac a(*serveri, "online", 901, {"--account", "Sokol:tajna"}), b(*serveri, "online", 902, {"--account", "Orao:tajna"});
+    ASSERT_TRUE(CekajSve({&a, &b}, " found ", 120s)) << Opis(a, b);
+    b.Zamrzni();
+    CekajVrijemeIgraca(40);
+    b.Odmrzni();
+    ASSERT_TRUE(CekajIshode(a, b, 1, kRokMeca)) << Opis(a, b);
+    SCOPED_TRACE(Opis(a, b));
+    const std::vector<Ishod> ia = Ishodi(a.Izlaz()), ib = Ishodi(b.Izlaz());
+    EXPECT_EQ(ia[0].kako, "won");
+    EXPECT_EQ(ib[0].kako, "interrupted");
+    ProvjeriTabelu(*serveri, {{"Sokol", {ia[0]}}, {"Orao", {ib[0]}}});
 }
 
 }  // namespace

@@ -136,26 +136,32 @@ TEST_F(MrezniPoruke, AThirdSendersPayloadsAreConsumedWithoutEffect)
 
 // The online check every 2 s of run time, fed here by hand: the own "Tu" comes back while `ja` says so, the
 // opponent's arrives while `on` says so. The silence count starts at the first check without the opponent
-// and ends the match at the first check that finds it more than 40 s old; any answer before restarts it.
-TEST_F(MrezniPoruke, SilenceOfMoreThanFortySecondsEndsTheMatchAndAnAnswerRestartsTheCount)
+// and ends the match at the first check that finds it more than 20 s old; any answer before restarts it.
+// From 4 s of silence on, the notice over the board says whose connection is being restored and the seconds
+// left.
+TEST_F(MrezniPoruke, SilenceOfMoreThanTwentySecondsEndsTheMatchAndAnAnswerRestartsTheCount)
 {
     struct Slucaj {
         const char* opis;
         std::function<bool(double)> ja, on;
         const char* panel;
-        double kada;  // run time of the check that ends the match
+        double kada;            // run time of the check that ends the match
+        const char* obavijest;  // the notice's translation key meanwhile
     };
     const auto uvijek = [](double) { return true; };
     const Slucaj slucajevi[] = {
-        // The last answer comes at 9 s: the count starts at the check at 12 s and is 42 s old at 54 s.
-        {"silent after 9 s", uvijek, [](double t) { return t < 9; }, "protivnikNapustio", 54},
-        // Silent from the start, then answering from 29 s to 39 s: the count of the first silence (from 2 s)
-        // is dropped, the next one starts at the check at 42 s.
-        {"answers from 29 s to 39 s", uvijek, [](double t) { return t >= 29 && t < 39; }, "protivnikNapustio", 84},
+        // The last answer comes at 9 s: the count starts at the check at 12 s and is 22 s old at 34 s.
+        {"silent after 9 s", uvijek, [](double t) { return t < 9; }, "protivnikNapustio", 34, "Multi.ProtivnikSeVraca"},
+        // Silent from the start, then answering from 13 s to 19 s: the count of the first silence (from 2 s)
+        // is dropped, the next one starts at the check at 22 s.
+        {"answers from 13 s to 19 s", uvijek, [](double t) { return t >= 13 && t < 19; }, "protivnikNapustio", 44,
+            "Multi.ProtivnikSeVraca"},
         // The own "Tu" stops coming back too: the own link is down.
-        {"own link down at 9 s", [](double t) { return t < 9; }, [](double t) { return t < 9; },
-            "greskaUKonekciji", 54},
+        {"own link down at 9 s", [](double t) { return t < 9; }, [](double t) { return t < 9; }, "greskaUKonekciji",
+            34, "Multi.VracamVezu"},
     };
+    Globals::prevod["Multi.ProtivnikSeVraca"] = "Opponent reconnecting…";
+    Globals::prevod["Multi.VracamVezu"] = "Restoring the connection…";
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.opis);
         Ucitaj();
@@ -163,6 +169,7 @@ TEST_F(MrezniPoruke, SilenceOfMoreThanFortySecondsEndsTheMatchAndAnAnswerRestart
         p().provjeraInterneta = [] { return std::string(NoobHubSlanje::oznakaInterneta); };
         const double pocetak = d.engine().time().realTime();
         double kraj = -1;
+        std::vector<std::string> obavijesti;
         for (int i = 0; i < 100 * 60 && kraj < 0; ++i) {
             const double t = d.engine().time().realTime() - pocetak;
             if (s.ja(t))
@@ -170,13 +177,56 @@ TEST_F(MrezniPoruke, SilenceOfMoreThanFortySecondsEndsTheMatchAndAnAnswerRestart
             if (s.on(t))
                 p().Primi("Tu|boris2");
             d.step();
+            // The notices of the last silence (an answer hides the notice and restarts the count).
+            if (!d.element("obavijestVeze").active()) {
+                if (!d.element(s.panel).active())
+                    obavijesti.clear();
+            } else if (obavijesti.empty() || obavijesti.back() != d.labelText("obavijestVezeTxt")) {
+                obavijesti.push_back(d.labelText("obavijestVezeTxt"));
+            }
             if (d.element(s.panel).active())
                 kraj = d.engine().time().realTime() - pocetak;
         }
         EXPECT_NEAR(kraj, s.kada, 0.5);
         EXPECT_FALSE(d.element(std::string(s.panel) == "protivnikNapustio" ? "greskaUKonekciji" : "protivnikNapustio").active());
         EXPECT_FALSE(m().vrijemeAktivno);
+        EXPECT_FALSE(d.element("obavijestVeze").active()) << "the panel takes its place";
+        // Counting down a second at a time, in the player's language.
+        ASSERT_GE(obavijesti.size(), 10u);
+        const std::string kljuc = Globals::prevod.at(s.obavijest);
+        for (std::size_t k = 0; k < obavijesti.size(); ++k) {
+            EXPECT_EQ(obavijesti[k].rfind(kljuc + " ", 0), 0u) << obavijesti[k];
+            if (k > 0)
+                EXPECT_EQ(std::stoi(obavijesti[k].substr(kljuc.size() + 1)) + 1,
+                    std::stoi(obavijesti[k - 1].substr(kljuc.size() + 1)));
+        }
+        EXPECT_EQ(obavijesti.back(), kljuc + " 0 s");
     }
+}
+
+TEST_F(MrezniPoruke, ADecidedMatchWatchesNoSilence)
+{
+    Ucitaj();
+    m().mecGotov = true;  // its end panel is up; the opponent has gone on
+    bool obavijest = false;
+    for (int i = 0; i < 30 * 60; ++i) {
+        d.step();
+        obavijest = obavijest || d.element("obavijestVeze").active();
+    }
+    EXPECT_FALSE(obavijest);
+    EXPECT_FALSE(d.element("protivnikNapustio").active());
+    EXPECT_FALSE(d.element("greskaUKonekciji").active());
+}
+
+TEST_F(MrezniPoruke, AnOpponentWhoGaveUpOnThisPlayersSilenceLeavesItTheLoss)
+{
+    Ucitaj();
+    m().PocniRundu();
+    p().provjeraInterneta = [] { return std::string(NoobHubSlanje::oznakaInterneta); };
+    p().Primi("Izl|boris2|T");
+    EXPECT_TRUE(d.element("greskaUKonekciji").active());
+    EXPECT_FALSE(d.element("protivnikNapustio").active()) << "no win for the one who was away";
+    EXPECT_EQ(d.labelText("greskaUKonekcijiTxt"), MrezniProtivnik::serverNedostupan);
 }
 
 TEST_F(MrezniPoruke, OpponentLeavingShowsThePanelAtOnce)

@@ -85,6 +85,7 @@ TEST_F(PregledOnline, TheMatchEndOffersTheSummaryOfEveryRound)
     EXPECT_FALSE(d.element("pregledMecaDugme").active());
     for (int runda = 1; runda <= 3; ++runda) {
         PrimiRundu();
+        p().Primi("Tu|boris2");  // the opponent's online check: it is there
         // Claims as a human could make them: not before the 22 tiles could be traced, with the bonus left.
         d.stepSeconds(22 * ProvjeraPogodaka::sekundiPoPolju + 0.2);
         Nadji(2);

@@ -1,4 +1,5 @@
-// Screenshots of the online match-end panel's rematch states (offered by the other player, asked and
+// Screenshots of the connection notice over a running round (the opponent reconnecting, the own connection
+// being restored) and of the online match-end panel's rematch states (offered by the other player, asked and
 // waiting, expired) in all five languages, for looking at:
 //   build/dev/bin/match_screenshots OUTPUT_DIR [WxH]
 // The match connection is a client that never connected: what the panel shows does not depend on it.
@@ -36,6 +37,14 @@ public:
         Globals::kartaMeca = "77|ana1|boris2|1|00";
         Globals::server2 = std::make_shared<NoobHub>();
         Ucitaj();
+        m().PocniRundu();
+        d.stepSeconds(2);
+        for (const auto& [kljuc, stanje] : {std::pair{"Multi.ProtivnikSeVraca", "38_protivnik_se_vraca"},
+                 std::pair{"Multi.VracamVezu", "39_vracam_vezu"}}) {
+            m().ObavijestVeze(Globals::prevod[kljuc] + " 14 s");
+            Snimi(stanje);
+        }
+        m().ObavijestVeze("");
         Globals::vrstaPoruke = Mec::PobjedaKraj;
         Globals::pobjeda = 3;
         m().mecGotov = true;

@@ -179,3 +179,61 @@ TEST_F(HubTest, PairsSearchersAndTellsOnlyThem)
     EXPECT_EQ(hub.publish(5, "MO|e|40|0"), PublishResult::Dropped) << "only on a matchmaking channel";
     EXPECT_TRUE(elsewhere.take().empty());
 }
+
+TEST_F(HubTest, ARoomPlayerWhoComesBackGetsWhatItMissedInOrderOnce)
+{
+    Inbox& a = join(1, room("r", "a", "a", "b"));
+    Inbox& b = join(2, room("r", "b", "a", "b"));
+    const std::string mark = hub.history().mark();
+    auto numbered = [&](int n, std::string_view payload) { return HubPoruke::Numerisana(mark, n, payload); };
+    EXPECT_EQ(hub.publish(2, HubPoruke::ZahtjevNastavi("", 0)), PublishResult::Answered);
+    EXPECT_EQ(hub.publish(2, HubPoruke::ZahtjevNastavi("", 0)), PublishResult::Dropped) << "once per subscription";
+    hub.publish(1, "Tu|a");
+    EXPECT_EQ(a.take(), Payloads{"Tu|a"}) << "a client that never asked gets plain payloads";
+    EXPECT_EQ(b.take(), Payloads{numbered(1, "Tu|a")});
+
+    hub.disconnect(2);  // b's link died
+    hub.publish(1, "Pog|a|5|1|V-1");
+    hub.publish(1, "Tu|a");
+    Inbox& back = join(3, room("r", "b", "a", "b"));
+    EXPECT_EQ(hub.publish(3, HubPoruke::ZahtjevNastavi(mark, 1)), PublishResult::Answered);
+    EXPECT_EQ(back.take(), (Payloads{numbered(2, "Pog|a|5|1|V-1"), numbered(3, "Tu|a")}));
+    hub.publish(1, "JPr|Pog|a|5|1|V-1");
+    EXPECT_EQ(back.take(), Payloads{numbered(4, "JPr|Pog|a|5|1|V-1")}) << "then live, numbered, once";
+    a.take();
+
+    // Numbers of another node (or of an earlier run of this one): the client has seen none of these, so
+    // it gets every kept payload, then numbered ones.
+    Inbox& elsewhere = join(4, room("r", "a", "a", "b"));
+    EXPECT_EQ(hub.publish(4, HubPoruke::ZahtjevNastavi("othernode", 3)), PublishResult::Answered);
+    EXPECT_EQ(elsewhere.take(), (Payloads{numbered(1, "Tu|a"), numbered(2, "Pog|a|5|1|V-1"), numbered(3, "Tu|a"), numbered(4, "JPr|Pog|a|5|1|V-1")}));
+    hub.publish(3, "Tu|b");
+    EXPECT_EQ(elsewhere.take(), Payloads{numbered(5, "Tu|b")});
+    EXPECT_TRUE(a.take().empty()) << "the newest connection of a player takes the room";
+
+    for (const char* bad : {"Nastavi|x", "Nastavi|x|-1", "Nastavi|x|y", "Nastavi|x|1|2", "Br|a|1|Tu|a"})
+        EXPECT_EQ(hub.publish(1, bad), PublishResult::Dropped) << bad;
+}
+
+TEST_F(HubTest, RoomHistoryIsBoundedAndFreedAWhileAfterTheRoomEmptied)
+{
+    join(1, room("r", "a", "a", "b"));
+    const int sent = static_cast<int>(RoomHistory::kept) + 6;
+    for (int i = 1; i <= sent; ++i)
+        hub.publish(1, "Tu|a|" + std::to_string(i));
+    Inbox& back = join(2, room("r", "b", "a", "b"));
+    hub.publish(2, HubPoruke::ZahtjevNastavi(hub.history().mark(), 0));
+    const Payloads replay = back.take();
+    ASSERT_EQ(replay.size(), RoomHistory::kept);
+    EXPECT_EQ(replay.front(), HubPoruke::Numerisana(hub.history().mark(), 7, "Tu|a|7"));
+    EXPECT_EQ(replay.back(), HubPoruke::Numerisana(hub.history().mark(), sent, "Tu|a|" + std::to_string(sent)));
+
+    hub.disconnect(1);
+    hub.disconnect(2);
+    unixNow += RoomHistory::keptWhileEmpty - 1;
+    join(3, room("q", "c", "c", "d"));
+    EXPECT_EQ(hub.history().rooms(), 1u) << "both players may be away for a moment";
+    unixNow += 1;
+    join(4, room("q", "d", "c", "d"));
+    EXPECT_EQ(hub.history().rooms(), 0u);
+}

@@ -102,10 +102,14 @@ TEST(HubTickets, AGuestIdIsHeldByOneConnectionPerChannel)
     EXPECT_TRUE(searcher.subscribe("IS_CMatchEN|gst_kim|3")) << "the same player's match connection";
     secondSearcher.sendRaw(HubPoruke::OkvirPretplate("IS_CMatchEN|gst_kim|3"));
     EXPECT_TRUE(secondSearcher.closedByHub()) << "one matchmaking queue";
-    HubTestClient player(hub.port()), twin(hub.port());
+    // In a room the match ticket proves the player: a new connection with it takes the old one's place
+    // (the old one may be dead and not yet found so), and the old one hears the room no more.
+    HubTestClient player(hub.port()), back(hub.port());
     EXPECT_TRUE(player.subscribe(roomChannel("r1", "gst_kim", "gst_kim", "gst_lee")));
-    twin.sendRaw(HubPoruke::OkvirPretplate(roomChannel("r1", "gst_kim", "gst_kim", "gst_lee")));
-    EXPECT_TRUE(twin.closedByHub()) << "one match room";
+    EXPECT_TRUE(back.subscribe(roomChannel("r1", "gst_kim", "gst_kim", "gst_lee"))) << "one match room, the newest";
+    back.publish("Tu|gst_kim");
+    EXPECT_EQ(back.next(), "Tu|gst_kim");
+    EXPECT_TRUE(player.drain().empty());
     EXPECT_TRUE(holder->subscribe("Tessarion|gst_kim|DE")) << "its holder may subscribe again";
 
     holder.reset();
