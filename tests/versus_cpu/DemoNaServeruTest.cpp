@@ -59,9 +59,12 @@ TEST_F(DemoNaServeru, AFunMatchAgainstStrength5FromTheMenuBackToItWithTheRewards
                 napadiRacunara = std::max(napadiRacunara, 15 - c.CPU_brojBombi - c.CPU_brojLed - c.CPU_brojZemljotres);
             }
         }
-        return igrac.mecevi() == 1 && d.engine().screenName() == ImenaEkrana::GlavniMeni;
+        // The computer's attacks are left to chance (one in five a tick, none while the player's ice or
+        // earthquake holds it), so up to three matches are played until it has attacked.
+        return igrac.mecevi() >= 1 && (napadiRacunara > 0 || igrac.mecevi() >= 3) &&
+            d.engine().screenName() == ImenaEkrana::GlavniMeni;
     };
-    ASSERT_TRUE(Cekaj(gotov, std::chrono::seconds(240))) << "one match to the end and back on the main menu";
+    ASSERT_TRUE(Cekaj(gotov, std::chrono::seconds(240))) << "matches to the end and back on the main menu";
     EXPECT_GT(igrac.napadi(), 0) << "the player attacked";
     EXPECT_GT(napadiRacunara, 0) << "the computer attacked";
     EXPECT_GT(Globals::igracXP, xpPrije) << "experience of the match";
