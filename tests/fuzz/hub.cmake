@@ -15,6 +15,8 @@ tessarion_add_fuzzer(hub_routing_fuzzer
   ${CMAKE_SOURCE_DIR}/servers/hub/HubAnswers.cpp
   ${CMAKE_SOURCE_DIR}/servers/hub/Matchmaker.cpp
   ${CMAKE_SOURCE_DIR}/servers/hub/Presence.cpp
+  ${CMAKE_SOURCE_DIR}/servers/hub/RoomHistory.cpp
+  ${CMAKE_SOURCE_DIR}/servers/hub/RoomName.cpp
   ${CMAKE_SOURCE_DIR}/servers/common/Digest.cpp
   ${CMAKE_SOURCE_DIR}/servers/common/Tickets.cpp
   ${CMAKE_SOURCE_DIR}/src/hub/HubPoruke.cpp)
