@@ -22,10 +22,7 @@ struct PlocaSnimac : snimci::Snimac {
 
     void Sve() override
     {
-        SetUp();
-        prefs().setString(KljuceviPrefs::jezik, jezik_);
-        prefs().setInt(KljuceviPrefs::odgledanPrvi, 1);
-        prefs().setInt(KljuceviPrefs::odgledanDrugi, 1);
+        PripremiBezPomoci();
         Ucitaj();
         // A pink bunny for the player, so that the match card shows whether avatars keep their colours.
         Globals::igracIme = Globals::igracID = "Marko";

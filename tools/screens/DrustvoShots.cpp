@@ -21,10 +21,7 @@ struct DrustvoSnimac : snimci::Snimac {
 
     void Sve() override
     {
-        SetUp();
-        prefs().setString(KljuceviPrefs::jezik, jezik_);
-        prefs().setInt(KljuceviPrefs::odgledanPrvi, 1);
-        prefs().setInt(KljuceviPrefs::odgledanDrugi, 1);
+        PripremiBezPomoci();
         Ucitaj();
         const platform::ValueEncryptor& e = platform::ValueEncryptor::build();
         Globals::igracIme = Globals::igracID = "Marko";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "MeniFixture.h"
+#include "core/KljuceviPrefs.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +27,15 @@ public:
     virtual void Sve() = 0;
 
 protected:
+    // A fresh set-up in the tool's language with both help cards already seen, so a screen shows itself.
+    void PripremiBezPomoci()
+    {
+        SetUp();
+        prefs().setString(KljuceviPrefs::jezik, jezik_);
+        prefs().setInt(KljuceviPrefs::odgledanPrvi, 1);
+        prefs().setInt(KljuceviPrefs::odgledanDrugi, 1);
+    }
+
     void Snimi(const std::string& stanje)
     {
         d.step(2);
