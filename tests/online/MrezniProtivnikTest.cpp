@@ -82,12 +82,7 @@ TEST_F(MecMreza, WhatArrivedShowsInTheNextFrameAndAMoveLeavesInTheFrameItIsMade)
 {
     Globals::igracStrana = true;
     Ucitaj();
-    ASSERT_FALSE(Cekaj(H::Start).empty());
-    Posalji("PrStart|boris2");
-    ASSERT_FALSE(Cekaj(H::Start5).empty());
-    Posalji("Sinh1|boris2");
-    Posalji("Pocni|boris2");
-    ASSERT_TRUE(Stepaj([&] { return m().vrijemeAktivno; }, 3));
+    ASSERT_TRUE(ZapocniRunduGeneratora());
 
     // Frame after frame (more than a 20 ms poll at 60 frames a second would take in turn), the opponent's
     // payload that reached the screen's connection before a frame is applied in that frame. (Its clock-out
