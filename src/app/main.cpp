@@ -100,7 +100,8 @@ int main(int argc, char** argv)
     Outbox::Zajednicki().PostaviCekanja({.prvo = 1, .najduze = static_cast<double>(flags->outboxWaitCap)});
     app::registerScreens(engine, *flags);
     const std::string first = flags->screen.empty() ? engine.screens().first() : flags->screen;
-    if (base::Status s = engine.loadScreenNow(first); !s) return fail(s.error());
+    // A screen that cannot start ends the game like any fatal error: through the shutdown below.
+    if (base::Status s = engine.loadScreenNow(first); !s) engine.stopWithError(s.error());
 
     platform::QuitSignal::install();
     for (std::int64_t frame = 0; !engine.quitting() && (flags->frames == 0 || frame < flags->frames); ++frame) {
