@@ -8,9 +8,9 @@
 #include "platform/Md5.h"
 #include "platform/Resources.h"
 #include "base/Verify.h"
+#include "platform/Log.h"
 
 #include <cassert>
-#include <cstdio>
 #include <initializer_list>
 #include <unordered_set>
 
@@ -63,7 +63,7 @@ Util::Util(RandomSource& random) : random_(random) { BrisanjeMreze(); }
 
 void Util::PrijaviGresku(std::string poruka)
 {
-    std::fprintf(stderr, "tessarion: data error: %s\n", poruka.c_str());
+    platform::logLine(platform::LogKind::DataError, poruka);
     greska = std::move(poruka);
 }
 
