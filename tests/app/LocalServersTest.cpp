@@ -19,15 +19,15 @@
 #include "platform/BuildConfiguration.h"
 #include "platform/ValueEncryptor.h"
 
-#include <asio.hpp>
+#include <boost/asio.hpp>
 
 namespace {
 
 // A loopback port nothing listens on right now.
 int freePort()
 {
-    asio::io_context io;
-    asio::ip::tcp::acceptor a(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor a(io, boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0));
     return a.local_endpoint().port();
 }
 
