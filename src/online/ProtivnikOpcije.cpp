@@ -1,7 +1,7 @@
 // The opponent options panel.
 #include "online/ProtivnikOpcije.h"
 
-#include "backend/Elementi.h"
+#include "social/Elementi.h"
 #include "core/Globals.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"

@@ -10,7 +10,7 @@
 #include <regex>
 #include <unistd.h>
 
-#include "backend/BazaUrl.h"
+#include "webapi/BazaUrl.h"
 #include "core/Util.h"
 #include "hub/NoobHubSlanje.h"
 #include "platform/BlockingHttpClient.h"
