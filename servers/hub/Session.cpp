@@ -2,12 +2,14 @@
 #include "Session.h"
 
 #include "HubServer.h"
+#include "WebSocketLink.h"
 #include "base/Verify.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <span>
 
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -37,22 +39,45 @@ Session::Session(HubServer& server, boost::asio::ip::tcp::socket socket, ClientI
     VERIFY(limits_.maxPendingOutput >= smallOutput, "admit() reads the cap only past smallOutput");
 }
 
+Session::Session(HubServer& server, std::unique_ptr<WebSocketLink> webSocket, ClientId id, Limits limits,
+    const boost::asio::ip::tcp::endpoint& client)
+    : Session(server, boost::asio::ip::tcp::socket(webSocket->stream.get_executor()), id, limits, client)
+{
+    webSocket_ = std::move(webSocket);
+}
+
+Session::~Session() = default;
+
+boost::asio::ip::tcp::socket& Session::socket()
+{
+    return webSocket_ ? webSocket_->stream.next_layer() : socket_;
+}
+
 void Session::start(const KeepAlive& keepAlive)
 {
     boost::system::error_code ignored;
-    socket_.set_option(boost::asio::ip::tcp::no_delay(true), ignored);
+    boost::asio::ip::tcp::socket& socket = this->socket();
+    socket.set_option(boost::asio::ip::tcp::no_delay(true), ignored);
     // A fixed kernel send buffer instead of one that grows to megabytes: a thousand connections that do not
     // read would otherwise hold gigabytes of kernel memory and push every connection of the machine into
     // the kernel's memory pressure. What does not fit waits in the output (bounded, see deliver()).
-    socket_.set_option(boost::asio::socket_base::send_buffer_size(limits_.kernelSendBuffer), ignored);
-    socket_.set_option(boost::asio::socket_base::receive_buffer_size(limits_.kernelReceiveBuffer), ignored);
-    applyKeepAlive(socket_, keepAlive);
-    socket_.non_blocking(true, ignored);
+    socket.set_option(boost::asio::socket_base::send_buffer_size(limits_.kernelSendBuffer), ignored);
+    socket.set_option(boost::asio::socket_base::receive_buffer_size(limits_.kernelReceiveBuffer), ignored);
+    applyKeepAlive(socket, keepAlive);
+    if (!webSocket_)
+        socket.non_blocking(true, ignored);
     waitForInput();
 }
 
 void Session::waitForInput()
 {
+    if (webSocket_) {
+        webSocket_->stream.async_read_some(boost::asio::buffer(webSocket_->input),
+            [self = shared_from_this()](const boost::system::error_code& error, std::size_t bytes) {
+                self->onMessagePart(error, bytes);
+            });
+        return;
+    }
     // Waiting for readiness instead of reading into a buffer of our own keeps idle connections small: all
     // sessions read into the server's one scratch buffer when data is there.
     socket_.async_wait(boost::asio::ip::tcp::socket::wait_read,
@@ -88,6 +113,27 @@ void Session::onReadable(const boost::system::error_code& error)
             return;
     }
     waitForInput();
+}
+
+void Session::onMessagePart(const boost::system::error_code& error, std::size_t bytes)
+{
+    namespace websocket = boost::beast::websocket;
+    if (closed_)
+        return;
+    if (error == websocket::error::closed || error == boost::asio::error::eof)
+        return close("closed by peer");
+    if (error == websocket::error::message_too_big)
+        return close("message too long");
+    if (error == websocket::condition::protocol_violation)
+        return close("WebSocket protocol error");
+    if (error)
+        return close("read error");
+    // The frames travel as bytes; a text message is a client that does not speak this protocol.
+    if (webSocket_->stream.got_text())
+        return close("text message");
+    turnEnds_ = Clock::now() + limits_.maxTurn;
+    if (take(std::string_view(webSocket_->input.data(), bytes)))
+        waitForInput();
 }
 
 bool Session::take(std::string_view bytes)
@@ -127,7 +173,7 @@ bool Session::take(std::string_view bytes)
     if (turnOver) {
         // Behind the handlers already due, so every other ready connection is read first.
         server_.inputContinues();
-        boost::asio::post(socket_.get_executor(), [self = shared_from_this()] {
+        boost::asio::post(socket().get_executor(), [self = shared_from_this()] {
             self->server_.inputResumed();
             self->goOn();
         });
@@ -230,6 +276,8 @@ void Session::flush()
 
 void Session::writeOut()
 {
+    if (webSocket_)
+        return writeMessage();
     // Written at once from the flush pass on the non-blocking socket: the memory is free again before the
     // next frame is relayed, rather than held until a completion handler runs.
     constexpr std::size_t maxPieces = 256;
@@ -272,6 +320,56 @@ void Session::writeOut()
         }
     }
     quiet();
+}
+
+void Session::writeMessage()
+{
+    // The pieces being written leave the output, so that what is delivered meanwhile never grows a chunk
+    // Beast is reading from.
+    WebSocketLink& link = *webSocket_;
+    link.writing.swap(out_);
+    first_ = 0;
+    link.buffers.clear();
+    link.buffers.reserve(link.writing.size());
+    for (const OutputPiece& piece : link.writing) {
+        std::string_view bytes = piece.bytes();
+        link.buffers.emplace_back(bytes.data(), bytes.size());
+    }
+    waitingToWrite_ = true;
+    link.stream.async_write(std::span<const boost::asio::const_buffer>(link.buffers),
+        [self = shared_from_this()](const boost::system::error_code& error, std::size_t) {
+            self->waitingToWrite_ = false;
+            self->written();
+            if (self->closed_)
+                return;
+            if (error)
+                self->close("write error");
+            else if (!self->out_.empty())
+                self->writeMessage();
+            else
+                self->quiet();
+        });
+}
+
+void Session::written()
+{
+    WebSocketLink& link = *webSocket_;
+    std::size_t bytes = 0;
+    std::size_t copied = 0;
+    for (OutputPiece& piece : link.writing) {
+        std::size_t size = piece.bytes().size();
+        bytes += size;
+        if (!piece.shared)
+            copied += size;
+        release(piece);
+    }
+    pending_ -= bytes;
+    server_.outputShrank(copied);
+    link.writing.clear();
+    server_.outputPool().giveList(std::move(link.writing));
+    link.writing = std::vector<OutputPiece>();
+    // A quiet connection holds no buffer list.
+    link.buffers = std::vector<boost::asio::const_buffer>();
 }
 
 void Session::consume(std::size_t bytes)
@@ -325,8 +423,9 @@ void Session::close(std::string_view reason)
         return;
     closed_ = true;
     resetOnClose_ = pending_ > 0;
-    // No write holds the output (writes complete in writeOut), so it goes back at once.
-    consume(pending_);
+    // No write holds the output (writes complete in writeOut), so it goes back at once; a WebSocket write
+    // under way gives back its own pieces when it ends.
+    consume(pending_ - (webSocket_ ? webSocket_->writingBytes() : 0));
     quiet();
     server_.forget(id_, reason);
     server_.closeLater(shared_from_this());
@@ -335,13 +434,14 @@ void Session::close(std::string_view reason)
 void Session::closeSocket()
 {
     boost::system::error_code ignored;
+    boost::asio::ip::tcp::socket& socket = this->socket();
     // Output still waiting means a peer that does not read: reset the connection, so that the kernel does
     // not keep what it holds for it while trying to deliver it after the close.
     if (resetOnClose_)
-        socket_.set_option(boost::asio::socket_base::linger(true, 0), ignored);
+        socket.set_option(boost::asio::socket_base::linger(true, 0), ignored);
     else
-        socket_.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
-    socket_.close(ignored);
+        socket.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
+    socket.close(ignored);
 }
 
 }  // namespace tessarion::hubserver

@@ -18,6 +18,7 @@
 namespace tessarion::hubserver {
 
 class HubServer;
+struct WebSocketLink;
 
 // Aligned to a cache line, whose first one holds what delivering a frame reads (see the members).
 class alignas(64) Session : public Receiver, public std::enable_shared_from_this<Session> {
@@ -39,9 +40,13 @@ public:
         int kernelReceiveBuffer = 64 * 1024;
     };
 
-    // client: the connection's peer, or the client a proxy's header named.
+    // client: the connection's peer, or the client a proxy's header named. webSocket: set when the
+    // connection carries its frames in WebSocket messages (the socket is then the one inside it).
     Session(HubServer& server, boost::asio::ip::tcp::socket socket, ClientId id, Limits limits,
         const boost::asio::ip::tcp::endpoint& client);
+    Session(HubServer& server, std::unique_ptr<WebSocketLink> webSocket, ClientId id, Limits limits,
+        const boost::asio::ip::tcp::endpoint& client);
+    ~Session() override;
 
     // Turns keep-alive on and starts waiting for input. The session keeps itself alive through its pending
     // operations.
@@ -80,10 +85,18 @@ public:
     const std::string& address() const { return address_; }
 
 private:
+    // The connection's TCP socket, its own or the one under its WebSocket.
+    boost::asio::ip::tcp::socket& socket();
     void waitForInput();
     void onReadable(const boost::system::error_code& error);
+    // A WebSocket read took part of a message.
+    void onMessagePart(const boost::system::error_code& error, std::size_t bytes);
     // Writes until the output is empty or the kernel takes no more (then waits for writability).
     void writeOut();
+    // Writes what is queued as one WebSocket message; the next goes when it is written.
+    void writeMessage();
+    // Gives back the pieces of the WebSocket message just written.
+    void written();
     // Drops the first `bytes` of the output: they were written.
     void consume(std::size_t bytes);
     // Gives a piece's memory back: its chunk to the pool, its share of a shared frame to the server.
@@ -124,6 +137,7 @@ private:
     std::size_t sentOfFirst_ = 0;
 
     boost::asio::ip::tcp::socket socket_;
+    std::unique_ptr<WebSocketLink> webSocket_;
     ClientId id_;
     Clock::time_point windowStart_ = Clock::now();
     Clock::time_point turnEnds_;
