@@ -32,17 +32,6 @@ constexpr int relayPerFlush = 4;
 constexpr std::chrono::milliseconds maxFlushDelay{5};
 constexpr std::size_t maxFlushBytes = 64 * 1024 * 1024;
 
-// The TCP socket of a connection refused before it is served.
-boost::asio::ip::tcp::socket& socketOf(boost::asio::ip::tcp::socket& socket)
-{
-    return socket;
-}
-
-boost::asio::ip::tcp::socket& socketOf(std::unique_ptr<WebSocketLink>& link)
-{
-    return link->stream.next_layer();
-}
-
 }  // namespace
 
 HubServer::HubServer(boost::asio::io_context& io, Options options)
@@ -196,32 +185,32 @@ void HubServer::proceed(boost::asio::ip::tcp::socket socket, const boost::asio::
     bool webSocket)
 {
     if (!webSocket)
-        return admit(std::move(socket), client);
+        return admit(std::move(socket), client, Session::Transport::Tcp);
     const std::uint64_t key = nextPending_++;
     auto handshake = WebSocketHandshake::start(std::move(socket), client, options_.webSocket,
         [this, client, key](WebSocketStream stream, std::optional<boost::asio::ip::tcp::endpoint> from,
             std::string_view why) {
             handshakes_.erase(key);
-            if (from) return admit(std::make_unique<WebSocketLink>(std::move(stream)), *from);
+            if (from) return admit(std::move(stream.next_layer()), *from, Session::Transport::WebSocket);
             refuse(stream.next_layer(), client, why);
         });
     handshakes_.emplace(key, std::move(handshake));
 }
 
-template <class Transport>
-void HubServer::admit(Transport transport, const boost::asio::ip::tcp::endpoint& client)
+void HubServer::admit(boost::asio::ip::tcp::socket socket, const boost::asio::ip::tcp::endpoint& client,
+    Session::Transport transport)
 {
     std::string address = client.address().to_string();
     auto fromAddress = perAddress_.find(address);
     if (sessions_.size() >= static_cast<std::size_t>(options_.maxClients)) {
-        refuse(socketOf(transport), client,
+        refuse(socket, client,
             "max clients reached (" + std::to_string(sessions_.size()) + ")");
     } else if (fromAddress != perAddress_.end() && fromAddress->second >= options_.maxPerAddress) {
-        refuse(socketOf(transport), client,
+        refuse(socket, client,
             "max connections per address reached (" + std::to_string(fromAddress->second) + ")");
     } else {
         ClientId id = nextId_++;
-        auto session = std::make_shared<Session>(*this, std::move(transport), id, options_.session, client);
+        auto session = std::make_shared<Session>(*this, std::move(socket), id, options_.session, client, transport);
         sessions_.emplace(id, session);
         ++perAddress_[address];
         hub_.connect(id, *session);

@@ -104,10 +104,9 @@ private:
     void onAccepted(const boost::system::error_code& error, boost::asio::ip::tcp::socket socket, bool webSocket);
     // After the PROXY header, if any: serves a TCP connection, or takes a WebSocket one through its upgrade.
     void proceed(boost::asio::ip::tcp::socket socket, const boost::asio::ip::tcp::endpoint& client, bool webSocket);
-    // Serves a connection from client (a TCP socket or an upgraded WebSocket stream), or refuses it at the
-    // connection limits.
-    template <class Transport>
-    void admit(Transport transport, const boost::asio::ip::tcp::endpoint& client);
+    // Serves a connection from client, or refuses it at the connection limits.
+    void admit(boost::asio::ip::tcp::socket socket, const boost::asio::ip::tcp::endpoint& client,
+        Session::Transport transport);
     void scheduleSweep();
     void sweepIdle();
     // Closes the socket at once and logs why it was not served.

@@ -2,14 +2,12 @@
 #include "Session.h"
 
 #include "HubServer.h"
-#include "WebSocketLink.h"
 #include "base/Verify.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
-#include <span>
 
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -28,10 +26,11 @@ constexpr std::size_t urgentOutput = 256 * 1024;
 }  // namespace
 
 Session::Session(HubServer& server, boost::asio::ip::tcp::socket socket, ClientId id, Limits limits,
-    const boost::asio::ip::tcp::endpoint& client)
+    const boost::asio::ip::tcp::endpoint& client, Transport transport)
     : server_(server),
       limits_(limits),
       socket_(std::move(socket)),
+      webSocket_(transport == Transport::WebSocket ? std::make_unique<WebSocketFrames>() : nullptr),
       id_(id),
       peer_(client.address().to_string() + ":" + std::to_string(client.port())),
       address_(client.address().to_string())
@@ -39,45 +38,22 @@ Session::Session(HubServer& server, boost::asio::ip::tcp::socket socket, ClientI
     VERIFY(limits_.maxPendingOutput >= smallOutput, "admit() reads the cap only past smallOutput");
 }
 
-Session::Session(HubServer& server, std::unique_ptr<WebSocketLink> webSocket, ClientId id, Limits limits,
-    const boost::asio::ip::tcp::endpoint& client)
-    : Session(server, boost::asio::ip::tcp::socket(webSocket->stream.get_executor()), id, limits, client)
-{
-    webSocket_ = std::move(webSocket);
-}
-
-Session::~Session() = default;
-
-boost::asio::ip::tcp::socket& Session::socket()
-{
-    return webSocket_ ? webSocket_->stream.next_layer() : socket_;
-}
-
 void Session::start(const KeepAlive& keepAlive)
 {
     boost::system::error_code ignored;
-    boost::asio::ip::tcp::socket& socket = this->socket();
-    socket.set_option(boost::asio::ip::tcp::no_delay(true), ignored);
+    socket_.set_option(boost::asio::ip::tcp::no_delay(true), ignored);
     // A fixed kernel send buffer instead of one that grows to megabytes: a thousand connections that do not
     // read would otherwise hold gigabytes of kernel memory and push every connection of the machine into
     // the kernel's memory pressure. What does not fit waits in the output (bounded, see deliver()).
-    socket.set_option(boost::asio::socket_base::send_buffer_size(limits_.kernelSendBuffer), ignored);
-    socket.set_option(boost::asio::socket_base::receive_buffer_size(limits_.kernelReceiveBuffer), ignored);
-    applyKeepAlive(socket, keepAlive);
-    if (!webSocket_)
-        socket.non_blocking(true, ignored);
+    socket_.set_option(boost::asio::socket_base::send_buffer_size(limits_.kernelSendBuffer), ignored);
+    socket_.set_option(boost::asio::socket_base::receive_buffer_size(limits_.kernelReceiveBuffer), ignored);
+    applyKeepAlive(socket_, keepAlive);
+    socket_.non_blocking(true, ignored);
     waitForInput();
 }
 
 void Session::waitForInput()
 {
-    if (webSocket_) {
-        webSocket_->stream.async_read_some(boost::asio::buffer(webSocket_->input),
-            [self = shared_from_this()](const boost::system::error_code& error, std::size_t bytes) {
-                self->onMessagePart(error, bytes);
-            });
-        return;
-    }
     // Waiting for readiness instead of reading into a buffer of our own keeps idle connections small: all
     // sessions read into the server's one scratch buffer when data is there.
     socket_.async_wait(boost::asio::ip::tcp::socket::wait_read,
@@ -107,33 +83,40 @@ void Session::onReadable(const boost::system::error_code& error)
             close("read error");
             return;
         }
+        std::optional<std::string_view> stream = unwrap(std::span<char>(scratch.data(), n));
         // Read again even after a short read: what arrived while this one was relayed then goes out in the
         // same flush pass, in fewer and larger writes, at the cost of a read that finds nothing.
-        if (!take(std::string_view(scratch.data(), n)))
+        if (!stream || !take(*stream))
             return;
     }
     waitForInput();
 }
 
-void Session::onMessagePart(const boost::system::error_code& error, std::size_t bytes)
+std::optional<std::string_view> Session::unwrap(std::span<char> read)
 {
-    namespace websocket = boost::beast::websocket;
-    if (closed_)
-        return;
-    if (error == websocket::error::closed || error == boost::asio::error::eof)
-        return close("closed by peer");
-    if (error == websocket::error::message_too_big)
-        return close("message too long");
-    if (error == websocket::condition::protocol_violation)
-        return close("WebSocket protocol error");
-    if (error)
-        return close("read error");
-    // The frames travel as bytes; a text message is a client that does not speak this protocol.
-    if (webSocket_->stream.got_text())
-        return close("text message");
-    turnEnds_ = Clock::now() + limits_.maxTurn;
-    if (take(std::string_view(webSocket_->input.data(), bytes)))
-        waitForInput();
+    if (!webSocket_)
+        return std::string_view(read.data(), read.size());
+    WebSocketFrames::Decoded decoded = webSocket_->decode(read);
+    switch (decoded.error) {
+        case WebSocketFrames::Error::None:
+            break;
+        case WebSocketFrames::Error::TextMessage:
+            close("text message");
+            return std::nullopt;
+        case WebSocketFrames::Error::ProtocolError:
+            close("WebSocket protocol error");
+            return std::nullopt;
+        case WebSocketFrames::Error::MessageTooLong:
+            close("message too long");
+            return std::nullopt;
+        case WebSocketFrames::Error::ClosedByPeer:
+            close("closed by peer");
+            return std::nullopt;
+    }
+    // A ping's answer.
+    if (webSocket_->controlWaiting())
+        queued();
+    return std::string_view(read.data(), decoded.bytes);
 }
 
 bool Session::take(std::string_view bytes)
@@ -173,7 +156,7 @@ bool Session::take(std::string_view bytes)
     if (turnOver) {
         // Behind the handlers already due, so every other ready connection is read first.
         server_.inputContinues();
-        boost::asio::post(socket().get_executor(), [self = shared_from_this()] {
+        boost::asio::post(socket_.get_executor(), [self = shared_from_this()] {
             self->server_.inputResumed();
             self->goOn();
         });
@@ -270,28 +253,37 @@ void Session::queued()
 void Session::flush()
 {
     flushQueued_ = false;
-    if (!closed_ && !waitingToWrite_ && first_ < out_.size())
+    if (!closed_ && !waitingToWrite_ && (first_ < out_.size() || (webSocket_ && webSocket_->controlWaiting())))
         writeOut();
 }
 
 void Session::writeOut()
 {
-    if (webSocket_)
-        return writeMessage();
     // Written at once from the flush pass on the non-blocking socket: the memory is free again before the
     // next frame is relayed, rather than held until a completion handler runs.
     constexpr std::size_t maxPieces = 256;
-    while (first_ < out_.size()) {
-        std::array<iovec, maxPieces> pieces;
+    for (;;) {
+        std::array<iovec, maxPieces + 1> pieces;
         std::size_t count = 0;
         std::size_t total = 0;
-        for (std::size_t i = first_; i < out_.size() && count < maxPieces; ++i, ++count) {
+        // Over WebSocket: control frames and the next message's header first, and no more of the output
+        // than the message being written holds.
+        const std::string_view prefix = webSocket_ ? webSocket_->prefix(pending_) : std::string_view();
+        std::size_t room = webSocket_ ? webSocket_->messageLeft() : pending_;
+        if (!prefix.empty())
+            pieces[count++] = iovec{const_cast<char*>(prefix.data()), prefix.size()};
+        for (std::size_t i = first_; i < out_.size() && count < pieces.size() && room > 0; ++i, ++count) {
             std::string_view bytes = out_[i].bytes();
             if (i == first_)
                 bytes.remove_prefix(sentOfFirst_);
+            bytes = bytes.substr(0, room);
             pieces[count] = iovec{const_cast<char*>(bytes.data()), bytes.size()};
             total += bytes.size();
+            room -= bytes.size();
         }
+        if (count == 0)
+            break;
+        total += prefix.size();
         msghdr message{};
         message.msg_iov = pieces.data();
         message.msg_iovlen = count;
@@ -302,8 +294,16 @@ void Session::writeOut()
             close("write error");
             return;
         }
-        if (sent > 0)
-            consume(static_cast<std::size_t>(sent));
+        if (sent > 0) {
+            std::size_t data = static_cast<std::size_t>(sent);
+            if (webSocket_) {
+                const std::size_t ofPrefix = std::min(data, prefix.size());
+                data -= ofPrefix;
+                webSocket_->written(ofPrefix, data);
+            }
+            if (data > 0)
+                consume(data);
+        }
         if (sent < 0 || static_cast<std::size_t>(sent) < total) {
             // The kernel's buffer is full: the rest goes when the peer has read some.
             waitingToWrite_ = true;
@@ -320,56 +320,6 @@ void Session::writeOut()
         }
     }
     quiet();
-}
-
-void Session::writeMessage()
-{
-    // The pieces being written leave the output, so that what is delivered meanwhile never grows a chunk
-    // Beast is reading from.
-    WebSocketLink& link = *webSocket_;
-    link.writing.swap(out_);
-    first_ = 0;
-    link.buffers.clear();
-    link.buffers.reserve(link.writing.size());
-    for (const OutputPiece& piece : link.writing) {
-        std::string_view bytes = piece.bytes();
-        link.buffers.emplace_back(bytes.data(), bytes.size());
-    }
-    waitingToWrite_ = true;
-    link.stream.async_write(std::span<const boost::asio::const_buffer>(link.buffers),
-        [self = shared_from_this()](const boost::system::error_code& error, std::size_t) {
-            self->waitingToWrite_ = false;
-            self->written();
-            if (self->closed_)
-                return;
-            if (error)
-                self->close("write error");
-            else if (!self->out_.empty())
-                self->writeMessage();
-            else
-                self->quiet();
-        });
-}
-
-void Session::written()
-{
-    WebSocketLink& link = *webSocket_;
-    std::size_t bytes = 0;
-    std::size_t copied = 0;
-    for (OutputPiece& piece : link.writing) {
-        std::size_t size = piece.bytes().size();
-        bytes += size;
-        if (!piece.shared)
-            copied += size;
-        release(piece);
-    }
-    pending_ -= bytes;
-    server_.outputShrank(copied);
-    link.writing.clear();
-    server_.outputPool().giveList(std::move(link.writing));
-    link.writing = std::vector<OutputPiece>();
-    // A quiet connection holds no buffer list.
-    link.buffers = std::vector<boost::asio::const_buffer>();
 }
 
 void Session::consume(std::size_t bytes)
@@ -423,9 +373,8 @@ void Session::close(std::string_view reason)
         return;
     closed_ = true;
     resetOnClose_ = pending_ > 0;
-    // No write holds the output (writes complete in writeOut), so it goes back at once; a WebSocket write
-    // under way gives back its own pieces when it ends.
-    consume(pending_ - (webSocket_ ? webSocket_->writingBytes() : 0));
+    // No write holds the output (writes complete in writeOut), so it goes back at once.
+    consume(pending_);
     quiet();
     server_.forget(id_, reason);
     server_.closeLater(shared_from_this());
@@ -434,14 +383,13 @@ void Session::close(std::string_view reason)
 void Session::closeSocket()
 {
     boost::system::error_code ignored;
-    boost::asio::ip::tcp::socket& socket = this->socket();
     // Output still waiting means a peer that does not read: reset the connection, so that the kernel does
     // not keep what it holds for it while trying to deliver it after the close.
     if (resetOnClose_)
-        socket.set_option(boost::asio::socket_base::linger(true, 0), ignored);
+        socket_.set_option(boost::asio::socket_base::linger(true, 0), ignored);
     else
-        socket.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
-    socket.close(ignored);
+        socket_.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
+    socket_.close(ignored);
 }
 
 }  // namespace tessarion::hubserver

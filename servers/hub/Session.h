@@ -5,12 +5,14 @@
 #include "Hub.h"
 #include "KeepAlive.h"
 #include "OutputPool.h"
+#include "WebSocketFrames.h"
 
 #include "common/Asio.h"
 
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +20,6 @@
 namespace tessarion::hubserver {
 
 class HubServer;
-struct WebSocketLink;
 
 // Aligned to a cache line, whose first one holds what delivering a frame reads (see the members).
 class alignas(64) Session : public Receiver, public std::enable_shared_from_this<Session> {
@@ -40,13 +41,12 @@ public:
         int kernelReceiveBuffer = 64 * 1024;
     };
 
-    // client: the connection's peer, or the client a proxy's header named. webSocket: set when the
-    // connection carries its frames in WebSocket messages (the socket is then the one inside it).
+    enum class Transport { Tcp,
+        WebSocket };  // the stream in binary WebSocket messages, after the upgrade
+
+    // client: the connection's peer, or the client a proxy's header named.
     Session(HubServer& server, boost::asio::ip::tcp::socket socket, ClientId id, Limits limits,
-        const boost::asio::ip::tcp::endpoint& client);
-    Session(HubServer& server, std::unique_ptr<WebSocketLink> webSocket, ClientId id, Limits limits,
-        const boost::asio::ip::tcp::endpoint& client);
-    ~Session() override;
+        const boost::asio::ip::tcp::endpoint& client, Transport transport = Transport::Tcp);
 
     // Turns keep-alive on and starts waiting for input. The session keeps itself alive through its pending
     // operations.
@@ -85,18 +85,10 @@ public:
     const std::string& address() const { return address_; }
 
 private:
-    // The connection's TCP socket, its own or the one under its WebSocket.
-    boost::asio::ip::tcp::socket& socket();
     void waitForInput();
     void onReadable(const boost::system::error_code& error);
-    // A WebSocket read took part of a message.
-    void onMessagePart(const boost::system::error_code& error, std::size_t bytes);
     // Writes until the output is empty or the kernel takes no more (then waits for writability).
     void writeOut();
-    // Writes what is queued as one WebSocket message; the next goes when it is written.
-    void writeMessage();
-    // Gives back the pieces of the WebSocket message just written.
-    void written();
     // Drops the first `bytes` of the output: they were written.
     void consume(std::size_t bytes);
     // Gives a piece's memory back: its chunk to the pool, its share of a shared frame to the server.
@@ -106,6 +98,9 @@ private:
     // Parses bytes (empty: what a pause left in the parser) into the routing. False when the session closed
     // or paused its reading, or left the rest for its next turn.
     bool take(std::string_view bytes);
+    // Turns what was read into the hub's stream: all of it over TCP, what the frames carry over WebSocket.
+    // Empty when the session closed.
+    std::optional<std::string_view> unwrap(std::span<char> read);
     // Goes on with what the parser holds, then waits for input again.
     void goOn();
     // Updates the activity times after a read that did (or did not) complete a frame.
@@ -137,7 +132,8 @@ private:
     std::size_t sentOfFirst_ = 0;
 
     boost::asio::ip::tcp::socket socket_;
-    std::unique_ptr<WebSocketLink> webSocket_;
+    // Set for a WebSocket connection.
+    std::unique_ptr<WebSocketFrames> webSocket_;
     ClientId id_;
     Clock::time_point windowStart_ = Clock::now();
     Clock::time_point turnEnds_;

@@ -54,6 +54,8 @@ WebSocketHandshake::WebSocketHandshake(asio::ip::tcp::socket socket, const asio:
 {
     parser_.header_limit(maxRequestHeader);
     parser_.body_limit(0);
+    stream_.set_option(websocket::stream_base::decorator(
+        [](websocket::response_type& response) { response.set(http::field::server, "tessarion-hub"); }));
 }
 
 void WebSocketHandshake::cancel()

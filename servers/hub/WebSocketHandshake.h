@@ -3,12 +3,11 @@
 // when the peer is a trusted proxy.
 #pragma once
 
-#include "WebSocketLink.h"
-
 #include "common/Asio.h"
 
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/websocket/stream.hpp>
 
 #include <chrono>
 #include <functional>
@@ -19,6 +18,9 @@
 #include <vector>
 
 namespace tessarion::hubserver {
+
+// Beast answers the upgrade; the connection is then served on its socket (see WebSocketFrames).
+using WebSocketStream = boost::beast::websocket::stream<boost::asio::ip::tcp::socket>;
 
 class WebSocketHandshake : public std::enable_shared_from_this<WebSocketHandshake> {
 public:
