@@ -87,7 +87,8 @@ export class Servers {
   url(flags = {}) {
     const query = new URLSearchParams({
       backend: `http://127.0.0.1:${this.backendPort}/`,
-      hub: `ws://127.0.0.1:${this.wsPort}`,
+      // The page opens a WebSocket to this address (wss:// with tls://).
+      hub: `127.0.0.1:${this.wsPort}`,
       ...Object.fromEntries(Object.entries(flags).map(([k, v]) => [k, `${v}`])),
     });
     return `${this.origin}/?${query}`;

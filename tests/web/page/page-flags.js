@@ -4,11 +4,15 @@
 // servers only on this machine, so that no link sends a player's login elsewhere.
 (function () {
   var taken = ["autoplay", "autoplay-rematch", "seed", "clock-rate"];
-  var loopbackOnly = ["backend", "hub"];
-  var loopback = /^(https?|wss?):\/\/(127\.\d+\.\d+\.\d+|localhost|\[::1\])(:\d+)?(\/|$)/;
+  var host = "(127\\.\\d+\\.\\d+\\.\\d+|localhost|\\[::1\\])";
+  // As the flags take them: --backend URL, --hub [tls://]HOST:PORT.
+  var onThisMachine = {
+    backend: new RegExp("^https?://" + host + "(:\\d+)?(/|$)"),
+    hub: new RegExp("^(tls://)?" + host + ":\\d+$"),
+  };
   var flags = [];
   new URLSearchParams(window.location.search).forEach(function (value, name) {
-    if (taken.indexOf(name) >= 0 || (loopbackOnly.indexOf(name) >= 0 && loopback.test(value)))
+    if (taken.indexOf(name) >= 0 || (onThisMachine.hasOwnProperty(name) && onThisMachine[name].test(value)))
       flags.push(value === "" ? "--" + name : "--" + name + "=" + value);
   });
   Module["arguments"] = (Module["arguments"] || []).concat(flags);
