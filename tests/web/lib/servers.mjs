@@ -71,7 +71,8 @@ export class Servers {
     [this.pagePort, this.hubPort, this.wsPort, this.backendPort] = [await freePort(), await freePort(), await freePort(), await freePort()];
     this.origin = `http://127.0.0.1:${this.pagePort}`;
     await this.#start("hub", path.join(this.bin, "tessarion-hub"),
-      ["--bind", "127.0.0.1", "--port", `${this.hubPort}`, "--ws-port", `${this.wsPort}`, "--secret-file", this.file("secret")],
+      ["--bind", "127.0.0.1", "--port", `${this.hubPort}`, "--ws-port", `${this.wsPort}`, "--ws-origins", this.origin,
+        "--secret-file", this.file("secret")],
       this.wsPort);
     await this.#start("backend", path.join(this.bin, "tessarion-backend"),
       ["--bind", "127.0.0.1", "--port", `${this.backendPort}`, "--db", this.file("backend.sqlite"),
