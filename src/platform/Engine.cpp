@@ -269,7 +269,8 @@ void Engine::frame()
 void Engine::present()
 {
     if (backend_ && !paused_) backend_->present();
-    if (options_.frameMode != FrameMode::RealTime) return;
+    // In the browser its animation frames pace the loop (EngineLoop.cpp): nothing may sleep there.
+    if (options_.frameMode != FrameMode::RealTime || kBrowserPaced) return;
     // Paused: nothing to draw, so the loop only looks for the resume now and then.
     const double period = paused_ ? 0.05 : 1.0 / (time_.targetFrameRate() * options_.clockRate);
     const double now = Clock::secondsSinceStart();

@@ -3,9 +3,9 @@
 #include "shell/Main_Menu.h"
 
 #include "core/Baneri.h"
-#include "backend/BazaOdgovori.h"
-#include "backend/KartaHuba.h"
-#include "backend/Sesija.h"
+#include "webapi/BazaOdgovori.h"
+#include "webapi/KartaHuba.h"
+#include "webapi/Sesija.h"
 #include "core/Globals.h"
 #include "core/KljuceviPrefs.h"
 #include "core/Konst.h"

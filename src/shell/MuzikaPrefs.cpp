@@ -1,7 +1,7 @@
 // The preferences catalogue at work: defaults, loading and the writes of the shell.
 #include "shell/MuzikaPrefs.h"
 
-#include "backend/Sesija.h"
+#include "webapi/Sesija.h"
 #include "core/Globals.h"
 #include "core/KljuceviPrefs.h"
 #include "platform/Preferences.h"

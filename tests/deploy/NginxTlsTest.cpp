@@ -7,8 +7,8 @@
 #include "TlsClient.h"
 
 #include "HubTestSupport.h"
-#include "backend/Baza.h"
-#include "backend/BazaZahtjev.h"
+#include "webapi/Baza.h"
+#include "webapi/BazaZahtjev.h"
 #include "core/Globals.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
