@@ -2,7 +2,7 @@
 #include "backend/Kupi.h"
 
 #include "backend/Drustvo.h"
-#include "backend/Elementi.h"
+#include "platform/LayoutBinder.h"
 #include "core/Globals.h"
 #include "core/Konst.h"
 #include "platform/Button.h"
@@ -27,7 +27,7 @@ std::string* Stanje(Kupi::Stavka s)
 
 void Kupi::awake()
 {
-    Elementi n(element());
+    platform::LayoutBinder n(element());
     for (int i = 0; i < 4; ++i) {
         const std::string red = kRedovi[i];
         n(red + "Txt", kolicinaTxt[i]);
@@ -35,14 +35,17 @@ void Kupi::awake()
         n("stanje_" + red + "Txt", stanjeTxt[i]);
         n(red + "BtnL", btnL[i]);
         n(red + "BtnD", btnD[i]);
-        btnL[i]->setAction([this, i] { Zvuk::Play(efekat::tipka); Promijeni(static_cast<Stavka>(i), minus); });
-        btnD[i]->setAction([this, i] { Zvuk::Play(efekat::tipka); Promijeni(static_cast<Stavka>(i), 0); });
     }
     n("kupiCoinsTxt", coinsTxt);
     n("kupiCoinsNaslovTxt", coinsNaslovTxt);
     n("kupiPorukaTxt", porukaTxt);
     n("resetBtn", resetBtn);
     n("kupiPotvrdi", kupiBtn);
+    if (n.failed()) return fail(n.message());
+    for (int i = 0; i < 4; ++i) {
+        btnL[i]->setAction([this, i] { Zvuk::Play(efekat::tipka); Promijeni(static_cast<Stavka>(i), minus); });
+        btnD[i]->setAction([this, i] { Zvuk::Play(efekat::tipka); Promijeni(static_cast<Stavka>(i), 0); });
+    }
     coinsMainTxt = engine().findComponent<platform::Label>("coinsTxt");
     resetBtn->setAction([this] { Zvuk::Play(efekat::tipka); Reset_Click(); });
     kupiBtn->setAction([this] { Kupi_Click(); });
