@@ -2,7 +2,7 @@
 #include "backend/BazaUrl.h"
 
 #include "backend/Sesija.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Util.h"
 #include "core/ZasticeneVrijednosti.h"
 #include "platform/HmacSha256.h"
@@ -12,14 +12,14 @@ BazaUrl::BazaUrl(std::string adresa, std::string kljuc, std::optional<SesijaZaht
       kljuc_(std::move(kljuc)),
       sesija_(std::move(sesija)) {}
 
-BazaUrl BazaUrl::IzGlobals(const ZasticeneVrijednosti& sifra)
+BazaUrl BazaUrl::IzStanja(const ZasticeneVrijednosti& sifra)
 {
-    return BazaUrl(sifra.DecryptString(Globals::bazaAdresaNOVA), sifra.DecryptString(Globals::bazaKljuc), Sesija::ZaZahtjeve());
+    return BazaUrl(sifra.DecryptString(stanje().veza.bazaAdresaNOVA), sifra.DecryptString(stanje().veza.bazaKljuc), Sesija::ZaZahtjeve());
 }
 
 BazaUrl BazaUrl::ZaOutbox(const ZasticeneVrijednosti& sifra)
 {
-    return BazaUrl("", sifra.DecryptString(Globals::bazaKljuc));
+    return BazaUrl("", sifra.DecryptString(stanje().veza.bazaKljuc));
 }
 
 std::string BazaUrl::Kodiraj(std::string_view vrijednost)

@@ -3,7 +3,7 @@
 
 #include "backend/Drustvo.h"
 #include "backend/Elementi.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Konst.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -13,13 +13,13 @@
 namespace {
 constexpr const char* kRedovi[] = {"bombe", "led", "zemljotres", "pomoc"};
 
-std::string* Stanje(Kupi::Stavka s)
+std::string* Zaliha(Kupi::Stavka s)
 {
     switch (s) {
-        case Kupi::Bomba: return &Globals::stanjeBomba;
-        case Kupi::Led: return &Globals::stanjeLed;
-        case Kupi::Zemljotres: return &Globals::stanjeZemljotres;
-        case Kupi::Pomoc: return &Globals::stanjePomoc;
+        case Kupi::Bomba: return &stanje().profil.stanjeBomba;
+        case Kupi::Led: return &stanje().profil.stanjeLed;
+        case Kupi::Zemljotres: return &stanje().profil.stanjeZemljotres;
+        case Kupi::Pomoc: return &stanje().profil.stanjePomoc;
     }
     return nullptr;
 }
@@ -100,7 +100,7 @@ void Kupi::Reset_Click()
 {
     Poruka("");
     kolicina = {};
-    trenutniCoins = sifra.DecryptInt(Globals::coins);
+    trenutniCoins = sifra.DecryptInt(stanje().profil.coins);
     IspisiKolicinu();
     ProvjeriStanje();
 }
@@ -110,7 +110,7 @@ void Kupi::IspisiKolicinu()
     const std::string imas = Drustvo::Prevod("Kupi.Imas");
     for (int i = 0; i < 4; ++i) {
         kolicinaTxt[i]->setText(std::to_string(kolicina[i]));
-        stanjeTxt[i]->setText(imas + " " + std::to_string(sifra.DecryptInt(*Stanje(static_cast<Stavka>(i)))));
+        stanjeTxt[i]->setText(imas + " " + std::to_string(sifra.DecryptInt(*Zaliha(static_cast<Stavka>(i)))));
     }
     coinsTxt->setText(std::to_string(trenutniCoins));
 }
@@ -138,9 +138,9 @@ void Kupi::Kupi_Click()
 
 platform::Routine Kupi::KupiIzabrano()
 {
-    Globals::coins = sifra.EncryptInt(trenutniCoins);
-    for (int i = 0; i < 4; ++i) sifra.Promijeni(*Stanje(static_cast<Stavka>(i)), kolicina[i]);
-    if (coinsMainTxt) coinsMainTxt->setText(std::to_string(sifra.DecryptInt(Globals::coins)));
+    stanje().profil.coins = sifra.EncryptInt(trenutniCoins);
+    for (int i = 0; i < 4; ++i) sifra.Promijeni(*Zaliha(static_cast<Stavka>(i)), kolicina[i]);
+    if (coinsMainTxt) coinsMainTxt->setText(std::to_string(sifra.DecryptInt(stanje().profil.coins)));
     // Registered players only (a guest's counters live in memory); the panel stays until the save has been
     // answered, and a failed save goes with the next one.
     co_await baza.PosaljiData();

@@ -40,7 +40,7 @@ public:
     // The layout both match screens use.
     static constexpr const char* kLayout = "Mec";
 
-    // Result kinds written to Globals::vrstaPoruke for the result panel.
+    // Result kinds written to stanje().mec.vrstaPoruke for the result panel.
     enum Ishod { PobjedaRunda = 1,
         PobjedaKraj = 2,
         NerjesenRezultat = 3,
@@ -61,7 +61,7 @@ public:
     void onQuit() override;
 
     // --- For the opponent ---
-    // Draws the round's words and board into Globals::rijec1-3, the paths and mr. False when the word
+    // Draws the round's words and board into stanje().tabla.rijec1-3, the paths and mr. False when the word
     // lists cannot give a board: the player is sent back to the main menu.
     bool NapraviTablu();
     // Shows mr on the tiles and the round's words on both rows of word labels.

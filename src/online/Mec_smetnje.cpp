@@ -1,7 +1,7 @@
 // The match core: the fun panel (attacks on the opponent, the hint on the own board) and attacks received.
 #include "online/Mec.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Label.h"
@@ -11,21 +11,21 @@ std::string& Mec::Stanje(Smetnja smetnja)
 {
     switch (smetnja) {
         case Smetnja::Bomba:
-            return Globals::stanjeBomba;
+            return stanje().profil.stanjeBomba;
         case Smetnja::Led:
-            return Globals::stanjeLed;
+            return stanje().profil.stanjeLed;
         case Smetnja::Zemljotres:
             break;
     }
-    return Globals::stanjeZemljotres;
+    return stanje().profil.stanjeZemljotres;
 }
 
 void Mec::ProvjeriStanjeDugmica()
 {
     const std::pair<platform::Button*, platform::Label*> dugmad[] = {
         {dugmeBomba, brojBomba}, {dugmeLed, brojLed}, {dugmeZemljotres, brojZemljotres}, {dugmePomoc, brojPomoc}};
-    const std::string* stanja[] = {&Globals::stanjeBomba, &Globals::stanjeLed, &Globals::stanjeZemljotres,
-        &Globals::stanjePomoc};
+    const std::string* stanja[] = {&stanje().profil.stanjeBomba, &stanje().profil.stanjeLed, &stanje().profil.stanjeZemljotres,
+        &stanje().profil.stanjePomoc};
     for (int i = 0; i < 4; ++i) {
         const int broj = sifra.DecryptInt(*stanja[i]);
         dugmad[i].second->setText(std::to_string(broj));
@@ -38,7 +38,7 @@ void Mec::PonudiProdavnicu() { nemaZalihe->setActive(true); }
 
 void Mec::NemaZalihe_DugmeDA()
 {
-    Globals::otvoriProdavnicu = true;
+    stanje().mec.otvoriProdavnicu = true;
     nemaZalihe->setActive(false);
 }
 
@@ -62,12 +62,12 @@ void Mec::Ispali_Pomoc()
 {
     if (smetnjaPomoc->active())
         return;
-    if (sifra.DecryptInt(Globals::stanjePomoc) <= 0) {
+    if (sifra.DecryptInt(stanje().profil.stanjePomoc) <= 0) {
         PonudiProdavnicu();
         return;
     }
     Zvuk::Play(efekat::pomoc);
-    sifra.Promijeni(Globals::stanjePomoc, -1);
+    sifra.Promijeni(stanje().profil.stanjePomoc, -1);
     veze_->PosaljiData();
     smetnjaPomoc->setActive(true);
     ProvjeriStanjeDugmica();

@@ -2,7 +2,7 @@
 #include "shell/Statistika.h"
 
 #include "core/Baneri.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
@@ -41,16 +41,16 @@ float Statistika::PopunjenostXP(bool gost, int xp, int sledeci)
 void Statistika::onEnable()
 {
     Baneri::SakrijMainMenu();
-    skalaXP->setScale({PopunjenostXP(Globals::ulogovanKaoGost, Globals::igracXP, Globals::igracXPSledeciNivo), 1});
-    coinsTxt->setText(std::to_string(sifra.DecryptInt(Globals::coins)));
-    levelTxt->setText(std::to_string(Globals::igracLevel));
-    xpPoeniTxt->setText(std::to_string(Globals::igracXP) + " / " + std::to_string(Globals::igracXPSledeciNivo));
-    bombeTxt->setText(std::to_string(sifra.DecryptInt(Globals::stanjeBomba)));
-    ledTxt->setText(std::to_string(sifra.DecryptInt(Globals::stanjeLed)));
-    zemljotresTxt->setText(std::to_string(sifra.DecryptInt(Globals::stanjeZemljotres)));
-    pomocTxt->setText(std::to_string(sifra.DecryptInt(Globals::stanjePomoc)));
-    igracTxt->setPlainText(Globals::igracIme);
-    if (!Globals::igracSlika.empty()) igracSlika->setImage(Globals::igracSlika);
+    skalaXP->setScale({PopunjenostXP(stanje().profil.ulogovanKaoGost, stanje().profil.igracXP, stanje().profil.igracXPSledeciNivo), 1});
+    coinsTxt->setText(std::to_string(sifra.DecryptInt(stanje().profil.coins)));
+    levelTxt->setText(std::to_string(stanje().profil.igracLevel));
+    xpPoeniTxt->setText(std::to_string(stanje().profil.igracXP) + " / " + std::to_string(stanje().profil.igracXPSledeciNivo));
+    bombeTxt->setText(std::to_string(sifra.DecryptInt(stanje().profil.stanjeBomba)));
+    ledTxt->setText(std::to_string(sifra.DecryptInt(stanje().profil.stanjeLed)));
+    zemljotresTxt->setText(std::to_string(sifra.DecryptInt(stanje().profil.stanjeZemljotres)));
+    pomocTxt->setText(std::to_string(sifra.DecryptInt(stanje().profil.stanjePomoc)));
+    igracTxt->setPlainText(stanje().profil.igracIme);
+    if (!stanje().profil.igracSlika.empty()) igracSlika->setImage(stanje().profil.igracSlika);
 }
 
 void Statistika::onDisable()
@@ -60,7 +60,7 @@ void Statistika::onDisable()
 
 void Statistika::SlikaClick()
 {
-    if (Globals::ulogovanKaoGost) return;
+    if (stanje().profil.ulogovanKaoGost) return;
     element().setActive(false);
     platform::Engine& e = engine();
     for (const char* ime : {"objOsnovni", "objKreiraj"})

@@ -1,5 +1,5 @@
 // Start values of the shared state and the constants that other screens rely on.
-#include "core/Globals.h"
+#include "core/Stanje.h"
 
 #include "core/Konst.h"
 #include "platform/BuildConfiguration.h"
@@ -12,17 +12,60 @@
 
 namespace {
 
-TEST(Globals, EveryLeaderboardStartsNeverDownloaded)
+TEST(Stanje, EveryLeaderboardStartsNeverDownloaded)
 {
-    EXPECT_EQ(Globals::vrijemeTabela.size(), 40u);
+    EXPECT_EQ(stanje().drustvo.vrijemeTabela.size(), 40u);
     for (const char* kod : {"EN", "NJ", "FR", "HR", "SR"}) {
         for (const char* tabela : {"11", "12", "13", "14", "21", "22", "23", "24"}) {
-            const auto it = Globals::vrijemeTabela.find(std::string(kod) + tabela);
-            ASSERT_NE(it, Globals::vrijemeTabela.end()) << kod << tabela;
+            const auto it = stanje().drustvo.vrijemeTabela.find(std::string(kod) + tabela);
+            ASSERT_NE(it, stanje().drustvo.vrijemeTabela.end()) << kod << tabela;
             EXPECT_EQ(it->second, -75.0f);
         }
     }
-    EXPECT_TRUE(Globals::dataTabela.empty());
+    EXPECT_TRUE(stanje().drustvo.dataTabela.empty());
+}
+
+// One reset brings every group back, start values that are not empty included, so no test inherits the
+// state an earlier one left.
+TEST(Stanje, ResetBringsEveryGroupBackToItsStartValues)
+{
+    Stanje& s = stanje();
+    s.tabla.rijec1 = "KUCA";
+    s.tabla.rijec2Pog = true;
+    s.tabla.dugme[5].x = 3;
+    s.tabla.jezik = "HR";
+    s.profil.igracIme = "Ana";
+    s.profil.ulogovan = true;
+    s.mec.tipIgreMP = 3;
+    s.mec.otvoriProdavnicu = true;
+    s.drustvo.vrijemeTabela["EN11"] = 12.0f;
+    s.drustvo.tipIgrePrijatelj = 1;
+    s.drustvo.vrijemeIzmedjuPrijatelja = 40;
+    s.veza.poruke.push_back(SaljiClass{{}, "x", true, 1.0f});
+    s.veza.primljeneUnikatnePoruke.push_back("y");
+    s.veza.sesijaBroj = 9;
+    s.uredjaj.prvoStartovanje = false;
+    s.uredjaj.zvukEfekti = 1;
+
+    s.reset();
+
+    EXPECT_TRUE(s.tabla.rijec1.empty());
+    EXPECT_FALSE(s.tabla.rijec2Pog);
+    EXPECT_EQ(s.tabla.dugme[5].x, 0);
+    EXPECT_TRUE(s.tabla.jezik.empty());
+    EXPECT_TRUE(s.profil.igracIme.empty());
+    EXPECT_FALSE(s.profil.ulogovan);
+    EXPECT_EQ(s.mec.tipIgreMP, 0);
+    EXPECT_FALSE(s.mec.otvoriProdavnicu);
+    EXPECT_EQ(s.drustvo.vrijemeTabela.at("EN11"), -75.0f);
+    EXPECT_EQ(s.drustvo.vrijemeTabela.size(), 40u);
+    EXPECT_EQ(s.drustvo.tipIgrePrijatelj, 2);
+    EXPECT_EQ(s.drustvo.vrijemeIzmedjuPrijatelja, -1);
+    EXPECT_TRUE(s.veza.poruke.empty());
+    EXPECT_TRUE(s.veza.primljeneUnikatnePoruke.empty());
+    EXPECT_EQ(s.veza.sesijaBroj, 0);
+    EXPECT_TRUE(s.uredjaj.prvoStartovanje);
+    EXPECT_EQ(s.uredjaj.zvukEfekti, 0);
 }
 
 }  // namespace
@@ -73,23 +116,23 @@ TEST(Konst, EncryptedValuesAreIntegerCiphertexts)
     EXPECT_FALSE(Konst::oglasRewarded().empty());
 }
 
-TEST(Globals, StartValuesComeFromTheBuildConfigurationAsCiphertext)
+TEST(Stanje, StartValuesComeFromTheBuildConfigurationAsCiphertext)
 {
     InstallBuildConfiguration();
-    Globals::Pokretanje();
+    stanje().Pokretanje();
     const auto& sifra = platform::ValueEncryptor::build();
     for (const std::string* zaliha :
-        {&Globals::stanjeBomba, &Globals::stanjeLed, &Globals::stanjeZemljotres, &Globals::stanjePomoc}) {
+        {&stanje().profil.stanjeBomba, &stanje().profil.stanjeLed, &stanje().profil.stanjeZemljotres, &stanje().profil.stanjePomoc}) {
         const std::optional<int> broj = sifra.tryDecryptInt(*zaliha);
         ASSERT_TRUE(broj.has_value()) << *zaliha;
         EXPECT_GE(*broj, 0);
     }
-    EXPECT_EQ(sifra.DecryptInt(Globals::stanjeBomba),
+    EXPECT_EQ(sifra.DecryptInt(stanje().profil.stanjeBomba),
         sifra.DecryptInt(platform::BuildConfiguration::shared().encrypted("stanjeBomba")));
-    const std::string adresa = sifra.tryDecryptString(Globals::bazaAdresaNOVA).value_or("");
+    const std::string adresa = sifra.tryDecryptString(stanje().veza.bazaAdresaNOVA).value_or("");
     ASSERT_FALSE(adresa.empty());
     EXPECT_EQ(adresa.back(), '/');
-    EXPECT_FALSE(sifra.tryDecryptString(Globals::bazaKljuc).value_or("").empty());
+    EXPECT_FALSE(sifra.tryDecryptString(stanje().veza.bazaKljuc).value_or("").empty());
 }
 
 }  // namespace
