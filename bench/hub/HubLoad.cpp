@@ -13,10 +13,9 @@
 // --publish-port puts the publisher on another node than the subscribers (a cluster's cross-node path).
 #include "PubSubWire.h"
 
+#include "common/Asio.h"
 #include "common/SecretFile.h"
 #include "common/Tickets.h"
-
-#include <asio.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -168,12 +167,12 @@ std::int64_t nowNanos()
 
 // One connection whose incoming stream is read on an io_context thread.
 struct Connection {
-    Connection(asio::io_context& io, Peer peer) : socket(io),
-                                                  cutter(peer) {}
+    Connection(boost::asio::io_context& io, Peer peer) : socket(io),
+                                                         cutter(peer) {}
 
     void readLoop()
     {
-        socket.async_read_some(asio::buffer(buffer), [this](const std::error_code& error, std::size_t n) {
+        socket.async_read_some(boost::asio::buffer(buffer), [this](const boost::system::error_code& error, std::size_t n) {
             if (error)
                 return;
             cutter.feed(
@@ -192,7 +191,7 @@ struct Connection {
         });
     }
 
-    asio::ip::tcp::socket socket;
+    boost::asio::ip::tcp::socket socket;
     MessageCutter cutter;
     std::array<char, 64 * 1024> buffer{};
     std::atomic<long> delivered{0};
@@ -208,13 +207,13 @@ public:
     explicit Readers(int threads)
     {
         for (int i = 0; i < threads; ++i) {
-            contexts_.push_back(std::make_unique<asio::io_context>(1));
-            guards_.emplace_back(asio::make_work_guard(*contexts_.back()));
+            contexts_.push_back(std::make_unique<boost::asio::io_context>(1));
+            guards_.emplace_back(boost::asio::make_work_guard(*contexts_.back()));
         }
     }
     ~Readers() { stop(); }
 
-    asio::io_context& next() { return *contexts_[next_++ % contexts_.size()]; }
+    boost::asio::io_context& next() { return *contexts_[next_++ % contexts_.size()]; }
     void start()
     {
         for (auto& io : contexts_)
@@ -231,8 +230,8 @@ public:
     }
 
 private:
-    std::vector<std::unique_ptr<asio::io_context>> contexts_;
-    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards_;
+    std::vector<std::unique_ptr<boost::asio::io_context>> contexts_;
+    std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> guards_;
     std::vector<std::thread> threads_;
     std::size_t next_ = 0;
 };
@@ -242,18 +241,18 @@ private:
 enum class Role { Subscriber,
     Publisher };
 
-std::unique_ptr<Connection> openConnection(asio::io_context& io, const Options& o, const PubSubWire& wire, const std::string& id,
+std::unique_ptr<Connection> openConnection(boost::asio::io_context& io, const Options& o, const PubSubWire& wire, const std::string& id,
     Role role = Role::Subscriber, unsigned short port = 0)
 {
     auto c = std::make_unique<Connection>(io, o.peer);
-    std::error_code error;
-    c->socket.connect({asio::ip::make_address("127.0.0.1"), port ? port : o.port}, error);
+    boost::system::error_code error;
+    c->socket.connect({boost::asio::ip::make_address("127.0.0.1"), port ? port : o.port}, error);
     if (error)
         fail("connect: " + error.message());
-    c->socket.set_option(asio::ip::tcp::no_delay(true));
+    c->socket.set_option(boost::asio::ip::tcp::no_delay(true));
     bool subscribes = role == Role::Subscriber || o.peer == Peer::Hub;
     std::string hello = wire.hello() + (subscribes ? wire.subscribe(id) : std::string()) + wire.ping();
-    asio::write(c->socket, asio::buffer(hello));
+    boost::asio::write(c->socket, boost::asio::buffer(hello));
     return c;
 }
 
@@ -289,9 +288,9 @@ long minDelivered(const std::vector<std::unique_ptr<Connection>>& subs)
 // Sends the fan-out payload in batches. A publisher closed by the server (a slow consumer of its own echo)
 // is opened again and counted, and the run goes on from what the subscribers actually received.
 struct Publisher {
-    Publisher(const Options& o, const PubSubWire& wire, asio::io_context& io) : o(o),
-                                                                                wire(wire),
-                                                                                io(io)
+    Publisher(const Options& o, const PubSubWire& wire, boost::asio::io_context& io) : o(o),
+                                                                                       wire(wire),
+                                                                                       io(io)
     {
         std::string prefix = wire.payloadPrefix("p");
         std::string payload = prefix;
@@ -302,7 +301,7 @@ struct Publisher {
     void reopen()
     {
         if (conn) {
-            std::error_code ignored;
+            boost::system::error_code ignored;
             conn->socket.close(ignored);
             retired.push_back(std::move(conn));
         }
@@ -329,8 +328,8 @@ struct Publisher {
             buffer.clear();
             for (long i = 0; i < n; ++i)
                 buffer += frame;
-            std::error_code error;
-            asio::write(conn->socket, asio::buffer(buffer), error);
+            boost::system::error_code error;
+            boost::asio::write(conn->socket, boost::asio::buffer(buffer), error);
             if (error) {
                 ++reopened;
                 reopen();
@@ -359,7 +358,7 @@ struct Publisher {
 
     const Options& o;
     const PubSubWire& wire;
-    asio::io_context& io;
+    boost::asio::io_context& io;
     std::string frame;
     std::unique_ptr<Connection> conn;
     std::vector<std::unique_ptr<Connection>> retired;  // closed; their read handlers may still be queued
@@ -444,7 +443,7 @@ public:
             for (int i = 0; i < o_.attackers; ++i) {
                 prConns_.push_back(openConnection(readers_.next(), o_, wire, "pr" + std::to_string(i)));
                 std::string channel = "__SUB__Tessarion|gst_pr" + std::to_string(i) + "|EN__ENDSUB__";
-                asio::write(prConns_.back()->socket, asio::buffer(channel));
+                boost::asio::write(prConns_.back()->socket, boost::asio::buffer(channel));
                 prConns_.back()->readLoop();
             }
             readers_.start();
@@ -469,16 +468,16 @@ public:
 private:
     void raw(const std::string& first, int receiveBuffer, const char* from)
     {
-        auto socket = std::make_unique<asio::ip::tcp::socket>(io_);
-        std::error_code error;
-        socket->open(asio::ip::tcp::v4(), error);
+        auto socket = std::make_unique<boost::asio::ip::tcp::socket>(io_);
+        boost::system::error_code error;
+        socket->open(boost::asio::ip::tcp::v4(), error);
         if (receiveBuffer)
-            socket->set_option(asio::socket_base::receive_buffer_size(receiveBuffer), error);
-        socket->bind({asio::ip::make_address(from), 0}, error);
-        socket->connect({asio::ip::make_address("127.0.0.1"), o_.port}, error);
+            socket->set_option(boost::asio::socket_base::receive_buffer_size(receiveBuffer), error);
+        socket->bind({boost::asio::ip::make_address(from), 0}, error);
+        socket->connect({boost::asio::ip::make_address("127.0.0.1"), o_.port}, error);
         if (error)
             return;
-        asio::write(*socket, asio::buffer(first), error);
+        boost::asio::write(*socket, boost::asio::buffer(first), error);
         if (!error) {
             sockets_.push_back(std::move(socket));
             ++open_;
@@ -487,15 +486,15 @@ private:
     void flood(const std::string& id)
     {
         PubSubWire wire(Peer::Hub);
-        asio::io_context io;
+        boost::asio::io_context io;
         const std::string subscription = "__SUB__IS_FMatchFL|gst_" + id + "__ENDSUB__";
         // On loopback the hub's reset of a closed flooder empties the flooder's own send queue on the hub's
         // processor time, which a remote attacker's kernel would do on its own machine: keep that queue
         // small, so that the figures show what the hub itself spends.
         auto open = [&] {
             auto c = openConnection(io, o_, wire, id);
-            c->socket.set_option(asio::socket_base::send_buffer_size(64 * 1024));
-            asio::write(c->socket, asio::buffer(subscription));
+            c->socket.set_option(boost::asio::socket_base::send_buffer_size(64 * 1024));
+            boost::asio::write(c->socket, boost::asio::buffer(subscription));
             c->socket.non_blocking(true);
             return c;
         };
@@ -509,17 +508,17 @@ private:
         while (running_) {
             if (unsent.empty())
                 unsent = batch;
-            std::error_code error;
-            std::size_t sent = conn->socket.write_some(asio::buffer(unsent.data(), unsent.size()), error);
+            boost::system::error_code error;
+            std::size_t sent = conn->socket.write_some(boost::asio::buffer(unsent.data(), unsent.size()), error);
             unsent.remove_prefix(error ? 0 : sent);
             // Its own echo is read and dropped, so only the silent subscribers hold output.
             std::size_t read = 0;
-            std::error_code readError;
-            while (std::size_t n = conn->socket.read_some(asio::buffer(sink), readError))
+            boost::system::error_code readError;
+            while (std::size_t n = conn->socket.read_some(boost::asio::buffer(sink), readError))
                 read += n;
-            if (error == asio::error::would_block)
+            if (error == boost::asio::error::would_block)
                 error.clear();
-            if (readError != asio::error::would_block)
+            if (readError != boost::asio::error::would_block)
                 error = error ? error : readError;
             if (error) {
                 conn = open();
@@ -537,9 +536,9 @@ private:
         while (running_) {
             long alive = 0;
             for (auto& socket : sockets_) {
-                std::error_code error;
+                boost::system::error_code error;
                 if (socket->is_open())
-                    asio::write(*socket, asio::buffer("x", 1), error);
+                    boost::asio::write(*socket, boost::asio::buffer("x", 1), error);
                 if (error || !socket->is_open()) {
                     if (socket->is_open())
                         socket->close(error);
@@ -559,17 +558,17 @@ private:
         for (int i = 0; i < 100; ++i)
             batch += wire.publish("PR");
         while (running_) {
-            std::error_code error;
-            asio::write(c.socket, asio::buffer(batch), error);
+            boost::system::error_code error;
+            boost::asio::write(c.socket, boost::asio::buffer(batch), error);
             if (error)
                 return;
         }
     }
 
     const Options& o_;
-    asio::io_context io_;
+    boost::asio::io_context io_;
     Readers readers_;
-    std::vector<std::unique_ptr<asio::ip::tcp::socket>> sockets_;
+    std::vector<std::unique_ptr<boost::asio::ip::tcp::socket>> sockets_;
     std::vector<std::unique_ptr<Connection>> prConns_;
     std::vector<std::thread> threads_;
     std::atomic<bool> running_{true};
@@ -607,7 +606,7 @@ void latency(const Options& o)
         // A cluster joins the subscriber's channel asynchronously: wait until a payload crosses.
         std::string probe = wire.publish(prefix + std::to_string(nowNanos()) + "|");
         waitFor([&] {
-            asio::write(pub->socket, asio::buffer(probe));
+            boost::asio::write(pub->socket, boost::asio::buffer(probe));
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             return subs[0]->delivered.load() > 0;
         },
@@ -627,8 +626,8 @@ void latency(const Options& o)
         std::string payload = prefix + std::to_string(nowNanos()) + "|";
         payload.resize(std::max<std::size_t>(o.size, payload.size()), 'x');
         std::string frame = wire.publish(payload);
-        std::error_code error;
-        asio::write(pub->socket, asio::buffer(frame), error);
+        boost::system::error_code error;
+        boost::asio::write(pub->socket, boost::asio::buffer(frame), error);
         if (error)
             break;
     }
@@ -707,13 +706,13 @@ void pairs(const Options& o)
     std::vector<std::unique_ptr<Connection>> searchers;
     for (int i = 0; i < o.searchers; ++i) {
         auto c = std::make_unique<Connection>(readers.next(), Peer::Hub);
-        std::error_code error;
-        c->socket.connect({asio::ip::make_address("127.0.0.1"), o.ports[i % o.ports.size()]}, error);
+        boost::system::error_code error;
+        c->socket.connect({boost::asio::ip::make_address("127.0.0.1"), o.ports[i % o.ports.size()]}, error);
         if (error)
             fail("connect: " + error.message());
         std::string id = "gst_s" + std::to_string(i);
         std::string hello = "__SUB__IS_CMatchEN|" + id + "|10__ENDSUB____J2P__BIEN__J3K__";
-        asio::write(c->socket, asio::buffer(hello));
+        boost::asio::write(c->socket, boost::asio::buffer(hello));
         c->readLoop();
         searchers.push_back(std::move(c));
     }
@@ -728,7 +727,7 @@ void pairs(const Options& o)
     auto t0 = Clock::now();
     for (int i = 0; i < o.searchers; ++i) {
         std::string request = "__J2P__MO|gst_s" + std::to_string(i) + "|10|30__J3K__";
-        asio::write(searchers[i]->socket, asio::buffer(request));
+        boost::asio::write(searchers[i]->socket, boost::asio::buffer(request));
     }
     waitFor([&] { return minDelivered(searchers) >= 1; }, 60, "pairings");
     double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -755,18 +754,18 @@ struct SubscribeRound {
 SubscribeRound subscribeRound(const Options& o, const tessarion::servers::Tickets* tickets, const std::string& from,
     const std::string& idPrefix)
 {
-    asio::io_context io;
-    std::vector<std::unique_ptr<asio::ip::tcp::socket>> sockets;
+    boost::asio::io_context io;
+    std::vector<std::unique_ptr<boost::asio::ip::tcp::socket>> sockets;
     std::vector<std::string> first;
     const long long now = std::chrono::duration_cast<std::chrono::seconds>(
         std::chrono::system_clock::now().time_since_epoch())
                               .count();
     for (int i = 0; i < o.connections; ++i) {
-        auto socket = std::make_unique<asio::ip::tcp::socket>(io);
-        std::error_code error;
-        socket->open(asio::ip::tcp::v4(), error);
-        socket->bind({asio::ip::make_address(from), 0}, error);
-        socket->connect({asio::ip::make_address("127.0.0.1"), o.port}, error);
+        auto socket = std::make_unique<boost::asio::ip::tcp::socket>(io);
+        boost::system::error_code error;
+        socket->open(boost::asio::ip::tcp::v4(), error);
+        socket->bind({boost::asio::ip::make_address(from), 0}, error);
+        socket->connect({boost::asio::ip::make_address("127.0.0.1"), o.port}, error);
         if (error)
             fail("connect: " + error.message());
         sockets.push_back(std::move(socket));
@@ -780,14 +779,14 @@ SubscribeRound subscribeRound(const Options& o, const tessarion::servers::Ticket
     double cpuBefore = cpuSeconds(o.serverPid);
     auto t0 = Clock::now();
     for (int i = 0; i < o.connections; ++i)
-        asio::write(*sockets[i], asio::buffer(first[i]));
+        boost::asio::write(*sockets[i], boost::asio::buffer(first[i]));
     std::string got;
     for (auto& socket : sockets) {
         got.clear();
         std::array<char, 256> chunk{};
         while (got.find("__J3K__") == std::string::npos) {
-            std::error_code error;
-            std::size_t n = socket->read_some(asio::buffer(chunk), error);
+            boost::system::error_code error;
+            std::size_t n = socket->read_some(boost::asio::buffer(chunk), error);
             if (error)
                 fail("a subscription was refused or dropped: " + error.message());
             got.append(chunk.data(), n);

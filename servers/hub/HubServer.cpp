@@ -34,7 +34,7 @@ constexpr std::size_t maxFlushBytes = 64 * 1024 * 1024;
 
 }  // namespace
 
-HubServer::HubServer(asio::io_context& io, Options options)
+HubServer::HubServer(boost::asio::io_context& io, Options options)
     : io_(io),
       options_(std::move(options)),
       acceptor_(io),
@@ -49,22 +49,22 @@ HubServer::HubServer(asio::io_context& io, Options options)
 {
 }
 
-std::error_code HubServer::start()
+boost::system::error_code HubServer::start()
 {
-    std::error_code error;
-    asio::ip::address address = asio::ip::make_address(options_.bind, error);
+    boost::system::error_code error;
+    boost::asio::ip::address address = boost::asio::ip::make_address(options_.bind, error);
     if (error)
         return error;
-    asio::ip::tcp::endpoint endpoint(address, static_cast<unsigned short>(options_.port));
+    boost::asio::ip::tcp::endpoint endpoint(address, static_cast<unsigned short>(options_.port));
     acceptor_.open(endpoint.protocol(), error);
     if (!error)
-        acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true), error);
+        acceptor_.set_option(boost::asio::ip::tcp::acceptor::reuse_address(true), error);
     if (!error)
         acceptor_.bind(endpoint, error);
     if (!error)
-        acceptor_.listen(asio::socket_base::max_listen_connections, error);
+        acceptor_.listen(boost::asio::socket_base::max_listen_connections, error);
     if (error) {
-        std::error_code ignored;
+        boost::system::error_code ignored;
         acceptor_.close(ignored);
         return error;
     }
@@ -82,7 +82,7 @@ std::error_code HubServer::start()
 
 unsigned short HubServer::port() const
 {
-    std::error_code error;
+    boost::system::error_code error;
     return acceptor_.local_endpoint(error).port();
 }
 
@@ -92,7 +92,7 @@ void HubServer::stop()
         return;
     stopped_ = true;
     Log::info("shutting down (" + std::to_string(sessions_.size()) + " clients)");
-    std::error_code ignored;
+    boost::system::error_code ignored;
     acceptor_.close(ignored);
     sweepTimer_.cancel();
     acceptRetry_.cancel();
@@ -113,33 +113,33 @@ void HubServer::stop()
 
 void HubServer::accept()
 {
-    acceptor_.async_accept([this](const std::error_code& error, asio::ip::tcp::socket socket) {
+    acceptor_.async_accept([this](const boost::system::error_code& error, boost::asio::ip::tcp::socket socket) {
         onAccepted(error, std::move(socket));
     });
 }
 
-void HubServer::onAccepted(const std::error_code& error, asio::ip::tcp::socket socket)
+void HubServer::onAccepted(const boost::system::error_code& error, boost::asio::ip::tcp::socket socket)
 {
-    if (stopped_ || error == asio::error::operation_aborted)
+    if (stopped_ || error == boost::asio::error::operation_aborted)
         return;
     if (error) {
         // Typically out of file descriptors: wait a little instead of spinning.
         Log::warn("accept failed: " + error.message());
         acceptRetry_.expires_after(std::chrono::milliseconds(100));
-        acceptRetry_.async_wait([this](const std::error_code& waitError) {
+        acceptRetry_.async_wait([this](const boost::system::error_code& waitError) {
             if (!waitError && !stopped_)
                 accept();
         });
         return;
     }
-    std::error_code ignored;
-    const asio::ip::tcp::endpoint peer = socket.remote_endpoint(ignored);
+    boost::system::error_code ignored;
+    const boost::asio::ip::tcp::endpoint peer = socket.remote_endpoint(ignored);
     if (!options_.proxyProtocol) {
         admit(std::move(socket), peer);
     } else {
         // The client is known once the proxy's header has come; until then the connection counts nowhere.
         auto reader = ProxyHeaderReader::start(std::move(socket), options_.frameTimeout,
-            [this, peer](asio::ip::tcp::socket socket, std::optional<asio::ip::tcp::endpoint> client,
+            [this, peer](boost::asio::ip::tcp::socket socket, std::optional<boost::asio::ip::tcp::endpoint> client,
                 std::string_view why) {
                 readingHeaders_.erase(peer);
                 if (client) return admit(std::move(socket), *client);
@@ -150,7 +150,7 @@ void HubServer::onAccepted(const std::error_code& error, asio::ip::tcp::socket s
     accept();
 }
 
-void HubServer::admit(asio::ip::tcp::socket socket, const asio::ip::tcp::endpoint& client)
+void HubServer::admit(boost::asio::ip::tcp::socket socket, const boost::asio::ip::tcp::endpoint& client)
 {
     std::string address = client.address().to_string();
     auto fromAddress = perAddress_.find(address);
@@ -171,9 +171,9 @@ void HubServer::admit(asio::ip::tcp::socket socket, const asio::ip::tcp::endpoin
     }
 }
 
-void HubServer::refuse(asio::ip::tcp::socket& socket, const asio::ip::tcp::endpoint& remote, std::string_view why)
+void HubServer::refuse(boost::asio::ip::tcp::socket& socket, const boost::asio::ip::tcp::endpoint& remote, std::string_view why)
 {
-    std::error_code ignored;
+    boost::system::error_code ignored;
     // Counted by the reason without its figure, so that a summary adds up one kind of refusal.
     std::string_view reason = why.substr(0, why.find(" ("));
     log_.event(servers::LogLevel::Warn, "refused", reason,
@@ -215,7 +215,7 @@ void HubServer::scheduleFlush(std::shared_ptr<Session> session)
     if (flushPosted_)
         return;
     flushPosted_ = true;
-    asio::post(io_, [this] { flushAll(); });
+    boost::asio::post(io_, [this] { flushAll(); });
 }
 
 void HubServer::flushAll()
@@ -226,7 +226,7 @@ void HubServer::flushAll()
     // each get one write of many turns' frames instead of one write per turn.
     if (continuing_ > 0 && !flushSoon_ && queuedSinceFlush_ < maxFlushBytes &&
         now - lastFlushEnd_ < std::min<Session::Clock::duration>(relayPerFlush * lastFlushCost_, maxFlushDelay)) {
-        asio::post(io_, [this] { flushAll(); });
+        boost::asio::post(io_, [this] { flushAll(); });
         return;
     }
     flushPosted_ = false;
@@ -250,7 +250,7 @@ void HubServer::pauseReading(std::shared_ptr<Session> session, Session::Clock::t
 void HubServer::armResumeTimer()
 {
     resumeTimer_.expires_after(std::chrono::milliseconds(50));
-    resumeTimer_.async_wait([this](const std::error_code& error) {
+    resumeTimer_.async_wait([this](const boost::system::error_code& error) {
         if (!error && !stopped_)
             resumeDue();
     });
@@ -276,7 +276,7 @@ void HubServer::countDelivery()
     // The shared counter is an atomic, whose every increment would wait for the copies before it: it is
     // brought up to date once per turn of the loop instead of once per delivery.
     if (deliveriesCounted_ == deliveries_ - 1) {
-        asio::post(io_, [this] {
+        boost::asio::post(io_, [this] {
             static servers::Metrics::Counter& delivered =
                 servers::Metrics::counter("tessarion_hub_deliveries_total", "Payloads handed to connections to send.");
             delivered.add(deliveries_ - deliveriesCounted_);
@@ -294,7 +294,7 @@ void HubServer::charge(std::size_t bytes)
     // Trimmed after the current routing step: closing sessions while a channel is being relayed to is safe,
     // but sorting them once per step is cheaper than once per frame delivered.
     trimPosted_ = true;
-    asio::post(io_, [this] { trimOutput(); });
+    boost::asio::post(io_, [this] { trimOutput(); });
 }
 
 void HubServer::outputGrew(std::size_t bytes)
@@ -361,7 +361,7 @@ void HubServer::forget(ClientId id, std::string_view reason)
     log_.event(servers::LogLevel::Info, "disconnect", reason,
         "disconnect #" + std::to_string(id) + ": " + std::string(reason) + " (clients: " +
             std::to_string(sessions_.size() - 1) + ")");
-    asio::post(io_, [this, id] {
+    boost::asio::post(io_, [this, id] {
         hub_.disconnect(id);
         auto found = sessions_.find(id);
         if (found == sessions_.end())
@@ -377,7 +377,7 @@ void HubServer::closeLater(std::shared_ptr<Session> session)
 {
     toClose_.push_back(std::move(session));
     if (toClose_.size() == 1)
-        asio::post(io_, [this] { closeSome(); });
+        boost::asio::post(io_, [this] { closeSome(); });
 }
 
 void HubServer::closeSome()
@@ -390,13 +390,13 @@ void HubServer::closeSome()
         toClose_.pop_front();
     }
     if (!toClose_.empty())
-        asio::post(io_, [this] { closeSome(); });
+        boost::asio::post(io_, [this] { closeSome(); });
 }
 
 void HubServer::scheduleSweep()
 {
     sweepTimer_.expires_after(sweepInterval(std::min(options_.idleTimeout, options_.frameTimeout)));
-    sweepTimer_.async_wait([this](const std::error_code& error) {
+    sweepTimer_.async_wait([this](const boost::system::error_code& error) {
         if (error || stopped_)
             return;
         sweepIdle();

@@ -9,7 +9,7 @@
 #include "ProxyHeaderReader.h"
 #include "Session.h"
 
-#include <asio.hpp>
+#include "common/Asio.h"
 
 #include <array>
 #include <chrono>
@@ -19,7 +19,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -54,10 +53,10 @@ public:
         std::optional<Cluster::Options> cluster;
     };
 
-    HubServer(asio::io_context& io, Options options);
+    HubServer(boost::asio::io_context& io, Options options);
 
     // Binds and listens, then starts accepting and the idle sweep. Returns the failure, if any.
-    std::error_code start();
+    boost::system::error_code start();
     // The port actually listened on.
     unsigned short port() const;
     // Stops accepting and closes every connection; io_context::run() then returns once handlers drain.
@@ -90,13 +89,13 @@ public:
 
 private:
     void accept();
-    void onAccepted(const std::error_code& error, asio::ip::tcp::socket socket);
+    void onAccepted(const boost::system::error_code& error, boost::asio::ip::tcp::socket socket);
     // Serves a connection from client, or refuses it at the connection limits.
-    void admit(asio::ip::tcp::socket socket, const asio::ip::tcp::endpoint& client);
+    void admit(boost::asio::ip::tcp::socket socket, const boost::asio::ip::tcp::endpoint& client);
     void scheduleSweep();
     void sweepIdle();
     // Closes the socket at once and logs why it was not served.
-    void refuse(asio::ip::tcp::socket& socket, const asio::ip::tcp::endpoint& remote, std::string_view why);
+    void refuse(boost::asio::ip::tcp::socket& socket, const boost::asio::ip::tcp::endpoint& remote, std::string_view why);
     void flushAll();
     // Counts one payload handed to a session.
     void countDelivery();
@@ -108,19 +107,19 @@ private:
     void resumeDue();
     void closeSome();
 
-    asio::io_context& io_;
+    boost::asio::io_context& io_;
     Options options_;
-    asio::ip::tcp::acceptor acceptor_;
-    asio::steady_timer sweepTimer_;
-    asio::steady_timer acceptRetry_;
-    asio::steady_timer resumeTimer_;
+    boost::asio::ip::tcp::acceptor acceptor_;
+    boost::asio::steady_timer sweepTimer_;
+    boost::asio::steady_timer acceptRetry_;
+    boost::asio::steady_timer resumeTimer_;
     std::vector<std::pair<Session::Clock::time_point, std::shared_ptr<Session>>> paused_;
     Hub hub_;
     std::unique_ptr<Cluster> cluster_;
     std::unordered_map<ClientId, std::shared_ptr<Session>> sessions_;
     std::unordered_map<std::string, int> perAddress_;
     // Connections whose PROXY header is still coming, by the proxy's end of them.
-    std::map<asio::ip::tcp::endpoint, std::shared_ptr<ProxyHeaderReader>> readingHeaders_;
+    std::map<boost::asio::ip::tcp::endpoint, std::shared_ptr<ProxyHeaderReader>> readingHeaders_;
     ClientId nextId_ = 1;
     std::vector<std::shared_ptr<Session>> toFlush_;
     std::deque<std::shared_ptr<Session>> toClose_;

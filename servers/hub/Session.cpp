@@ -25,8 +25,8 @@ constexpr std::size_t urgentOutput = 256 * 1024;
 
 }  // namespace
 
-Session::Session(HubServer& server, asio::ip::tcp::socket socket, ClientId id, Limits limits,
-    const asio::ip::tcp::endpoint& client)
+Session::Session(HubServer& server, boost::asio::ip::tcp::socket socket, ClientId id, Limits limits,
+    const boost::asio::ip::tcp::endpoint& client)
     : server_(server),
       limits_(limits),
       socket_(std::move(socket)),
@@ -39,13 +39,13 @@ Session::Session(HubServer& server, asio::ip::tcp::socket socket, ClientId id, L
 
 void Session::start(const KeepAlive& keepAlive)
 {
-    std::error_code ignored;
-    socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
+    boost::system::error_code ignored;
+    socket_.set_option(boost::asio::ip::tcp::no_delay(true), ignored);
     // A fixed kernel send buffer instead of one that grows to megabytes: a thousand connections that do not
     // read would otherwise hold gigabytes of kernel memory and push every connection of the machine into
     // the kernel's memory pressure. What does not fit waits in the output (bounded, see deliver()).
-    socket_.set_option(asio::socket_base::send_buffer_size(limits_.kernelSendBuffer), ignored);
-    socket_.set_option(asio::socket_base::receive_buffer_size(limits_.kernelReceiveBuffer), ignored);
+    socket_.set_option(boost::asio::socket_base::send_buffer_size(limits_.kernelSendBuffer), ignored);
+    socket_.set_option(boost::asio::socket_base::receive_buffer_size(limits_.kernelReceiveBuffer), ignored);
     applyKeepAlive(socket_, keepAlive);
     socket_.non_blocking(true, ignored);
     waitForInput();
@@ -55,11 +55,11 @@ void Session::waitForInput()
 {
     // Waiting for readiness instead of reading into a buffer of our own keeps idle connections small: all
     // sessions read into the server's one scratch buffer when data is there.
-    socket_.async_wait(asio::ip::tcp::socket::wait_read,
-        [self = shared_from_this()](const std::error_code& error) { self->onReadable(error); });
+    socket_.async_wait(boost::asio::ip::tcp::socket::wait_read,
+        [self = shared_from_this()](const boost::system::error_code& error) { self->onReadable(error); });
 }
 
-void Session::onReadable(const std::error_code& error)
+void Session::onReadable(const boost::system::error_code& error)
 {
     if (closed_)
         return;
@@ -70,11 +70,11 @@ void Session::onReadable(const std::error_code& error)
     turnEnds_ = Clock::now() + limits_.maxTurn;
     std::span<char> scratch = server_.scratch();
     for (int i = 0; i < maxReadsPerWakeup; ++i) {
-        std::error_code readError;
-        std::size_t n = socket_.read_some(asio::buffer(scratch.data(), scratch.size()), readError);
-        if (readError == asio::error::would_block || readError == asio::error::try_again)
+        boost::system::error_code readError;
+        std::size_t n = socket_.read_some(boost::asio::buffer(scratch.data(), scratch.size()), readError);
+        if (readError == boost::asio::error::would_block || readError == boost::asio::error::try_again)
             break;
-        if (readError == asio::error::eof) {
+        if (readError == boost::asio::error::eof) {
             close("closed by peer");
             return;
         }
@@ -127,7 +127,7 @@ bool Session::take(std::string_view bytes)
     if (turnOver) {
         // Behind the handlers already due, so every other ready connection is read first.
         server_.inputContinues();
-        asio::post(socket_.get_executor(), [self = shared_from_this()] {
+        boost::asio::post(socket_.get_executor(), [self = shared_from_this()] {
             self->server_.inputResumed();
             self->goOn();
         });
@@ -259,7 +259,7 @@ void Session::writeOut()
         if (sent < 0 || static_cast<std::size_t>(sent) < total) {
             // The kernel's buffer is full: the rest goes when the peer has read some.
             waitingToWrite_ = true;
-            socket_.async_wait(asio::ip::tcp::socket::wait_write, [self = shared_from_this()](const std::error_code& error) {
+            socket_.async_wait(boost::asio::ip::tcp::socket::wait_write, [self = shared_from_this()](const boost::system::error_code& error) {
                 self->waitingToWrite_ = false;
                 if (self->closed_)
                     return;
@@ -334,13 +334,13 @@ void Session::close(std::string_view reason)
 
 void Session::closeSocket()
 {
-    std::error_code ignored;
+    boost::system::error_code ignored;
     // Output still waiting means a peer that does not read: reset the connection, so that the kernel does
     // not keep what it holds for it while trying to deliver it after the close.
     if (resetOnClose_)
-        socket_.set_option(asio::socket_base::linger(true, 0), ignored);
+        socket_.set_option(boost::asio::socket_base::linger(true, 0), ignored);
     else
-        socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        socket_.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
     socket_.close(ignored);
 }
 

@@ -6,7 +6,7 @@
 #include "KeepAlive.h"
 #include "OutputPool.h"
 
-#include <asio.hpp>
+#include "common/Asio.h"
 
 #include <chrono>
 #include <memory>
@@ -40,8 +40,8 @@ public:
     };
 
     // client: the connection's peer, or the client a proxy's header named.
-    Session(HubServer& server, asio::ip::tcp::socket socket, ClientId id, Limits limits,
-        const asio::ip::tcp::endpoint& client);
+    Session(HubServer& server, boost::asio::ip::tcp::socket socket, ClientId id, Limits limits,
+        const boost::asio::ip::tcp::endpoint& client);
 
     // Turns keep-alive on and starts waiting for input. The session keeps itself alive through its pending
     // operations.
@@ -81,7 +81,7 @@ public:
 
 private:
     void waitForInput();
-    void onReadable(const std::error_code& error);
+    void onReadable(const boost::system::error_code& error);
     // Writes until the output is empty or the kernel takes no more (then waits for writability).
     void writeOut();
     // Drops the first `bytes` of the output: they were written.
@@ -123,7 +123,7 @@ private:
     std::size_t first_ = 0;
     std::size_t sentOfFirst_ = 0;
 
-    asio::ip::tcp::socket socket_;
+    boost::asio::ip::tcp::socket socket_;
     ClientId id_;
     Clock::time_point windowStart_ = Clock::now();
     Clock::time_point turnEnds_;

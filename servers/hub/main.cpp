@@ -162,9 +162,9 @@ int main(int argc, char** argv)
     options.keepAlive.interval = std::chrono::seconds(keepAliveInterval);
 
     servers::raiseDescriptorLimit();
-    asio::io_context io(1);
+    boost::asio::io_context io(1);
     hubserver::HubServer server(io, options);
-    if (std::error_code error = server.start()) {
+    if (boost::system::error_code error = server.start()) {
         servers::Log::error("cannot listen on " + options.bind + ":" + std::to_string(options.port) + ": " +
             error.message());
         return 1;
@@ -179,7 +179,7 @@ int main(int argc, char** argv)
         metrics = std::move(*opened);
         servers::Log::info("metrics on 127.0.0.1:" + std::to_string(metrics->port()));
     }
-    servers::ShutdownSignal shutdown([&](int) { asio::post(io, [&] { server.stop(); }); });
+    servers::ShutdownSignal shutdown([&](int) { boost::asio::post(io, [&] { server.stop(); }); });
     io.run();
     servers::Log::info("stopped");
     return 0;

@@ -1,4 +1,4 @@
-// The screen catalogue: one registration per screen; the game's screens join here as they land.
+// The screen catalogue: every screen of the game registered in one place, and the demo player the flags ask for.
 #include "app/ScreenCatalog.h"
 
 #include <cctype>

@@ -23,12 +23,13 @@
 #include "platform/Random.h"
 #include "platform/ValueEncryptor.h"
 #include "sound/Zvuk.h"
+#include "platform/Log.h"
 
 namespace {
 
 int fail(const std::string& message)
 {
-    std::fprintf(stderr, "tessarion: %s\n", message.c_str());
+    platform::logLine(platform::LogKind::Error, message);
     return 1;
 }
 
@@ -40,7 +41,7 @@ int main(int argc, char** argv)
     const std::future<void> httpLibrary = platform::HttpClient::loadLibraryAhead();
     auto flags = app::parseFlags(std::vector<std::string>(argv + 1, argv + argc));
     if (!flags) {
-        std::fprintf(stderr, "tessarion: %s\n", flags.error().c_str());
+        platform::logLine(platform::LogKind::Error, flags.error());
         return 2;
     }
     if (flags->help) {
@@ -88,7 +89,7 @@ int main(int argc, char** argv)
             flags->dataDir);
         // Single player needs no server: a failure is told and the game goes on.
         if (!started)
-            std::fprintf(stderr, "tessarion: %s\n", started.error().c_str());
+            platform::logLine(platform::LogKind::Warning, started.error());
         else
             localServers = std::move(*started);
     }
@@ -100,7 +101,8 @@ int main(int argc, char** argv)
     Outbox::Zajednicki().PostaviCekanja({.prvo = 1, .najduze = static_cast<double>(flags->outboxWaitCap)});
     app::registerScreens(engine, *flags);
     const std::string first = flags->screen.empty() ? engine.screens().first() : flags->screen;
-    if (base::Status s = engine.loadScreenNow(first); !s) return fail(s.error());
+    // A screen that cannot start ends the game like any fatal error: through the shutdown below.
+    if (base::Status s = engine.loadScreenNow(first); !s) engine.stopWithError(s.error());
 
     platform::QuitSignal::install();
     for (std::int64_t frame = 0; !engine.quitting() && (flags->frames == 0 || frame < flags->frames); ++frame) {

@@ -43,10 +43,9 @@ platform::Routine Baza::PosaljiPoene(TabelaPoena tabela, int pobjeda)
 platform::Routine Baza::PosaljiData()
 {
     if (!RegistrovanIgrac()) co_return;
-    const Brojaci brojaci{sifra.DecryptInt(stanje().profil.coins), sifra.DecryptInt(stanje().profil.stanjeBomba),
-        sifra.DecryptInt(stanje().profil.stanjeLed), sifra.DecryptInt(stanje().profil.stanjeZemljotres),
-        sifra.DecryptInt(stanje().profil.stanjePomoc), stanje().profil.igracLevel,
-        stanje().profil.igracXP};
+    Brojaci brojaci{.coins = sifra.DecryptInt(stanje().profil.coins), .level = stanje().profil.igracLevel, .xp = stanje().profil.igracXP};
+    for (std::size_t i = 0; i < pojacanja.size(); ++i)
+        brojaci.zalihe[i] = sifra.DecryptInt(stanje().profil.*pojacanja[i].stanje);
     const auto upis = Upisi("addDataNovi", BazaUrl::ZaOutbox(sifra).addDataNovi(stanje().profil.igracID, brojaci), Zamjena::Da);
     co_await *upis;
 }

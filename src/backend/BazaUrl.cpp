@@ -121,7 +121,10 @@ std::string BazaUrl::addDataNovi(std::string_view id, const Brojaci& b) const
 {
     const std::string level = std::to_string(b.level);
     const std::string coins = std::to_string(b.coins);
-    return Privatno(Pocetak("addDataNovi.php", "ID", id) + "&c=" + coins + "&b=" + std::to_string(b.bombe) + "&l=" + std::to_string(b.led) + "&z=" + std::to_string(b.zemljotres) + "&p=" + std::to_string(b.pomoc) + "&xl=" + level + "&xp=" + std::to_string(b.xp) + "&h=" + Potpis(std::string(id) + level + coins));
+    std::string upit = Pocetak("addDataNovi.php", "ID", id) + "&c=" + coins;
+    for (std::size_t i = 0; i < pojacanja.size(); ++i)
+        upit += std::string("&") + pojacanja[i].parametar + "=" + std::to_string(b.zalihe[i]);
+    return Privatno(upit + "&xl=" + level + "&xp=" + std::to_string(b.xp) + "&h=" + Potpis(std::string(id) + level + coins));
 }
 
 std::string BazaUrl::addPoeni(std::string_view id, TabelaPoena tabela, int poeni, int pobjeda, std::string_view jezik,

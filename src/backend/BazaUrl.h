@@ -11,16 +11,17 @@
 #include "backend/RazlogPrijave.h"
 #include "backend/SesijaZahtjeva.h"
 #include "backend/TabelaPoena.h"
+#include "core/Pojacanja.h"
+
+#include <array>
 
 class ZasticeneVrijednosti;
 
 // The player's counters as one save sends them (plain values, decrypted by the caller).
 struct Brojaci {
     int coins = 0;
-    int bombe = 0;
-    int led = 0;
-    int zemljotres = 0;
-    int pomoc = 0;
+    // The power-up stocks in the order of `pojacanja`: bombe, led, zemljotres, pomoc.
+    std::array<int, pojacanja.size()> zalihe{};
     int level = 0;
     int xp = 0;
 };

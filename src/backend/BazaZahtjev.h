@@ -6,7 +6,7 @@
 #include "platform/AsyncOperation.h"
 #include "platform/HttpClient.h"
 #include "platform/HttpRequest.h"
-#include "platform/ServiceLog.h"
+#include "platform/Log.h"
 
 #include <memory>
 #include <optional>
@@ -42,8 +42,8 @@ public:
         if (zahtjev_ ? !zahtjev_->poll() : !upis_->has_value()) return false;
         if (potpisOdbijen() && !javljeno_) {
             javljeno_ = true;
-            platform::logServiceWarning("the backend refused this game's request signature: the game was built with "
-                                        "another signing key (bazaKljuc) than the server's");
+            platform::logLine(platform::LogKind::Warning, "the backend refused this game's request signature: the game was built with "
+                                                          "another signing key (bazaKljuc) than the server's");
         }
         return true;
     }

@@ -2,7 +2,7 @@
 #include "backend/Kupi.h"
 
 #include "backend/Drustvo.h"
-#include "backend/Elementi.h"
+#include "platform/LayoutBinder.h"
 #include "core/Stanje.h"
 #include "core/Konst.h"
 #include "platform/Button.h"
@@ -11,38 +11,32 @@
 #include "sound/Zvuk.h"
 
 namespace {
-constexpr const char* kRedovi[] = {"bombe", "led", "zemljotres", "pomoc"};
-
-std::string* Zaliha(Kupi::Stavka s)
-{
-    switch (s) {
-        case Kupi::Bomba: return &stanje().profil.stanjeBomba;
-        case Kupi::Led: return &stanje().profil.stanjeLed;
-        case Kupi::Zemljotres: return &stanje().profil.stanjeZemljotres;
-        case Kupi::Pomoc: return &stanje().profil.stanjePomoc;
-    }
-    return nullptr;
-}
+// The player's stock of row i.
+std::string& Zaliha(std::size_t i) { return stanje().profil.*pojacanja[i].stanje; }
 }  // namespace
 
 void Kupi::awake()
 {
-    Elementi n(element());
-    for (int i = 0; i < 4; ++i) {
-        const std::string red = kRedovi[i];
+    platform::LayoutBinder n(element());
+    for (std::size_t i = 0; i < pojacanja.size(); ++i) {
+        const std::string red = pojacanja[i].red;
         n(red + "Txt", kolicinaTxt[i]);
         n("cena_" + red + "Txt", cijenaTxt[i]);
         n("stanje_" + red + "Txt", stanjeTxt[i]);
         n(red + "BtnL", btnL[i]);
         n(red + "BtnD", btnD[i]);
-        btnL[i]->setAction([this, i] { Zvuk::Play(efekat::tipka); Promijeni(static_cast<Stavka>(i), minus); });
-        btnD[i]->setAction([this, i] { Zvuk::Play(efekat::tipka); Promijeni(static_cast<Stavka>(i), 0); });
     }
     n("kupiCoinsTxt", coinsTxt);
     n("kupiCoinsNaslovTxt", coinsNaslovTxt);
     n("kupiPorukaTxt", porukaTxt);
     n("resetBtn", resetBtn);
     n("kupiPotvrdi", kupiBtn);
+    if (n.failed()) return fail(n.message());
+    for (std::size_t i = 0; i < pojacanja.size(); ++i) {
+        const Pojacanje vrsta = pojacanja[i].vrsta;
+        btnL[i]->setAction([this, vrsta] { Zvuk::Play(efekat::tipka); Promijeni(vrsta, minus); });
+        btnD[i]->setAction([this, vrsta] { Zvuk::Play(efekat::tipka); Promijeni(vrsta, 0); });
+    }
     coinsMainTxt = engine().findComponent<platform::Label>("coinsTxt");
     resetBtn->setAction([this] { Zvuk::Play(efekat::tipka); Reset_Click(); });
     kupiBtn->setAction([this] { Kupi_Click(); });
@@ -51,7 +45,7 @@ void Kupi::awake()
 void Kupi::onEnable()
 {
     Drustvo::SakrijBaner();
-    for (int i = 0; i < 4; ++i) cijenaTxt[i]->setText(std::to_string(Cijena(static_cast<Stavka>(i))));
+    for (std::size_t i = 0; i < pojacanja.size(); ++i) cijenaTxt[i]->setText(std::to_string(Cijena(pojacanja[i].vrsta)));
     Drustvo::Prevedi(coinsNaslovTxt, "Kupi.Preostalo");
     Reset_Click();
 }
@@ -66,29 +60,21 @@ void Kupi::Poruka(const char* kljuc)
 
 void Kupi::onDisable() { Drustvo::PrikaziBaner(); }
 
-int Kupi::Cijena(Stavka s) const
-{
-    switch (s) {
-        case Bomba: return sifra.DecryptInt(Konst::cijenaBomba());
-        case Led: return sifra.DecryptInt(Konst::cijenaLed());
-        case Zemljotres: return sifra.DecryptInt(Konst::cijenaZemljotres());
-        case Pomoc: return sifra.DecryptInt(Konst::cijenaPomoc());
-    }
-    return 0;
-}
+int Kupi::Cijena(Pojacanje vrsta) const { return sifra.DecryptInt(Konst::cijena(vrsta)); }
 
-void Kupi::Promijeni(Stavka s, int smjer)
+void Kupi::Promijeni(Pojacanje vrsta, int smjer)
 {
+    const auto s = static_cast<std::size_t>(vrsta);
     if (smjer == minus) {
         if (kolicina[s] <= 0) return;
-        trenutniCoins += Cijena(s);
+        trenutniCoins += Cijena(vrsta);
         kolicina[s] -= 1;
         Poruka("");
-    } else if (trenutniCoins < Cijena(s)) {
+    } else if (trenutniCoins < Cijena(vrsta)) {
         Poruka("Kupi.NemaCoina");
         return;
     } else {
-        trenutniCoins -= Cijena(s);
+        trenutniCoins -= Cijena(vrsta);
         kolicina[s] += 1;
         Poruka("");
     }
@@ -108,9 +94,9 @@ void Kupi::Reset_Click()
 void Kupi::IspisiKolicinu()
 {
     const std::string imas = Drustvo::Prevod("Kupi.Imas");
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < pojacanja.size(); ++i) {
         kolicinaTxt[i]->setText(std::to_string(kolicina[i]));
-        stanjeTxt[i]->setText(imas + " " + std::to_string(sifra.DecryptInt(*Zaliha(static_cast<Stavka>(i)))));
+        stanjeTxt[i]->setText(imas + " " + std::to_string(sifra.DecryptInt(Zaliha(i))));
     }
     coinsTxt->setText(std::to_string(trenutniCoins));
 }
@@ -118,10 +104,10 @@ void Kupi::IspisiKolicinu()
 void Kupi::ProvjeriStanje()
 {
     bool ima = false, imaPlus = false;
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < pojacanja.size(); ++i) {
         btnL[i]->setUsable(kolicina[i] > 0);
         // Beyond the coins it stays tappable, to say why it adds nothing, but shows faded.
-        btnD[i]->element().setAlpha(trenutniCoins >= Cijena(static_cast<Stavka>(i)) ? 1.0f : 0.45f);
+        btnD[i]->element().setAlpha(trenutniCoins >= Cijena(pojacanja[i].vrsta) ? 1.0f : 0.45f);
         ima = ima || kolicina[i] != 0;
         imaPlus = imaPlus || kolicina[i] > 0;
     }
@@ -139,7 +125,7 @@ void Kupi::Kupi_Click()
 platform::Routine Kupi::KupiIzabrano()
 {
     stanje().profil.coins = sifra.EncryptInt(trenutniCoins);
-    for (int i = 0; i < 4; ++i) sifra.Promijeni(*Zaliha(static_cast<Stavka>(i)), kolicina[i]);
+    for (std::size_t i = 0; i < pojacanja.size(); ++i) sifra.Promijeni(Zaliha(i), kolicina[i]);
     if (coinsMainTxt) coinsMainTxt->setText(std::to_string(sifra.DecryptInt(stanje().profil.coins)));
     // Registered players only (a guest's counters live in memory); the panel stays until the save has been
     // answered, and a failed save goes with the next one.

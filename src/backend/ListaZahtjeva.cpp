@@ -2,7 +2,7 @@
 #include "backend/ListaZahtjeva.h"
 
 #include "backend/Drustvo.h"
-#include "backend/Elementi.h"
+#include "platform/LayoutBinder.h"
 #include "backend/MPIzbor.h"
 #include "hub/AvatarSlika.h"
 #include "core/Stanje.h"
@@ -16,13 +16,14 @@
 
 void ListaZahtjeva::awake()
 {
-    Elementi n(element());
+    platform::LayoutBinder n(element());
     n("Zahtjev", Zahtjev);
     n("parent", parent);
     n("btnIzadjiZahtjeviTxt", btnIzadji);
     n("nemaZahtjevaTxt", nemaZahtjeva);
     platform::Button* izadji = nullptr;
     n("btnIzadjiZahtjevi", izadji);
+    if (n.failed()) return fail(n.message());
     pozivZaPrijateljstvo = engine().find("pozivZaPrijateljstvo");
     izadji->setAction([this] { Zvuk::Play(efekat::tipka); btnIzadjiClick(); });
     Zahtjev->setActive(false);

@@ -3,7 +3,7 @@
 
 #include "core/Baneri.h"
 #include "backend/Drustvo.h"
-#include "backend/Elementi.h"
+#include "platform/LayoutBinder.h"
 #include "hub/AvatarSlika.h"
 #include "core/Stanje.h"
 #include "core/ImenaEkrana.h"
@@ -34,7 +34,7 @@ constexpr platform::Color zelena{0.32f, 0.81f, 0.4f, 1};
 
 void MPIzbor::awake()
 {
-    Elementi n(element());
+    platform::LayoutBinder n(element());
     n("osnovni", osnovni);
     n("prijatelji", prijatelji);
     n("protivCPU", protivCPU);
@@ -66,8 +66,10 @@ void MPIzbor::awake()
     n("cpuPocniBtn", cpuPocni);
     n("mpIzadji2", prIzlaz);
     n("brisanjeBtnNe", brisanjeNe);
-    porukaDijalog = engine().find("porukaDijalog");
-    if (!porukaDijalog || !porukaDijalog->get<PorukaDijalog>()) throw std::runtime_error("the mode picker needs the message dialog \"porukaDijalog\"");
+    n.fromScreen("porukaDijalog", porukaDijalog);
+    PorukaDijalog* dijalog = nullptr;  // only checked here: Poruka reaches it through porukaDijalog
+    n.fromScreen("porukaDijalog", dijalog);
+    if (n.failed()) return fail(n.message());
 
     Drustvo::Klik(classic, [this] { Classic_ButtonClick(); });
     Drustvo::Klik(fun, [this] { Fun_ButtonClick(); });

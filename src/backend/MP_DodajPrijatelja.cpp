@@ -2,7 +2,7 @@
 #include "backend/MP_DodajPrijatelja.h"
 
 #include "backend/Drustvo.h"
-#include "backend/Elementi.h"
+#include "platform/LayoutBinder.h"
 #include "core/Stanje.h"
 #include "core/Utf8.h"
 #include "hub/HubPoruke.h"
@@ -29,7 +29,7 @@ constexpr std::pair<const char*, const char*> kOdgovori[] = {
 
 void MP_DodajPrijatelja::awake()
 {
-    Elementi n(element());
+    platform::LayoutBinder n(element());
     n("korisnikTxt", korisnikTxt);
     n("bntDodajTxt", bntDodajTxt);
     n("btnIzadjiTxt", btnIzadjiTxt);
@@ -38,6 +38,7 @@ void MP_DodajPrijatelja::awake()
     platform::Button *korisnik = nullptr, *izadji = nullptr;
     n("korisnik", korisnik);
     n("btnIzadji", izadji);
+    if (n.failed()) return fail(n.message());
     porukaDijalog = engine().find("porukaDijalog");
     korisnik->setAction([this] { KorisnikClick(); });
     btnDodaj->setAction([this] { Zvuk::Play(efekat::tipka); DodajClick(); });

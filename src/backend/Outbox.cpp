@@ -9,7 +9,7 @@
 #include "platform/DataFolder.h"
 #include "platform/HmacSha256.h"
 #include "platform/HttpClient.h"
-#include "platform/ServiceLog.h"
+#include "platform/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +116,7 @@ std::vector<OutboxUnos> Outbox::Unosi() const
 std::unique_ptr<BazaZahtjev> Outbox::enqueue(OutboxUpis upis)
 {
     if (!OutboxFajl::MozeSeZapisati(upis)) {
-        platform::logServiceWarning("a backend write with a tab or a line break in it was not kept");
+        platform::logLine(platform::LogKind::Warning, "a backend write with a tab or a line break in it was not kept");
         return BazaZahtjev::Neposlan("not kept");
     }
     auto odgovor = std::make_shared<std::optional<platform::HttpResponse>>();
@@ -207,14 +207,13 @@ void Outbox::Primi(std::uint64_t id, const platform::HttpResponse& odgovor)
     const bool tudjiBroj = odgovor.refusal == brojIskoristen && stavka.slanjaSaBrojem == 1;
     if (odbijen && (odgovor.refusal == brojPrestar || tudjiBroj)) {
         // The backend no longer knows this number, or another request took it: a fresh one, at once.
-        if (tudjiBroj) platform::logServiceWarning("a backend write found its sequence number taken; it is signed anew");
+        if (tudjiBroj) platform::logLine(platform::LogKind::Warning, "a backend write found its sequence number taken; it is signed anew");
         stavka.unos.broj = 0;
         PosaljiAkoMoze(stavka, veze_.sesija());
         return;
     }
     if (odbijen && odgovor.refusal != brojIskoristen)
-        platform::logServiceWarning("the backend refused a " + std::string(Skripta(stavka.unos.upis.zahtjev)) +
-            " write; it is dropped");
+        platform::logLine(platform::LogKind::Warning, "the backend refused a " + std::string(Skripta(stavka.unos.upis.zahtjev)) + " write; it is dropped");
     Javi(stavka, odgovor);
     const OutboxUpis upis = stavka.unos.upis;
     stavke_.erase(it);

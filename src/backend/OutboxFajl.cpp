@@ -2,7 +2,7 @@
 #include "backend/OutboxFajl.h"
 
 #include "platform/AtomicFile.h"
-#include "platform/ServiceLog.h"
+#include "platform/Log.h"
 
 #include <algorithm>
 #include <charconv>
@@ -90,7 +90,7 @@ bool OutboxFajl::Snimi(const std::filesystem::path& fajl, const std::vector<Outb
 {
     // AtomicFile makes its temporary file with mkstemp, so the file it renames into place is the owner's only.
     const base::Status snimljeno = platform::AtomicFile::write(fajl, Tekst(unosi));
-    if (!snimljeno) platform::logServiceWarning("backend writes not saved: " + snimljeno.error());
+    if (!snimljeno) platform::logLine(platform::LogKind::Warning, "backend writes not saved: " + snimljeno.error());
     return snimljeno.ok();
 }
 
@@ -101,7 +101,6 @@ std::vector<OutboxUnos> OutboxFajl::Ucitaj(const std::filesystem::path& fajl)
     int preskoceno = 0;
     std::vector<OutboxUnos> unosi = Citaj(*tekst, preskoceno);
     if (preskoceno > 0)
-        platform::logServiceWarning("backend writes file " + fajl.string() + ": " + std::to_string(preskoceno) +
-            " damaged line(s) skipped");
+        platform::logLine(platform::LogKind::Warning, "backend writes file " + fajl.string() + ": " + std::to_string(preskoceno) + " damaged line(s) skipped");
     return unosi;
 }

@@ -2,7 +2,7 @@
 #include "backend/Tabela.h"
 
 #include "backend/Drustvo.h"
-#include "backend/Elementi.h"
+#include "platform/LayoutBinder.h"
 #include "backend/TabelaOdgovor.h"
 #include "core/Stanje.h"
 #include "hub/AvatarSlika.h"
@@ -25,7 +25,7 @@ constexpr const char* bezRezultata = "\u2013";
 
 void Tabela::awake()
 {
-    Elementi n(element());
+    platform::LayoutBinder n(element());
     for (int r = 0; r < redovaNaStrani; ++r) {
         const std::string red = "red" + std::to_string(r) + "/";
         n(red + "txtRBroj", redovi_[r].txtRBroj);
@@ -50,6 +50,7 @@ void Tabela::awake()
     n("tabSedmicni", periodi_[1]);
     n("tabMjesecni", periodi_[2]);
     n("tabUkupno", periodi_[3]);
+    if (n.failed()) return fail(n.message());
     for (int i = 0; i < 2; ++i) Drustvo::Klik(tabele_[i], [this, i] { KojaTabelaClick(i + 1); });
     for (int i = 0; i < 4; ++i) Drustvo::Klik(periodi_[i], [this, i] { KojiPeriodClick(i + 1); });
     Drustvo::Klik(btnLijevo, [this] { DugmeLijevoClick(); });

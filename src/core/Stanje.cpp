@@ -1,6 +1,7 @@
 // The game process's shared state and the start values that need more than a literal.
 #include "core/Stanje.h"
 
+#include "core/Pojacanja.h"
 #include "platform/BuildConfiguration.h"
 
 std::map<std::string, float> StanjeDrustva::nepreuzeteTabele()
@@ -19,10 +20,7 @@ std::map<std::string, float> StanjeDrustva::nepreuzeteTabele()
 void Stanje::Pokretanje()
 {
     const platform::BuildConfiguration& konfiguracija = platform::BuildConfiguration::shared();
-    profil.stanjeBomba = konfiguracija.encrypted("stanjeBomba");
-    profil.stanjeLed = konfiguracija.encrypted("stanjeLed");
-    profil.stanjeZemljotres = konfiguracija.encrypted("stanjeZemljotres");
-    profil.stanjePomoc = konfiguracija.encrypted("stanjePomoc");
+    for (const OpisPojacanja& p : pojacanja) profil.*p.stanje = konfiguracija.encrypted(p.kljucStanja);
     veza.bazaAdresaNOVA = konfiguracija.encrypted("bazaAdresaNOVA");
     veza.bazaKljuc = konfiguracija.encrypted("bazaKljuc");
 }

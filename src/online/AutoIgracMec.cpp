@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/Label.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -42,8 +43,9 @@ platform::Routine AutoIgracMec::Prati()
     for (;;) {
         co_await platform::nextFrame();
         const Mec* mec = Ekran();
-        const bool sada = mec &&
-            (mec->smetnjaBomba->active() || mec->smetnjaLed->active() || mec->smetnjaZemljotres->active());
+        const bool sada = mec && std::ranges::any_of(pojacanja, [mec](const OpisPojacanja& p) {
+            return p.napad && mec->Panel(p.vrsta).active();
+        });
         primljeniNapadi_ += sada && !bilo;
         bilo = sada;
         // The frame in which a word is struck through, own or the opponent's, on the wall clock (ms), so
@@ -105,17 +107,15 @@ bool AutoIgracMec::NaIzboruModa()
 
 platform::Routine AutoIgracMec::Napadni(Mec& mec)
 {
-    std::vector<const char*> mogu;
+    std::vector<std::string> mogu;
     // Only attacks in stock: a tap on an empty one offers the store instead.
-    const std::pair<platform::Label*, const char*> dugmad[] = {
-        {mec.brojBomba, "dugmeBomba"}, {mec.brojLed, "dugmeLed"}, {mec.brojZemljotres, "dugmeZemljotres"}};
-    for (const auto& [broj, ime] : dugmad)
-        if (broj->text() != "0")
-            mogu.push_back(ime);
+    for (std::size_t i = 0; i < pojacanja.size(); ++i)
+        if (pojacanja[i].napad && mec.brojevi[i]->text() != "0")
+            mogu.push_back(std::string("dugme") + pojacanja[i].ime);
     if (mogu.empty())
         co_return;
     ++napadi_;
-    co_await Pritisni(mogu[static_cast<std::size_t>(Izmedju(0, static_cast<double>(mogu.size()))) % mogu.size()]);
+    co_await Pritisni(mogu[static_cast<std::size_t>(Izmedju(0, static_cast<double>(mogu.size()))) % mogu.size()].c_str());
 }
 
 platform::Routine AutoIgracMec::IgrajRundu()

@@ -96,19 +96,13 @@ void Mec::bind(platform::LayoutBinder& b)
     b("nemaZaliheNe", nemaZaliheNe_);
     b("funPanel", funPanel);
     b("funPanelCanvas", funPanelCanvas);
-    b("dugmeBomba", dugmeBomba);
-    b("dugmeLed", dugmeLed);
-    b("dugmeZemljotres", dugmeZemljotres);
-    b("dugmePomoc", dugmePomoc);
-    b("brojBomba", brojBomba);
-    b("brojLed", brojLed);
-    b("brojZemljotres", brojZemljotres);
-    b("brojPomoc", brojPomoc);
+    for (std::size_t i = 0; i < pojacanja.size(); ++i) {
+        const std::string ime = pojacanja[i].ime;
+        b("dugme" + ime, dugmad[i]);
+        b("broj" + ime, brojevi[i]);
+        b("smetnja" + ime, paneliSmetnji[i]);
+    }
     b("blokirajSmetnje", blokirajSmetnje);
-    b("smetnjaBomba", smetnjaBomba);
-    b("smetnjaLed", smetnjaLed);
-    b("smetnjaZemljotres", smetnjaZemljotres);
-    b("smetnjaPomoc", smetnjaPomoc);
     b("krater", krater);
     b("pozivZaIgruEkran", pozivZaIgruEkran);
     b("pozivZaIgruEkranText", pozivZaIgruEkranText);
@@ -153,10 +147,13 @@ void Mec::start()
     greskaDugme_->setAction([this] { TipkaZvuk(); GreskaUKonekciji_Click(); });
     prekinutaIgraDugme_->setAction([this] { TipkaZvuk(); PrekinutaIgra_DugmeOK(); });
     krajDugme_->setAction([this] { TipkaZvuk(); KrajIgre(); });
-    dugmeBomba->setAction([this] { Ispali_Bomba(); });
-    dugmeLed->setAction([this] { Ispali_Led(); });
-    dugmeZemljotres->setAction([this] { Ispali_Zemljotres(); });
-    dugmePomoc->setAction([this] { Ispali_Pomoc(); });
+    for (const OpisPojacanja& p : pojacanja)
+        dugmad[static_cast<std::size_t>(p.vrsta)]->setAction([this, &p] {
+            if (p.napad)
+                Ispali(SmetnjaPojacanja(p.vrsta));
+            else
+                Ispali_Pomoc();
+        });
     pregledMecaDugme->get<platform::Button>()->setAction([this] { TipkaZvuk(); PrikaziPregledMeca(); });
     pregledMecaDugme->setActive(false);
     if (stanje().profil.ulogovan && !stanje().profil.ulogovanKaoGost)
@@ -358,7 +355,7 @@ void Mec::ObracunajPoene()
     if (n < 1 || n > 3)
         return;
 
-    smetnjaPomoc->setActive(false);
+    Panel(Pojacanje::Pomoc).setActive(false);
     ++pogodjenoJa;
     protivnik_->JaPogodio(n, dobijeno);
 

@@ -151,11 +151,13 @@ public:
     platform::Element* nemaZalihe = nullptr;
     platform::Label *nemaZaliheTxt = nullptr, *nemaZaliheDaTxt = nullptr, *nemaZaliheNeTxt = nullptr;
     platform::Element *funPanel = nullptr, *funPanelCanvas = nullptr;
-    platform::Button *dugmeBomba = nullptr, *dugmeLed = nullptr, *dugmeZemljotres = nullptr, *dugmePomoc = nullptr;
-    platform::Label *brojBomba = nullptr, *brojLed = nullptr, *brojZemljotres = nullptr, *brojPomoc = nullptr;
+    // Per power-up, in the order of `pojacanja`: its button ("dugme" + ime) and count ("broj" + ime) on the
+    // fun panel, and its effect panel ("smetnja" + ime).
+    std::array<platform::Button*, pojacanja.size()> dugmad{};
+    std::array<platform::Label*, pojacanja.size()> brojevi{};
+    std::array<platform::Element*, pojacanja.size()> paneliSmetnji{};
+    platform::Element& Panel(Pojacanje vrsta) const { return *paneliSmetnji[static_cast<std::size_t>(vrsta)]; }
     platform::Element* blokirajSmetnje = nullptr;
-    platform::Element *smetnjaBomba = nullptr, *smetnjaLed = nullptr, *smetnjaZemljotres = nullptr,
-                      *smetnjaPomoc = nullptr;
     platform::Element* krater = nullptr;
     platform::Element* pozivZaIgruEkran = nullptr;
     platform::Label* pozivZaIgruEkranText = nullptr;

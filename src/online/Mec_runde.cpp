@@ -158,7 +158,7 @@ void Mec::SuparnikZavrsio(int bonus)
     vrijemeAktivno = false;
     ++pobjedaSuparnik;
     igrac2PobjedeTxt->setText(std::to_string(pobjedaSuparnik));
-    smetnjaPomoc->setActive(false);
+    Panel(Pojacanje::Pomoc).setActive(false);
     poeniSuparnik += bonus;
     poeniSupTxt->setText(std::to_string(poeniSuparnik));
     if (!obojica) {
@@ -181,7 +181,7 @@ void Mec::SuparnikNapustio()
 {
     if (mecGotov)
         return;
-    smetnjaPomoc->setActive(false);
+    Panel(Pojacanje::Pomoc).setActive(false);
     obavijestVeze->setActive(false);
     vrijemeAktivno = false;
     protivnikNapustio->setActive(true);

@@ -80,6 +80,11 @@ void MrezniProtivnik::Pocni(Mec& mec)
 
 void MrezniProtivnik::PocetakKadra()
 {
+    // A match ended by a connection error takes nothing more from the connection.
+    if (provjeraGreske_) {
+        JaviGresku();
+        return;
+    }
     ReceiveData();
 }
 
@@ -302,7 +307,7 @@ void MrezniProtivnik::Primi(std::string_view poruka)
         }
     } else if (kod == H::Izl && H::Polje(poruka, 2) == izlazakZbogTisine) {
         // The opponent gave up waiting for this player: the match is lost here, not won.
-        m.GreskaUKonekciji(TekstGreske());
+        GreskaVeze();
     } else if (kod == H::Izl || kod == H::PrOd) {
         if (m.mecGotov)
             revans.Odbijen();
@@ -344,14 +349,29 @@ void MrezniProtivnik::ProvjeriRok()
             return;
         }
         korak_ = Korak::Nista;
-        m.GreskaUKonekciji(TekstGreske());
+        GreskaVeze();
     }
 }
 
-std::string MrezniProtivnik::TekstGreske() const
+void MrezniProtivnik::GreskaVeze()
 {
-    const bool mreza = provjeraInterneta().find(NoobHubSlanje::oznakaInterneta) != std::string::npos;
-    return mreza ? serverNedostupan : provjeriteInternet;
+    if (provjeraGreske_)
+        return;
+    // As while the probe blocked the frame: the clock, the timers and the routines stop before it answers.
+    mec_->vrijemeAktivno = false;
+    mec_->stopRoutines();
+    mec_->cancelTimers();
+    provjeraGreske_ = provjeraInterneta();
+    JaviGresku();
+}
+
+void MrezniProtivnik::JaviGresku()
+{
+    if (!provjeraGreske_->poll())
+        return;
+    const bool mreza = provjeraGreske_->odgovor().find(NoobHubSlanje::oznakaInterneta) != std::string::npos;
+    provjeraGreske_.reset();
+    mec_->GreskaUKonekciji(mreza ? serverNedostupan : provjeriteInternet);
 }
 
 void MrezniProtivnik::PrimiDioTable()
@@ -460,7 +480,7 @@ void MrezniProtivnik::IstekaoRok()
         mec_->SuparnikNapustio();
         return;
     }
-    mec_->GreskaUKonekciji(TekstGreske());
+    GreskaVeze();
 }
 
 platform::Routine MrezniProtivnik::ProvjeraOnline()

@@ -14,14 +14,23 @@
 // (mec.every, mec.startRoutine) and end with the screen.
 #pragma once
 
+#include "core/Pojacanja.h"
+
 #include <string>
 
 class Mec;
 
-// The three attacks a player can fire at the other's board.
+// The three attacks a player can fire at the other's board: the attack rows of `pojacanja`, with their values.
 enum class Smetnja { Bomba,
     Led,
     Zemljotres };
+
+// The power-up row of an attack, and the attack of a power-up whose row has `napad`.
+constexpr Pojacanje PojacanjeSmetnje(Smetnja smetnja) { return static_cast<Pojacanje>(smetnja); }
+constexpr Smetnja SmetnjaPojacanja(Pojacanje vrsta) { return static_cast<Smetnja>(vrsta); }
+static_assert(opis(PojacanjeSmetnje(Smetnja::Bomba)).napad && opis(PojacanjeSmetnje(Smetnja::Led)).napad &&
+    opis(PojacanjeSmetnje(Smetnja::Zemljotres)).napad && opis(Pojacanje::Bomba).vrsta == Pojacanje::Bomba &&
+    opis(PojacanjeSmetnje(Smetnja::Zemljotres)).vrsta == Pojacanje::Zemljotres);
 
 class Protivnik {
 public:

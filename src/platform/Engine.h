@@ -7,6 +7,7 @@
 // application is paused no frames run (real time and HTTP requests go on).
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -120,7 +121,11 @@ public:
     int run(std::int64_t maxFrames = 0);
     void quit() { quitting_ = true; }
     bool quitting() const { return quitting_; }
-    // Why the engine stopped on its own (a failed screen load), or empty.
+    // Stops the engine on a failure the game cannot go on from: the first message becomes fatalError(), no
+    // frame runs after the current one, and the program ends through its normal shutdown (endApplication).
+    void stopWithError(std::string message);
+    // Why the engine stopped on its own (a failed screen load, a component's fail(), an exception that
+    // escaped game code), or empty.
     const std::string& fatalError() const { return fatalError_; }
 
     // Application lifecycle: components of the current screen and the survivors get onPause / onResume.
@@ -187,6 +192,19 @@ private:
     // (no present).
     void paintScene();
     void applyPendingLoad();
+    base::Status switchScreen(std::string_view name);
+    // Runs engine-driven game code. The game's own failures are values, but the standard library and the
+    // parsers it uses throw; what escapes stops the engine with its message, so the program still ends
+    // through its shutdown.
+    template <class Call>
+    void guarded(Call call)
+    {
+        try {
+            call();
+        } catch (const std::exception& e) {
+            stopWithError(std::string("unexpected exception: ") + e.what());
+        }
+    }
     // The pictures of a screen's active elements, in drawing order: what its first frame draws.
     static std::vector<std::string> shownPictures(const Element& root);
     // Sizes a root to the visible canvas and moves the anchored elements below it to the screen's edges.

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ServiceLog.h"
+#include "platform/Log.h"
 // Generated at configure time from the key file named by TESSARION_CONFIG_KEY_FILE.
 #include "platform_generated/ConfigKey.h"
 
@@ -90,7 +90,7 @@ std::string ValueEncryptor::EncryptString(std::string_view text) const
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagSize),
             out.data() + kNonceSize + text.size()) == 1;
     if (!ok) {
-        logServiceWarning("value encryption failed inside the crypto library");
+        logLine(LogKind::Warning, "value encryption failed inside the crypto library");
         std::abort();
     }
     return base64Encode(out);
@@ -130,16 +130,14 @@ std::optional<int> ValueEncryptor::tryDecryptInt(std::string_view text) const
 int ValueEncryptor::DecryptInt(std::string_view text) const
 {
     if (const std::optional<int> value = tryDecryptInt(text)) return *value;
-    logServiceWarning("cannot decrypt a protected integer (" + std::to_string(text.size()) +
-        " characters of text that this key did not produce); using 0");
+    logLine(LogKind::Warning, "cannot decrypt a protected integer (" + std::to_string(text.size()) + " characters of text that this key did not produce); using 0");
     return 0;
 }
 
 std::string ValueEncryptor::DecryptString(std::string_view text) const
 {
     if (std::optional<std::string> value = tryDecryptString(text)) return std::move(*value);
-    logServiceWarning("cannot decrypt a protected string (" + std::to_string(text.size()) +
-        " characters of text that this key did not produce); using the empty string");
+    logLine(LogKind::Warning, "cannot decrypt a protected string (" + std::to_string(text.size()) + " characters of text that this key did not produce); using the empty string");
     return {};
 }
 

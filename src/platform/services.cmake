@@ -57,7 +57,7 @@ list(APPEND PLATFORM_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Random.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RewardedVideo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SecureRandom.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ServiceLog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Log.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShareSheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TcpClient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ValueEncryptor.cpp

@@ -9,6 +9,7 @@
 #include "core/Stanje.h"
 #include "core/KljuceviPrefs.h"
 #include "core/Konst.h"
+#include "core/Pojacanja.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
 #include "hub/Prisustvo.h"
@@ -115,10 +116,8 @@ platform::Routine Main_Menu::UlogujSe()
     }
     const auto& p = *podaci;
     stanje().profil.coins = sifra.EncryptInt(p[0]);
-    stanje().profil.stanjeBomba = sifra.EncryptInt(p[1]);
-    stanje().profil.stanjeLed = sifra.EncryptInt(p[2]);
-    stanje().profil.stanjeZemljotres = sifra.EncryptInt(p[3]);
-    stanje().profil.stanjePomoc = sifra.EncryptInt(p[4]);
+    // The stocks follow the coins in the order of `pojacanja`.
+    for (std::size_t i = 0; i < pojacanja.size(); ++i) stanje().profil.*pojacanja[i].stanje = sifra.EncryptInt(p[1 + i]);
     stanje().profil.igracLevel = p[5];
     stanje().profil.igracXP = p[6];
     stanje().profil.igracSlikaNova = p[7];
@@ -180,10 +179,7 @@ void Main_Menu::LoginGostClick()
     stanje().profil.igracXP = 0;
     stanje().profil.igracXPSledeciNivo = 0;
     stanje().profil.coins = Konst::gostBrojCoins();
-    stanje().profil.stanjeBomba = Konst::gostBrojBombi();
-    stanje().profil.stanjeLed = Konst::gostBrojLed();
-    stanje().profil.stanjeZemljotres = Konst::gostBrojZemljotres();
-    stanje().profil.stanjePomoc = Konst::gostBrojPomoc();
+    for (const OpisPojacanja& p : pojacanja) stanje().profil.*p.stanje = Konst::gostBroj(p.vrsta);
     stanje().profil.ulogovanKaoGost = true;
 }
 

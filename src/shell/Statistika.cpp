@@ -2,6 +2,7 @@
 #include "shell/Statistika.h"
 
 #include "core/Baneri.h"
+#include "core/Pojacanja.h"
 #include "core/Stanje.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
@@ -11,24 +12,20 @@
 #include "platform/Picture.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 
 void Statistika::awake()
 {
-    platform::LayoutBinder b(element(), element().name());
+    platform::LayoutBinder b(element());
     b("stat_coins", coinsTxt);
     b("stat_level", levelTxt);
     b("stat_xp", xpPoeniTxt);
-    b("stat_bombeTxt", bombeTxt);
-    b("stat_ledTxt", ledTxt);
-    b("stat_zemljotresTxt", zemljotresTxt);
-    b("stat_pomocTxt", pomocTxt);
+    for (std::size_t i = 0; i < pojacanja.size(); ++i) b(std::string("stat_") + pojacanja[i].red + "Txt", zalihaTxt[i]);
     b("stat_ime", igracTxt);
     b("stat_slika", igracSlika);
     b("stat_slika", slikaDugme);
     b("stat_skalaXP", skalaXP);
-    if (b.failed()) throw std::runtime_error(b.message());
+    if (b.failed()) return fail(b.message());
     slikaDugme->setAction([this] { SlikaClick(); });
 }
 
@@ -45,10 +42,8 @@ void Statistika::onEnable()
     coinsTxt->setText(std::to_string(sifra.DecryptInt(stanje().profil.coins)));
     levelTxt->setText(std::to_string(stanje().profil.igracLevel));
     xpPoeniTxt->setText(std::to_string(stanje().profil.igracXP) + " / " + std::to_string(stanje().profil.igracXPSledeciNivo));
-    bombeTxt->setText(std::to_string(sifra.DecryptInt(stanje().profil.stanjeBomba)));
-    ledTxt->setText(std::to_string(sifra.DecryptInt(stanje().profil.stanjeLed)));
-    zemljotresTxt->setText(std::to_string(sifra.DecryptInt(stanje().profil.stanjeZemljotres)));
-    pomocTxt->setText(std::to_string(sifra.DecryptInt(stanje().profil.stanjePomoc)));
+    for (std::size_t i = 0; i < pojacanja.size(); ++i)
+        zalihaTxt[i]->setText(std::to_string(sifra.DecryptInt(stanje().profil.*pojacanja[i].stanje)));
     igracTxt->setPlainText(stanje().profil.igracIme);
     if (!stanje().profil.igracSlika.empty()) igracSlika->setImage(stanje().profil.igracSlika);
 }

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <thread>
 #include <unistd.h>
 
 #include "backend/BazaUrl.h"
@@ -17,15 +19,15 @@
 #include "platform/BuildConfiguration.h"
 #include "platform/ValueEncryptor.h"
 
-#include <asio.hpp>
+#include <boost/asio.hpp>
 
 namespace {
 
 // A loopback port nothing listens on right now.
 int freePort()
 {
-    asio::io_context io;
-    asio::ip::tcp::acceptor a(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor a(io, boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0));
     return a.local_endpoint().port();
 }
 
@@ -51,7 +53,12 @@ TEST(LocalServers, StartsWhatIsMissingReusesWhatRunsAndStopsWhatItStarted)
     EXPECT_TRUE((*first)->startedHub());
     EXPECT_TRUE((*first)->startedBackend());
     EXPECT_TRUE(app::LocalServers::listening("127.0.0.1", hubPort));
-    EXPECT_NE(Util::CheckInternet(backend).find(NoobHubSlanje::oznakaInterneta), std::string::npos)
+    const auto probe = Util::CheckInternet(backend);
+    const auto probeDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!probe->poll() && std::chrono::steady_clock::now() < probeDeadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(probe->gotova()) << "the probe gave no answer within 10 s";
+    EXPECT_NE(probe->odgovor().find(NoobHubSlanje::oznakaInterneta), std::string::npos)
         << "the probe finds the local backend's landing page";
     // Signed with the configuration's key, as the game signs.
     const auto answer = platform::BlockingHttpClient::get(BazaUrl(backend, key).provjeraDeviceID("uredjaj-za-probu"));

@@ -2,8 +2,6 @@
 // one-line errors for bad flags, a missing display and missing assets.
 #include <gtest/gtest.h>
 
-#include <asio.hpp>
-
 #include <SDL.h>
 #include <SDL_image.h>
 

@@ -114,10 +114,10 @@ protected:
     void postaviBrojace(const Brojaci& b)
     {
         stanje().profil.coins = sifra.EncryptInt(b.coins);
-        stanje().profil.stanjeBomba = sifra.EncryptInt(b.bombe);
-        stanje().profil.stanjeLed = sifra.EncryptInt(b.led);
-        stanje().profil.stanjeZemljotres = sifra.EncryptInt(b.zemljotres);
-        stanje().profil.stanjePomoc = sifra.EncryptInt(b.pomoc);
+        stanje().profil.stanjeBomba = sifra.EncryptInt(b.zalihe[0]);
+        stanje().profil.stanjeLed = sifra.EncryptInt(b.zalihe[1]);
+        stanje().profil.stanjeZemljotres = sifra.EncryptInt(b.zalihe[2]);
+        stanje().profil.stanjePomoc = sifra.EncryptInt(b.zalihe[3]);
         stanje().profil.igracLevel = b.level;
         stanje().profil.igracXP = b.xp;
     }

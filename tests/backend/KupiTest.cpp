@@ -15,8 +15,8 @@ class KupiTest : public DrustvoEkran {
 protected:
     int Vrijednost(const std::string& c) { return platform::ValueEncryptor::build().DecryptInt(c); }
     void Postavi(std::string& polje, int v) { polje = platform::ValueEncryptor::build().EncryptInt(v); }
-    int bomba() { return Vrijednost(Konst::cijenaBomba()); }
-    int pomoc() { return Vrijednost(Konst::cijenaPomoc()); }
+    int bomba() { return Vrijednost(Konst::cijena(Pojacanje::Bomba)); }
+    int pomoc() { return Vrijednost(Konst::cijena(Pojacanje::Pomoc)); }
 };
 
 TEST_F(KupiTest, BasketRulesAndOnePurchaseStepPerCounterForAGuestWithoutARequest)
@@ -111,7 +111,7 @@ TEST_F(KupiTest, EachItemCostsItsOwnPriceAndTheLastCoinsBuyAnItemOfExactlyThatPr
 TEST_F(KupiTest, ARegisteredPlayersCountersReachTheBackend)
 {
     ASSERT_TRUE(Nalog("Medo"));
-    ASSERT_EQ(Backend(Kao("Medo").addDataNovi("Medo", {.coins = 3 * bomba(), .bombe = 2, .led = 0, .zemljotres = 0, .pomoc = 0, .level = 1, .xp = 0})), "OK");
+    ASSERT_EQ(Backend(Kao("Medo").addDataNovi("Medo", {.coins = 3 * bomba(), .zalihe = {2, 0, 0, 0}, .level = 1, .xp = 0})), "OK");
     Ucitaj();
     Prijava("Medo");
     const int coins = Vrijednost(stanje().profil.coins);

@@ -73,6 +73,8 @@ TEST_F(MPIzborTest, FriendPickerShowsOnlineFriendsFirstAndInvitesOnlyThem)
     d.tap("friend_Sova");
     EXPECT_EQ(d.engine().screenName(), ImenaEkrana::GlavniMeni) << "an offline row is not tappable";
     lisica.drainQuiet(std::chrono::milliseconds(50));
+    // The invitation goes on to the match screen, which this suite does not build.
+    d.engine().screens().add(ImenaEkrana::Multiplayer, {.layout = "", .build = nullptr, .controller = nullptr});
     d.tap("friend_Lisica");
     std::optional<std::string> poziv;
     for (auto p = lisica.next(); p; p = lisica.next())

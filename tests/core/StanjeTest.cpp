@@ -2,6 +2,7 @@
 #include "core/Stanje.h"
 
 #include "core/Konst.h"
+#include "core/Pojacanja.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/ValueEncryptor.h"
 
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -93,20 +95,18 @@ TEST(Konst, EncryptedValuesAreIntegerCiphertexts)
         Konst::dodajCoinsCPU3,
         Konst::dodajCoinsCPU4,
         Konst::dodajCoinsCPU5,
-        Konst::gostBrojBombi,
-        Konst::gostBrojLed,
-        Konst::gostBrojZemljotres,
-        Konst::gostBrojPomoc,
         Konst::gostBrojCoins,
         Konst::osvojenLevelNagrada,
         Konst::oglasBrojCoinaNagrada,
-        Konst::cijenaPomoc,
-        Konst::cijenaZemljotres,
-        Konst::cijenaBomba,
-        Konst::cijenaLed,
     };
-    for (const auto vrijednost : vrijednosti) {
-        const std::string& tekst = vrijednost();
+    std::vector<const std::string*> tekstovi;
+    for (const auto vrijednost : vrijednosti) tekstovi.push_back(&vrijednost());
+    for (const OpisPojacanja& p : pojacanja) {
+        tekstovi.push_back(&Konst::gostBroj(p.vrsta));
+        tekstovi.push_back(&Konst::cijena(p.vrsta));
+    }
+    for (const std::string* t : tekstovi) {
+        const std::string& tekst = *t;
         EXPECT_TRUE(sifra.tryDecryptInt(tekst).has_value()) << "'" << tekst << "'";
         // Base64 may start with a digit; a plain number is digits throughout.
         EXPECT_NE(tekst.find_first_not_of("-0123456789"), std::string::npos) << "held as ciphertext, not as a number";
@@ -127,8 +127,12 @@ TEST(Stanje, StartValuesComeFromTheBuildConfigurationAsCiphertext)
         ASSERT_TRUE(broj.has_value()) << *zaliha;
         EXPECT_GE(*broj, 0);
     }
-    EXPECT_EQ(sifra.DecryptInt(stanje().profil.stanjeBomba),
-        sifra.DecryptInt(platform::BuildConfiguration::shared().encrypted("stanjeBomba")));
+    // Each stock from its own key: a row of the power-up table pointing at another stock shows here.
+    const std::pair<const std::string&, const char*> zalihe[] = {{stanje().profil.stanjeBomba, "stanjeBomba"},
+        {stanje().profil.stanjeLed, "stanjeLed"}, {stanje().profil.stanjeZemljotres, "stanjeZemljotres"},
+        {stanje().profil.stanjePomoc, "stanjePomoc"}};
+    for (const auto& [zaliha, kljuc] : zalihe)
+        EXPECT_EQ(zaliha, platform::BuildConfiguration::shared().encrypted(kljuc)) << kljuc;
     const std::string adresa = sifra.tryDecryptString(stanje().veza.bazaAdresaNOVA).value_or("");
     ASSERT_FALSE(adresa.empty());
     EXPECT_EQ(adresa.back(), '/');

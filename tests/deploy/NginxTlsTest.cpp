@@ -45,6 +45,8 @@ using testing::HasSubstr;
 class TlsFront : public ::testing::Test {
 protected:
     static inline const std::string kljuc = "kljuc-za-tls";
+    // A page on another origin that the backend allows.
+    static inline const std::string pageOrigin = "https://page.test";
     static inline std::unique_ptr<TempDir> dir;
     static inline std::unique_ptr<BackendProcess> backend;
     // Two hub nodes behind nginx, which speaks the PROXY protocol to them. Each takes two connections from
@@ -66,7 +68,14 @@ protected:
         const fs::path folder = fs::path(dir->file(""));
         deploytest::makeTestCertificates(folder);
         std::ofstream(dir->file("key")) << kljuc;
-        backend = std::make_unique<BackendProcess>(dir->file("db.sqlite"), dir->file("key"));
+        backend = std::make_unique<BackendProcess>(
+            dir->file("db.sqlite"), dir->file("key"), std::vector<std::string>{"--allow-origin", pageOrigin});
+        // The browser build's page: a short page and a long, compressible stand-in for its code.
+        fs::create_directories(folder / "web");
+        std::ofstream(folder / "web" / "index.html") << "<!DOCTYPE html><title>Tessarion</title>\n";
+        std::ofstream code(folder / "web" / "tessarion.wasm", std::ios::binary);
+        code << std::string("\0asm\1\0\0\0", 8);
+        for (int i = 0; i < 4000; ++i) code << "tessarion " << i % 97 << ' ';
         for (auto& hub : hubs)
             hub = std::make_unique<hubtest::HubProcess>(
                 std::vector<std::string>{"--proxy-protocol", "--max-per-address", std::to_string(perAddress)});
@@ -281,6 +290,64 @@ TEST_F(TlsFront, TheGuidesNginxCommandsCheckAndReloadTheGeneratedConfiguration)
     useBackendAt("localhost");
     EXPECT_EQ(get(client, Baza(client).Adrese().getDataNovi("Sova", "lozinka")).body, "100|2|2|2|3|1|0|0")
         << "served after the reload";
+}
+
+// The answer's header (status line and fields, lower-cased unless told) to curl with `arguments` over
+// HTTPS to nginx, trusting the test authority.
+std::string curlHeaders(const std::string& arguments, const fs::path& folder, bool lowerCase = true)
+{
+    const fs::path headers = folder / "curl-headers.txt";
+    fs::remove(headers);
+    deploytest::run("curl -sS --max-time 5 --cacert '" + (folder / "ca.pem").string() + "' -o /dev/null -D '" +
+            headers.string() + "' " + arguments,
+        folder / "curl.log");
+    std::ifstream in(headers);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (lowerCase)
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+TEST_F(TlsFront, TheBrowserBuildIsServedCompressedWithItsTypeAndRevalidated)
+{
+    const std::string page = "https://localhost:" + std::to_string(nginx->httpsPort()) + "/play/";
+    const fs::path folder = fs::path(dir->file(""));
+    const std::string code = curlHeaders("-H 'Accept-Encoding: gzip' " + page + "tessarion.wasm", folder);
+    EXPECT_THAT(code, HasSubstr("http/1.1 200"));
+    EXPECT_THAT(code, HasSubstr("content-type: application/wasm\r\n"));
+    EXPECT_THAT(code, HasSubstr("content-encoding: gzip\r\n"));
+    EXPECT_THAT(code, HasSubstr("cache-control: no-cache\r\n"));
+    // The tag as sent: a weak one's "W/" is not "w/".
+    const std::string asSent = curlHeaders("-H 'Accept-Encoding: gzip' " + page + "tessarion.wasm", folder, false);
+    std::smatch etag;
+    ASSERT_TRUE(std::regex_search(asSent, etag, std::regex("ETag: ([^\r]+)", std::regex::icase))) << asSent;
+    EXPECT_THAT(curlHeaders("-H 'Accept-Encoding: gzip' -H 'If-None-Match: " + etag[1].str() + "' " + page +
+                        "tessarion.wasm",
+                    folder),
+        HasSubstr("http/1.1 304"))
+        << "an unchanged file is not sent again";
+
+    const std::string index = curlHeaders(page, folder);
+    EXPECT_THAT(index, HasSubstr("content-type: text/html\r\n"));
+    EXPECT_THAT(curlHeaders(page + "nothing.js", folder), HasSubstr("http/1.1 404"));
+    EXPECT_THAT(curlHeaders("-X POST " + page + "index.html", folder), HasSubstr("http/1.1 403"));
+    EXPECT_THAT(curlHeaders("https://localhost:" + std::to_string(nginx->httpsPort()) + "/play", folder),
+        HasSubstr("location: https://localhost:" + std::to_string(nginx->httpsPort()) + "/play/\r\n"));
+}
+
+TEST_F(TlsFront, APageOfAnAllowedOriginHasItsPreflightAnsweredThroughTheProxy)
+{
+    const std::string base = "https://localhost:" + std::to_string(nginx->httpsPort()) + "/getPoeni.php";
+    const fs::path folder = fs::path(dir->file(""));
+    const auto preflight = [&](const std::string& origin) {
+        return curlHeaders("-X OPTIONS -H 'Origin: " + origin + "' -H 'Access-Control-Request-Method: GET' " + base, folder);
+    };
+    const std::string allowed = preflight(pageOrigin);
+    EXPECT_THAT(allowed, HasSubstr("http/1.1 204"));
+    EXPECT_THAT(allowed, HasSubstr("access-control-allow-origin: " + pageOrigin + "\r\n"));
+    EXPECT_THAT(preflight("https://elsewhere.test"), HasSubstr("http/1.1 405"));
+    EXPECT_THAT(curlHeaders("-X DELETE -H 'Origin: " + pageOrigin + "' " + base, folder), HasSubstr("http/1.1 403"))
+        << "nginx lets no other method through";
 }
 
 TEST_F(TlsFront, TheHubProbeTellsAnAnsweringNodeFromAGoneOne)

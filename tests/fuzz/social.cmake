@@ -8,4 +8,4 @@ tessarion_add_fuzzer(outbox_file_fuzzer
   ${CMAKE_SOURCE_DIR}/tests/backend/OutboxFajlFuzzer.cpp
   ${CMAKE_SOURCE_DIR}/src/backend/OutboxFajl.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/AtomicFile.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/ServiceLog.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/Log.cpp)

@@ -4,6 +4,8 @@
 #include "MeniFixture.h"
 #include "Serveri.h"
 
+#include "platform/BuildConfiguration.h"
+
 #include "backend/BazaUrl.h"
 #include "core/KljuceviPrefs.h"
 #include "core/Konst.h"
@@ -150,10 +152,11 @@ TEST_F(Prijava, NewAccountChoosesAnAvatarAndIsLoggedIn)
     EXPECT_TRUE(ikoneUSredini()) << "an account's row, with the invitation button";
     EXPECT_EQ(d.labelText("coinsTxt"), std::to_string(m().sifra.DecryptInt(stanje().profil.coins)));
     // The new account starts with what a guest gets from the build configuration.
-    const std::pair<const std::string&, const std::string&> zalihe[] = {{stanje().profil.coins, Konst::gostBrojCoins()},
-        {stanje().profil.stanjeBomba, Konst::gostBrojBombi()}, {stanje().profil.stanjeLed, Konst::gostBrojLed()},
-        {stanje().profil.stanjeZemljotres, Konst::gostBrojZemljotres()}, {stanje().profil.stanjePomoc, Konst::gostBrojPomoc()}};
-    for (const auto& [ima, gost] : zalihe) EXPECT_EQ(m().sifra.DecryptInt(ima), m().sifra.DecryptInt(gost));
+    const auto gost = [](const char* kljuc) { return platform::BuildConfiguration::shared().encrypted(kljuc); };
+    const std::pair<const std::string&, std::string> zalihe[] = {{stanje().profil.coins, Konst::gostBrojCoins()},
+        {stanje().profil.stanjeBomba, gost("gostBrojBombi")}, {stanje().profil.stanjeLed, gost("gostBrojLed")},
+        {stanje().profil.stanjeZemljotres, gost("gostBrojZemljotres")}, {stanje().profil.stanjePomoc, gost("gostBrojPomoc")}};
+    for (const auto& [ima, start] : zalihe) EXPECT_EQ(m().sifra.DecryptInt(ima), m().sifra.DecryptInt(start));
     EXPECT_GT(m().sifra.DecryptInt(stanje().profil.coins), 0);
     EXPECT_TRUE(aktivan("pozivZaIgruBtn"));
     EXPECT_NE(IgraciNaHubu(serveri.hub->port()).find("Slon#"), std::string::npos);

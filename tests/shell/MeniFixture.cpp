@@ -68,7 +68,7 @@ void MeniEkran::SetUp()
     ShellEkrani::RegistrujGlavniMeni(d.engine());
     DrustvoEkrani::RegistrujKomponente(d.engine());
     SingleEkrani::RegistrujSingle(d.engine());
-    NoobHubSlanje::MozeSlati(d.engine()).provjeraInterneta = [] { return std::string(NoobHubSlanje::oznakaInterneta); };
+    NoobHubSlanje::MozeSlati(d.engine()).provjeraInterneta = [] { return ProvjeraInterneta::Gotova(NoobHubSlanje::oznakaInterneta); };
 }
 
 void MeniEkran::NoviPodaci()

@@ -76,7 +76,7 @@ protected:
         SingleEkran::SetUp();
         InstalirajIsporucenuKonfiguraciju(peer.port());
         stanje().veza.poruke.clear();
-        NoobHubSlanje::MozeSlati(d.engine()).provjeraInterneta = [] { return std::string(NoobHubSlanje::oznakaInterneta); };
+        NoobHubSlanje::MozeSlati(d.engine()).provjeraInterneta = [] { return ProvjeraInterneta::Gotova(NoobHubSlanje::oznakaInterneta); };
         d.engine().screens().add(ImenaEkrana::Single, {.layout = ImenaEkrana::Single, .build = {}, .controller = [] {
                                                            return std::make_unique<Single>(std::make_unique<IgraVezeZadano>());
                                                        }});

@@ -234,17 +234,17 @@ std::string findInPath(const char* program)
 
 unsigned short freeLoopbackPort()
 {
-    asio::io_context io;
-    asio::ip::tcp::acceptor probe(io, {asio::ip::make_address("127.0.0.1"), 0});
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor probe(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
     return probe.local_endpoint().port();
 }
 
 bool accepts(unsigned short port)
 {
-    asio::io_context io;
-    asio::ip::tcp::socket socket(io);
-    std::error_code error;
-    socket.connect({asio::ip::make_address("127.0.0.1"), port}, error);
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::socket socket(io);
+    boost::system::error_code error;
+    socket.connect({boost::asio::ip::make_address("127.0.0.1"), port}, error);
     return !error;
 }
 
@@ -335,19 +335,19 @@ void RedisProcess::stop()
 
 HubTestClient::HubTestClient(unsigned short port, ReceiveBuffer receiveBuffer, const char* from)
 {
-    std::error_code error;
-    socket_.open(asio::ip::tcp::v4(), error);
+    boost::system::error_code error;
+    socket_.open(boost::asio::ip::tcp::v4(), error);
     if (receiveBuffer == ReceiveBuffer::Small)
-        socket_.set_option(asio::socket_base::receive_buffer_size(4096), error);
-    socket_.bind({asio::ip::make_address(from), 0}, error);
-    socket_.connect({asio::ip::make_address("127.0.0.1"), port}, error);
+        socket_.set_option(boost::asio::socket_base::receive_buffer_size(4096), error);
+    socket_.bind({boost::asio::ip::make_address(from), 0}, error);
+    socket_.connect({boost::asio::ip::make_address("127.0.0.1"), port}, error);
     connected_ = !error;
 }
 
 void HubTestClient::sendRaw(std::string_view bytes)
 {
-    std::error_code error;
-    asio::write(socket_, asio::buffer(bytes.data(), bytes.size()), error);
+    boost::system::error_code error;
+    boost::asio::write(socket_, boost::asio::buffer(bytes.data(), bytes.size()), error);
 }
 
 bool HubTestClient::subscribe(std::string_view channel)
@@ -392,10 +392,10 @@ bool HubTestClient::readSome(std::chrono::steady_clock::duration deadline)
     std::array<char, 65536> chunk;
     bool done = false;
     bool got = false;
-    socket_.async_read_some(asio::buffer(chunk), [&](const std::error_code& error, std::size_t n) {
+    socket_.async_read_some(boost::asio::buffer(chunk), [&](const boost::system::error_code& error, std::size_t n) {
         done = true;
         if (error) {
-            if (error != asio::error::operation_aborted)
+            if (error != boost::asio::error::operation_aborted)
                 closed_ = true;
             return;
         }
@@ -471,7 +471,7 @@ bool HubTestClient::closedByHub(std::chrono::milliseconds deadline)
 
 void HubTestClient::close()
 {
-    std::error_code ignored;
+    boost::system::error_code ignored;
     socket_.close(ignored);
     closed_ = true;
 }

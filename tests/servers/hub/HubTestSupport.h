@@ -2,7 +2,7 @@
 // secret, mint tickets under that secret, and talk to the hub over real TCP with a deadline on every wait.
 #pragma once
 
-#include <asio.hpp>
+#include "common/Asio.h"
 
 #include <chrono>
 #include <deque>
@@ -143,8 +143,8 @@ private:
     // The next payload from the socket, past those waiting in pending_.
     std::optional<std::string> nextFromSocket(std::chrono::milliseconds deadline);
 
-    asio::io_context io_;
-    asio::ip::tcp::socket socket_{io_};
+    boost::asio::io_context io_;
+    boost::asio::ip::tcp::socket socket_{io_};
     std::string buffer_;
     std::deque<std::string> pending_;  // payloads read ahead of a round trip's answer
     bool connected_ = false;
