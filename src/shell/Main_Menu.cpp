@@ -26,6 +26,7 @@
 #include "shell/PorukaDijalog.h"
 #include "single/PracenjePrsta.h"
 #include "sound/Zvuk.h"
+#include "base/ParseNumber.h"
 
 #include <cmath>
 #include <utility>
@@ -200,7 +201,7 @@ void Main_Menu::start()
     startOK_ = true;
     PokreniCekanje();
     if (auto it = stanje().drustvo.pozivZaIgru.find("Aktivan"); it != stanje().drustvo.pozivZaIgru.end() && it->second == "1") {
-        stanje().mec.tipIgre = std::atoi(stanje().drustvo.pozivZaIgru["TipIgre"].c_str());
+        stanje().mec.tipIgre = base::parseNumber<int>(stanje().drustvo.pozivZaIgru["TipIgre"]).value_or(0);
         stanje().mec.tipIgreMP = 3;
         pozivZaIgru->setActive(true);
     }
