@@ -16,6 +16,7 @@
 
 #include "core/Pojacanja.h"
 
+#include <algorithm>
 #include <string>
 
 class Mec;
@@ -28,9 +29,11 @@ enum class Smetnja { Bomba,
 // The power-up row of an attack, and the attack of a power-up whose row has `napad`.
 constexpr Pojacanje PojacanjeSmetnje(Smetnja smetnja) { return static_cast<Pojacanje>(smetnja); }
 constexpr Smetnja SmetnjaPojacanja(Pojacanje vrsta) { return static_cast<Smetnja>(vrsta); }
-static_assert(opis(PojacanjeSmetnje(Smetnja::Bomba)).napad && opis(PojacanjeSmetnje(Smetnja::Led)).napad &&
-    opis(PojacanjeSmetnje(Smetnja::Zemljotres)).napad && opis(Pojacanje::Bomba).vrsta == Pojacanje::Bomba &&
-    opis(PojacanjeSmetnje(Smetnja::Zemljotres)).vrsta == Pojacanje::Zemljotres);
+// Each attack names its own row, and every attack row has an attack.
+static_assert(PojacanjeSmetnje(Smetnja::Bomba) == Pojacanje::Bomba && PojacanjeSmetnje(Smetnja::Led) == Pojacanje::Led &&
+    PojacanjeSmetnje(Smetnja::Zemljotres) == Pojacanje::Zemljotres);
+static_assert(std::ranges::count_if(pojacanja, [](const OpisPojacanja& p) { return p.napad; }) == 3 &&
+    opis(Pojacanje::Bomba).napad && opis(Pojacanje::Led).napad && opis(Pojacanje::Zemljotres).napad);
 
 class Protivnik {
 public:
