@@ -7,6 +7,7 @@
 // Usage: online_reconnect_bench [--samples N]   (TESSARION_BIN names the folder of tessarion-hub)
 #include "HubTestSupport.h"
 
+#include "core/ProvjeraInterneta.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
 #include "hub/NoobHubSlanje.h"
@@ -164,7 +165,7 @@ int main(int argc, char** argv)
     std::unique_ptr<platform::Engine> engine = std::move(napravljen.value());
     NoobHubSlanje& slanje = NoobHubSlanje::MozeSlati(*engine);
     // The probe asks the backend in the game; here the network is always there.
-    slanje.provjeraInterneta = [] { return std::string(NoobHubSlanje::oznakaInterneta); };
+    slanje.provjeraInterneta = [] { return ProvjeraInterneta::Gotova(NoobHubSlanje::oznakaInterneta); };
 
     // One frame of the game every 1/60 s of real time: its clocks keep the wall clock's pace.
     auto sljedeci = Clock::now();

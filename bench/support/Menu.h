@@ -4,6 +4,7 @@
 
 #include "app/ScreenCatalog.h"
 #include "core/Globals.h"
+#include "core/ProvjeraInterneta.h"
 #include "core/ImenaEkrana.h"
 #include "core/KljuceviPrefs.h"
 #include "hub/NoobHubSlanje.h"
@@ -40,7 +41,7 @@ inline bool OpenMainMenu(platform::Engine& e)
 {
     Globals::Pokretanje();
     app::registerScreens(e, app::Flags{});
-    NoobHubSlanje::MozeSlati(e).provjeraInterneta = [] { return std::string(NoobHubSlanje::oznakaInterneta); };
+    NoobHubSlanje::MozeSlati(e).provjeraInterneta = [] { return ProvjeraInterneta::Gotova(NoobHubSlanje::oznakaInterneta); };
     if (auto s = e.loadScreenNow(ImenaEkrana::GlavniMeni); !s) {
         std::fprintf(stderr, "%s\n", s.error().c_str());
         return false;

@@ -20,7 +20,9 @@
 #include <cmath>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace tessarion::backend;
 using tessarion::servers::FlagOutcome;
@@ -53,6 +55,18 @@ HttpAnswer answerOf(std::string_view path, Reply reply)
         reply.signatureRefused ? signatureRefusal : reply.sessionRefusal};
 }
 
+// "a,b,,c" -> {"a", "b", "c"}
+std::vector<std::string> commaList(const std::string& text)
+{
+    std::vector<std::string> items;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t comma = std::min(text.find(',', at), text.size());
+        if (comma > at) items.push_back(text.substr(at, comma - at));
+        at = comma + 1;
+    }
+    return items;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -77,6 +91,7 @@ int main(int argc, char** argv)
     SignUpRules signUps;
     SignUpPace pace;
     std::string trustedProxies;
+    std::string allowedOrigins;
     int metricsPort = 0;
 
     FlagParser flags("tessarion-backend", "The game's web backend: accounts, counters, scores and friends over "
@@ -111,6 +126,8 @@ int main(int argc, char** argv)
     flags.addInt("start-hints", &startHints, "hints a new account starts with", 0, 1000);
     flags.addString("trusted-proxy", &trustedProxies,
         "comma-separated addresses of reverse proxies whose X-Forwarded-For names the client");
+    flags.addString("allow-origin", &allowedOrigins,
+        "comma-separated origins of web pages allowed to read the answers (CORS), e.g. https://game.example.org");
     flags.addInt("metrics-port", &metricsPort,
         "loopback port for the Prometheus metrics (GET http://127.0.0.1:PORT/metrics); 0: none", 0, 65535);
     const auto parsed = flags.parse(argc, argv);
@@ -134,11 +151,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const tessarion::servers::Tickets tickets(*secret);
-    for (std::size_t at = 0; at < trustedProxies.size();) {
-        const std::size_t comma = std::min(trustedProxies.find(',', at), trustedProxies.size());
-        if (comma > at) options.trustedProxies.push_back(trustedProxies.substr(at, comma - at));
-        at = comma + 1;
-    }
+    options.trustedProxies = commaList(trustedProxies);
+    options.allowedOrigins = commaList(allowedOrigins);
     options.limits.requestTime = std::chrono::milliseconds(std::llround(requestSeconds * 1000));
 
     tessarion::servers::raiseDescriptorLimit();

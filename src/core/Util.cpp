@@ -3,14 +3,13 @@
 
 #include "core/Globals.h"
 #include "core/Utf8.h"
-#include "platform/BlockingHttpClient.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/Md5.h"
 #include "platform/Resources.h"
 #include "base/Verify.h"
+#include "platform/Log.h"
 
 #include <cassert>
-#include <cstdio>
 #include <initializer_list>
 #include <unordered_set>
 
@@ -63,7 +62,7 @@ Util::Util(RandomSource& random) : random_(random) { BrisanjeMreze(); }
 
 void Util::PrijaviGresku(std::string poruka)
 {
-    std::fprintf(stderr, "tessarion: data error: %s\n", poruka.c_str());
+    platform::logLine(platform::LogKind::DataError, poruka);
     greska = std::move(poruka);
 }
 
@@ -401,21 +400,12 @@ int Util::PoeniRijeci(std::string_view rijec) { return static_cast<int>(utf8::le
 
 std::string Util::Md5Sum(std::string_view tekst) { return platform::Md5::hex(tekst); }
 
-std::string Util::CheckInternet()
+std::unique_ptr<ProvjeraInterneta> Util::CheckInternet()
 {
     return CheckInternet(platform::BuildConfiguration::shared().plain("probeAddress"));
 }
 
-std::string Util::CheckInternet(const std::string& adresa)
+std::unique_ptr<ProvjeraInterneta> Util::CheckInternet(const std::string& adresa)
 {
-    constexpr std::size_t kDuzinaOdgovora = 80;
-    platform::BlockingHttpClient::Options opcije;
-    opcije.maxBody = kDuzinaOdgovora;
-    const platform::HttpResponse odgovor = platform::BlockingHttpClient::get(adresa, opcije);
-    if (odgovor.failed() || odgovor.status < 200 || odgovor.status > 298) {
-        return {};
-    }
-    std::string buffer(kDuzinaOdgovora, '\0');
-    odgovor.body.copy(buffer.data(), kDuzinaOdgovora);
-    return buffer;
+    return ProvjeraInterneta::Pokreni(adresa);
 }

@@ -3,6 +3,7 @@
 // words, matching a traced word, and the stored-to-display conversion of words.
 #pragma once
 
+#include "core/ProvjeraInterneta.h"
 #include "core/RandomSource.h"
 
 namespace platform {
@@ -10,6 +11,7 @@ class Resources;
 }
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,12 +64,11 @@ public:
     static void KopirajListu(const std::vector<int>& source, std::vector<int>& dest);
     // MD5 of the UTF-8 text as 32 lower-case hexadecimal digits (request signatures).
     static std::string Md5Sum(std::string_view tekst);
-    // Probes internet access with a GET of the configured probe address: on a status from 200 to 298
-    // the first 80 bytes of the body, NUL-padded to exactly 80; otherwise (any failure) "". Blocks the
-    // calling thread for at most a few seconds. Callers look for a marker text of that page.
-    static std::string CheckInternet();
+    // Probes internet access with a GET of the configured probe address, without blocking: the answer
+    // (ProvjeraInterneta::odgovor) comes in a later frame. Callers look for a marker text of that page.
+    static std::unique_ptr<ProvjeraInterneta> CheckInternet();
     // As CheckInternet, probing the given address.
-    static std::string CheckInternet(const std::string& adresa);
+    static std::unique_ptr<ProvjeraInterneta> CheckInternet(const std::string& adresa);
 
     // Grid: mreza[row][column], rows and columns 1 to 5; " " is an empty cell.
     std::array<std::array<std::string, 6>, 6> mreza{};

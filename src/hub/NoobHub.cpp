@@ -7,7 +7,7 @@
 #include "hub/RezacOkvira.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/Clock.h"
-#include "platform/ServiceLog.h"
+#include "platform/Log.h"
 #include "platform/ValueEncryptor.h"
 #include "base/Verify.h"
 
@@ -32,7 +32,7 @@ bool NoobHub::setupSocket()
         // A refused certificate is a setting to mend, not a network to wait for: say so (once per reason,
         // not on every retry of the sending layer).
         if (stanje == platform::TcpStatus::TlsFailed && greskaVeze != veza.lastError())
-            platform::logServiceWarning("hub " + host + ":" + std::to_string(port) + ": " + veza.lastError());
+            platform::logLine(platform::LogKind::Warning, "hub " + host + ":" + std::to_string(port) + ": " + veza.lastError());
         greskaVeze = veza.lastError();
         return false;
     }
@@ -86,8 +86,7 @@ bool NoobHub::send(std::string_view payload)
 
 void NoobHub::izgubiVezu(std::string_view zasto)
 {
-    platform::logServiceWarning("hub " + host + ":" + std::to_string(port) + ": connection lost (" + std::string(zasto) +
-        "), reconnecting");
+    platform::logLine(platform::LogKind::Warning, "hub " + host + ":" + std::to_string(port) + ": connection lost (" + std::string(zasto) + "), reconnecting");
     tcp_socket.close();
     socket_ready = false;
     prekinuta = true;

@@ -58,11 +58,6 @@ float NoobHubSlanje::sada() const
     return static_cast<float>(engine().time().gameTime());
 }
 
-bool NoobHubSlanje::internetDostupan() const
-{
-    return provjeraInterneta().find(oznakaInterneta) != std::string::npos;
-}
-
 void NoobHubSlanje::ProvjeriPoslato(std::size_t i)
 {
     const SaljiClass& zapis = poruke[i];
@@ -81,10 +76,16 @@ bool NoobHubSlanje::PokusajPonovo(NoobHub& server)
     vrijeme = sada();
     if (sada() < server.sljedeciPokusaj)
         return false;
-    // The probe blocks the frame: one answer serves every client for a second.
-    if (sada() - zadnjaProvjera_ >= 1.0f || !internetBio_) {
-        internetBio_ = internetDostupan();
+    // One answer serves every client for a second. The probe's GET runs over frames: until it answers, the
+    // clients stay as they are and ask again in the next frame.
+    if (!provjera_ && (sada() - zadnjaProvjera_ >= 1.0f || !internetBio_))
+        provjera_ = provjeraInterneta();
+    if (provjera_) {
+        if (!provjera_->poll())
+            return false;
+        internetBio_ = provjera_->odgovor().find(oznakaInterneta) != std::string::npos;
         zadnjaProvjera_ = sada();
+        provjera_.reset();
     }
     if (!internetBio_) {
         server.sljedeciPokusaj = sada() + 1.0f;
@@ -97,7 +98,7 @@ bool NoobHubSlanje::PokusajPonovo(NoobHub& server)
         return false;
     }
     // A connection that dies right after its reconnect (a proxy whose hub is down) is tried once a second:
-    // the probe and the connect block the frame.
+    // the connect blocks the frame.
     server.sljedeciPokusaj = sada() + 1.0f;
     if (!server.kanal.empty())
         server.subscribe(server.kanal);

@@ -3,11 +3,13 @@
 // a client whose write fails) and ProvjeraZastarjelih resends what still waits for an acknowledgement.
 #pragma once
 
+#include "core/ProvjeraInterneta.h"
 #include "hub/SaljiClass.h"
 #include "platform/Component.h"
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,9 +36,9 @@ public:
     // Game seconds of the last sending activity: start, a failed write, the first write of an acknowledged
     // payload, or a resend pass.
     float vrijeme = 0;
-    // The connectivity probe (Util::CheckInternet by default): the first characters of a well-known page,
-    // or "" on failure. Replaceable, so that tests never depend on the internet.
-    std::function<std::string()> provjeraInterneta;
+    // The connectivity probe (Util::CheckInternet by default): answers with the first characters of a
+    // well-known page, or "" on failure. Replaceable, so that tests never depend on the internet.
+    std::function<std::unique_ptr<ProvjeraInterneta>()> provjeraInterneta;
 
     NoobHubSlanje();
 
@@ -61,14 +63,14 @@ private:
     platform::Routine Posalji();
     platform::Routine ProvjeraZastarjelih();
     float sada() const;
-    bool internetDostupan() const;
     // After a failed write of `server`: reconnects and resubscribes it when its next try is due and the
     // network is reachable. True when it is connected again.
     bool PokusajPonovo(NoobHub& server);
 
     // This instance set `created` (a duplicate that destroys itself must not clear it).
     bool prvi_ = false;
-    // The last probe's answer and when it was asked.
+    // The last probe's answer and when it came; the probe under way, which every client waits for.
     bool internetBio_ = false;
     float zadnjaProvjera_ = -1e9f;
+    std::unique_ptr<ProvjeraInterneta> provjera_;
 };

@@ -11,22 +11,20 @@
 #include "platform/Element.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
+#include "platform/LayoutBinder.h"
 #include "platform/Picture.h"
-
-#include <stdexcept>
 
 void PozivZaIgru::awake()
 {
-    platform::Element* s = element().find("pozivSlika");
-    platform::Element* i = element().find("pozivIme");
-    platform::Element* da = element().find("pozivPrihvati");
-    platform::Element* ne = element().find("pozivOdbij");
-    slika = s ? s->get<platform::Picture>() : nullptr;
-    ime = i ? i->get<platform::Label>() : nullptr;
-    if (!slika || !ime || !da || !da->get<platform::Button>() || !ne || !ne->get<platform::Button>())
-        throw std::runtime_error("invitation pop-up \"" + element().name() + "\" needs pozivSlika, pozivIme, pozivPrihvati and pozivOdbij");
-    da->get<platform::Button>()->setAction([this] { PrihvatiPoziv(); });
-    ne->get<platform::Button>()->setAction([this] { OdbijPoziv(); });
+    platform::LayoutBinder b(element());
+    platform::Button *da = nullptr, *ne = nullptr;
+    b("pozivSlika", slika);
+    b("pozivIme", ime);
+    b("pozivPrihvati", da);
+    b("pozivOdbij", ne);
+    if (b.failed()) return fail(b.message());
+    da->setAction([this] { PrihvatiPoziv(); });
+    ne->setAction([this] { OdbijPoziv(); });
 }
 
 void PozivZaIgru::onEnable()

@@ -11,19 +11,17 @@
 #include "platform/Element.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
+#include "platform/LayoutBinder.h"
 #include "platform/Picture.h"
-
-#include <stdexcept>
 
 void PozivZaIgruEkran::awake()
 {
-    platform::Element* ime = element().find("pozivIme");
-    platform::Element* slika = element().find("pozivSlika");
-    pozivIme = ime ? ime->get<platform::Label>() : nullptr;
-    pozivSlika = slika ? slika->get<platform::Picture>() : nullptr;
-    auto* dugme = element().get<platform::Button>();
-    if (!pozivIme || !pozivSlika || !dugme)
-        throw std::runtime_error("invitation banner \"" + element().name() + "\" needs a button, the label \"pozivIme\" and the picture \"pozivSlika\"");
+    platform::LayoutBinder b(element());
+    platform::Button* dugme = nullptr;
+    b("pozivIme", pozivIme);
+    b("pozivSlika", pozivSlika);
+    b.self(dugme);
+    if (b.failed()) return fail(b.message());
     dugme->setAction([this] { PozivClick(); });
 }
 

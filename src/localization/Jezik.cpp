@@ -3,9 +3,9 @@
 
 #include "core/Globals.h"
 #include "platform/Resources.h"
+#include "platform/Log.h"
 
 #include <array>
-#include <cstdio>
 
 namespace {
 
@@ -80,16 +80,15 @@ void Jezik::PostaviJezik(std::string_view prevod)
         }
         const std::size_t druga = prva == std::string_view::npos ? prva : linija.find('|', prva + 1);
         if (druga == std::string_view::npos) {
-            std::fprintf(stderr, "tessarion: data error: \"Prevod\" line %d has fewer than three fields\n",
-                brojLinije);
+            platform::logLine(platform::LogKind::DataError,
+                "\"Prevod\" line " + std::to_string(brojLinije) + " has fewer than three fields");
             continue;
         }
         const std::string_view kljuc = linija.substr(prva + 1, druga - prva - 1);
         const std::string_view tekst = linija.substr(druga + 1, linija.find('|', druga + 1) - druga - 1);
         const auto [mjesto, novo] = Globals::prevod.try_emplace(std::string(kljuc), tekst);
         if (!novo) {
-            std::fprintf(stderr, "tessarion: data error: \"Prevod\" line %d repeats the key %.*s of %s\n",
-                brojLinije, static_cast<int>(kljuc.size()), kljuc.data(), Globals::jezik.c_str());
+            platform::logLine(platform::LogKind::DataError, "\"Prevod\" line " + std::to_string(brojLinije) + " repeats the key " + std::string(kljuc) + " of " + Globals::jezik);
         }
     }
 
@@ -102,7 +101,7 @@ void Jezik::PostaviJezik(const platform::Resources& resursi)
 {
     const base::Result<std::string> prevod = resursi.text("Prevod");
     if (!prevod) {
-        std::fprintf(stderr, "tessarion: data error: translations missing: %s\n", prevod.error().c_str());
+        platform::logLine(platform::LogKind::DataError, "translations missing: " + prevod.error());
     }
     PostaviJezik(prevod ? std::string_view(prevod.value()) : std::string_view{});
 }

@@ -8,22 +8,24 @@
 #include "platform/Element.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
+#include "platform/LayoutBinder.h"
 
-#include <stdexcept>
-
-void Tast::Pripremi()
+bool Tast::Pripremi()
 {
-    if (pripremljena_) return;
-    std::string greska;
-    if (!raspored.Pronadji(
-            element(), [this](const std::string& slovo) { TipkaSlovoClick(slovo); }, greska))
-        throw std::runtime_error("field keyboard \"" + element().name() + "\" lacks " + greska);
-    if (auto* b = element().find("dodatnaSlova")->get<platform::Button>()) b->setAction([this] { DodatnaSlovaClick(); });
+    if (pripremljena_) return true;
+    platform::LayoutBinder b(element());
+    raspored.Vezi(b, [this](const std::string& slovo) { TipkaSlovoClick(slovo); });
+    if (b.failed()) {
+        fail(b.message());
+        return false;
+    }
+    if (auto* d = raspored.dodatnaSlovaButton->get<platform::Button>()) d->setAction([this] { DodatnaSlovaClick(); });
     if (auto* e = element().find("brisanje"); e && e->get<platform::Button>())
         e->get<platform::Button>()->setAction([this] { Brisanje_Click(); });
     if (auto* e = element().find("zatvori"); e && e->get<platform::Button>())
         e->get<platform::Button>()->setAction([this] { Zatvori(); });
     pripremljena_ = true;
+    return true;
 }
 
 void Tast::update()
@@ -35,7 +37,7 @@ void Tast::Tastatura(platform::Label* unos, std::string pocetniTekst, int vrsta,
 {
     Baneri::SakrijMainMenu();
     element().setActive(true);
-    Pripremi();
+    if (!Pripremi()) return;
     unosTxt = unos;
     tekst = std::move(pocetniTekst);
     vrstaUnosa = vrsta;

@@ -58,7 +58,7 @@ public:
     RasporedTipki raspored;
 
 private:
-    // Finds the keys the first time the keyboard opens.
-    void Pripremi();
+    // Binds the keys the first time the keyboard opens; false after fail() when the panel lacks one.
+    bool Pripremi();
     bool pripremljena_ = false;
 };

@@ -9,44 +9,40 @@
 #include "platform/Element.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
+#include "platform/LayoutBinder.h"
 #include "platform/Preferences.h"
 
 #include <charconv>
-#include <stdexcept>
-
 namespace {
 // Letters of a guest name at most.
 constexpr std::size_t najviseSlova = 12;
 }  // namespace
 
-void Tastatura::Pripremi()
+bool Tastatura::Pripremi()
 {
-    if (pripremljena_) return;
-    std::string greska;
-    bool ok = raspored.Pronadji(
-        element(), [this](const std::string& slovo) { TipkaSlovoClick(slovo); }, greska);
-    platform::Element* unos = element().find("unosTxt");
-    unosTxt = unos ? unos->get<platform::Label>() : nullptr;
+    if (pripremljena_) return true;
+    platform::LayoutBinder b(element());
+    raspored.Vezi(b, [this](const std::string& slovo) { TipkaSlovoClick(slovo); });
+    b("unosTxt", unosTxt);
     const struct {
         const char* ime;
         std::function<void()> akcija;
     } dugmad[] = {{"dodatnaSlova", [this] { DodatnaSlovaClick(); }}, {"brisanje", [this] { Brisanje_Click(); }},
         {"ok", [this] { OK_Click(); }}};
-    for (const auto& d : dugmad) {
-        platform::Element* e = element().find(d.ime);
-        if (e && e->get<platform::Button>())
-            e->get<platform::Button>()->setAction(d.akcija);
-        else
-            greska += std::string(greska.empty() ? "" : ", ") + d.ime, ok = false;
+    platform::Button* nadjena[std::size(dugmad)] = {};
+    for (std::size_t i = 0; i < std::size(dugmad); ++i) b(dugmad[i].ime, nadjena[i]);
+    if (b.failed()) {
+        fail(b.message());
+        return false;
     }
-    if (!unosTxt || !ok)
-        throw std::runtime_error("guest keyboard \"" + element().name() + "\" lacks " + (unosTxt ? greska : greska + " unosTxt"));
+    for (std::size_t i = 0; i < std::size(dugmad); ++i) nadjena[i]->setAction(dugmad[i].akcija);
     pripremljena_ = true;
+    return true;
 }
 
 void Tastatura::onEnable()
 {
-    Pripremi();
+    if (!Pripremi()) return;
     Baneri::SakrijMainMenu();
     ime_.clear();
     UcitajPrefs();

@@ -46,7 +46,8 @@ public:
     RasporedTipki raspored;
 
 private:
-    void Pripremi();
+    // Binds the keys the first time; false after fail() when the panel lacks one.
+    bool Pripremi();
     // The label's text as typed (it is shown escaped).
     std::string ime_;
     bool pripremljena_ = false;

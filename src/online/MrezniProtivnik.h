@@ -4,6 +4,7 @@
 // (ProvjeraOnline).
 #pragma once
 
+#include "core/ProvjeraInterneta.h"
 #include "online/PrijemTable.h"
 #include "online/Protivnik.h"
 #include "online/ProvjeraPogodaka.h"
@@ -11,6 +12,7 @@
 #include "platform/Routine.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -67,9 +69,9 @@ public:
     // and counted, and the third such ends the match as won, reported to the backend.
     void Primi(std::string_view poruka);
 
-    // The connectivity probe (Util::CheckInternet unless replaced): a page holding "schema.org/WebPage"
-    // when the network is reachable, "" otherwise.
-    std::function<std::string()> provjeraInterneta;
+    // The connectivity probe (Util::CheckInternet unless replaced): answers with a page holding
+    // "schema.org/WebPage" when the network is reachable, "" otherwise.
+    std::function<std::unique_ptr<ProvjeraInterneta>()> provjeraInterneta;
 
     // --- State (see the round start handshake) ---
     // The board of the round as sent in "Start2": 25 characters in stored form.
@@ -115,8 +117,10 @@ private:
     void Cuo();
     // The length of the stall that just ended (the link held back what arrives now), else 0.
     double Zastoj() const;
-    // The connection-error text the probe gives.
-    std::string TekstGreske() const;
+    // Ends the match with the connection-error panel, whose text the probe decides: the match stands still
+    // at once, and the panel shows once the probe has answered (JaviGresku, every frame).
+    void GreskaVeze();
+    void JaviGresku();
     void ZapocniPocetak();
     platform::Routine Pocetak();
     platform::Routine ProvjeraOnline();
@@ -129,6 +133,8 @@ private:
     void ZatvoriVezuMeca(bool saIzlaskom);
 
     Mec* mec_ = nullptr;
+    // The probe of a connection error, until it answers.
+    std::unique_ptr<ProvjeraInterneta> provjeraGreske_;
     Korak korak_ = Korak::Nista;
     double rok_ = 0;
     PrijemTable prijem_;

@@ -1,7 +1,7 @@
 // The opponent options panel.
 #include "online/ProtivnikOpcije.h"
 
-#include "backend/Elementi.h"
+#include "platform/LayoutBinder.h"
 #include "core/Globals.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
@@ -14,12 +14,13 @@
 
 void ProtivnikOpcije::awake()
 {
-    Elementi n(element());
+    platform::LayoutBinder n(element());
     n("btnZahtjev", btnZahtjev);
     n("btnZahtjevTxt", btnZahtjevTxt);
     n("protivnikOpcijeSlika", protivnikOpcije);
     platform::Button* zatvori = nullptr;
     n("protivnikOpcijeZatvori", zatvori);
+    if (n.failed()) return fail(n.message());
     btnZahtjev->setAction([this] { Zvuk::Play(efekat::tipka); PosaljiZahtjevClick(); });
     zatvori->setAction([this] { element().setActive(false); });
 }

@@ -34,6 +34,7 @@ struct HttpClient::Impl {
     };
 
     std::chrono::milliseconds timeout{HttpClient::kDefaultTimeout};
+    std::size_t maxBody = 0;
     std::string caFile;
     CURLM* multi = nullptr;
     RequestId lastId = 0;
@@ -46,9 +47,10 @@ struct HttpClient::Impl {
     void detach(Transfer& transfer) { Curl::get().multi_remove_handle(multi, transfer.request->handle()); }
 };
 
-HttpClient::HttpClient(std::chrono::milliseconds timeout) : impl_(std::make_unique<Impl>())
+HttpClient::HttpClient(std::chrono::milliseconds timeout, std::size_t maxBody) : impl_(std::make_unique<Impl>())
 {
     impl_->timeout = timeout;
+    impl_->maxBody = maxBody;
     impl_->multi = Curl::get().multi_init();
     VERIFY(impl_->multi != nullptr, "curl_multi_init failed (out of memory)");
     liveClients().push_back(this);
@@ -75,7 +77,7 @@ void HttpClient::setTrustedAuthorities(std::string caFile) { impl_->caFile = std
 HttpClient::RequestId HttpClient::get(const std::string& url, Completion done)
 {
     const RequestId id = ++impl_->lastId;
-    auto request = std::make_unique<CurlRequest>(url, impl_->timeout, 0, impl_->caFile);
+    auto request = std::make_unique<CurlRequest>(url, impl_->timeout, impl_->maxBody, impl_->caFile);
     const Curl& curl = Curl::get();
     curl.easy_setopt(request->handle(), CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
     const CURLMcode added = curl.multi_add_handle(impl_->multi, request->handle());

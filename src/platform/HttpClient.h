@@ -7,6 +7,7 @@
 // HttpRequest (HttpRequest.h), which polls its client too.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -26,7 +27,8 @@ public:
     using RequestId = std::uint64_t;
     using Completion = std::function<void(HttpResponse)>;
 
-    explicit HttpClient(std::chrono::milliseconds timeout = kDefaultTimeout);
+    // Every answer's body is cut after `maxBody` bytes (0 = whole), and its transfer stops there.
+    explicit HttpClient(std::chrono::milliseconds timeout = kDefaultTimeout, std::size_t maxBody = 0);
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
     ~HttpClient();  // cancels what is still in flight, without running completions

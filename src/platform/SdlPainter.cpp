@@ -1,6 +1,8 @@
 // Drawing: unrotated shapes as rectangles and blits, anything rotated as triangles with SDL_RenderGeometry.
 #include "platform/SdlPainter.h"
 
+#include "platform/Threads.h"
+
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <sys/mman.h>
@@ -10,7 +12,6 @@
 #include <condition_variable>
 #include <deque>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <future>
@@ -30,6 +31,7 @@
 #include "platform/RawPicture.h"
 #include "platform/Resources.h"
 #include "platform/SmoothResize.h"
+#include "platform/Log.h"
 
 namespace platform {
 namespace {
@@ -73,6 +75,8 @@ bool isOpaque(const SDL_Surface& surface)
 // 5 of the first frame's 8 ms of painting. The pages' contents stay as they are.
 std::future<void> populatePages(const SDL_Surface& target)
 {
+    // Only Linux can be asked to do so (the browser has no such call).
+#if defined(MADV_POPULATE_WRITE)
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     const auto begin = reinterpret_cast<std::uintptr_t>(target.pixels);
     const std::uintptr_t end = begin + static_cast<std::uintptr_t>(target.pitch) * static_cast<std::uintptr_t>(target.h);
@@ -86,6 +90,10 @@ std::future<void> populatePages(const SDL_Surface& target)
         for (std::uintptr_t at = first; at < last; at += kStep)
             if (madvise(reinterpret_cast<void*>(at), std::min(kStep, last - at), MADV_POPULATE_WRITE) != 0) return;
     });
+#else
+    (void)target;
+    return {};
+#endif
 }
 
 }  // namespace
@@ -287,7 +295,7 @@ struct SdlPainter::Decoders {
 
     Decoders()
     {
-        for (size_t i = 0; i < kPrefetchThreads; ++i) threads.emplace_back([this] { run(); });
+        for (size_t i = 0; i < (kThreads ? kPrefetchThreads : 0); ++i) threads.emplace_back([this] { run(); });
     }
     ~Decoders()
     {
@@ -328,6 +336,8 @@ struct SdlPainter::Decoders {
 void SdlPainter::prefetch(const std::vector<std::string>& names)
 {
     dropPrefetched();
+    // Without threads nothing is decoded ahead: each picture is decoded when it is first drawn.
+    if constexpr (!kThreads) return;
     IMG_Init(IMG_INIT_PNG);  // its set-up once here, not raced by the decoders
     for (const std::string& name : names) {
         if (pictures_.contains(name) || prefetched_.contains(name)) continue;
@@ -353,7 +363,7 @@ const SdlPainter::Source& SdlPainter::picture(std::string_view name)
     } else if (auto file = resources_.picture(name)) {
         decoded = decode(*file);
     } else {
-        std::fprintf(stderr, "%s\n", file.error().c_str());
+        logLine(LogKind::Warning, file.error());
         return pictures_.emplace(std::string(name), source).first->second;
     }
     source.surface = decoded.surface;
@@ -362,7 +372,7 @@ const SdlPainter::Source& SdlPainter::picture(std::string_view name)
         source.opaque = isOpaque(*source.surface);
         if (!source.texture) decoded.error = std::string("cannot keep picture ") + std::string(name) + ": " + SDL_GetError();
     }
-    if (!source.texture) std::fprintf(stderr, "%s\n", decoded.error.c_str());
+    if (!source.texture) logLine(LogKind::Warning, decoded.error);
     // Drawn by our blits, the texture's pixels are the one copy kept (scaled copies are made from them).
     if (target_ && source.texture) SDL_FreeSurface(std::exchange(source.surface, pixels_[source.texture].surface));
     return pictures_.emplace(std::string(name), source).first->second;

@@ -11,16 +11,13 @@
 #include "platform/Toggle.h"
 #include "shell/Main_Menu.h"
 
-#include <stdexcept>
-
 namespace {
 std::string Prevod(const char* kljuc) { return Main_Menu::Prevod(kljuc); }
 }  // namespace
 
 void Logovanje::awake()
 {
-    platform::Engine& e = engine();
-    platform::LayoutBinder b(element(), element().name());
+    platform::LayoutBinder b(element());
     b("osnovniEkran", osnovniEkran);
     korisnik_.Vezi(b, "btnKorisnik", "korisnikTxt", "korisnikPodlogaTxt");
     sifra_.Vezi(b, "btnSifra", "sifraTxt", "sifraPodlogaTxt");
@@ -34,13 +31,11 @@ void Logovanje::awake()
     b("btnUlogujTxt", btnUlogujTxt);
     b("btnKreirajTxt", btnKreirajTxt);
     b("btnIzadjiTxt", btnIzadjiTxt);
-    if (b.failed()) throw std::runtime_error(b.message());
-    objLogovanje = e.find("logovanje");
-    objKreiraj = e.find("objKreiraj");
-    tastatura = e.find("tast");
-    if (!objLogovanje || !objKreiraj || !tastatura || !tastatura->get<Tast>())
-        throw std::runtime_error("login page: the screen needs \"logovanje\", \"objKreiraj\" and the keyboard \"tast\"");
-    Tast_ = tastatura->get<Tast>();
+    b.fromScreen("logovanje", objLogovanje);
+    b.fromScreen("objKreiraj", objKreiraj);
+    b.fromScreen("tast", tastatura);
+    b.fromScreen("tast", Tast_);
+    if (b.failed()) return fail(b.message());
     korisnik_.dugme->setAction([this] { KorisnikClick(); });
     sifra_.dugme->setAction([this] { SifraClick(); });
     btnUloguj->setAction([this] { UlogujSe(); });

@@ -10,8 +10,7 @@
 #include "platform/Label.h"
 #include "platform/ShareSheet.h"
 
-#include <exception>
-#include <iostream>
+#include <cstdint>
 
 namespace {
 
@@ -19,19 +18,6 @@ namespace {
 constexpr double razmakProvjereOglasa = 30;
 
 bool NekoUlogovan() { return Globals::ulogovan || Globals::ulogovanKaoGost; }
-
-// Runs one step of the rewarded-video flow; an error is logged and the menu goes on.
-template <class F>
-void Pokusaj(F&& korak)
-{
-    try {
-        korak();
-    } catch (const std::exception& e) {
-        std::cerr << "EXCEPTION GRESKA : " << e.what() << std::endl;
-    } catch (...) {
-        std::cerr << "EXCEPTION GRESKA : unknown error" << std::endl;
-    }
-}
 
 }  // namespace
 
@@ -55,59 +41,49 @@ void Main_Menu::PokreniOglasTajmer()
 
 void Main_Menu::UcitajRewardedOglas()
 {
-    Pokusaj([this] {
-        // A clock set back gives a negative gap: no offer until it has passed the stored start again.
-        const std::int64_t razmak = lokalnoVrijeme() - Globals::vrijemeIzmedjuOglasa;
-        if (razmak <= Konst::vremenskiRazmakOglasa * platform::Clock::kTicksPerSecond) return;
-        if (!NekoUlogovan() || !rewardedVideo) return;
-        if (rewardedVideo->isLoaded())
-            RewardedOglas->setActive(true);
-        else
-            rewardedVideo->load(Baneri::Oglasi(engine()).defaultRequest(), Konst::oglasRewarded());
-    });
+    // A clock set back gives a negative gap: no offer until it has passed the stored start again.
+    const std::int64_t razmak = lokalnoVrijeme() - Globals::vrijemeIzmedjuOglasa;
+    if (razmak <= Konst::vremenskiRazmakOglasa * platform::Clock::kTicksPerSecond) return;
+    if (!NekoUlogovan() || !rewardedVideo) return;
+    if (rewardedVideo->isLoaded())
+        RewardedOglas->setActive(true);
+    else
+        rewardedVideo->load(Baneri::Oglasi(engine()).defaultRequest(), Konst::oglasRewarded());
 }
 
 void Main_Menu::OglasUcitan()
 {
     // A video that arrives after the logout is kept for the next login, not offered.
-    Pokusaj([this] { RewardedOglas->setActive(NekoUlogovan()); });
+    RewardedOglas->setActive(NekoUlogovan());
 }
 
 void Main_Menu::OglasFailed(const std::string&)
 {
-    Pokusaj([this] {
-        RewardedOglas->setActive(false);
-        RewardedOglasNagrada->setActive(false);
-    });
+    RewardedOglas->setActive(false);
+    RewardedOglasNagrada->setActive(false);
 }
 
 void Main_Menu::PrikaziRewardedOglas()
 {
-    Pokusaj([this] {
-        if (!rewardedVideo || !rewardedVideo->isLoaded()) return;
-        rewardedVideo->show();
-        RewardedOglas->setActive(false);
-    });
+    if (!rewardedVideo || !rewardedVideo->isLoaded()) return;
+    rewardedVideo->show();
+    RewardedOglas->setActive(false);
 }
 
 void Main_Menu::OglasPokrenut()
 {
-    Pokusaj([this] {
-        Globals::vrijemeIzmedjuOglasa = lokalnoVrijeme();
-        muzikaPrefs.SnimiTimePrefs();
-    });
+    Globals::vrijemeIzmedjuOglasa = lokalnoVrijeme();
+    muzikaPrefs.SnimiTimePrefs();
 }
 
 void Main_Menu::OglasUzmiNagradu()
 {
-    Pokusaj([this] {
-        const int nagrada = sifra.DecryptInt(Konst::oglasBrojCoinaNagrada());
-        Globals::coins = sifra.EncryptInt(sifra.DecryptInt(Globals::coins) + nagrada);
-        // Baza saves registered players only: a guest's coins last for the run.
-        startRoutine(baza.PosaljiData(), "PosaljiData");
-        nagradaTxt->setText("+" + std::to_string(nagrada));
-        RewardedOglasNagrada->setActive(true);
-    });
+    const int nagrada = sifra.DecryptInt(Konst::oglasBrojCoinaNagrada());
+    Globals::coins = sifra.EncryptInt(sifra.DecryptInt(Globals::coins) + nagrada);
+    // Baza saves registered players only: a guest's coins last for the run.
+    startRoutine(baza.PosaljiData(), "PosaljiData");
+    nagradaTxt->setText("+" + std::to_string(nagrada));
+    RewardedOglasNagrada->setActive(true);
 }
 
 void Main_Menu::RewardOglasNagradaClick()

@@ -11,12 +11,11 @@
 #include "platform/Picture.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 
 void Statistika::awake()
 {
-    platform::LayoutBinder b(element(), element().name());
+    platform::LayoutBinder b(element());
     b("stat_coins", coinsTxt);
     b("stat_level", levelTxt);
     b("stat_xp", xpPoeniTxt);
@@ -28,7 +27,7 @@ void Statistika::awake()
     b("stat_slika", igracSlika);
     b("stat_slika", slikaDugme);
     b("stat_skalaXP", skalaXP);
-    if (b.failed()) throw std::runtime_error(b.message());
+    if (b.failed()) return fail(b.message());
     slikaDugme->setAction([this] { SlikaClick(); });
 }
 

@@ -4,18 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <thread>
 #include <unistd.h>
 
-#include "backend/BazaUrl.h"
+#include "webapi/BazaUrl.h"
 #include "core/Util.h"
 #include "hub/NoobHubSlanje.h"
 #include "platform/BlockingHttpClient.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/ValueEncryptor.h"
+#include "support/ShippedConfiguration.h"
 
 #include <boost/asio.hpp>
 
@@ -31,8 +34,7 @@ int freePort()
 
 TEST(LocalServers, StartsWhatIsMissingReusesWhatRunsAndStopsWhatItStarted)
 {
-    auto configuration = platform::BuildConfiguration::load(
-        std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName);
+    auto configuration = testsupport::shippedConfiguration();
     ASSERT_TRUE(configuration) << configuration.error();
     const int hubPort = freePort(), backendPort = freePort();
     const std::string backend = "http://127.0.0.1:" + std::to_string(backendPort) + "/";
@@ -51,7 +53,12 @@ TEST(LocalServers, StartsWhatIsMissingReusesWhatRunsAndStopsWhatItStarted)
     EXPECT_TRUE((*first)->startedHub());
     EXPECT_TRUE((*first)->startedBackend());
     EXPECT_TRUE(app::LocalServers::listening("127.0.0.1", hubPort));
-    EXPECT_NE(Util::CheckInternet(backend).find(NoobHubSlanje::oznakaInterneta), std::string::npos)
+    const auto probe = Util::CheckInternet(backend);
+    const auto probeDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!probe->poll() && std::chrono::steady_clock::now() < probeDeadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(probe->gotova()) << "the probe gave no answer within 10 s";
+    EXPECT_NE(probe->odgovor().find(NoobHubSlanje::oznakaInterneta), std::string::npos)
         << "the probe finds the local backend's landing page";
     // Signed with the configuration's key, as the game signs.
     const auto answer = platform::BlockingHttpClient::get(BazaUrl(backend, key).provjeraDeviceID("uredjaj-za-probu"));

@@ -5,9 +5,27 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
+
+using namespace std::chrono_literals;
+
+// Polls the probe as the frames do, for at most a few seconds.
+std::string Odgovor(const std::unique_ptr<ProvjeraInterneta>& provjera)
+{
+    const auto rok = std::chrono::steady_clock::now() + 10s;
+    while (!provjera->poll()) {
+        if (std::chrono::steady_clock::now() > rok) {
+            ADD_FAILURE() << "the probe gave no answer within 10 s";
+            return "no answer";
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    return provjera->odgovor();
+}
 
 TEST(Md5Sum, LowerCaseHexOfTheUtf8Bytes)
 {
@@ -32,6 +50,14 @@ protected:
             res.status = 404;
             res.set_content("schema.org/WebPage", "text/plain");
         });
+        server.Get("/held", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(mutex);
+            released.wait_for(lock, 10s, [this] { return release; });
+            res.set_content("schema.org/WebPage", "text/html");
+        });
+        // The probe's client keeps connections for the next probe; one request per connection lets the server
+        // stop without waiting for them to idle out.
+        server.set_keep_alive_max_count(1);
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         // The socket already listens after binding; connections wait for the accept loop.
@@ -39,27 +65,64 @@ protected:
     }
     void TearDown() override
     {
+        Release();
         server.stop();
         thread.join();
     }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
 
+    void Release()
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+        released.notify_all();
+    }
+
     httplib::Server server;
     int port = 0;
     std::thread thread;
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
 };
 
 TEST_F(CheckInternetTest, AnswersWithTheFirst80BytesOrNothing)
 {
-    const std::string page = Util::CheckInternet(Url("/page"));
+    const std::string page = Odgovor(Util::CheckInternet(Url("/page")));
     ASSERT_EQ(page.size(), 80u);
     EXPECT_EQ(page.rfind("<html itemtype=\"http://schema.org/WebPage\">xxx", 0), 0u);
 
-    const std::string kratko = Util::CheckInternet(Url("/short"));
+    const std::string kratko = Odgovor(Util::CheckInternet(Url("/short")));
     EXPECT_EQ(kratko, std::string("ok") + std::string(78, '\0'));
 
-    EXPECT_EQ(Util::CheckInternet(Url("/299")), "");
-    EXPECT_EQ(Util::CheckInternet(Url("/missing")), "");
+    EXPECT_EQ(Odgovor(Util::CheckInternet(Url("/299"))), "");
+    EXPECT_EQ(Odgovor(Util::CheckInternet(Url("/missing"))), "");
+}
+
+TEST_F(CheckInternetTest, NeverBlocksWhileTheServerHoldsItsAnswer)
+{
+    const auto poslano = std::chrono::steady_clock::now();
+    const auto provjera = Util::CheckInternet(Url("/held"));
+    // A probe dropped before its answer leaves nothing behind that could run later.
+    auto napustena = Util::CheckInternet(Url("/held"));
+    for (int kadar = 0; kadar < 20; ++kadar) {
+        EXPECT_FALSE(provjera->poll());
+        EXPECT_FALSE(napustena->poll());
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_FALSE(provjera->gotova());
+    napustena.reset();
+    // Sending and every poll returned while the server still held the answer.
+    EXPECT_LT(std::chrono::steady_clock::now() - poslano, 5s);
+    Release();
+    EXPECT_EQ(Odgovor(provjera).rfind("schema.org/WebPage", 0), 0u);
+}
+
+TEST(CheckInternet, AReplacementAnswersAtOnce)
+{
+    const auto provjera = ProvjeraInterneta::Gotova("schema.org/WebPage");
+    EXPECT_TRUE(provjera->poll());
+    EXPECT_EQ(provjera->odgovor(), "schema.org/WebPage");
 }
 
 TEST(CheckInternet, NobodyListeningGivesNothing)
@@ -75,7 +138,8 @@ TEST(CheckInternet, NobodyListeningGivesNothing)
     }
     closed.stop();
     listener.join();
-    EXPECT_EQ(Util::CheckInternet("http://127.0.0.1:" + std::to_string(port) + "/"), "");
+    EXPECT_EQ(Odgovor(Util::CheckInternet("http://127.0.0.1:" + std::to_string(port) + "/")), "");
+    EXPECT_EQ(Odgovor(Util::CheckInternet("not a url at all")), "");
 }
 
 }  // namespace

@@ -4,11 +4,12 @@
 // strings, hub connections spread over the nodes and counted by the players' addresses, and only cipher
 // suites with forward secrecy.
 #include "NginxProcess.h"
+#include "StandInListener.h"
 #include "TlsClient.h"
 
 #include "HubTestSupport.h"
-#include "backend/Baza.h"
-#include "backend/BazaZahtjev.h"
+#include "webapi/Baza.h"
+#include "webapi/BazaZahtjev.h"
 #include "core/Globals.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
@@ -45,6 +46,8 @@ using testing::HasSubstr;
 class TlsFront : public ::testing::Test {
 protected:
     static inline const std::string kljuc = "kljuc-za-tls";
+    // A page on another origin that the backend allows.
+    static inline const std::string pageOrigin = "https://page.test";
     static inline std::unique_ptr<TempDir> dir;
     static inline std::unique_ptr<BackendProcess> backend;
     // Two hub nodes behind nginx, which speaks the PROXY protocol to them. Each takes two connections from
@@ -54,6 +57,8 @@ protected:
     static inline std::unique_ptr<NginxProcess> nginx;
     // The same front with a certificate of the test authority for another name (elsewhere.test).
     static inline std::unique_ptr<NginxProcess> elsewhere;
+    // Stands for the nodes' WebSocket ports: it shows which connections nginx sends there.
+    static inline std::unique_ptr<deploytest::StandInListener> webSockets;
     static inline std::string skipped;
 
     static void SetUpTestSuite()
@@ -66,11 +71,20 @@ protected:
         const fs::path folder = fs::path(dir->file(""));
         deploytest::makeTestCertificates(folder);
         std::ofstream(dir->file("key")) << kljuc;
-        backend = std::make_unique<BackendProcess>(dir->file("db.sqlite"), dir->file("key"));
+        backend = std::make_unique<BackendProcess>(
+            dir->file("db.sqlite"), dir->file("key"), std::vector<std::string>{"--allow-origin", pageOrigin});
+        // The browser build's page: a short page and a long, compressible stand-in for its code.
+        fs::create_directories(folder / "web");
+        std::ofstream(folder / "web" / "index.html") << "<!DOCTYPE html><title>Tessarion</title>\n";
+        std::ofstream code(folder / "web" / "tessarion.wasm", std::ios::binary);
+        code << std::string("\0asm\1\0\0\0", 8);
+        for (int i = 0; i < 4000; ++i) code << "tessarion " << i % 97 << ' ';
         for (auto& hub : hubs)
             hub = std::make_unique<hubtest::HubProcess>(
                 std::vector<std::string>{"--proxy-protocol", "--max-per-address", std::to_string(perAddress)});
-        const NginxProcess::Upstreams upstreams{backend->port(), {hubs[0]->port(), hubs[1]->port()}};
+        webSockets = std::make_unique<deploytest::StandInListener>();
+        const NginxProcess::Upstreams upstreams{
+            backend->port(), {hubs[0]->port(), hubs[1]->port()}, {webSockets->port()}};
         nginx = std::make_unique<NginxProcess>(folder, upstreams);
         elsewhere = std::make_unique<NginxProcess>(folder, upstreams, "elsewhere");
     }
@@ -79,6 +93,7 @@ protected:
     {
         elsewhere.reset();
         nginx.reset();
+        webSockets.reset();
         for (auto& hub : hubs) hub.reset();
         backend.reset();
         dir.reset();
@@ -281,6 +296,88 @@ TEST_F(TlsFront, TheGuidesNginxCommandsCheckAndReloadTheGeneratedConfiguration)
     useBackendAt("localhost");
     EXPECT_EQ(get(client, Baza(client).Adrese().getDataNovi("Sova", "lozinka")).body, "100|2|2|2|3|1|0|0")
         << "served after the reload";
+}
+
+// The answer's header (status line and fields, lower-cased unless told) to curl with `arguments` over
+// HTTPS to nginx, trusting the test authority.
+std::string curlHeaders(const std::string& arguments, const fs::path& folder, bool lowerCase = true)
+{
+    const fs::path headers = folder / "curl-headers.txt";
+    fs::remove(headers);
+    deploytest::run("curl -sS --max-time 5 --cacert '" + (folder / "ca.pem").string() + "' -o /dev/null -D '" +
+            headers.string() + "' " + arguments,
+        folder / "curl.log");
+    std::ifstream in(headers);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (lowerCase)
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+TEST_F(TlsFront, TheBrowserBuildIsServedCompressedWithItsTypeAndRevalidated)
+{
+    const std::string page = "https://localhost:" + std::to_string(nginx->httpsPort()) + "/play/";
+    const fs::path folder = fs::path(dir->file(""));
+    const std::string code = curlHeaders("-H 'Accept-Encoding: gzip' " + page + "tessarion.wasm", folder);
+    EXPECT_THAT(code, HasSubstr("http/1.1 200"));
+    EXPECT_THAT(code, HasSubstr("content-type: application/wasm\r\n"));
+    EXPECT_THAT(code, HasSubstr("content-encoding: gzip\r\n"));
+    EXPECT_THAT(code, HasSubstr("cache-control: no-cache\r\n"));
+    // The tag as sent: a weak one's "W/" is not "w/".
+    const std::string asSent = curlHeaders("-H 'Accept-Encoding: gzip' " + page + "tessarion.wasm", folder, false);
+    std::smatch etag;
+    ASSERT_TRUE(std::regex_search(asSent, etag, std::regex("ETag: ([^\r]+)", std::regex::icase))) << asSent;
+    EXPECT_THAT(curlHeaders("-H 'Accept-Encoding: gzip' -H 'If-None-Match: " + etag[1].str() + "' " + page +
+                        "tessarion.wasm",
+                    folder),
+        HasSubstr("http/1.1 304"))
+        << "an unchanged file is not sent again";
+
+    const std::string index = curlHeaders(page, folder);
+    EXPECT_THAT(index, HasSubstr("content-type: text/html\r\n"));
+    EXPECT_THAT(curlHeaders(page + "nothing.js", folder), HasSubstr("http/1.1 404"));
+    EXPECT_THAT(curlHeaders("-X POST " + page + "index.html", folder), HasSubstr("http/1.1 403"));
+    EXPECT_THAT(curlHeaders("https://localhost:" + std::to_string(nginx->httpsPort()) + "/play", folder),
+        HasSubstr("location: https://localhost:" + std::to_string(nginx->httpsPort()) + "/play/\r\n"));
+}
+
+TEST_F(TlsFront, APageOfAnAllowedOriginHasItsPreflightAnsweredThroughTheProxy)
+{
+    const std::string base = "https://localhost:" + std::to_string(nginx->httpsPort()) + "/getPoeni.php";
+    const fs::path folder = fs::path(dir->file(""));
+    const auto preflight = [&](const std::string& origin) {
+        return curlHeaders("-X OPTIONS -H 'Origin: " + origin + "' -H 'Access-Control-Request-Method: GET' " + base, folder);
+    };
+    const std::string allowed = preflight(pageOrigin);
+    EXPECT_THAT(allowed, HasSubstr("http/1.1 204"));
+    EXPECT_THAT(allowed, HasSubstr("access-control-allow-origin: " + pageOrigin + "\r\n"));
+    EXPECT_THAT(preflight("https://elsewhere.test"), HasSubstr("http/1.1 405"));
+    EXPECT_THAT(curlHeaders("-X DELETE -H 'Origin: " + pageOrigin + "' " + base, folder), HasSubstr("http/1.1 403"))
+        << "nginx lets no other method through";
+}
+
+TEST_F(TlsFront, TheHubPortSendsBrowsersToTheWebSocketPortsAndTheGameToTheTcpPorts)
+{
+    // A browser's WebSocket asks for http/1.1 in the handshake; the game's client asks for nothing.
+    const auto connect = [&](const std::string& alpn) {
+        return std::thread([this, alpn] {
+            deploytest::run("(printf 'GET / HTTP/1.1\\r\\nHost: localhost\\r\\nUpgrade: websocket\\r\\n\\r\\n'; sleep 2) | "
+                            "timeout 5 openssl s_client -quiet -connect 127.0.0.1:" +
+                    std::to_string(nginx->hubTlsPort()) + " -servername localhost " + alpn,
+                file("alpn.log"));
+        });
+    };
+    std::thread browser = connect("-alpn http/1.1");
+    const auto upgrade = webSockets->nextConnection(std::chrono::seconds(5));
+    browser.join();
+    ASSERT_TRUE(upgrade.has_value()) << "the browser's connection did not reach a WebSocket port";
+    EXPECT_EQ(upgrade->rfind("PROXY TCP4 127.0.0.1 ", 0), 0u) << *upgrade;
+    EXPECT_THAT(*upgrade, HasSubstr("\r\nGET / HTTP/1.1\r\n"));
+
+    std::thread game = connect("");
+    EXPECT_FALSE(webSockets->nextConnection(std::chrono::milliseconds(1500)).has_value())
+        << "a connection without ALPN went to a WebSocket port";
+    game.join();
 }
 
 TEST_F(TlsFront, TheHubProbeTellsAnAnsweringNodeFromAGoneOne)

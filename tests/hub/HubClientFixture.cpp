@@ -115,7 +115,7 @@ SteppedSending::SteppedSending()
     slanje_ = &NoobHubSlanje::MozeSlati(*engine_);
     slanje_->provjeraInterneta = [this] {
         ++probes_;
-        return std::string(reachable_ ? "<html itemtype=\"http://schema.org/WebPage\">" : "");
+        return ProvjeraInterneta::Gotova(reachable_ ? "<html itemtype=\"http://schema.org/WebPage\">" : "");
     };
 }
 

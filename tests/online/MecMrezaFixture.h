@@ -27,7 +27,7 @@ protected:
         NoobHubSlanje::primljeneUnikatnePoruke.clear();
         InstalirajHub(hub.port());
 
-        NoobHubSlanje::MozeSlati(d.engine()).provjeraInterneta = [] { return std::string("<html>schema.org/WebPage"); };
+        NoobHubSlanje::MozeSlati(d.engine()).provjeraInterneta = [] { return ProvjeraInterneta::Gotova("<html>schema.org/WebPage"); };
         // The room the hub would have handed out, with its match ticket; the screen's player proves its id
         // with a hub ticket, as after a login.
         Globals::hubKarta = hubtest::hubTicket(Globals::igracID);
@@ -64,7 +64,7 @@ protected:
     std::unique_ptr<Protivnik> NapraviProtivnika() override
     {
         auto p = std::make_unique<MrezniProtivnik>();
-        p->provjeraInterneta = [this] { return mrezaDostupna ? std::string("x schema.org/WebPage") : std::string(); };
+        p->provjeraInterneta = [this] { return ProvjeraInterneta::Gotova(mrezaDostupna ? "x schema.org/WebPage" : ""); };
         return p;
     }
 

@@ -166,7 +166,7 @@ TEST_F(MrezniPoruke, SilenceOfMoreThanTwentySecondsEndsTheMatchAndAnAnswerRestar
         SCOPED_TRACE(s.opis);
         Ucitaj();
         m().PocniRundu();
-        p().provjeraInterneta = [] { return std::string(NoobHubSlanje::oznakaInterneta); };
+        p().provjeraInterneta = [] { return ProvjeraInterneta::Gotova(NoobHubSlanje::oznakaInterneta); };
         const double pocetak = d.engine().time().realTime();
         double kraj = -1;
         std::vector<std::string> obavijesti;
@@ -222,7 +222,7 @@ TEST_F(MrezniPoruke, AnOpponentWhoGaveUpOnThisPlayersSilenceLeavesItTheLoss)
 {
     Ucitaj();
     m().PocniRundu();
-    p().provjeraInterneta = [] { return std::string(NoobHubSlanje::oznakaInterneta); };
+    p().provjeraInterneta = [] { return ProvjeraInterneta::Gotova(NoobHubSlanje::oznakaInterneta); };
     p().Primi("Izl|boris2|T");
     EXPECT_TRUE(d.element("greskaUKonekciji").active());
     EXPECT_FALSE(d.element("protivnikNapustio").active()) << "no win for the one who was away";
@@ -249,7 +249,7 @@ protected:
     {
         Globals::igracStrana = generator;
         MrezniPoruke::Ucitaj();
-        p().provjeraInterneta = [] { return std::string(NoobHubSlanje::oznakaInterneta); };
+        p().provjeraInterneta = [] { return ProvjeraInterneta::Gotova(NoobHubSlanje::oznakaInterneta); };
     }
     // The generator's half of a round start as the other side receives it.
     void PosaljiTablu(const RucnaTabla& t, const std::vector<std::string>& start2)

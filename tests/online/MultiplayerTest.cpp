@@ -24,7 +24,7 @@ protected:
         MecEkran::SetUp();
         InstalirajHub(hub.port());
         OnlineEkrani::RegistrujMPClassic(d.engine());
-        NoobHubSlanje::MozeSlati(d.engine()).provjeraInterneta = [] { return std::string(); };
+        NoobHubSlanje::MozeSlati(d.engine()).provjeraInterneta = [] { return ProvjeraInterneta::Gotova(""); };
         Globals::tipIgreMP = 1;
         Globals::pozivZaIgru.clear();
         auto prevod = d.engine().resources().text("Prevod");

@@ -4,7 +4,7 @@
 // handler; and the share button's text.
 #include "Serveri.h"
 
-#include "backend/Sesija.h"
+#include "webapi/Sesija.h"
 #include "core/KljuceviPrefs.h"
 #include "platform/HouseAds.h"
 #include "platform/ShareSheet.h"
@@ -159,21 +159,15 @@ TEST_F(Nagrada, AFailedLoadHidesTheOfferAndTheRewardPanel)
     EXPECT_FALSE(aktivan("RewardedOglasNagrada"));
 }
 
-TEST_F(Nagrada, AnErrorInsideAHandlerIsLoggedAndTheMenuGoesOn)
+TEST_F(Nagrada, AnErrorInsideAHandlerStopsTheGameWithItsMessage)
 {
     Otvori(false);
     m().lokalnoVrijeme = []() -> std::int64_t { throw std::runtime_error("clock unavailable"); };
-    ::testing::internal::CaptureStderr();
     Globals::ulogovan = Globals::ulogovanKaoGost = true;
     m().AzurirajDugmice();
-    d.step(3);
-    const std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("EXCEPTION GRESKA : clock unavailable"), std::string::npos) << log;
-    EXPECT_FALSE(ponuda());
-
-    m().lokalnoVrijeme = [this] { return sada; };
-    Period();
-    EXPECT_TRUE(ponuda()) << "the timer runs on";
+    EXPECT_THROW(d.step(3), std::runtime_error) << "the handler's error is no longer swallowed";
+    EXPECT_TRUE(d.engine().quitting());
+    EXPECT_EQ(d.engine().fatalError(), "unexpected exception: clock unavailable");
 }
 
 // A panel opened while the offer is up lies over it: a tap on the panel's control reaches the control,

@@ -3,8 +3,8 @@
 #include "HubClientFixture.h"
 #include "SingleFixture.h"
 
-#include "backend/Outbox.h"
-#include "backend/Sesija.h"
+#include "webapi/Outbox.h"
+#include "webapi/Sesija.h"
 #include "core/Globals.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
@@ -76,7 +76,7 @@ protected:
         SingleEkran::SetUp();
         InstalirajIsporucenuKonfiguraciju(peer.port());
         NoobHubSlanje::poruke.clear();
-        NoobHubSlanje::MozeSlati(d.engine()).provjeraInterneta = [] { return std::string(NoobHubSlanje::oznakaInterneta); };
+        NoobHubSlanje::MozeSlati(d.engine()).provjeraInterneta = [] { return ProvjeraInterneta::Gotova(NoobHubSlanje::oznakaInterneta); };
         d.engine().screens().add(ImenaEkrana::Single, {.layout = ImenaEkrana::Single, .build = {}, .controller = [] {
                                                            return std::make_unique<Single>(std::make_unique<IgraVezeZadano>());
                                                        }});
