@@ -12,7 +12,7 @@
 #include "app/GameServices.h"
 #include "app/LocalServers.h"
 #include "app/ScreenCatalog.h"
-#include "backend/Outbox.h"
+#include "webapi/Outbox.h"
 #include "platform/Audio.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/DataFolder.h"

@@ -1,13 +1,14 @@
 // The main-menu test fixture.
 #include "MeniFixture.h"
 
-#include "backend/DrustvoEkrani.h"
+#include "social/DrustvoEkrani.h"
 #include "core/Utf8.h"
 #include "hub/NoobHub.h"
 #include "platform/Button.h"
 #include "shell/AvatariHolder.h"
 #include "shell/PorukaDijalog.h"
 #include "sound/Zvuk.h"
+#include "support/ShippedConfiguration.h"
 
 #include <cstdlib>
 #include <thread>
@@ -60,11 +61,8 @@ void ResetujGlobals()
 
 void InstalirajKonfiguraciju(unsigned short hubPort)
 {
-    auto konfiguracija = platform::BuildConfiguration::load(
-        std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName);
-    ASSERT_TRUE(konfiguracija) << konfiguracija.error();
-    konfiguracija->overrideHub({"127.0.0.1", hubPort}, platform::ValueEncryptor::build());
-    platform::BuildConfiguration::install(std::move(*konfiguracija));
+    const base::Status installed = testsupport::installShippedConfiguration(hubPort);
+    ASSERT_TRUE(installed) << installed.error();
     Globals::Pokretanje();
 }
 
