@@ -35,6 +35,7 @@ list(APPEND PLATFORM_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Curl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CurlRequest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataFolder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DataFolderStandard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DeviceId.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Hashcash.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HmacSha256.cpp
@@ -52,6 +53,9 @@ list(APPEND PLATFORM_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SecureRandom.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Log.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShareSheet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StorageSync.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SystemBrowser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SystemShare.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TcpClient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ValueEncryptor.cpp
 )
