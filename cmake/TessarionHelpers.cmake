@@ -1,6 +1,6 @@
 # Small helpers shared by every folder's CMakeLists.txt.
 
-# Adds a folder to the build when it has a CMakeLists.txt yet, so subsystems can land one by one.
+# Adds a folder to the build through its CMakeLists.txt; a folder without one is left out.
 function(tessarion_add_dir dir)
   if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
     add_subdirectory(${CMAKE_SOURCE_DIR}/${dir} ${CMAKE_BINARY_DIR}/${dir})

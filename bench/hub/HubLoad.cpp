@@ -10,13 +10,16 @@
 //   subscribe  C connections subscribe to the presence channel at once, as guests and as registered
 //           players presenting hub tickets (signed with --secret-file), in alternating rounds: subscriptions
 //           per second of each and their ratio
+// --transport ws speaks to the hub's --ws-port (given as --port): the same frames, one binary WebSocket
+// message each, masked as a browser masks them.
 // --publish-port puts the publisher on another node than the subscribers (a cluster's cross-node path).
 #include "PubSubWire.h"
 
+#include "common/Asio.h"
 #include "common/SecretFile.h"
 #include "common/Tickets.h"
 
-#include <asio.hpp>
+#include <boost/beast/websocket/stream.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -62,6 +65,7 @@ struct Options {
     int players = 0;         // pr attack: presence connections that make the answer long
     std::string secretFile;  // subscribe: the hub's secret, to sign the tickets
     int rounds = 5;          // subscribe: rounds of each kind
+    bool webSocket = false;  // the hub over WebSocket (fanout, latency, idle)
 };
 
 [[noreturn]] void fail(const std::string& why)
@@ -114,6 +118,8 @@ Options parse(int argc, char** argv)
             o.secretFile = value;
         else if (key == "--rounds")
             o.rounds = std::stoi(value);
+        else if (key == "--transport")
+            o.webSocket = value == "ws";
         else if (key == "--ports")
             for (std::size_t start = 0; start < value.size();) {
                 std::size_t end = std::min(value.find(',', start), value.size());
@@ -127,6 +133,8 @@ Options parse(int argc, char** argv)
         fail("--port is required");
     if (o.publishPort == 0)
         o.publishPort = o.port;
+    if (o.webSocket && o.peer != Peer::Hub)
+        fail("--transport ws is the hub's");
     return o;
 }
 
@@ -166,14 +174,41 @@ std::int64_t nowNanos()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
-// One connection whose incoming stream is read on an io_context thread.
+// What a client sends for one frame: the frame itself, or over WebSocket one binary message (FIN) with
+// the frame masked under a fixed key (the hub unmasks whatever the key).
+std::string outgoing(const Options& o, std::string frame)
+{
+    if (!o.webSocket)
+        return frame;
+    std::string message(1, '\x82');
+    const std::size_t size = frame.size();
+    if (size < 126) {
+        message += static_cast<char>(0x80 | size);
+    } else if (size < 65536) {
+        message += static_cast<char>(0x80 | 126);
+        for (int shift = 8; shift >= 0; shift -= 8)
+            message += static_cast<char>((size >> shift) & 0xff);
+    } else {
+        message += static_cast<char>(0x80 | 127);
+        for (int shift = 56; shift >= 0; shift -= 8)
+            message += static_cast<char>((size >> shift) & 0xff);
+    }
+    const unsigned char key[4] = {0x37, 0xfa, 0x21, 0x3d};
+    message.append(reinterpret_cast<const char*>(key), 4);
+    for (std::size_t i = 0; i < size; ++i)
+        frame[i] = static_cast<char>(frame[i] ^ key[i % 4]);
+    return message + frame;
+}
+
+// One connection whose incoming stream is read on an io_context thread. Over WebSocket only the reads go
+// through Beast (on the reader thread); what is sent is written on the socket as ready-made messages.
 struct Connection {
-    Connection(asio::io_context& io, Peer peer) : socket(io),
-                                                  cutter(peer) {}
+    Connection(boost::asio::io_context& io, Peer peer) : socket(io),
+                                                         cutter(peer) {}
 
     void readLoop()
     {
-        socket.async_read_some(asio::buffer(buffer), [this](const std::error_code& error, std::size_t n) {
+        auto onRead = [this](const boost::system::error_code& error, std::size_t n) {
             if (error)
                 return;
             cutter.feed(
@@ -189,10 +224,15 @@ struct Connection {
                 },
                 [this] { others.fetch_add(1, std::memory_order_relaxed); });
             readLoop();
-        });
+        };
+        if (webSocket)
+            webSocket->async_read_some(boost::asio::buffer(buffer), onRead);
+        else
+            socket.async_read_some(boost::asio::buffer(buffer), onRead);
     }
 
-    asio::ip::tcp::socket socket;
+    boost::asio::ip::tcp::socket socket;
+    std::unique_ptr<boost::beast::websocket::stream<boost::asio::ip::tcp::socket&>> webSocket;
     MessageCutter cutter;
     std::array<char, 64 * 1024> buffer{};
     std::atomic<long> delivered{0};
@@ -208,13 +248,13 @@ public:
     explicit Readers(int threads)
     {
         for (int i = 0; i < threads; ++i) {
-            contexts_.push_back(std::make_unique<asio::io_context>(1));
-            guards_.emplace_back(asio::make_work_guard(*contexts_.back()));
+            contexts_.push_back(std::make_unique<boost::asio::io_context>(1));
+            guards_.emplace_back(boost::asio::make_work_guard(*contexts_.back()));
         }
     }
     ~Readers() { stop(); }
 
-    asio::io_context& next() { return *contexts_[next_++ % contexts_.size()]; }
+    boost::asio::io_context& next() { return *contexts_[next_++ % contexts_.size()]; }
     void start()
     {
         for (auto& io : contexts_)
@@ -231,8 +271,8 @@ public:
     }
 
 private:
-    std::vector<std::unique_ptr<asio::io_context>> contexts_;
-    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards_;
+    std::vector<std::unique_ptr<boost::asio::io_context>> contexts_;
+    std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> guards_;
     std::vector<std::thread> threads_;
     std::size_t next_ = 0;
 };
@@ -242,18 +282,25 @@ private:
 enum class Role { Subscriber,
     Publisher };
 
-std::unique_ptr<Connection> openConnection(asio::io_context& io, const Options& o, const PubSubWire& wire, const std::string& id,
+std::unique_ptr<Connection> openConnection(boost::asio::io_context& io, const Options& o, const PubSubWire& wire, const std::string& id,
     Role role = Role::Subscriber, unsigned short port = 0)
 {
     auto c = std::make_unique<Connection>(io, o.peer);
-    std::error_code error;
-    c->socket.connect({asio::ip::make_address("127.0.0.1"), port ? port : o.port}, error);
+    boost::system::error_code error;
+    c->socket.connect({boost::asio::ip::make_address("127.0.0.1"), port ? port : o.port}, error);
     if (error)
         fail("connect: " + error.message());
-    c->socket.set_option(asio::ip::tcp::no_delay(true));
+    c->socket.set_option(boost::asio::ip::tcp::no_delay(true));
     bool subscribes = role == Role::Subscriber || o.peer == Peer::Hub;
     std::string hello = wire.hello() + (subscribes ? wire.subscribe(id) : std::string()) + wire.ping();
-    asio::write(c->socket, asio::buffer(hello));
+    if (o.webSocket) {
+        c->webSocket = std::make_unique<boost::beast::websocket::stream<boost::asio::ip::tcp::socket&>>(c->socket);
+        c->webSocket->handshake("127.0.0.1", "/", error);
+        if (error)
+            fail("WebSocket handshake: " + error.message());
+        hello = outgoing(o, hello);
+    }
+    boost::asio::write(c->socket, boost::asio::buffer(hello));
     return c;
 }
 
@@ -289,20 +336,20 @@ long minDelivered(const std::vector<std::unique_ptr<Connection>>& subs)
 // Sends the fan-out payload in batches. A publisher closed by the server (a slow consumer of its own echo)
 // is opened again and counted, and the run goes on from what the subscribers actually received.
 struct Publisher {
-    Publisher(const Options& o, const PubSubWire& wire, asio::io_context& io) : o(o),
-                                                                                wire(wire),
-                                                                                io(io)
+    Publisher(const Options& o, const PubSubWire& wire, boost::asio::io_context& io) : o(o),
+                                                                                       wire(wire),
+                                                                                       io(io)
     {
         std::string prefix = wire.payloadPrefix("p");
         std::string payload = prefix;
         payload.resize(std::max<std::size_t>(o.size, prefix.size()), 'x');
-        frame = wire.publish(payload);
+        frame = outgoing(o, wire.publish(payload));
         reopen();
     }
     void reopen()
     {
         if (conn) {
-            std::error_code ignored;
+            boost::system::error_code ignored;
             conn->socket.close(ignored);
             retired.push_back(std::move(conn));
         }
@@ -329,8 +376,8 @@ struct Publisher {
             buffer.clear();
             for (long i = 0; i < n; ++i)
                 buffer += frame;
-            std::error_code error;
-            asio::write(conn->socket, asio::buffer(buffer), error);
+            boost::system::error_code error;
+            boost::asio::write(conn->socket, boost::asio::buffer(buffer), error);
             if (error) {
                 ++reopened;
                 reopen();
@@ -359,7 +406,7 @@ struct Publisher {
 
     const Options& o;
     const PubSubWire& wire;
-    asio::io_context& io;
+    boost::asio::io_context& io;
     std::string frame;
     std::unique_ptr<Connection> conn;
     std::vector<std::unique_ptr<Connection>> retired;  // closed; their read handlers may still be queued
@@ -407,9 +454,9 @@ void fanout(const Options& o)
     double deliveries = static_cast<double>(messages) * o.subscribers;
 
     // Server processor time per message delivered to a subscriber (0 without --server-pid).
-    std::printf("peer=%s mode=fanout subscribers=%d size=%d messages=%ld seconds=%.4f publish_rate=%.0f "
+    std::printf("peer=%s transport=%s mode=fanout subscribers=%d size=%d messages=%ld seconds=%.4f publish_rate=%.0f "
                 "delivered_rate=%.0f publisher_reopened=%ld server_cpu_ns_per_delivery=%.0f\n",
-        peerName(o.peer), o.subscribers, o.size, messages, elapsed, messages / elapsed, deliveries / elapsed,
+        peerName(o.peer), o.webSocket ? "ws" : "tcp", o.subscribers, o.size, messages, elapsed, messages / elapsed, deliveries / elapsed,
         publisher.reopened, cpu * 1e9 / deliveries);
 }
 
@@ -444,7 +491,7 @@ public:
             for (int i = 0; i < o_.attackers; ++i) {
                 prConns_.push_back(openConnection(readers_.next(), o_, wire, "pr" + std::to_string(i)));
                 std::string channel = "__SUB__Tessarion|gst_pr" + std::to_string(i) + "|EN__ENDSUB__";
-                asio::write(prConns_.back()->socket, asio::buffer(channel));
+                boost::asio::write(prConns_.back()->socket, boost::asio::buffer(channel));
                 prConns_.back()->readLoop();
             }
             readers_.start();
@@ -469,16 +516,16 @@ public:
 private:
     void raw(const std::string& first, int receiveBuffer, const char* from)
     {
-        auto socket = std::make_unique<asio::ip::tcp::socket>(io_);
-        std::error_code error;
-        socket->open(asio::ip::tcp::v4(), error);
+        auto socket = std::make_unique<boost::asio::ip::tcp::socket>(io_);
+        boost::system::error_code error;
+        socket->open(boost::asio::ip::tcp::v4(), error);
         if (receiveBuffer)
-            socket->set_option(asio::socket_base::receive_buffer_size(receiveBuffer), error);
-        socket->bind({asio::ip::make_address(from), 0}, error);
-        socket->connect({asio::ip::make_address("127.0.0.1"), o_.port}, error);
+            socket->set_option(boost::asio::socket_base::receive_buffer_size(receiveBuffer), error);
+        socket->bind({boost::asio::ip::make_address(from), 0}, error);
+        socket->connect({boost::asio::ip::make_address("127.0.0.1"), o_.port}, error);
         if (error)
             return;
-        asio::write(*socket, asio::buffer(first), error);
+        boost::asio::write(*socket, boost::asio::buffer(first), error);
         if (!error) {
             sockets_.push_back(std::move(socket));
             ++open_;
@@ -487,15 +534,15 @@ private:
     void flood(const std::string& id)
     {
         PubSubWire wire(Peer::Hub);
-        asio::io_context io;
+        boost::asio::io_context io;
         const std::string subscription = "__SUB__IS_FMatchFL|gst_" + id + "__ENDSUB__";
         // On loopback the hub's reset of a closed flooder empties the flooder's own send queue on the hub's
         // processor time, which a remote attacker's kernel would do on its own machine: keep that queue
         // small, so that the figures show what the hub itself spends.
         auto open = [&] {
             auto c = openConnection(io, o_, wire, id);
-            c->socket.set_option(asio::socket_base::send_buffer_size(64 * 1024));
-            asio::write(c->socket, asio::buffer(subscription));
+            c->socket.set_option(boost::asio::socket_base::send_buffer_size(64 * 1024));
+            boost::asio::write(c->socket, boost::asio::buffer(subscription));
             c->socket.non_blocking(true);
             return c;
         };
@@ -509,17 +556,17 @@ private:
         while (running_) {
             if (unsent.empty())
                 unsent = batch;
-            std::error_code error;
-            std::size_t sent = conn->socket.write_some(asio::buffer(unsent.data(), unsent.size()), error);
+            boost::system::error_code error;
+            std::size_t sent = conn->socket.write_some(boost::asio::buffer(unsent.data(), unsent.size()), error);
             unsent.remove_prefix(error ? 0 : sent);
             // Its own echo is read and dropped, so only the silent subscribers hold output.
             std::size_t read = 0;
-            std::error_code readError;
-            while (std::size_t n = conn->socket.read_some(asio::buffer(sink), readError))
+            boost::system::error_code readError;
+            while (std::size_t n = conn->socket.read_some(boost::asio::buffer(sink), readError))
                 read += n;
-            if (error == asio::error::would_block)
+            if (error == boost::asio::error::would_block)
                 error.clear();
-            if (readError != asio::error::would_block)
+            if (readError != boost::asio::error::would_block)
                 error = error ? error : readError;
             if (error) {
                 conn = open();
@@ -537,9 +584,9 @@ private:
         while (running_) {
             long alive = 0;
             for (auto& socket : sockets_) {
-                std::error_code error;
+                boost::system::error_code error;
                 if (socket->is_open())
-                    asio::write(*socket, asio::buffer("x", 1), error);
+                    boost::asio::write(*socket, boost::asio::buffer("x", 1), error);
                 if (error || !socket->is_open()) {
                     if (socket->is_open())
                         socket->close(error);
@@ -559,17 +606,17 @@ private:
         for (int i = 0; i < 100; ++i)
             batch += wire.publish("PR");
         while (running_) {
-            std::error_code error;
-            asio::write(c.socket, asio::buffer(batch), error);
+            boost::system::error_code error;
+            boost::asio::write(c.socket, boost::asio::buffer(batch), error);
             if (error)
                 return;
         }
     }
 
     const Options& o_;
-    asio::io_context io_;
+    boost::asio::io_context io_;
     Readers readers_;
-    std::vector<std::unique_ptr<asio::ip::tcp::socket>> sockets_;
+    std::vector<std::unique_ptr<boost::asio::ip::tcp::socket>> sockets_;
     std::vector<std::unique_ptr<Connection>> prConns_;
     std::vector<std::thread> threads_;
     std::atomic<bool> running_{true};
@@ -605,9 +652,9 @@ void latency(const Options& o)
         10, "subscriptions");
     if (o.publishPort != o.port) {
         // A cluster joins the subscriber's channel asynchronously: wait until a payload crosses.
-        std::string probe = wire.publish(prefix + std::to_string(nowNanos()) + "|");
+        std::string probe = outgoing(o, wire.publish(prefix + std::to_string(nowNanos()) + "|"));
         waitFor([&] {
-            asio::write(pub->socket, asio::buffer(probe));
+            boost::asio::write(pub->socket, boost::asio::buffer(probe));
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             return subs[0]->delivered.load() > 0;
         },
@@ -626,9 +673,9 @@ void latency(const Options& o)
         next += interval;
         std::string payload = prefix + std::to_string(nowNanos()) + "|";
         payload.resize(std::max<std::size_t>(o.size, payload.size()), 'x');
-        std::string frame = wire.publish(payload);
-        std::error_code error;
-        asio::write(pub->socket, asio::buffer(frame), error);
+        std::string frame = outgoing(o, wire.publish(payload));
+        boost::system::error_code error;
+        boost::asio::write(pub->socket, boost::asio::buffer(frame), error);
         if (error)
             break;
     }
@@ -649,9 +696,9 @@ void latency(const Options& o)
         std::size_t i = std::min(samples.size() - 1, static_cast<std::size_t>(q * static_cast<double>(samples.size())));
         return static_cast<double>(samples[i]) / 1000.0;
     };
-    std::printf("peer=%s mode=latency rate=%d size=%d sent=%ld samples=%zu p50_us=%.1f p99_us=%.1f p999_us=%.1f "
+    std::printf("peer=%s transport=%s mode=latency rate=%d size=%d sent=%ld samples=%zu p50_us=%.1f p99_us=%.1f p999_us=%.1f "
                 "max_us=%.1f server_cpu_pct=%.0f server_rss_kib=%ld\n",
-        peerName(o.peer), o.rate, o.size, total, samples.size(), at(0.5), at(0.99), at(0.999),
+        peerName(o.peer), o.webSocket ? "ws" : "tcp", o.rate, o.size, total, samples.size(), at(0.5), at(0.99), at(0.999),
         static_cast<double>(samples.back()) / 1000.0, cpu, rss);
 }
 
@@ -694,9 +741,9 @@ void idle(const Options& o)
     long after = readings.back();
     readers.stop();
     double perConnection = static_cast<double>(after - before) * 1024.0 / o.connections;
-    std::printf("peer=%s mode=idle connections=%d rss_before_kib=%ld rss_after_kib=%ld first_reading_kib=%ld "
+    std::printf("peer=%s transport=%s mode=idle connections=%d rss_before_kib=%ld rss_after_kib=%ld first_reading_kib=%ld "
                 "settle_seconds=%.0f bytes_per_connection=%.0f\n",
-        peerName(o.peer), o.connections, before, after, readings.front(), settleSeconds, perConnection);
+        peerName(o.peer), o.webSocket ? "ws" : "tcp", o.connections, before, after, readings.front(), settleSeconds, perConnection);
 }
 
 void pairs(const Options& o)
@@ -707,13 +754,13 @@ void pairs(const Options& o)
     std::vector<std::unique_ptr<Connection>> searchers;
     for (int i = 0; i < o.searchers; ++i) {
         auto c = std::make_unique<Connection>(readers.next(), Peer::Hub);
-        std::error_code error;
-        c->socket.connect({asio::ip::make_address("127.0.0.1"), o.ports[i % o.ports.size()]}, error);
+        boost::system::error_code error;
+        c->socket.connect({boost::asio::ip::make_address("127.0.0.1"), o.ports[i % o.ports.size()]}, error);
         if (error)
             fail("connect: " + error.message());
         std::string id = "gst_s" + std::to_string(i);
         std::string hello = "__SUB__IS_CMatchEN|" + id + "|10__ENDSUB____J2P__BIEN__J3K__";
-        asio::write(c->socket, asio::buffer(hello));
+        boost::asio::write(c->socket, boost::asio::buffer(hello));
         c->readLoop();
         searchers.push_back(std::move(c));
     }
@@ -728,7 +775,7 @@ void pairs(const Options& o)
     auto t0 = Clock::now();
     for (int i = 0; i < o.searchers; ++i) {
         std::string request = "__J2P__MO|gst_s" + std::to_string(i) + "|10|30__J3K__";
-        asio::write(searchers[i]->socket, asio::buffer(request));
+        boost::asio::write(searchers[i]->socket, boost::asio::buffer(request));
     }
     waitFor([&] { return minDelivered(searchers) >= 1; }, 60, "pairings");
     double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -755,18 +802,18 @@ struct SubscribeRound {
 SubscribeRound subscribeRound(const Options& o, const tessarion::servers::Tickets* tickets, const std::string& from,
     const std::string& idPrefix)
 {
-    asio::io_context io;
-    std::vector<std::unique_ptr<asio::ip::tcp::socket>> sockets;
+    boost::asio::io_context io;
+    std::vector<std::unique_ptr<boost::asio::ip::tcp::socket>> sockets;
     std::vector<std::string> first;
     const long long now = std::chrono::duration_cast<std::chrono::seconds>(
         std::chrono::system_clock::now().time_since_epoch())
                               .count();
     for (int i = 0; i < o.connections; ++i) {
-        auto socket = std::make_unique<asio::ip::tcp::socket>(io);
-        std::error_code error;
-        socket->open(asio::ip::tcp::v4(), error);
-        socket->bind({asio::ip::make_address(from), 0}, error);
-        socket->connect({asio::ip::make_address("127.0.0.1"), o.port}, error);
+        auto socket = std::make_unique<boost::asio::ip::tcp::socket>(io);
+        boost::system::error_code error;
+        socket->open(boost::asio::ip::tcp::v4(), error);
+        socket->bind({boost::asio::ip::make_address(from), 0}, error);
+        socket->connect({boost::asio::ip::make_address("127.0.0.1"), o.port}, error);
         if (error)
             fail("connect: " + error.message());
         sockets.push_back(std::move(socket));
@@ -780,14 +827,14 @@ SubscribeRound subscribeRound(const Options& o, const tessarion::servers::Ticket
     double cpuBefore = cpuSeconds(o.serverPid);
     auto t0 = Clock::now();
     for (int i = 0; i < o.connections; ++i)
-        asio::write(*sockets[i], asio::buffer(first[i]));
+        boost::asio::write(*sockets[i], boost::asio::buffer(first[i]));
     std::string got;
     for (auto& socket : sockets) {
         got.clear();
         std::array<char, 256> chunk{};
         while (got.find("__J3K__") == std::string::npos) {
-            std::error_code error;
-            std::size_t n = socket->read_some(asio::buffer(chunk), error);
+            boost::system::error_code error;
+            std::size_t n = socket->read_some(boost::asio::buffer(chunk), error);
             if (error)
                 fail("a subscription was refused or dropped: " + error.message());
             got.append(chunk.data(), n);

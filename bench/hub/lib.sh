@@ -57,12 +57,15 @@ secret_file=$work/server-secret.key
 # start_hub NAME FLAGS...: a hub on a free port; sets hub_port and hub_pid.
 start_hub() {
   local name=$1; shift
+  # A log of an earlier hub of this name must not name its port before this one has truncated it.
+  rm -f "$work/$name.log"
   "$hub_binary" --port "$(free_port)" --secret-file "$secret_file" "$@" 2>"$work/$name.log" &
   hub_pid=$!; started+=("$hub_pid")
   hub_port=
   # Until the log names the port (a line read while being written may not name it yet), or the hub exits.
   for _ in $(seq 600); do
-    hub_port=$(sed -nE 's/.*listening on [^ ]*:([0-9]+) \(.*/\1/p' "$work/$name.log" 2>/dev/null | head -n1)
+    # (The log may not exist yet: under pipefail a failing sed would end the script.)
+    hub_port=$(sed -nE 's/.*listening on [^ ]*:([0-9]+) \(.*/\1/p' "$work/$name.log" 2>/dev/null | head -n1 || true)
     [ -n "$hub_port" ] && break
     kill -0 "$hub_pid" 2>/dev/null || { sleep 0.1; break; }
     sleep 0.05

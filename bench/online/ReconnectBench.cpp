@@ -7,6 +7,7 @@
 // Usage: online_reconnect_bench [--samples N]   (TESSARION_BIN names the folder of tessarion-hub)
 #include "HubTestSupport.h"
 
+#include "core/ProvjeraInterneta.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
 #include "hub/NoobHubSlanje.h"
@@ -14,7 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/ValueEncryptor.h"
 
-#include <asio.hpp>
+#include "common/Asio.h"
 
 #include <algorithm>
 #include <array>
@@ -41,9 +42,9 @@ class Veza {
 public:
     explicit Veza(unsigned short hub) : hub_(hub)
     {
-        asio::ip::tcp::endpoint kraj(asio::ip::make_address("127.0.0.1"), 0);
+        boost::asio::ip::tcp::endpoint kraj(boost::asio::ip::make_address("127.0.0.1"), 0);
         acceptor_.open(kraj.protocol());
-        acceptor_.set_option(asio::socket_base::reuse_address(true));
+        acceptor_.set_option(boost::asio::socket_base::reuse_address(true));
         acceptor_.bind(kraj);
         port_ = acceptor_.local_endpoint().port();
         acceptor_.listen();
@@ -72,9 +73,9 @@ public:
     void Obnovi()
     {
         Izvrsi([this] {
-            asio::ip::tcp::endpoint kraj(asio::ip::make_address("127.0.0.1"), port_);
+            boost::asio::ip::tcp::endpoint kraj(boost::asio::ip::make_address("127.0.0.1"), port_);
             acceptor_.open(kraj.protocol());
-            acceptor_.set_option(asio::socket_base::reuse_address(true));
+            acceptor_.set_option(boost::asio::socket_base::reuse_address(true));
             acceptor_.bind(kraj);
             acceptor_.listen();
             Prihvataj();
@@ -82,12 +83,12 @@ public:
     }
 
 private:
-    using Par = std::array<asio::ip::tcp::socket, 2>;
+    using Par = std::array<boost::asio::ip::tcp::socket, 2>;
 
     void Izvrsi(std::function<void()> posao)
     {
         std::promise<void> gotovo;
-        asio::post(io_, [&] {
+        boost::asio::post(io_, [&] {
             posao();
             gotovo.set_value();
         });
@@ -95,13 +96,13 @@ private:
     }
     void Prihvataj()
     {
-        auto par = std::make_shared<Par>(Par{asio::ip::tcp::socket(io_), asio::ip::tcp::socket(io_)});
-        acceptor_.async_accept((*par)[0], [this, par](std::error_code greska) {
+        auto par = std::make_shared<Par>(Par{boost::asio::ip::tcp::socket(io_), boost::asio::ip::tcp::socket(io_)});
+        acceptor_.async_accept((*par)[0], [this, par](boost::system::error_code greska) {
             if (greska) return;
-            std::error_code g;
-            (*par)[1].connect({asio::ip::make_address("127.0.0.1"), hub_}, g);
-            (*par)[0].set_option(asio::ip::tcp::no_delay(true));
-            (*par)[1].set_option(asio::ip::tcp::no_delay(true));
+            boost::system::error_code g;
+            (*par)[1].connect({boost::asio::ip::make_address("127.0.0.1"), hub_}, g);
+            (*par)[0].set_option(boost::asio::ip::tcp::no_delay(true));
+            (*par)[1].set_option(boost::asio::ip::tcp::no_delay(true));
             parovi_.push_back(par);
             Prenosi(par, 0, 1);
             Prenosi(par, 1, 0);
@@ -111,12 +112,12 @@ private:
     void Prenosi(std::shared_ptr<Par> par, int od, int ka)
     {
         auto bafer = std::make_shared<std::array<char, 4096>>();
-        (*par)[od].async_read_some(asio::buffer(*bafer), [this, par, od, ka, bafer](std::error_code g, std::size_t n) {
+        (*par)[od].async_read_some(boost::asio::buffer(*bafer), [this, par, od, ka, bafer](boost::system::error_code g, std::size_t n) {
             if (g) {
                 for (auto& s : *par) s.close();
                 return;
             }
-            asio::async_write((*par)[ka], asio::buffer(bafer->data(), n), [this, par, od, ka](std::error_code g2, std::size_t) {
+            boost::asio::async_write((*par)[ka], boost::asio::buffer(bafer->data(), n), [this, par, od, ka](boost::system::error_code g2, std::size_t) {
                 if (!g2) Prenosi(par, od, ka);
             });
         });
@@ -124,9 +125,9 @@ private:
 
     unsigned short hub_;
     unsigned short port_ = 0;
-    asio::io_context io_;
-    asio::executor_work_guard<asio::io_context::executor_type> rad_{io_.get_executor()};
-    asio::ip::tcp::acceptor acceptor_{io_};
+    boost::asio::io_context io_;
+    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> rad_{io_.get_executor()};
+    boost::asio::ip::tcp::acceptor acceptor_{io_};
     std::vector<std::shared_ptr<Par>> parovi_;
     std::thread nit_;
 };
@@ -164,7 +165,7 @@ int main(int argc, char** argv)
     std::unique_ptr<platform::Engine> engine = std::move(napravljen.value());
     NoobHubSlanje& slanje = NoobHubSlanje::MozeSlati(*engine);
     // The probe asks the backend in the game; here the network is always there.
-    slanje.provjeraInterneta = [] { return std::string(NoobHubSlanje::oznakaInterneta); };
+    slanje.provjeraInterneta = [] { return ProvjeraInterneta::Gotova(NoobHubSlanje::oznakaInterneta); };
 
     // One frame of the game every 1/60 s of real time: its clocks keep the wall clock's pace.
     auto sljedeci = Clock::now();

@@ -9,7 +9,7 @@
 //   --clear-audio-log 1 empties the platform audio's request log (kept for tests) after every frame, to
 //   tell its growth apart from the game's.
 #include "core/ImenaEkrana.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/Audio.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/Engine.h"
@@ -18,7 +18,7 @@
 #include "platform/Random.h"
 #include "single/AutoIgrac.h"
 #include "single/Single.h"
-#include "backend/DrustvoEkrani.h"
+#include "social/DrustvoEkrani.h"
 #include "shell/ShellEkrani.h"
 #include "single/SingleEkrani.h"
 

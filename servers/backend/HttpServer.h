@@ -66,6 +66,9 @@ public:
         // Reverse proxies whose requests carry the client's address as the last entry of
         // X-Forwarded-For; from any other peer the header is ignored.
         std::vector<std::string> trustedProxies;
+        // Origins (scheme://host[:port], as browsers send them) of web pages allowed to read the answers:
+        // they get the CORS headers and an answer to their preflight. Empty: no page of another origin may.
+        std::vector<std::string> allowedOrigins;
     };
 
     HttpServer(Options options, Handler handler);

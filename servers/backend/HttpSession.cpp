@@ -48,6 +48,12 @@ std::string HttpLoop::clientAddress(const std::string& peer, std::string_view fo
     return error ? peer : address.to_string();
 }
 
+bool HttpLoop::allowsOrigin(std::string_view origin) const
+{
+    const auto& origins = options_.allowedOrigins;
+    return !origin.empty() && std::find(origins.begin(), origins.end(), origin) != origins.end();
+}
+
 net::thread_pool& HttpLoop::workersFor(std::string_view target)
 {
     const std::size_t lane = options_.laneOf ? options_.laneOf(target) : 0;
@@ -158,6 +164,8 @@ void HttpSession::readRequest()
 {
     if (!parser_) {
         parser_.emplace();
+        origin_.clear();
+        preflight_ = false;
         lineSeen_ = false;
         headerBytes_ = 0;
         // The parser holds the fields after the line to about this (its count is a few bytes loose);
@@ -195,7 +203,10 @@ void HttpSession::onHeader()
     const bool hasBody = !parser_->is_done();
     auto request = parser_->release();
     parser_.reset();
+    const auto origin = request[http::field::origin];
+    origin_ = loop_.allowsOrigin(std::string_view(origin.data(), origin.size())) ? std::string(origin) : std::string();
     const http::verb method = request.method();
+    if (method == http::verb::options && !origin_.empty() && !hasBody) return answerPreflight(request, request.keep_alive());
     if (method != http::verb::get && method != http::verb::head) return refuse(405);
     // A body is nothing these scripts take; it is not read, so the connection cannot go on.
     if (hasBody) return refuse(400);
@@ -223,12 +234,34 @@ void HttpSession::refuse(unsigned status)
     answer(HttpAnswer{status, "text/plain; charset=utf-8", {}}, false, false);
 }
 
+void HttpSession::answerPreflight(const http::request<http::empty_body>& request, bool keepAlive)
+{
+    const auto asked = request[http::field::access_control_request_method];
+    // Our requests are simple GETs: no other method and no header of the page's own is allowed.
+    if ((asked != "GET" && asked != "HEAD") || request.count(http::field::access_control_request_headers) > 0)
+        return refuse(405);
+    preflight_ = true;
+    answer(HttpAnswer{204, "text/plain; charset=utf-8", {}}, keepAlive, false);
+}
+
 void HttpSession::answer(HttpAnswer answer, bool keepAlive, bool headOnly)
 {
     if (closed_) return;
     response_ = {};
     response_.result(answer.status);
     response_.version(11);
+    // A cache between the page and us must not hand one origin's answer to another.
+    if (loop_.crossOrigin()) response_.set(http::field::vary, "Origin");
+    if (!origin_.empty()) {
+        response_.set(http::field::access_control_allow_origin, origin_);
+        // The game reads why a "Greska" was given from this header.
+        response_.set(http::field::access_control_expose_headers,
+            boost::beast::string_view(refusalHeader.data(), refusalHeader.size()));
+        if (preflight_) {
+            response_.set(http::field::access_control_allow_methods, "GET, HEAD");
+            response_.set(http::field::access_control_max_age, "600");
+        }
+    }
     response_.set(http::field::content_type,
         boost::beast::string_view(answer.contentType.data(), answer.contentType.size()));
     if (!answer.refusal.empty())

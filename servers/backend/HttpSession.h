@@ -40,6 +40,10 @@ public:
     // The client's address: the peer's, or for a trusted proxy the last X-Forwarded-For entry when it
     // is an address.
     std::string clientAddress(const std::string& peer, std::string_view forwardedFor) const;
+    // True when answers to a page of this origin carry the CORS headers.
+    bool allowsOrigin(std::string_view origin) const;
+    // True when the server is told of any page origin: answers then vary by Origin.
+    bool crossOrigin() const { return !options_.allowedOrigins.empty(); }
     const HttpServer::Handler& handler() const { return handler_; }
     const HttpServer::AtOnce& atOnce() const { return options_.atOnce; }
     // The workers of the lane that answers target.
@@ -82,6 +86,8 @@ private:
     void onHeader();
     // Answers status without reading further and closes after writing.
     void refuse(unsigned status);
+    // The answer to a browser's preflight for an allowed origin: GET and HEAD, no request headers.
+    void answerPreflight(const boost::beast::http::request<boost::beast::http::empty_body>& request, bool keepAlive);
     void answer(HttpAnswer answer, bool keepAlive, bool headOnly);
     void onWritten(const boost::system::error_code& error, bool keepAlive);
     // True when what has arrived of the request line is already longer than the limit.
@@ -94,6 +100,9 @@ private:
     boost::beast::flat_buffer buffer_;
     std::optional<boost::beast::http::request_parser<boost::beast::http::empty_body>> parser_;
     boost::beast::http::response<boost::beast::http::string_body> response_;
+    // The current request's Origin when it is allowed, else empty.
+    std::string origin_;
+    bool preflight_ = false;  // the current request is a preflight being answered
     Clock::time_point deadline_ = Clock::time_point::max();
     bool lineSeen_ = false;        // the current request's line has arrived whole
     std::size_t headerBytes_ = 0;  // of the current request's header, taken by the parser so far

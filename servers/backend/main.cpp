@@ -17,10 +17,13 @@
 #include "common/ShutdownSignal.h"
 #include "common/Tickets.h"
 
+#include <array>
 #include <cmath>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace tessarion::backend;
 using tessarion::servers::FlagOutcome;
@@ -53,6 +56,18 @@ HttpAnswer answerOf(std::string_view path, Reply reply)
         reply.signatureRefused ? signatureRefusal : reply.sessionRefusal};
 }
 
+// "a,b,,c" -> {"a", "b", "c"}
+std::vector<std::string> commaList(const std::string& text)
+{
+    std::vector<std::string> items;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t comma = std::min(text.find(',', at), text.size());
+        if (comma > at) items.push_back(text.substr(at, comma - at));
+        at = comma + 1;
+    }
+    return items;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -70,13 +85,15 @@ int main(int argc, char** argv)
     std::string secretFile;
     int hashOps = 2;
     int hashMemoryKib = 19 * 1024;
-    int startCoins = static_cast<int>(defaultStartingStock.coins), startBombs = static_cast<int>(defaultStartingStock.bombs),
-        startIce = static_cast<int>(defaultStartingStock.ice),
-        startEarthquakes = static_cast<int>(defaultStartingStock.earthquakes),
-        startHints = static_cast<int>(defaultStartingStock.hints);
+    int startCoins = static_cast<int>(defaultStartingStock.coins);
+    // The start stocks in the order of stockColumns.
+    std::array<int, stockColumns.size()> startStocks{};
+    for (std::size_t i = 0; i < stockColumns.size(); ++i)
+        startStocks[i] = static_cast<int>(defaultStartingStock.*stockColumns[i].field);
     SignUpRules signUps;
     SignUpPace pace;
     std::string trustedProxies;
+    std::string allowedOrigins;
     int metricsPort = 0;
 
     FlagParser flags("tessarion-backend", "The game's web backend: accounts, counters, scores and friends over "
@@ -105,12 +122,13 @@ int main(int argc, char** argv)
         1, 1000000);
     flags.addInt("sign-up-max-bits", &pace.largestBits, "leading zero bits of the hardest sign-up challenge", 0, 32);
     flags.addInt("start-coins", &startCoins, "coins a new account starts with", 0, 1000000);
-    flags.addInt("start-bombs", &startBombs, "bombs a new account starts with", 0, 1000);
-    flags.addInt("start-ice", &startIce, "ice a new account starts with", 0, 1000);
-    flags.addInt("start-earthquakes", &startEarthquakes, "earthquakes a new account starts with", 0, 1000);
-    flags.addInt("start-hints", &startHints, "hints a new account starts with", 0, 1000);
+    for (std::size_t i = 0; i < stockColumns.size(); ++i)
+        flags.addInt(std::string("start-") + stockColumns[i].column, &startStocks[i],
+            std::string(stockColumns[i].column) + " a new account starts with", 0, 1000);
     flags.addString("trusted-proxy", &trustedProxies,
         "comma-separated addresses of reverse proxies whose X-Forwarded-For names the client");
+    flags.addString("allow-origin", &allowedOrigins,
+        "comma-separated origins of web pages allowed to read the answers (CORS), e.g. https://game.example.org");
     flags.addInt("metrics-port", &metricsPort,
         "loopback port for the Prometheus metrics (GET http://127.0.0.1:PORT/metrics); 0: none", 0, 65535);
     const auto parsed = flags.parse(argc, argv);
@@ -134,11 +152,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const tessarion::servers::Tickets tickets(*secret);
-    for (std::size_t at = 0; at < trustedProxies.size();) {
-        const std::size_t comma = std::min(trustedProxies.find(',', at), trustedProxies.size());
-        if (comma > at) options.trustedProxies.push_back(trustedProxies.substr(at, comma - at));
-        at = comma + 1;
-    }
+    options.trustedProxies = commaList(trustedProxies);
+    options.allowedOrigins = commaList(allowedOrigins);
     options.limits.requestTime = std::chrono::milliseconds(std::llround(requestSeconds * 1000));
 
     tessarion::servers::raiseDescriptorLimit();
@@ -181,9 +196,11 @@ int main(int argc, char** argv)
         store.announceTo(*changes);
     }
     KnownLogins known(store, tickets, &BackendService::systemUnixSeconds);
+    Counters startingStock{.coins = startCoins};
+    for (std::size_t i = 0; i < stockColumns.size(); ++i) startingStock.*stockColumns[i].field = startStocks[i];
     BackendService service(store, *key, *secret,
         HashCost{static_cast<unsigned long long>(hashOps), static_cast<std::size_t>(hashMemoryKib) * 1024},
-        Counters{.coins = startCoins, .bombs = startBombs, .ice = startIce, .earthquakes = startEarthquakes, .hints = startHints},
+        startingStock,
         limiter, gate, known);
 
     const Readiness readiness(store);

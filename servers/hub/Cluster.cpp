@@ -122,7 +122,7 @@ std::string channelKey(std::string_view channel)
 
 }  // namespace
 
-Cluster::Cluster(asio::io_context& io, Hub& hub, Options options)
+Cluster::Cluster(boost::asio::io_context& io, Hub& hub, Options options)
     : io_(io),
       hub_(hub),
       options_(std::move(options)),
@@ -211,7 +211,7 @@ void Cluster::lost(std::string_view why)
     if (subscriber_)
         subscriber_->close();
     reconnectTimer_.expires_after(options_.reconnectDelay);
-    reconnectTimer_.async_wait([this](const std::error_code& error) {
+    reconnectTimer_.async_wait([this](const boost::system::error_code& error) {
         if (!error && !stopped_ && !joined_)
             connect();
     });
@@ -267,7 +267,7 @@ void Cluster::relayed(std::string_view channel, std::string_view payload)
 void Cluster::scheduleHeartbeat()
 {
     heartbeatTimer_.expires_after(options_.heartbeat);
-    heartbeatTimer_.async_wait([this](const std::error_code& error) {
+    heartbeatTimer_.async_wait([this](const boost::system::error_code& error) {
         if (!error && live())
             beat();
     });

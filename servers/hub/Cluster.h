@@ -8,7 +8,7 @@
 #include "Hub.h"
 #include "RedisConnection.h"
 
-#include <asio.hpp>
+#include "common/Asio.h"
 
 #include <chrono>
 #include <memory>
@@ -31,7 +31,7 @@ public:
         std::chrono::milliseconds reconnectDelay{1000};
     };
 
-    Cluster(asio::io_context& io, Hub& hub, Options options);
+    Cluster(boost::asio::io_context& io, Hub& hub, Options options);
 
     // Joins the hub to the cluster and starts connecting; the hub serves alone until Redis answers.
     void start();
@@ -55,7 +55,7 @@ private:
     void paired(std::string_view channel, const Matchmaker::Searcher& newcomer, const RespValue& partner);
     bool live() const;
 
-    asio::io_context& io_;
+    boost::asio::io_context& io_;
     Hub& hub_;
     Options options_;
     // This run of the node: the id plus a random part, so that a restarted node never takes over what its
@@ -63,8 +63,8 @@ private:
     std::string node_;
     std::shared_ptr<RedisConnection> commands_;
     std::shared_ptr<RedisConnection> subscriber_;
-    asio::steady_timer heartbeatTimer_;
-    asio::steady_timer reconnectTimer_;
+    boost::asio::steady_timer heartbeatTimer_;
+    boost::asio::steady_timer reconnectTimer_;
     bool joined_ = false;  // both connections open
     bool outageReported_ = false;
     bool stopped_ = false;

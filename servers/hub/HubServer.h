@@ -8,18 +8,17 @@
 #include "OutputPool.h"
 #include "ProxyHeaderReader.h"
 #include "Session.h"
+#include "WebSocketHandshake.h"
 
-#include <asio.hpp>
+#include "common/Asio.h"
 
 #include <array>
 #include <chrono>
 #include <deque>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
-#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -50,16 +49,24 @@ public:
         // Every connection begins with a PROXY protocol header (a load balancer's): the client it names is
         // the connection's address, for the per-address limit and the logs.
         bool proxyProtocol = false;
+        // A second port for the same service over WebSocket (binary messages carrying the same frames):
+        // -1 none, 0 any free one (see webSocketPort()). Its handshake must end within frameTimeout.
+        int webSocketPort = -1;
+        // The WebSocket port's own proxying: a PROXY header before the handshake, and the origins and
+        // trusted proxies of the handshake (its deadline is set from frameTimeout).
+        bool webSocketProxyProtocol = false;
+        WebSocketHandshake::Options webSocket;
         // Set: this hub is a node of a cluster joined through Redis.
         std::optional<Cluster::Options> cluster;
     };
 
-    HubServer(asio::io_context& io, Options options);
+    HubServer(boost::asio::io_context& io, Options options);
 
     // Binds and listens, then starts accepting and the idle sweep. Returns the failure, if any.
-    std::error_code start();
-    // The port actually listened on.
+    boost::system::error_code start();
+    // The ports actually listened on (0: no WebSocket port).
     unsigned short port() const;
+    unsigned short webSocketPort() const;
     // Stops accepting and closes every connection; io_context::run() then returns once handlers drain.
     void stop();
 
@@ -89,14 +96,20 @@ public:
     void inputResumed() { --continuing_; }
 
 private:
-    void accept();
-    void onAccepted(const std::error_code& error, asio::ip::tcp::socket socket);
+    // Opens, binds and listens on one of the ports.
+    boost::system::error_code listen(boost::asio::ip::tcp::acceptor& acceptor, const boost::asio::ip::address& address,
+        int port);
+    void accept(bool webSocket);
+    void onAccepted(const boost::system::error_code& error, boost::asio::ip::tcp::socket socket, bool webSocket);
+    // After the PROXY header, if any: serves a TCP connection, or takes a WebSocket one through its upgrade.
+    void proceed(boost::asio::ip::tcp::socket socket, const boost::asio::ip::tcp::endpoint& client, bool webSocket);
     // Serves a connection from client, or refuses it at the connection limits.
-    void admit(asio::ip::tcp::socket socket, const asio::ip::tcp::endpoint& client);
+    void admit(boost::asio::ip::tcp::socket socket, const boost::asio::ip::tcp::endpoint& client,
+        Session::Transport transport);
     void scheduleSweep();
     void sweepIdle();
     // Closes the socket at once and logs why it was not served.
-    void refuse(asio::ip::tcp::socket& socket, const asio::ip::tcp::endpoint& remote, std::string_view why);
+    void refuse(boost::asio::ip::tcp::socket& socket, const boost::asio::ip::tcp::endpoint& remote, std::string_view why);
     void flushAll();
     // Counts one payload handed to a session.
     void countDelivery();
@@ -108,19 +121,22 @@ private:
     void resumeDue();
     void closeSome();
 
-    asio::io_context& io_;
+    boost::asio::io_context& io_;
     Options options_;
-    asio::ip::tcp::acceptor acceptor_;
-    asio::steady_timer sweepTimer_;
-    asio::steady_timer acceptRetry_;
-    asio::steady_timer resumeTimer_;
+    boost::asio::ip::tcp::acceptor acceptor_;
+    boost::asio::ip::tcp::acceptor webSocketAcceptor_;
+    boost::asio::steady_timer sweepTimer_;
+    boost::asio::steady_timer acceptRetry_;
+    boost::asio::steady_timer resumeTimer_;
     std::vector<std::pair<Session::Clock::time_point, std::shared_ptr<Session>>> paused_;
     Hub hub_;
     std::unique_ptr<Cluster> cluster_;
     std::unordered_map<ClientId, std::shared_ptr<Session>> sessions_;
     std::unordered_map<std::string, int> perAddress_;
-    // Connections whose PROXY header is still coming, by the proxy's end of them.
-    std::map<asio::ip::tcp::endpoint, std::shared_ptr<ProxyHeaderReader>> readingHeaders_;
+    // Connections whose PROXY header or WebSocket upgrade is still coming; they count nowhere yet.
+    std::unordered_map<std::uint64_t, std::shared_ptr<ProxyHeaderReader>> readingHeaders_;
+    std::unordered_map<std::uint64_t, std::shared_ptr<WebSocketHandshake>> handshakes_;
+    std::uint64_t nextPending_ = 0;
     ClientId nextId_ = 1;
     std::vector<std::shared_ptr<Session>> toFlush_;
     std::deque<std::shared_ptr<Session>> toClose_;

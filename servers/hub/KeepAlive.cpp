@@ -9,16 +9,16 @@ namespace tessarion::hubserver {
 
 namespace {
 
-std::error_code setInt(asio::ip::tcp::socket& socket, int level, int name, int value)
+boost::system::error_code setInt(boost::asio::ip::tcp::socket& socket, int level, int name, int value)
 {
     if (::setsockopt(socket.native_handle(), level, name, &value, sizeof value) != 0)
-        return std::error_code(errno, std::system_category());
+        return boost::system::error_code(errno, boost::system::system_category());
     return {};
 }
 
 }  // namespace
 
-std::error_code applyKeepAlive(asio::ip::tcp::socket& socket, const KeepAlive& settings)
+boost::system::error_code applyKeepAlive(boost::asio::ip::tcp::socket& socket, const KeepAlive& settings)
 {
     const int deadlineMs = static_cast<int>(std::chrono::milliseconds(settings.deadline()).count());
     const struct {
@@ -31,7 +31,7 @@ std::error_code applyKeepAlive(asio::ip::tcp::socket& socket, const KeepAlive& s
         {IPPROTO_TCP, TCP_USER_TIMEOUT, deadlineMs},
     };
     for (const auto& option : options)
-        if (std::error_code error = setInt(socket, option.level, option.name, option.value))
+        if (boost::system::error_code error = setInt(socket, option.level, option.name, option.value))
             return error;
     return {};
 }

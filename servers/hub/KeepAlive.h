@@ -2,10 +2,9 @@
 // from a peer that went away without closing.
 #pragma once
 
-#include <asio.hpp>
+#include "common/Asio.h"
 
 #include <chrono>
-#include <system_error>
 
 namespace tessarion::hubserver {
 
@@ -21,6 +20,6 @@ struct KeepAlive {
 // Turns keep-alive on with these settings, and bounds how long written data may stay unacknowledged by the
 // same deadline (while data waits, the kernel sends no probes). The kernel then reports the dead peer as a
 // read or write error on the socket.
-std::error_code applyKeepAlive(asio::ip::tcp::socket& socket, const KeepAlive& settings);
+boost::system::error_code applyKeepAlive(boost::asio::ip::tcp::socket& socket, const KeepAlive& settings);
 
 }  // namespace tessarion::hubserver

@@ -1,7 +1,7 @@
 // Parsing the PROXY protocol version 1 header.
 #include "ProxyHeader.h"
 
-#include <asio/ip/address.hpp>
+#include <boost/asio/ip/address.hpp>
 
 #include <charconv>
 #include <vector>
@@ -47,9 +47,9 @@ ParsedProxyHeader parseProxyHeader(std::string_view bytes)
     const std::vector<std::string_view> parts = words(bytes.substr(signature.size(), end - signature.size()));
     if (parts[0] == "UNKNOWN") return {ProxyHeaderOutcome::Complete, header};
     if (parts.size() != 5 || (parts[0] != "TCP4" && parts[0] != "TCP6")) return {ProxyHeaderOutcome::Invalid, {}};
-    std::error_code error;
-    const asio::ip::address client = asio::ip::make_address(std::string(parts[1]), error);
-    const asio::ip::address proxy = error ? client : asio::ip::make_address(std::string(parts[2]), error);
+    boost::system::error_code error;
+    const boost::asio::ip::address client = boost::asio::ip::make_address(std::string(parts[1]), error);
+    const boost::asio::ip::address proxy = error ? client : boost::asio::ip::make_address(std::string(parts[2]), error);
     const auto clientPort = parsePort(parts[3]);
     if (error || !clientPort || !parsePort(parts[4]) || client.is_v4() != (parts[0] == "TCP4") ||
         proxy.is_v4() != client.is_v4())

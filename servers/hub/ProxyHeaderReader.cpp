@@ -6,19 +6,19 @@
 
 namespace tessarion::hubserver {
 
-std::shared_ptr<ProxyHeaderReader> ProxyHeaderReader::start(asio::ip::tcp::socket socket,
+std::shared_ptr<ProxyHeaderReader> ProxyHeaderReader::start(boost::asio::ip::tcp::socket socket,
     std::chrono::milliseconds deadline, Done done)
 {
     auto reader = std::make_shared<ProxyHeaderReader>(std::move(socket), std::move(done));
     reader->timer_.expires_after(deadline);
-    reader->timer_.async_wait([weak = std::weak_ptr(reader)](const std::error_code& error) {
+    reader->timer_.async_wait([weak = std::weak_ptr(reader)](const boost::system::error_code& error) {
         if (auto self = weak.lock(); self && !error) self->finish(std::nullopt, "no PROXY header in time");
     });
     reader->waitForBytes();
     return reader;
 }
 
-ProxyHeaderReader::ProxyHeaderReader(asio::ip::tcp::socket socket, Done done)
+ProxyHeaderReader::ProxyHeaderReader(boost::asio::ip::tcp::socket socket, Done done)
     : socket_(std::move(socket)),
       timer_(socket_.get_executor()),
       done_(std::move(done)) {}
@@ -27,13 +27,13 @@ void ProxyHeaderReader::cancel()
 {
     done_ = nullptr;
     timer_.cancel();
-    std::error_code ignored;
+    boost::system::error_code ignored;
     socket_.close(ignored);
 }
 
 void ProxyHeaderReader::waitForBytes()
 {
-    socket_.async_wait(asio::socket_base::wait_read, [self = shared_from_this()](const std::error_code& error) {
+    socket_.async_wait(boost::asio::socket_base::wait_read, [self = shared_from_this()](const boost::system::error_code& error) {
         if (!self->done_) return;
         if (error) return self->finish(std::nullopt, "connection lost before its PROXY header");
         self->onReadable();
@@ -43,10 +43,10 @@ void ProxyHeaderReader::waitForBytes()
 void ProxyHeaderReader::onReadable()
 {
     std::array<char, ProxyHeader::maxLength> peeked{};
-    std::error_code error;
+    boost::system::error_code error;
     const std::size_t room = ProxyHeader::maxLength - taken_.size();
-    const std::size_t got = socket_.receive(asio::buffer(peeked.data(), room), asio::socket_base::message_peek, error);
-    if (error == asio::error::would_block || error == asio::error::try_again) return waitForBytes();
+    const std::size_t got = socket_.receive(boost::asio::buffer(peeked.data(), room), boost::asio::socket_base::message_peek, error);
+    if (error == boost::asio::error::would_block || error == boost::asio::error::try_again) return waitForBytes();
     if (error || got == 0) return finish(std::nullopt, "connection lost before its PROXY header");
 
     const std::string_view view(peeked.data(), got);
@@ -54,7 +54,7 @@ void ProxyHeaderReader::onReadable()
     // Up to the header's last byte when it is in sight, else all that came (all of it is header).
     const std::size_t take = newline == std::string_view::npos ? got : newline + 1;
     std::array<char, ProxyHeader::maxLength> bytes{};
-    asio::read(socket_, asio::buffer(bytes.data(), take), error);
+    boost::asio::read(socket_, boost::asio::buffer(bytes.data(), take), error);
     if (error) return finish(std::nullopt, "connection lost before its PROXY header");
     taken_.append(bytes.data(), take);
 
@@ -63,13 +63,13 @@ void ProxyHeaderReader::onReadable()
     if (parsed.outcome != ProxyHeaderOutcome::Complete || parsed.header.length != taken_.size())
         return finish(std::nullopt, "malformed PROXY header");
     if (parsed.header.address.empty()) {
-        const asio::ip::tcp::endpoint own = socket_.remote_endpoint(error);
+        const boost::asio::ip::tcp::endpoint own = socket_.remote_endpoint(error);
         return error ? finish(std::nullopt, "connection lost before its PROXY header") : finish(own, "");
     }
-    return finish(asio::ip::tcp::endpoint(asio::ip::make_address(parsed.header.address), parsed.header.port), "");
+    return finish(boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address(parsed.header.address), parsed.header.port), "");
 }
 
-void ProxyHeaderReader::finish(std::optional<asio::ip::tcp::endpoint> client, std::string_view why)
+void ProxyHeaderReader::finish(std::optional<boost::asio::ip::tcp::endpoint> client, std::string_view why)
 {
     if (!done_) return;
     timer_.cancel();

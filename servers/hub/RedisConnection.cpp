@@ -3,7 +3,7 @@
 
 namespace tessarion::hubserver {
 
-RedisConnection::RedisConnection(asio::io_context& io, std::string host, unsigned short port, RedisSecurity security)
+RedisConnection::RedisConnection(boost::asio::io_context& io, std::string host, unsigned short port, RedisSecurity security)
     : io_(io),
       host_(std::move(host)),
       port_(port),
@@ -26,9 +26,9 @@ template <class Buffers, class Handler>
 void RedisConnection::writeAll(const Buffers& buffers, Handler&& handler)
 {
     if (tls_)
-        asio::async_write(*tls_, buffers, std::forward<Handler>(handler));
+        boost::asio::async_write(*tls_, buffers, std::forward<Handler>(handler));
     else
-        asio::async_write(socket_, buffers, std::forward<Handler>(handler));
+        boost::asio::async_write(socket_, buffers, std::forward<Handler>(handler));
 }
 
 void RedisConnection::connect(std::chrono::milliseconds timeout, std::function<void(std::string_view)> done,
@@ -42,33 +42,33 @@ void RedisConnection::connect(std::chrono::milliseconds timeout, std::function<v
     };
     // Until the AUTH reply has come, replies go to the waiting commands.
     pushAfterAuth_ = std::move(onPush);
-    std::error_code error;
-    asio::ip::address address = asio::ip::make_address(host_, error);
+    boost::system::error_code error;
+    boost::asio::ip::address address = boost::asio::ip::make_address(host_, error);
     if (error) {
         // Names are resolved once, blocking: this happens at start and on rejoin only.
-        asio::ip::tcp::resolver resolver(io_);
+        boost::asio::ip::tcp::resolver resolver(io_);
         auto results = resolver.resolve(host_, std::to_string(port_), error);
         if (error || results.empty()) {
-            asio::post(io_, [done, why = "cannot resolve " + host_] { done(why); });
+            boost::asio::post(io_, [done, why = "cannot resolve " + host_] { done(why); });
             return;
         }
         address = results.begin()->endpoint().address();
     }
     auto self = shared_from_this();
     timer_.expires_after(timeout);
-    timer_.async_wait([self](const std::error_code& waitError) {
+    timer_.async_wait([self](const boost::system::error_code& waitError) {
         if (!waitError)
             self->socket_.close();
     });
-    socket_.async_connect({address, port_}, [self, done = std::move(done)](const std::error_code& connectError) {
+    socket_.async_connect({address, port_}, [self, done = std::move(done)](const boost::system::error_code& connectError) {
         if (connectError) {
-            std::error_code ignored;
+            boost::system::error_code ignored;
             self->socket_.close(ignored);
-            done(connectError == asio::error::operation_aborted ? "connect timed out" : connectError.message());
+            done(connectError == boost::asio::error::operation_aborted ? "connect timed out" : connectError.message());
             return;
         }
-        std::error_code ignored;
-        self->socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
+        boost::system::error_code ignored;
+        self->socket_.set_option(boost::asio::ip::tcp::no_delay(true), ignored);
         self->secure(std::move(done));
     });
 }
@@ -77,28 +77,28 @@ void RedisConnection::secure(std::function<void(std::string_view)> done)
 {
     if (!security_.tls)
         return authenticate(std::move(done));
-    tlsContext_ = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_client);
-    tlsContext_->set_options(asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
-    std::error_code error;
+    tlsContext_ = std::make_unique<boost::asio::ssl::context>(boost::asio::ssl::context::tls_client);
+    tlsContext_->set_options(boost::asio::ssl::context::no_tlsv1 | boost::asio::ssl::context::no_tlsv1_1);
+    boost::system::error_code error;
     if (security_.caFile.empty())
         tlsContext_->set_default_verify_paths(error);
     else
         tlsContext_->load_verify_file(security_.caFile, error);
     if (error) {
-        std::error_code ignored;
+        boost::system::error_code ignored;
         socket_.close(ignored);
         done("cannot read the authorities " + (security_.caFile.empty() ? "of the system" : security_.caFile) + ": " +
             error.message());
         return;
     }
-    tls_ = std::make_unique<asio::ssl::stream<asio::ip::tcp::socket&>>(socket_, *tlsContext_);
-    tls_->set_verify_mode(asio::ssl::verify_peer);
-    tls_->set_verify_callback(asio::ssl::host_name_verification(host_));
+    tls_ = std::make_unique<boost::asio::ssl::stream<boost::asio::ip::tcp::socket&>>(socket_, *tlsContext_);
+    tls_->set_verify_mode(boost::asio::ssl::verify_peer);
+    tls_->set_verify_callback(boost::asio::ssl::host_name_verification(host_));
     SSL_set_tlsext_host_name(tls_->native_handle(), host_.c_str());
-    tls_->async_handshake(asio::ssl::stream_base::client,
-        [self = shared_from_this(), done = std::move(done)](const std::error_code& handshakeError) {
+    tls_->async_handshake(boost::asio::ssl::stream_base::client,
+        [self = shared_from_this(), done = std::move(done)](const boost::system::error_code& handshakeError) {
             if (handshakeError) {
-                std::error_code ignored;
+                boost::system::error_code ignored;
                 self->socket_.close(ignored);
                 done("TLS: " + handshakeError.message());
                 return;
@@ -138,7 +138,7 @@ void RedisConnection::command(const std::vector<std::string_view>& args, Reply r
 {
     if (!open_) {
         if (reply)
-            asio::post(io_, [reply = std::move(reply)] { reply(nullptr, "not connected"); });
+            boost::asio::post(io_, [reply = std::move(reply)] { reply(nullptr, "not connected"); });
         return;
     }
     appendCommand(out_, args);
@@ -153,8 +153,8 @@ void RedisConnection::write()
         return;
     writing_ = true;
     outFlight_.swap(out_);
-    writeAll(asio::buffer(outFlight_),
-        [self = shared_from_this()](const std::error_code& error, std::size_t) {
+    writeAll(boost::asio::buffer(outFlight_),
+        [self = shared_from_this()](const boost::system::error_code& error, std::size_t) {
             self->writing_ = false;
             self->outFlight_.clear();
             if (error) {
@@ -167,13 +167,13 @@ void RedisConnection::write()
 
 void RedisConnection::read()
 {
-    readSome(asio::buffer(readBuffer_),
-        [self = shared_from_this()](const std::error_code& error, std::size_t n) {
+    readSome(boost::asio::buffer(readBuffer_),
+        [self = shared_from_this()](const boost::system::error_code& error, std::size_t n) {
             if (!self->open_)
                 return;
             if (error) {
-                self->fail(error == asio::error::eof || error == asio::ssl::error::stream_truncated ? "closed by redis"
-                                                                                                    : error.message());
+                self->fail(error == boost::asio::error::eof || error == boost::asio::ssl::error::stream_truncated ? "closed by redis"
+                                                                                                                  : error.message());
                 return;
             }
             self->in_.append(self->readBuffer_.data(), n);
@@ -211,7 +211,7 @@ void RedisConnection::fail(std::string_view why)
     if (!open_)
         return;
     open_ = false;
-    std::error_code ignored;
+    boost::system::error_code ignored;
     socket_.close(ignored);
     std::deque<Reply> failed;
     failed.swap(waiting_);

@@ -5,8 +5,8 @@
 
 #include "Resp.h"
 
-#include <asio.hpp>
-#include <asio/ssl.hpp>
+#include "common/Asio.h"
+#include <boost/asio/ssl.hpp>
 
 #include <array>
 #include <chrono>
@@ -15,7 +15,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 namespace tessarion::hubserver {
@@ -38,7 +37,7 @@ public:
     using Push = std::function<void(const RespValue& message)>;
     using Closed = std::function<void(std::string_view why)>;
 
-    RedisConnection(asio::io_context& io, std::string host, unsigned short port, RedisSecurity security = {});
+    RedisConnection(boost::asio::io_context& io, std::string host, unsigned short port, RedisSecurity security = {});
 
     // Connects (and makes the TLS handshake and the AUTH) within `timeout`; `done` gets the failure (empty
     // on success). `onClosed` runs once when an open connection is lost or closed. With `onPush`, the connection is a subscriber: every reply
@@ -63,15 +62,15 @@ private:
     void read();
     void write();
 
-    asio::io_context& io_;
+    boost::asio::io_context& io_;
     std::string host_;
     unsigned short port_;
     RedisSecurity security_;
-    asio::ip::tcp::socket socket_;
+    boost::asio::ip::tcp::socket socket_;
     // With TLS: the context and the stream over socket_.
-    std::unique_ptr<asio::ssl::context> tlsContext_;
-    std::unique_ptr<asio::ssl::stream<asio::ip::tcp::socket&>> tls_;
-    asio::steady_timer timer_;
+    std::unique_ptr<boost::asio::ssl::context> tlsContext_;
+    std::unique_ptr<boost::asio::ssl::stream<boost::asio::ip::tcp::socket&>> tls_;
+    boost::asio::steady_timer timer_;
     bool open_ = false;
     bool writing_ = false;
     std::string out_, outFlight_;

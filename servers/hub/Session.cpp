@@ -25,11 +25,12 @@ constexpr std::size_t urgentOutput = 256 * 1024;
 
 }  // namespace
 
-Session::Session(HubServer& server, asio::ip::tcp::socket socket, ClientId id, Limits limits,
-    const asio::ip::tcp::endpoint& client)
+Session::Session(HubServer& server, boost::asio::ip::tcp::socket socket, ClientId id, Limits limits,
+    const boost::asio::ip::tcp::endpoint& client, Transport transport)
     : server_(server),
       limits_(limits),
       socket_(std::move(socket)),
+      webSocket_(transport == Transport::WebSocket ? std::make_unique<WebSocketFrames>() : nullptr),
       id_(id),
       peer_(client.address().to_string() + ":" + std::to_string(client.port())),
       address_(client.address().to_string())
@@ -39,13 +40,13 @@ Session::Session(HubServer& server, asio::ip::tcp::socket socket, ClientId id, L
 
 void Session::start(const KeepAlive& keepAlive)
 {
-    std::error_code ignored;
-    socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
+    boost::system::error_code ignored;
+    socket_.set_option(boost::asio::ip::tcp::no_delay(true), ignored);
     // A fixed kernel send buffer instead of one that grows to megabytes: a thousand connections that do not
     // read would otherwise hold gigabytes of kernel memory and push every connection of the machine into
     // the kernel's memory pressure. What does not fit waits in the output (bounded, see deliver()).
-    socket_.set_option(asio::socket_base::send_buffer_size(limits_.kernelSendBuffer), ignored);
-    socket_.set_option(asio::socket_base::receive_buffer_size(limits_.kernelReceiveBuffer), ignored);
+    socket_.set_option(boost::asio::socket_base::send_buffer_size(limits_.kernelSendBuffer), ignored);
+    socket_.set_option(boost::asio::socket_base::receive_buffer_size(limits_.kernelReceiveBuffer), ignored);
     applyKeepAlive(socket_, keepAlive);
     socket_.non_blocking(true, ignored);
     waitForInput();
@@ -55,11 +56,11 @@ void Session::waitForInput()
 {
     // Waiting for readiness instead of reading into a buffer of our own keeps idle connections small: all
     // sessions read into the server's one scratch buffer when data is there.
-    socket_.async_wait(asio::ip::tcp::socket::wait_read,
-        [self = shared_from_this()](const std::error_code& error) { self->onReadable(error); });
+    socket_.async_wait(boost::asio::ip::tcp::socket::wait_read,
+        [self = shared_from_this()](const boost::system::error_code& error) { self->onReadable(error); });
 }
 
-void Session::onReadable(const std::error_code& error)
+void Session::onReadable(const boost::system::error_code& error)
 {
     if (closed_)
         return;
@@ -70,11 +71,11 @@ void Session::onReadable(const std::error_code& error)
     turnEnds_ = Clock::now() + limits_.maxTurn;
     std::span<char> scratch = server_.scratch();
     for (int i = 0; i < maxReadsPerWakeup; ++i) {
-        std::error_code readError;
-        std::size_t n = socket_.read_some(asio::buffer(scratch.data(), scratch.size()), readError);
-        if (readError == asio::error::would_block || readError == asio::error::try_again)
+        boost::system::error_code readError;
+        std::size_t n = socket_.read_some(boost::asio::buffer(scratch.data(), scratch.size()), readError);
+        if (readError == boost::asio::error::would_block || readError == boost::asio::error::try_again)
             break;
-        if (readError == asio::error::eof) {
+        if (readError == boost::asio::error::eof) {
             close("closed by peer");
             return;
         }
@@ -82,12 +83,40 @@ void Session::onReadable(const std::error_code& error)
             close("read error");
             return;
         }
+        std::optional<std::string_view> stream = unwrap(std::span<char>(scratch.data(), n));
         // Read again even after a short read: what arrived while this one was relayed then goes out in the
         // same flush pass, in fewer and larger writes, at the cost of a read that finds nothing.
-        if (!take(std::string_view(scratch.data(), n)))
+        if (!stream || !take(*stream))
             return;
     }
     waitForInput();
+}
+
+std::optional<std::string_view> Session::unwrap(std::span<char> read)
+{
+    if (!webSocket_)
+        return std::string_view(read.data(), read.size());
+    WebSocketFrames::Decoded decoded = webSocket_->decode(read);
+    switch (decoded.error) {
+        case WebSocketFrames::Error::None:
+            break;
+        case WebSocketFrames::Error::TextMessage:
+            close("text message");
+            return std::nullopt;
+        case WebSocketFrames::Error::ProtocolError:
+            close("WebSocket protocol error");
+            return std::nullopt;
+        case WebSocketFrames::Error::MessageTooLong:
+            close("message too long");
+            return std::nullopt;
+        case WebSocketFrames::Error::ClosedByPeer:
+            close("closed by peer");
+            return std::nullopt;
+    }
+    // A ping's answer.
+    if (webSocket_->controlWaiting())
+        queued();
+    return std::string_view(read.data(), decoded.bytes);
 }
 
 bool Session::take(std::string_view bytes)
@@ -127,7 +156,7 @@ bool Session::take(std::string_view bytes)
     if (turnOver) {
         // Behind the handlers already due, so every other ready connection is read first.
         server_.inputContinues();
-        asio::post(socket_.get_executor(), [self = shared_from_this()] {
+        boost::asio::post(socket_.get_executor(), [self = shared_from_this()] {
             self->server_.inputResumed();
             self->goOn();
         });
@@ -224,7 +253,7 @@ void Session::queued()
 void Session::flush()
 {
     flushQueued_ = false;
-    if (!closed_ && !waitingToWrite_ && first_ < out_.size())
+    if (!closed_ && !waitingToWrite_ && (first_ < out_.size() || (webSocket_ && webSocket_->controlWaiting())))
         writeOut();
 }
 
@@ -233,17 +262,28 @@ void Session::writeOut()
     // Written at once from the flush pass on the non-blocking socket: the memory is free again before the
     // next frame is relayed, rather than held until a completion handler runs.
     constexpr std::size_t maxPieces = 256;
-    while (first_ < out_.size()) {
-        std::array<iovec, maxPieces> pieces;
+    for (;;) {
+        std::array<iovec, maxPieces + 1> pieces;
         std::size_t count = 0;
         std::size_t total = 0;
-        for (std::size_t i = first_; i < out_.size() && count < maxPieces; ++i, ++count) {
+        // Over WebSocket: control frames and the next message's header first, and no more of the output
+        // than the message being written holds.
+        const std::string_view prefix = webSocket_ ? webSocket_->prefix(pending_) : std::string_view();
+        std::size_t room = webSocket_ ? webSocket_->messageLeft() : pending_;
+        if (!prefix.empty())
+            pieces[count++] = iovec{const_cast<char*>(prefix.data()), prefix.size()};
+        for (std::size_t i = first_; i < out_.size() && count < pieces.size() && room > 0; ++i, ++count) {
             std::string_view bytes = out_[i].bytes();
             if (i == first_)
                 bytes.remove_prefix(sentOfFirst_);
+            bytes = bytes.substr(0, room);
             pieces[count] = iovec{const_cast<char*>(bytes.data()), bytes.size()};
             total += bytes.size();
+            room -= bytes.size();
         }
+        if (count == 0)
+            break;
+        total += prefix.size();
         msghdr message{};
         message.msg_iov = pieces.data();
         message.msg_iovlen = count;
@@ -254,12 +294,20 @@ void Session::writeOut()
             close("write error");
             return;
         }
-        if (sent > 0)
-            consume(static_cast<std::size_t>(sent));
+        if (sent > 0) {
+            std::size_t data = static_cast<std::size_t>(sent);
+            if (webSocket_) {
+                const std::size_t ofPrefix = std::min(data, prefix.size());
+                data -= ofPrefix;
+                webSocket_->written(ofPrefix, data);
+            }
+            if (data > 0)
+                consume(data);
+        }
         if (sent < 0 || static_cast<std::size_t>(sent) < total) {
             // The kernel's buffer is full: the rest goes when the peer has read some.
             waitingToWrite_ = true;
-            socket_.async_wait(asio::ip::tcp::socket::wait_write, [self = shared_from_this()](const std::error_code& error) {
+            socket_.async_wait(boost::asio::ip::tcp::socket::wait_write, [self = shared_from_this()](const boost::system::error_code& error) {
                 self->waitingToWrite_ = false;
                 if (self->closed_)
                     return;
@@ -334,13 +382,13 @@ void Session::close(std::string_view reason)
 
 void Session::closeSocket()
 {
-    std::error_code ignored;
+    boost::system::error_code ignored;
     // Output still waiting means a peer that does not read: reset the connection, so that the kernel does
     // not keep what it holds for it while trying to deliver it after the close.
     if (resetOnClose_)
-        socket_.set_option(asio::socket_base::linger(true, 0), ignored);
+        socket_.set_option(boost::asio::socket_base::linger(true, 0), ignored);
     else
-        socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        socket_.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
     socket_.close(ignored);
 }
 

@@ -1,10 +1,10 @@
-// The screen catalogue: one registration per screen; the game's screens join here as they land.
+// The screen catalogue: every screen of the game registered in one place, and the demo player the flags ask for.
 #include "app/ScreenCatalog.h"
 
 #include <cctype>
 #include <random>
 
-#include "backend/DrustvoEkrani.h"
+#include "social/DrustvoEkrani.h"
 #include "core/ImenaEkrana.h"
 #include "online/AutoIgracOnline.h"
 #include "online/AutoIgracPrijatelj.h"

@@ -1,7 +1,7 @@
 // The invitation pop-up.
 #include "hub/PozivZaIgru.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/ImenaEkrana.h"
 #include "hub/AvatarSlika.h"
 #include "hub/HubPoruke.h"
@@ -11,22 +11,20 @@
 #include "platform/Element.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
+#include "platform/LayoutBinder.h"
 #include "platform/Picture.h"
-
-#include <stdexcept>
 
 void PozivZaIgru::awake()
 {
-    platform::Element* s = element().find("pozivSlika");
-    platform::Element* i = element().find("pozivIme");
-    platform::Element* da = element().find("pozivPrihvati");
-    platform::Element* ne = element().find("pozivOdbij");
-    slika = s ? s->get<platform::Picture>() : nullptr;
-    ime = i ? i->get<platform::Label>() : nullptr;
-    if (!slika || !ime || !da || !da->get<platform::Button>() || !ne || !ne->get<platform::Button>())
-        throw std::runtime_error("invitation pop-up \"" + element().name() + "\" needs pozivSlika, pozivIme, pozivPrihvati and pozivOdbij");
-    da->get<platform::Button>()->setAction([this] { PrihvatiPoziv(); });
-    ne->get<platform::Button>()->setAction([this] { OdbijPoziv(); });
+    platform::LayoutBinder b(element());
+    platform::Button *da = nullptr, *ne = nullptr;
+    b("pozivSlika", slika);
+    b("pozivIme", ime);
+    b("pozivPrihvati", da);
+    b("pozivOdbij", ne);
+    if (b.failed()) return fail(b.message());
+    da->setAction([this] { PrihvatiPoziv(); });
+    ne->setAction([this] { OdbijPoziv(); });
 }
 
 void PozivZaIgru::onEnable()
@@ -35,7 +33,7 @@ void PozivZaIgru::onEnable()
     // Which kind of match the friend asks for.
     if (platform::Element* t = element().find("pozivTip"))
         if (auto* tip = t->get<platform::Label>())
-            if (auto it = Globals::prevod.find(PozivZaIgruZapis::TipIgre() == 1 ? "MP.Classic" : "MP.Fun"); it != Globals::prevod.end())
+            if (auto it = stanje().tabla.prevod.find(PozivZaIgruZapis::TipIgre() == 1 ? "MP.Classic" : "MP.Fun"); it != stanje().tabla.prevod.end())
                 tip->setText(it->second);
     AvatarSlika::Postavi(engine(), *slika, PozivZaIgruZapis::Polje("Slika"));
 }
@@ -49,8 +47,8 @@ void PozivZaIgru::PrihvatiPoziv()
 void PozivZaIgru::OdbijPoziv()
 {
     PozivZaIgruZapis::Zavrsi();
-    if (Globals::server)
-        Globals::server->sendData(HubPoruke::Spoji({HubPoruke::OdPr, Globals::igracID, PozivZaIgruZapis::Polje("Posiljalac")}),
+    if (stanje().veza.server)
+        stanje().veza.server->sendData(HubPoruke::Spoji({HubPoruke::OdPr, stanje().profil.igracID, PozivZaIgruZapis::Polje("Posiljalac")}),
             NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
     element().setActive(false);
 }

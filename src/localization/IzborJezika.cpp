@@ -2,15 +2,15 @@
 #include "localization/IzborJezika.h"
 
 #include "core/Baneri.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/KljuceviPrefs.h"
 #include "localization/Jezik.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
+#include "platform/LayoutBinder.h"
 #include "platform/Preferences.h"
 
-#include <stdexcept>
 #include <string>
 
 void IzborJezika::start()
@@ -21,12 +21,12 @@ void IzborJezika::start()
     } dugmad[] = {{"btnEN", &IzborJezika::EngleskiClick}, {"btnNJ", &IzborJezika::NjemackiClick},
         {"btnFR", &IzborJezika::FrancuskiClick}, {"btnSR", &IzborJezika::SrpskiClick},
         {"btnHR", &IzborJezika::HrvatskiClick}};
-    for (const auto& d : dugmad) {
-        platform::Element* e = element().find(d.dugme);
-        platform::Button* b = e ? e->get<platform::Button>() : nullptr;
-        if (!b) throw std::runtime_error("language picker \"" + element().name() + "\" lacks the button " + d.dugme);
-        b->setAction([this, klik = d.klik] { (this->*klik)(); });
-    }
+    platform::LayoutBinder b(element());
+    platform::Button* nadjena[std::size(dugmad)] = {};
+    for (std::size_t i = 0; i < std::size(dugmad); ++i) b(dugmad[i].dugme, nadjena[i]);
+    if (b.failed()) return fail(b.message());
+    for (std::size_t i = 0; i < std::size(dugmad); ++i)
+        nadjena[i]->setAction([this, klik = dugmad[i].klik] { (this->*klik)(); });
 }
 
 void IzborJezika::onEnable()
@@ -42,9 +42,9 @@ void IzborJezika::HrvatskiClick() { Izaberi("HR"); }
 
 void IzborJezika::Izaberi(std::string_view kod)
 {
-    Globals::jezik = std::string(kod);
+    stanje().tabla.jezik = std::string(kod);
     platform::Preferences& prefs = platform::Preferences::shared();
-    prefs.setString(KljuceviPrefs::jezik, Globals::jezik);
+    prefs.setString(KljuceviPrefs::jezik, stanje().tabla.jezik);
     prefs.save();
     Jezik::PostaviJezik(engine().resources());
     element().setActive(false);

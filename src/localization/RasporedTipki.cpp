@@ -4,6 +4,7 @@
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Label.h"
+#include "platform/LayoutBinder.h"
 
 namespace {
 
@@ -40,26 +41,19 @@ const NizSlova& RasporedTipki::Slova(std::string_view jezik)
     return engleska;
 }
 
-bool RasporedTipki::Pronadji(platform::Element& panel, std::function<void(const std::string&)> naTipku, std::string& greska)
+void RasporedTipki::Vezi(platform::LayoutBinder& b, std::function<void(const std::string&)> naTipku)
 {
-    greska.clear();
     for (int i = 0; i < brojTipki; ++i) {
         const std::string ime = "tipke/" + std::to_string(i);
-        platform::Element* tipka = panel.find(ime);
-        platform::Button* dugme = tipka ? tipka->get<platform::Button>() : nullptr;
-        platform::Element* tekst = tipka ? tipka->child("Text") : nullptr;
-        platform::Label* natpis = tekst ? tekst->get<platform::Label>() : nullptr;
-        if (!dugme || !natpis) {
-            greska += (greska.empty() ? "" : ", ") + ime;
-            continue;
-        }
-        tipke[i] = tipka;
+        platform::Button* dugme = nullptr;
+        platform::Label* natpis = nullptr;
+        b(ime, tipke[i]);
+        b(ime, dugme);
+        b(ime + "/Text", natpis);
         natpisi_[i] = natpis;
-        dugme->setAction([natpis, naTipku] { naTipku(natpis->text()); });
+        if (dugme && natpis) dugme->setAction([natpis, naTipku] { naTipku(natpis->text()); });
     }
-    dodatnaSlovaButton = panel.find("dodatnaSlova");
-    if (!dodatnaSlovaButton) greska += std::string(greska.empty() ? "" : ", ") + "dodatnaSlova";
-    return greska.empty();
+    b("dodatnaSlova", dodatnaSlovaButton);
 }
 
 void RasporedTipki::PodesiTastaturuNaJezik(std::string_view jezik)

@@ -11,16 +11,17 @@ namespace platform {
 class Button;
 class Element;
 class Label;
+class LayoutBinder;
 }  // namespace platform
 
 class RasporedTipki {
 public:
     static constexpr int brojTipki = 30;
 
-    // Finds the keys "tipke/0" … "tipke/29" of `panel` (each a button with a child label "Text") and the
-    // extra-letters key "dodatnaSlova", and makes every key pass the letter it shows to `naTipku`.
-    // False, with `greska` naming what is missing, when the panel lacks any of them.
-    bool Pronadji(platform::Element& panel, std::function<void(const std::string&)> naTipku, std::string& greska);
+    // Binds the keys "tipke/0" … "tipke/29" below the binder's panel (each a button with a label "Text") and
+    // the extra-letters key "dodatnaSlova", and makes every key found pass the letter it shows to `naTipku`.
+    // What is missing is left in the binder.
+    void Vezi(platform::LayoutBinder& b, std::function<void(const std::string&)> naTipku);
 
     // Lays the keys out for the language (any other code as English) and shows its base letters.
     void PodesiTastaturuNaJezik(std::string_view jezik);

@@ -2,28 +2,30 @@
 #include "localization/Tast.h"
 
 #include "core/Baneri.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Utf8.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
+#include "platform/LayoutBinder.h"
 
-#include <stdexcept>
-
-void Tast::Pripremi()
+bool Tast::Pripremi()
 {
-    if (pripremljena_) return;
-    std::string greska;
-    if (!raspored.Pronadji(
-            element(), [this](const std::string& slovo) { TipkaSlovoClick(slovo); }, greska))
-        throw std::runtime_error("field keyboard \"" + element().name() + "\" lacks " + greska);
-    if (auto* b = element().find("dodatnaSlova")->get<platform::Button>()) b->setAction([this] { DodatnaSlovaClick(); });
+    if (pripremljena_) return true;
+    platform::LayoutBinder b(element());
+    raspored.Vezi(b, [this](const std::string& slovo) { TipkaSlovoClick(slovo); });
+    if (b.failed()) {
+        fail(b.message());
+        return false;
+    }
+    if (auto* d = raspored.dodatnaSlovaButton->get<platform::Button>()) d->setAction([this] { DodatnaSlovaClick(); });
     if (auto* e = element().find("brisanje"); e && e->get<platform::Button>())
         e->get<platform::Button>()->setAction([this] { Brisanje_Click(); });
     if (auto* e = element().find("zatvori"); e && e->get<platform::Button>())
         e->get<platform::Button>()->setAction([this] { Zatvori(); });
     pripremljena_ = true;
+    return true;
 }
 
 void Tast::update()
@@ -35,7 +37,7 @@ void Tast::Tastatura(platform::Label* unos, std::string pocetniTekst, int vrsta,
 {
     Baneri::SakrijMainMenu();
     element().setActive(true);
-    Pripremi();
+    if (!Pripremi()) return;
     unosTxt = unos;
     tekst = std::move(pocetniTekst);
     vrstaUnosa = vrsta;
@@ -46,9 +48,9 @@ void Tast::Tastatura(platform::Label* unos, std::string pocetniTekst, int vrsta,
     PodesiTastaturuNaJezik();
 }
 
-void Tast::PodesiTastaturuNaJezik() { raspored.PodesiTastaturuNaJezik(Globals::jezik); }
+void Tast::PodesiTastaturuNaJezik() { raspored.PodesiTastaturuNaJezik(stanje().tabla.jezik); }
 
-void Tast::DodatnaSlovaClick() { raspored.DodatnaSlovaClick(Globals::jezik); }
+void Tast::DodatnaSlovaClick() { raspored.DodatnaSlovaClick(stanje().tabla.jezik); }
 
 void Tast::TipkaSlovoClick(const std::string& slovo)
 {
@@ -76,7 +78,7 @@ void Tast::Zatvori()
 void Tast::IspisiText(platform::Label* label, const std::string& t) const
 {
     if (!label) return;
-    if (skrivenaSlova && Globals::sakrijSifru)
+    if (skrivenaSlova && stanje().profil.sakrijSifru)
         label->setText(std::string(utf8::length(t), '*'));
     else
         label->setPlainText(t);
@@ -86,10 +88,10 @@ void Tast::AzurirajVarijable(const std::string& t)
 {
     switch (vrstaUnosa) {
         case ImeIgraca:
-            Globals::igracIme = t;
-            Globals::igracID = t;
+            stanje().profil.igracIme = t;
+            stanje().profil.igracID = t;
             break;
-        case SifraIgraca: Globals::igracSifra = t; break;
+        case SifraIgraca: stanje().profil.igracSifra = t; break;
         case NoviKorisnik:
             if (kreiraj) kreiraj->korisnik = t;
             break;
@@ -99,7 +101,7 @@ void Tast::AzurirajVarijable(const std::string& t)
         case NovaSifra2:
             if (kreiraj) kreiraj->sifra2 = t;
             break;
-        case ImePrijatelja: Globals::txtTrazimPrijatelja = t; break;
+        case ImePrijatelja: stanje().drustvo.txtTrazimPrijatelja = t; break;
         default: break;
     }
 }

@@ -2,51 +2,47 @@
 #include "localization/Tastatura.h"
 
 #include "core/Baneri.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/KljuceviPrefs.h"
 #include "core/Utf8.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
+#include "platform/LayoutBinder.h"
 #include "platform/Preferences.h"
 
 #include <charconv>
-#include <stdexcept>
-
 namespace {
 // Letters of a guest name at most.
 constexpr std::size_t najviseSlova = 12;
 }  // namespace
 
-void Tastatura::Pripremi()
+bool Tastatura::Pripremi()
 {
-    if (pripremljena_) return;
-    std::string greska;
-    bool ok = raspored.Pronadji(
-        element(), [this](const std::string& slovo) { TipkaSlovoClick(slovo); }, greska);
-    platform::Element* unos = element().find("unosTxt");
-    unosTxt = unos ? unos->get<platform::Label>() : nullptr;
+    if (pripremljena_) return true;
+    platform::LayoutBinder b(element());
+    raspored.Vezi(b, [this](const std::string& slovo) { TipkaSlovoClick(slovo); });
+    b("unosTxt", unosTxt);
     const struct {
         const char* ime;
         std::function<void()> akcija;
     } dugmad[] = {{"dodatnaSlova", [this] { DodatnaSlovaClick(); }}, {"brisanje", [this] { Brisanje_Click(); }},
         {"ok", [this] { OK_Click(); }}};
-    for (const auto& d : dugmad) {
-        platform::Element* e = element().find(d.ime);
-        if (e && e->get<platform::Button>())
-            e->get<platform::Button>()->setAction(d.akcija);
-        else
-            greska += std::string(greska.empty() ? "" : ", ") + d.ime, ok = false;
+    platform::Button* nadjena[std::size(dugmad)] = {};
+    for (std::size_t i = 0; i < std::size(dugmad); ++i) b(dugmad[i].ime, nadjena[i]);
+    if (b.failed()) {
+        fail(b.message());
+        return false;
     }
-    if (!unosTxt || !ok)
-        throw std::runtime_error("guest keyboard \"" + element().name() + "\" lacks " + (unosTxt ? greska : greska + " unosTxt"));
+    for (std::size_t i = 0; i < std::size(dugmad); ++i) nadjena[i]->setAction(dugmad[i].akcija);
     pripremljena_ = true;
+    return true;
 }
 
 void Tastatura::onEnable()
 {
-    Pripremi();
+    if (!Pripremi()) return;
     Baneri::SakrijMainMenu();
     ime_.clear();
     UcitajPrefs();
@@ -58,9 +54,9 @@ void Tastatura::onEnable()
 // However the keyboard closes, the menu's banner comes back.
 void Tastatura::onDisable() { Baneri::PrikaziMainMenu(); }
 
-void Tastatura::PodesiTastaturuNaJezik() { raspored.PodesiTastaturuNaJezik(Globals::jezik); }
+void Tastatura::PodesiTastaturuNaJezik() { raspored.PodesiTastaturuNaJezik(stanje().tabla.jezik); }
 
-void Tastatura::DodatnaSlovaClick() { raspored.DodatnaSlovaClick(Globals::jezik); }
+void Tastatura::DodatnaSlovaClick() { raspored.DodatnaSlovaClick(stanje().tabla.jezik); }
 
 void Tastatura::TipkaSlovoClick(const std::string& slovo)
 {
@@ -88,8 +84,8 @@ void Tastatura::OK_Click()
 {
     if (ime_.empty()) ime_ = zadanoIme;
     const std::string cisto = provjeriIme ? provjeriIme(ime_) : ime_;
-    Globals::igracIme = cisto;
-    Globals::igracID = GostID(cisto, static_cast<float>(engine().time().realTime()));
+    stanje().profil.igracIme = cisto;
+    stanje().profil.igracID = GostID(cisto, static_cast<float>(engine().time().realTime()));
     SnimiPrefs();
     if (loginGost) loginGost();
     element().setActive(false);

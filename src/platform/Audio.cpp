@@ -13,7 +13,7 @@
 
 #include "base/Verify.h"
 #include "platform/Mixer.h"
-#include "platform/ServiceLog.h"
+#include "platform/Log.h"
 #include "platform/Threads.h"
 
 namespace platform {
@@ -64,7 +64,7 @@ struct Audio::Device {
     static bool startSubsystem()
     {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            logServiceWarning(std::string("no audio (") + SDL_GetError() + "); sounds are silent");
+            logLine(LogKind::Warning, std::string("no audio (") + SDL_GetError() + "); sounds are silent");
             return false;
         }
         return true;
@@ -95,7 +95,7 @@ struct Audio::Device {
     static std::unique_ptr<Device> finish(const std::string& failure)
     {
         if (!failure.empty()) {
-            logServiceWarning("no audio device (" + failure + "); sounds are silent");
+            logLine(LogKind::Warning, "no audio device (" + failure + "); sounds are silent");
             return nullptr;
         }
         mix().Mix_AllocateChannels(kMaxSources + kPoolChannels);
@@ -124,7 +124,7 @@ struct Audio::Device {
     {
         if (file.empty()) return nullptr;
         Mix_Chunk* chunk = mix().Mix_LoadWAV(file.c_str());
-        if (chunk == nullptr) logServiceWarning("cannot play " + file.string() + ": " + SDL_GetError());
+        if (chunk == nullptr) logLine(LogKind::Warning, "cannot play " + file.string() + ": " + SDL_GetError());
         return chunk;
     }
 
@@ -178,7 +178,7 @@ void Audio::update()
     if (musicLoaded_) {
         device_->music = mix().Mix_LoadMUS(musicFile_.c_str());
         if (device_->music == nullptr) {
-            logServiceWarning("cannot play " + musicFile_.string() + ": " + SDL_GetError());
+            logLine(LogKind::Warning, "cannot play " + musicFile_.string() + ": " + SDL_GetError());
             musicLoaded_ = false;
         }
     }
@@ -206,7 +206,7 @@ std::filesystem::path Audio::soundFile(std::string_view resource) const
 {
     const Result<std::filesystem::path> file = resources_.sound(resource);
     if (file) return file.value();
-    logServiceWarning("sound \"" + std::string(resource) + "\" has no file: " + file.error());
+    logLine(LogKind::Warning, "sound \"" + std::string(resource) + "\" has no file: " + file.error());
     return {};
 }
 
@@ -214,7 +214,7 @@ std::filesystem::path Audio::poolFile(std::string_view fileName) const
 {
     const Result<std::filesystem::path> file = resources_.find("Sound/" + std::string(fileName));
     if (file) return file.value();
-    logServiceWarning("pool sound \"" + std::string(fileName) + "\" has no file: " + file.error());
+    logLine(LogKind::Warning, "pool sound \"" + std::string(fileName) + "\" has no file: " + file.error());
     return {};
 }
 
@@ -228,7 +228,7 @@ bool Audio::loadMusic(std::string_view resource)
         if (device_->music != nullptr) mix().Mix_FreeMusic(device_->music);
         device_->music = musicLoaded_ ? mix().Mix_LoadMUS(musicFile_.c_str()) : nullptr;
         if (musicLoaded_ && device_->music == nullptr) {
-            logServiceWarning("cannot play " + musicFile_.string() + ": " + SDL_GetError());
+            logLine(LogKind::Warning, "cannot play " + musicFile_.string() + ": " + SDL_GetError());
             musicLoaded_ = false;
         }
     }

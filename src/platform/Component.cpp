@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <typeinfo>
+#include <utility>
 
 #include "platform/Element.h"
 #include "platform/Engine.h"
@@ -131,14 +132,23 @@ void Component::sweep()
     std::erase_if(timers_, [](const Timer& t) { return t.cancelled; });
 }
 
+void Component::fail(std::string message)
+{
+    engine().stopWithError(std::move(message));
+    if (std::exchange(failed_, true)) return;
+    active_ = false;
+    stopRoutines();
+    cancelTimers();
+}
+
 void Component::activate()
 {
-    if (active_ || destroyed_) return;
+    if (active_ || destroyed_ || failed_) return;
     active_ = true;
     if (!awoken_) {
         awoken_ = true;
         awake();
-        if (!active_) return;  // awake hid its own element
+        if (!active_) return;  // awake hid its own element, or failed
     }
     onEnable();
 }
@@ -212,7 +222,7 @@ void Component::destroyNow()
     if (destroyed_) return;
     deactivate();
     destroyed_ = true;
-    if (awoken_) onDestroy();
+    if (awoken_ && !failed_) onDestroy();
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 //   onDestroy  once, when the element is destroyed (only if awake ran)
 //   onPause / onResume  the application went to the background / came back
 //   onQuit     the application ends (window closed, a quit signal, the game's own exit), after the last frame
+// A component that calls fail() stops the engine and gets no more of these.
 // Timers and routines run on game time (scale 0 freezes them) and belong to the component: they stop
 // when it is disabled or destroyed and never run afterwards.
 
@@ -61,6 +62,13 @@ public:
     virtual void onPause() {}
     virtual void onResume() {}
     virtual void onQuit() {}
+
+    // The component cannot go on (its screen lacks what it needs): the engine stops with `message` as its
+    // fatal error after the current frame and the program ends through its normal shutdown. The component
+    // gets no further calls, not even onDisable, onDestroy or onQuit. Typically from awake:
+    //     if (binder.failed()) return fail(binder.message());
+    void fail(std::string message);
+    bool failed() const { return failed_; }
 
     // Calls `action` once after `delay` game seconds.
     TimerId after(double delay, std::function<void()> action);
@@ -124,6 +132,7 @@ private:
     bool started_ = false;
     bool active_ = false;
     bool destroyed_ = false;
+    bool failed_ = false;
     int busy_ = 0;  // > 0 while a timer or routine of this component is running
     std::uint64_t nextId_ = 1;
     std::vector<Timer> timers_;

@@ -6,7 +6,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/DataFolder.h"
 #include "platform/SecureRandom.h"
-#include "platform/ServiceLog.h"
+#include "platform/Log.h"
 
 namespace platform {
 namespace {
@@ -28,11 +28,11 @@ std::string DeviceId::get(const std::filesystem::path& dataFolder)
     if (std::optional<std::string> stored = AtomicFile::read(file)) {
         while (!stored->empty() && (stored->back() == '\n' || stored->back() == '\r')) stored->pop_back();
         if (wellFormed(*stored)) return *stored;
-        logServiceWarning("device identifier in " + file.string() + " is malformed; making a new one");
+        logLine(LogKind::Warning, "device identifier in " + file.string() + " is malformed; making a new one");
     }
     const std::string id = SecureRandom::hex(16);
     if (const base::Status written = AtomicFile::write(file, id + "\n"); !written)
-        logServiceWarning("device identifier not stored, it lasts for this run only: " + written.error());
+        logLine(LogKind::Warning, "device identifier not stored, it lasts for this run only: " + written.error());
     return id;
 }
 

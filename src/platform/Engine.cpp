@@ -146,6 +146,16 @@ void Engine::loadScreen(std::string name) { pendingScreen_ = std::move(name); }
 
 Status Engine::loadScreenNow(std::string_view name)
 {
+    const bool stoppedBefore = !fatalError_.empty();
+    Status status;
+    guarded([&] { status = switchScreen(name); });
+    // A component of the new screen that failed while waking stopped the engine: the load failed too.
+    if (status && !stoppedBefore && !fatalError_.empty()) return Error{fatalError_};
+    return status;
+}
+
+Status Engine::switchScreen(std::string_view name)
+{
     VERIFY(dispatchDepth_ == 0, "loadScreenNow runs between frames; use loadScreen from game code");
     const ScreenDefinition* def = screens_.find(name);
     if (!def) return Error{"unknown screen \"" + std::string(name) + "\""};
@@ -158,7 +168,7 @@ Status Engine::loadScreenNow(std::string_view name)
     fitToScreen(*fresh);
     if (def->controller) {
         std::unique_ptr<Controller> controller = def->controller();
-        LayoutBinder binder(*fresh, std::string(name));
+        LayoutBinder binder(*fresh, "screen \"" + std::string(name) + "\"");
         controller->bind(binder);
         if (binder.failed()) return Error{binder.message()};
         fresh->attach(std::move(controller));
@@ -197,10 +207,7 @@ void Engine::applyPendingLoad()
 {
     if (pendingScreen_.empty()) return;
     const std::string name = std::exchange(pendingScreen_, {});
-    if (Status s = loadScreenNow(name); !s) {
-        fatalError_ = s.error();
-        quitting_ = true;
-    }
+    if (Status s = loadScreenNow(name); !s) stopWithError(s.error());
 }
 
 // ---- the frame ----
@@ -225,6 +232,12 @@ void Engine::step()
     present();
 }
 
+void Engine::stopWithError(std::string message)
+{
+    if (fatalError_.empty()) fatalError_ = std::move(message);
+    quitting_ = true;
+}
+
 void Engine::pollEvents()
 {
     if (!backend_) return;
@@ -233,8 +246,10 @@ void Engine::pollEvents()
     width_ = backend_->width();
     height_ = backend_->height();
     if (events.quit) quitting_ = true;
-    if (events.pause) pause();
-    if (events.resume) resume();
+    guarded([&] {
+        if (events.pause) pause();
+        if (events.resume) resume();
+    });
 }
 
 void Engine::frame()
@@ -251,13 +266,14 @@ void Engine::frame()
         time_.advanceRealTime(dt);
         return;
     }
-    runFrame(dt);
+    guarded([&] { runFrame(dt); });
 }
 
 void Engine::present()
 {
     if (backend_ && !paused_) backend_->present();
-    if (options_.frameMode != FrameMode::RealTime) return;
+    // In the browser its animation frames pace the loop (EngineLoop.cpp): nothing may sleep there.
+    if (options_.frameMode != FrameMode::RealTime || kBrowserPaced) return;
     // Paused: nothing to draw, so the loop only looks for the resume now and then.
     const double period = paused_ ? 0.05 : 1.0 / (time_.targetFrameRate() * options_.clockRate);
     const double now = Clock::secondsSinceStart();
@@ -338,8 +354,10 @@ void Engine::endApplication()
     Dispatch guard(*this);
     collectActive(scratch_);
     const std::vector<Component*> list = scratch_;
-    for (Component* c : list)
-        if (c->active_) c->onQuit();
+    guarded([&] {
+        for (Component* c : list)
+            if (c->active_) c->onQuit();
+    });
 }
 
 void Engine::setNeverSleep(bool neverSleep)

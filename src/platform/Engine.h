@@ -7,7 +7,9 @@
 // application is paused no frames run (real time and HTTP requests go on).
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -118,9 +120,18 @@ public:
     // Runs frames until quit() or until `maxFrames` frames (0: no limit) have run. Returns 0, or 1 after a
     // fatal error.
     int run(std::int64_t maxFrames = 0);
+    // The program's frame loop: each frame is step(), then `afterStep`, until `afterStep` answers false;
+    // then `finish`, whose answer is the exit status. On the desktop a loop that returns that answer. In
+    // the browser the browser's animation frames each run one frame and this never returns: main's locals
+    // live on, and `finish` ends the program.
+    int runFrames(std::function<bool()> afterStep, std::function<int()> finish);
     void quit() { quitting_ = true; }
     bool quitting() const { return quitting_; }
-    // Why the engine stopped on its own (a failed screen load), or empty.
+    // Stops the engine on a failure the game cannot go on from: the first message becomes fatalError(), no
+    // frame runs after the current one, and the program ends through its normal shutdown (endApplication).
+    void stopWithError(std::string message);
+    // Why the engine stopped on its own (a failed screen load, a component's fail(), an exception that
+    // escaped game code), or empty.
     const std::string& fatalError() const { return fatalError_; }
 
     // Application lifecycle: components of the current screen and the survivors get onPause / onResume.
@@ -163,6 +174,13 @@ public:
 
 private:
     friend class Element;
+    // The browser calls each frame (runFrames): the loop neither blocks nor sleeps there.
+#ifdef __EMSCRIPTEN__
+    static constexpr bool kBrowserPaced = true;
+#else
+    static constexpr bool kBrowserPaced = false;
+#endif
+
     friend class Component;
     struct PointerState;
 
@@ -187,6 +205,19 @@ private:
     // (no present).
     void paintScene();
     void applyPendingLoad();
+    base::Status switchScreen(std::string_view name);
+    // Runs engine-driven game code. The game's own failures are values, but the standard library and the
+    // parsers it uses throw; what escapes stops the engine with its message, so the program still ends
+    // through its shutdown.
+    template <class Call>
+    void guarded(Call call)
+    {
+        try {
+            call();
+        } catch (const std::exception& e) {
+            stopWithError(std::string("unexpected exception: ") + e.what());
+        }
+    }
     // The pictures of a screen's active elements, in drawing order: what its first frame draws.
     static std::vector<std::string> shownPictures(const Element& root);
     // Sizes a root to the visible canvas and moves the anchored elements below it to the screen's edges.

@@ -1,9 +1,9 @@
 // Open fonts cached by file and size; measuring text with SDL_ttf.
 #include "platform/Fonts.h"
+#include "platform/Log.h"
 
 #include <SDL_ttf.h>
 
-#include <cstdio>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -32,9 +32,9 @@ struct Fonts::Impl {
         if (auto path = resources.font(font)) {
             f = TTF_OpenFont(path->c_str(), pixelSize);
             if (!f && reported.insert(std::string(font)).second)
-                std::fprintf(stderr, "cannot open font %s: %s\n", path->c_str(), TTF_GetError());
+                logLine(LogKind::Warning, "cannot open font " + path->string() + ": " + TTF_GetError());
         } else if (reported.insert(std::string(font)).second) {
-            std::fprintf(stderr, "%s\n", path.error().c_str());
+            logLine(LogKind::Warning, path.error());
         }
         open.emplace(std::move(key), f);
         return f;
@@ -44,7 +44,7 @@ struct Fonts::Impl {
 Fonts::Fonts(const Resources& resources) : impl_(std::make_unique<Impl>(Impl{resources, {}, {}, {}, false}))
 {
     impl_->started = TTF_Init() == 0;
-    if (!impl_->started) std::fprintf(stderr, "cannot start SDL_ttf: %s\n", TTF_GetError());
+    if (!impl_->started) logLine(LogKind::Warning, std::string("cannot start SDL_ttf: ") + TTF_GetError());
 }
 
 Fonts::~Fonts()

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/Engine.h"
+
 namespace platform {
 
 std::string LayoutBinder::typeName(const std::type_info& type)
@@ -15,9 +17,11 @@ std::string LayoutBinder::typeName(const std::type_info& type)
     return status == 0 && readable ? std::string(readable.get()) : std::string(type.name());
 }
 
+Element& LayoutBinder::screenRoot() const { return root_.engine().root(); }
+
 std::string LayoutBinder::message() const
 {
-    std::string m = "screen \"" + screen_ + "\": ";
+    std::string m = where_ + ": ";
     for (size_t i = 0; i < missing_.size(); ++i) m += (i ? ", " : "") + missing_[i];
     return m;
 }

@@ -9,7 +9,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/DataFolder.h"
-#include "platform/ServiceLog.h"
+#include "platform/Log.h"
 
 namespace platform {
 namespace {
@@ -94,13 +94,11 @@ void Preferences::load()
     std::error_code ec;
     std::filesystem::rename(file_, aside, ec);
     if (ec) {
-        logServiceWarning("preferences " + file_.string() + " unreadable (" + problem + ") and could not be moved aside: " +
-            ec.message() + "; starting with defaults");
+        logLine(LogKind::Warning, "preferences " + file_.string() + " unreadable (" + problem + ") and could not be moved aside: " + ec.message() + "; starting with defaults");
         return;
     }
     movedAside_ = aside;
-    logServiceWarning("preferences " + file_.string() + " unreadable (" + problem + "); moved to " + aside.string() +
-        ", starting with defaults");
+    logLine(LogKind::Warning, "preferences " + file_.string() + " unreadable (" + problem + "); moved to " + aside.string() + ", starting with defaults");
 }
 
 int Preferences::getInt(std::string_view key, int fallback) const
@@ -143,7 +141,7 @@ base::Status Preferences::save()
     const nlohmann::json doc = {{"format", kFormat}, {"version", kVersion}, {"values", std::move(values)}};
     // Invalid UTF-8 in a value is replaced rather than failing the whole save.
     base::Status written = AtomicFile::write(file_, doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
-    if (!written) logServiceWarning("preferences not saved: " + written.error());
+    if (!written) logLine(LogKind::Warning, "preferences not saved: " + written.error());
     return written;
 }
 

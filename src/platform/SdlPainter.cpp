@@ -12,7 +12,6 @@
 #include <condition_variable>
 #include <deque>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <future>
@@ -32,6 +31,7 @@
 #include "platform/RawPicture.h"
 #include "platform/Resources.h"
 #include "platform/SmoothResize.h"
+#include "platform/Log.h"
 
 namespace platform {
 namespace {
@@ -363,7 +363,7 @@ const SdlPainter::Source& SdlPainter::picture(std::string_view name)
     } else if (auto file = resources_.picture(name)) {
         decoded = decode(*file);
     } else {
-        std::fprintf(stderr, "%s\n", file.error().c_str());
+        logLine(LogKind::Warning, file.error());
         return pictures_.emplace(std::string(name), source).first->second;
     }
     source.surface = decoded.surface;
@@ -372,7 +372,7 @@ const SdlPainter::Source& SdlPainter::picture(std::string_view name)
         source.opaque = isOpaque(*source.surface);
         if (!source.texture) decoded.error = std::string("cannot keep picture ") + std::string(name) + ": " + SDL_GetError();
     }
-    if (!source.texture) std::fprintf(stderr, "%s\n", decoded.error.c_str());
+    if (!source.texture) logLine(LogKind::Warning, decoded.error);
     // Drawn by our blits, the texture's pixels are the one copy kept (scaled copies are made from them).
     if (target_ && source.texture) SDL_FreeSurface(std::exchange(source.surface, pixels_[source.texture].surface));
     return pictures_.emplace(std::string(name), source).first->second;

@@ -1,7 +1,7 @@
 // Random bytes through OpenSSL's generator, which draws on the system's entropy source.
 #include "platform/SecureRandom.h"
 #include "platform/HexText.h"
-#include "platform/ServiceLog.h"
+#include "platform/Log.h"
 
 #include <openssl/rand.h>
 
@@ -14,7 +14,7 @@ std::string SecureRandom::hex(std::size_t bytes)
 {
     std::vector<unsigned char> random(bytes);
     if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1) {
-        logServiceWarning("the system's entropy source failed");
+        logLine(LogKind::Warning, "the system's entropy source failed");
         std::abort();
     }
     return hexText(random.data(), random.size());

@@ -1,7 +1,7 @@
 // The login page.
 #include "shell/Logovanje.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "localization/Tast.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
@@ -11,16 +11,13 @@
 #include "platform/Toggle.h"
 #include "shell/Main_Menu.h"
 
-#include <stdexcept>
-
 namespace {
 std::string Prevod(const char* kljuc) { return Main_Menu::Prevod(kljuc); }
 }  // namespace
 
 void Logovanje::awake()
 {
-    platform::Engine& e = engine();
-    platform::LayoutBinder b(element(), element().name());
+    platform::LayoutBinder b(element());
     b("osnovniEkran", osnovniEkran);
     korisnik_.Vezi(b, "btnKorisnik", "korisnikTxt", "korisnikPodlogaTxt");
     sifra_.Vezi(b, "btnSifra", "sifraTxt", "sifraPodlogaTxt");
@@ -34,13 +31,11 @@ void Logovanje::awake()
     b("btnUlogujTxt", btnUlogujTxt);
     b("btnKreirajTxt", btnKreirajTxt);
     b("btnIzadjiTxt", btnIzadjiTxt);
-    if (b.failed()) throw std::runtime_error(b.message());
-    objLogovanje = e.find("logovanje");
-    objKreiraj = e.find("objKreiraj");
-    tastatura = e.find("tast");
-    if (!objLogovanje || !objKreiraj || !tastatura || !tastatura->get<Tast>())
-        throw std::runtime_error("login page: the screen needs \"logovanje\", \"objKreiraj\" and the keyboard \"tast\"");
-    Tast_ = tastatura->get<Tast>();
+    b.fromScreen("logovanje", objLogovanje);
+    b.fromScreen("objKreiraj", objKreiraj);
+    b.fromScreen("tast", tastatura);
+    b.fromScreen("tast", Tast_);
+    if (b.failed()) return fail(b.message());
     korisnik_.dugme->setAction([this] { KorisnikClick(); });
     sifra_.dugme->setAction([this] { SifraClick(); });
     btnUloguj->setAction([this] { UlogujSe(); });
@@ -73,23 +68,23 @@ void Logovanje::onEnable()
 void Logovanje::UcitajPrefs()
 {
     Tast_->skrivenaSlova = false;
-    Tast_->IspisiText(korisnik_.tekst, Globals::igracIme);
-    Globals::sakrijSifru = true;
+    Tast_->IspisiText(korisnik_.tekst, stanje().profil.igracIme);
+    stanje().profil.sakrijSifru = true;
     prikSifruButt->setOn(true);
-    autoLogButt->setOn(Globals::automatskoLogovanje);
+    autoLogButt->setOn(stanje().profil.automatskoLogovanje);
     SakrijSifruClick();
 }
 
 void Logovanje::SakrijSifruClick()
 {
-    Globals::sakrijSifru = prikSifruButt->isOn();
+    stanje().profil.sakrijSifru = prikSifruButt->isOn();
     const bool skrivena = Tast_->skrivenaSlova;
     Tast_->skrivenaSlova = true;
-    Tast_->IspisiText(sifra_.tekst, Globals::igracSifra);
+    Tast_->IspisiText(sifra_.tekst, stanje().profil.igracSifra);
     Tast_->skrivenaSlova = skrivena;
 }
 
-void Logovanje::AutomatskoLogovanjeClick() { Globals::automatskoLogovanje = autoLogButt->isOn(); }
+void Logovanje::AutomatskoLogovanjeClick() { stanje().profil.automatskoLogovanje = autoLogButt->isOn(); }
 
 void Logovanje::ProvjeraBtnUloguj()
 {
@@ -101,13 +96,13 @@ void Logovanje::ProvjeraBtnUloguj()
 
 void Logovanje::KorisnikClick()
 {
-    Tast_->Tastatura(korisnik_.tekst, Globals::igracIme, Tast::ImeIgraca, 12, false, true);
+    Tast_->Tastatura(korisnik_.tekst, stanje().profil.igracIme, Tast::ImeIgraca, 12, false, true);
     PoljeUnosa::Oznaci(polja_, korisnik_);
 }
 
 void Logovanje::SifraClick()
 {
-    Tast_->Tastatura(sifra_.tekst, Globals::igracSifra, Tast::SifraIgraca, 12, true, false);
+    Tast_->Tastatura(sifra_.tekst, stanje().profil.igracSifra, Tast::SifraIgraca, 12, true, false);
     PoljeUnosa::Oznaci(polja_, sifra_);
 }
 

@@ -1,8 +1,8 @@
 // The avatar page.
 #include "shell/Logovanje_Avatar.h"
 
-#include "backend/BazaOdgovori.h"
-#include "core/Globals.h"
+#include "webapi/BazaOdgovori.h"
+#include "core/Stanje.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
@@ -12,18 +12,15 @@
 #include "shell/AvatariHolder.h"
 #include "shell/Main_Menu.h"
 
-#include <stdexcept>
-
 void Logovanje_Avatar::awake()
 {
-    platform::LayoutBinder b(element(), element().name());
+    platform::LayoutBinder b(element());
     b("slike", slike);
     b("parent", parent);
     b("porukaIzaberiSliku", porukaIzaberiSliku);
-    if (b.failed()) throw std::runtime_error(b.message());
-    objLogovanje = engine().find("logovanje");
-    objOsnovni = engine().find("objOsnovni");
-    if (!objLogovanje || !objOsnovni) throw std::runtime_error("avatar page: the screen needs \"logovanje\" and \"objOsnovni\"");
+    b.fromScreen("logovanje", objLogovanje);
+    b.fromScreen("objOsnovni", objOsnovni);
+    if (b.failed()) return fail(b.message());
     slike->setActive(false);
     // Once per page object, when it is first shown.
     Main = engine().root().get<Main_Menu>();
@@ -70,7 +67,7 @@ platform::Routine Logovanje_Avatar::UbaciSlikuUBazu(int broj)
         Zatvori();
     } else if (odgovor == BazaOdgovori::OK) {
         Zatvori();
-        Globals::igracSlikaNova = broj;
+        stanje().profil.igracSlikaNova = broj;
         Main->PovezivanjeNaServere();
     }
 }

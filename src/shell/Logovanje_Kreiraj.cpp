@@ -1,9 +1,9 @@
 // The account-creation page.
 #include "shell/Logovanje_Kreiraj.h"
 
-#include "backend/BazaOdgovori.h"
-#include "backend/Sesija.h"
-#include "core/Globals.h"
+#include "webapi/BazaOdgovori.h"
+#include "webapi/Sesija.h"
+#include "core/Stanje.h"
 #include "core/Utf8.h"
 #include "platform/Button.h"
 #include "platform/DeviceId.h"
@@ -15,8 +15,6 @@
 #include "platform/Toggle.h"
 #include "shell/Main_Menu.h"
 
-#include <stdexcept>
-
 namespace {
 
 // Hashing per frame while a sign-up challenge is solved: a quarter of a 60 Hz frame.
@@ -26,8 +24,7 @@ constexpr std::chrono::microseconds radPoFrejmu{4000};
 
 void Logovanje_Kreiraj::awake()
 {
-    platform::Engine& e = engine();
-    platform::LayoutBinder b(element(), element().name());
+    platform::LayoutBinder b(element());
     korisnik_.Vezi(b, "btnKorisnik", "korisnikTxt", "korisnikPodlogaTxt");
     sifra1_.Vezi(b, "btnSifra1", "sifra1Txt", "sifra1PodlogaTxt");
     sifra2_.Vezi(b, "btnSifra2", "sifra2Txt", "sifra2PodlogaTxt");
@@ -39,13 +36,11 @@ void Logovanje_Kreiraj::awake()
     b("poruka2Txt", poruka2Txt);
     b("autoLogKreiraj", autoLogKreiraj);
     b("autoLogKreirajTxt", autoLogKreirajTxt);
-    if (b.failed()) throw std::runtime_error(b.message());
-    objOsnovni = e.find("objOsnovni");
-    objAvatar = e.find("objAvatar");
-    tastatura = e.find("tast");
-    if (!objOsnovni || !objAvatar || !tastatura || !tastatura->get<Tast>())
-        throw std::runtime_error("creation page: the screen needs \"objOsnovni\", \"objAvatar\" and the keyboard \"tast\"");
-    Tast_ = tastatura->get<Tast>();
+    b.fromScreen("objOsnovni", objOsnovni);
+    b.fromScreen("objAvatar", objAvatar);
+    b.fromScreen("tast", tastatura);
+    b.fromScreen("tast", Tast_);
+    if (b.failed()) return fail(b.message());
     korisnik_.dugme->setAction([this] { KorisnikClick(); });
     sifra1_.dugme->setAction([this] { Sifra1Click(); });
     sifra2_.dugme->setAction([this] { Sifra2Click(); });
@@ -70,8 +65,8 @@ void Logovanje_Kreiraj::onEnable()
     autoLogKreiraj->setOn(true);
 
     // A name typed in the login window before asking for a new account is not typed again.
-    if (unos.korisnik.empty() && !Globals::igracIme.empty()) {
-        unos.korisnik = Globals::igracIme;
+    if (unos.korisnik.empty() && !stanje().profil.igracIme.empty()) {
+        unos.korisnik = stanje().profil.igracIme;
         korisnik_.tekst->setPlainText(unos.korisnik);  // a name shows as typed, whatever the keyboard hid last
     }
     PoljeUnosa::Osvjezi(polja_, tastatura->active());
@@ -171,11 +166,11 @@ platform::Routine Logovanje_Kreiraj::KreirajNoviNalog()
             Poruka("MP.Greska.Greska");
             co_return;
         }
-        Globals::igracIme = unos.korisnik;
-        Globals::igracID = unos.korisnik;
-        Globals::igracSifra = unos.sifra1;
+        stanje().profil.igracIme = unos.korisnik;
+        stanje().profil.igracID = unos.korisnik;
+        stanje().profil.igracSifra = unos.sifra1;
         // The login after the avatar stores the name and the ciphered password when this holds.
-        Globals::automatskoLogovanje = autoLogKreiraj->isOn();
+        stanje().profil.automatskoLogovanje = autoLogKreiraj->isOn();
         cancelTimer(provjera_);
         Tast_->Zatvori();
         element().setActive(false);

@@ -2,7 +2,7 @@
 #include "shell/Main_Menu.h"
 
 #include "core/Baneri.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Konst.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
@@ -10,28 +10,14 @@
 #include "platform/Label.h"
 #include "platform/ShareSheet.h"
 
-#include <exception>
-#include <iostream>
+#include <cstdint>
 
 namespace {
 
 // Seconds between two runs of UcitajRewardedOglas.
 constexpr double razmakProvjereOglasa = 30;
 
-bool NekoUlogovan() { return Globals::ulogovan || Globals::ulogovanKaoGost; }
-
-// Runs one step of the rewarded-video flow; an error is logged and the menu goes on.
-template <class F>
-void Pokusaj(F&& korak)
-{
-    try {
-        korak();
-    } catch (const std::exception& e) {
-        std::cerr << "EXCEPTION GRESKA : " << e.what() << std::endl;
-    } catch (...) {
-        std::cerr << "EXCEPTION GRESKA : unknown error" << std::endl;
-    }
-}
+bool NekoUlogovan() { return stanje().profil.ulogovan || stanje().profil.ulogovanKaoGost; }
 
 }  // namespace
 
@@ -55,64 +41,54 @@ void Main_Menu::PokreniOglasTajmer()
 
 void Main_Menu::UcitajRewardedOglas()
 {
-    Pokusaj([this] {
-        // A clock set back gives a negative gap: no offer until it has passed the stored start again.
-        const std::int64_t razmak = lokalnoVrijeme() - Globals::vrijemeIzmedjuOglasa;
-        if (razmak <= Konst::vremenskiRazmakOglasa * platform::Clock::kTicksPerSecond) return;
-        if (!NekoUlogovan() || !rewardedVideo) return;
-        if (rewardedVideo->isLoaded())
-            RewardedOglas->setActive(true);
-        else
-            rewardedVideo->load(Baneri::Oglasi(engine()).defaultRequest(), Konst::oglasRewarded());
-    });
+    // A clock set back gives a negative gap: no offer until it has passed the stored start again.
+    const std::int64_t razmak = lokalnoVrijeme() - stanje().uredjaj.vrijemeIzmedjuOglasa;
+    if (razmak <= Konst::vremenskiRazmakOglasa * platform::Clock::kTicksPerSecond) return;
+    if (!NekoUlogovan() || !rewardedVideo) return;
+    if (rewardedVideo->isLoaded())
+        RewardedOglas->setActive(true);
+    else
+        rewardedVideo->load(Baneri::Oglasi(engine()).defaultRequest(), Konst::oglasRewarded());
 }
 
 void Main_Menu::OglasUcitan()
 {
     // A video that arrives after the logout is kept for the next login, not offered.
-    Pokusaj([this] { RewardedOglas->setActive(NekoUlogovan()); });
+    RewardedOglas->setActive(NekoUlogovan());
 }
 
 void Main_Menu::OglasFailed(const std::string&)
 {
-    Pokusaj([this] {
-        RewardedOglas->setActive(false);
-        RewardedOglasNagrada->setActive(false);
-    });
+    RewardedOglas->setActive(false);
+    RewardedOglasNagrada->setActive(false);
 }
 
 void Main_Menu::PrikaziRewardedOglas()
 {
-    Pokusaj([this] {
-        if (!rewardedVideo || !rewardedVideo->isLoaded()) return;
-        rewardedVideo->show();
-        RewardedOglas->setActive(false);
-    });
+    if (!rewardedVideo || !rewardedVideo->isLoaded()) return;
+    rewardedVideo->show();
+    RewardedOglas->setActive(false);
 }
 
 void Main_Menu::OglasPokrenut()
 {
-    Pokusaj([this] {
-        Globals::vrijemeIzmedjuOglasa = lokalnoVrijeme();
-        muzikaPrefs.SnimiTimePrefs();
-    });
+    stanje().uredjaj.vrijemeIzmedjuOglasa = lokalnoVrijeme();
+    muzikaPrefs.SnimiTimePrefs();
 }
 
 void Main_Menu::OglasUzmiNagradu()
 {
-    Pokusaj([this] {
-        const int nagrada = sifra.DecryptInt(Konst::oglasBrojCoinaNagrada());
-        Globals::coins = sifra.EncryptInt(sifra.DecryptInt(Globals::coins) + nagrada);
-        // Baza saves registered players only: a guest's coins last for the run.
-        startRoutine(baza.PosaljiData(), "PosaljiData");
-        nagradaTxt->setText("+" + std::to_string(nagrada));
-        RewardedOglasNagrada->setActive(true);
-    });
+    const int nagrada = sifra.DecryptInt(Konst::oglasBrojCoinaNagrada());
+    stanje().profil.coins = sifra.EncryptInt(sifra.DecryptInt(stanje().profil.coins) + nagrada);
+    // Baza saves registered players only: a guest's coins last for the run.
+    startRoutine(baza.PosaljiData(), "PosaljiData");
+    nagradaTxt->setText("+" + std::to_string(nagrada));
+    RewardedOglasNagrada->setActive(true);
 }
 
 void Main_Menu::RewardOglasNagradaClick()
 {
-    coinsTxt->setText(std::to_string(sifra.DecryptInt(Globals::coins)));
+    coinsTxt->setText(std::to_string(sifra.DecryptInt(stanje().profil.coins)));
     RewardedOglasNagrada->setActive(false);
 }
 

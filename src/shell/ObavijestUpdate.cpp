@@ -4,15 +4,16 @@
 #include "core/Konst.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
+#include "platform/LayoutBinder.h"
 #include "platform/LinkOpener.h"
-
-#include <stdexcept>
 
 void ObavijestUpdate::start()
 {
-    platform::Element* da = element().find("updateDa");
-    if (!da || !da->get<platform::Button>()) throw std::runtime_error("update notice \"" + element().name() + "\" lacks the button updateDa");
-    da->get<platform::Button>()->setAction([this] { UpdateIgre(); });
+    platform::LayoutBinder b(element());
+    platform::Button* da = nullptr;
+    b("updateDa", da);
+    if (b.failed()) return fail(b.message());
+    da->setAction([this] { UpdateIgre(); });
 }
 
 void ObavijestUpdate::UpdateIgre() { platform::LinkOpener::shared().open(Konst::updateIgreLink()); }

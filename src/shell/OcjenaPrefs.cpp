@@ -1,15 +1,15 @@
 // The rating prompt's counters and answers.
 #include "shell/OcjenaPrefs.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/KljuceviPrefs.h"
 #include "core/Konst.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
+#include "platform/LayoutBinder.h"
 #include "platform/LinkOpener.h"
 #include "platform/Preferences.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace K = KljuceviPrefs;
@@ -25,15 +25,15 @@ void OcjenaPrefs::start()
         void (OcjenaPrefs::*odgovor)();
     } dugmad[] = {{"sada", &OcjenaPrefs::OcijeniSada}, {"kasnije", &OcjenaPrefs::OcijeniKasnije},
         {"neprikazuj", &OcjenaPrefs::NeprikazujViseOcjenu}};
-    for (const auto& d : dugmad) {
-        platform::Element* e = element().find(d.dugme);
-        platform::Button* b = e ? e->get<platform::Button>() : nullptr;
-        if (!b) throw std::runtime_error("rating prompt \"" + element().name() + "\" lacks the button " + d.dugme);
-        b->setAction([this, odgovor = d.odgovor] {
+    platform::LayoutBinder b(element());
+    platform::Button* nadjena[std::size(dugmad)] = {};
+    for (std::size_t i = 0; i < std::size(dugmad); ++i) b(dugmad[i].dugme, nadjena[i]);
+    if (b.failed()) return fail(b.message());
+    for (std::size_t i = 0; i < std::size(dugmad); ++i)
+        nadjena[i]->setAction([this, odgovor = dugmad[i].odgovor] {
             (this->*odgovor)();
             element().setActive(false);
         });
-    }
 }
 
 void OcjenaPrefs::Check()
@@ -43,21 +43,21 @@ void OcjenaPrefs::Check()
         Prefs().setInt(K::ocjena_brojIgara, 0);
         Prefs().save();
     }
-    Globals::brojOdigranihPartija = Prefs().getInt(K::ocjena_brojIgara, 0);
+    stanje().uredjaj.brojOdigranihPartija = Prefs().getInt(K::ocjena_brojIgara, 0);
 }
 
 void OcjenaPrefs::Dodaj()
 {
     if (Prefs().getInt(K::ocjena_ocjenio, 0) != 0) return;
-    ++Globals::brojOdigranihPartija;
-    Prefs().setInt(K::ocjena_brojIgara, Globals::brojOdigranihPartija);
+    ++stanje().uredjaj.brojOdigranihPartija;
+    Prefs().setInt(K::ocjena_brojIgara, stanje().uredjaj.brojOdigranihPartija);
     Prefs().save();
 }
 
 bool OcjenaPrefs::VrijemeZaPoruku()
 {
-    if (Globals::brojOdigranihPartija <= Konst::brojacOcjene) return false;
-    Globals::brojOdigranihPartija = 0;
+    if (stanje().uredjaj.brojOdigranihPartija <= Konst::brojacOcjene) return false;
+    stanje().uredjaj.brojOdigranihPartija = 0;
     return true;
 }
 

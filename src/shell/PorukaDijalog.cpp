@@ -4,16 +4,14 @@
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Label.h"
-
-#include <stdexcept>
+#include "platform/LayoutBinder.h"
 
 void PorukaDijalog::awake()
 {
-    platform::Element* t = element().find("text");
-    platform::Element* d = element().find("dugme");
-    text_ = t ? t->get<platform::Label>() : nullptr;
-    dugme_ = d ? d->get<platform::Button>() : nullptr;
-    if (!text_ || !dugme_) throw std::runtime_error("message dialog \"" + element().name() + "\" needs the label \"text\" and the button \"dugme\"");
+    platform::LayoutBinder b(element());
+    b("text", text_);
+    b("dugme", dugme_);
+    if (b.failed()) return fail(b.message());
     dugme_->setAction([this] { DugmeClick(); });
 }
 

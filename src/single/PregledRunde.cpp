@@ -1,15 +1,15 @@
 // The round's review on the board.
 #include "single/PregledRunde.h"
 
-#include "base/Verify.h"
 #include "core/DugmeClass.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Util.h"
 #include "localization/Jezik.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
 #include "platform/Picture.h"
+#include "platform/LayoutBinder.h"
 #include "single/Pomoc.h"
 #include "single/PracenjePrsta.h"
 
@@ -40,12 +40,10 @@ std::string PregledRunde::Opis(const ZapisRijeci& r, bool protivnik)
 
 void PregledRunde::awake()
 {
-    if (!linija)
-        linija = element().find("pregledLinija");
-    if (!opis)
-        if (platform::Element* e = element().find("pregledTxt"))
-            opis = e->get<platform::Label>();
-    VERIFY(linija && opis, "the round review needs pregledLinija and pregledTxt");
+    platform::LayoutBinder b(element());
+    if (!linija) b("pregledLinija", linija);
+    if (!opis) b("pregledTxt", opis);
+    if (b.failed()) return fail(b.message());
 }
 
 void PregledRunde::Prikazi(ZapisRunde zapis, bool protivnik, std::function<void()> gotovo)
@@ -106,7 +104,7 @@ platform::Routine PregledRunde::Crtaj()
             if (a < 1 || a > 25 || b < 1 || b > 25)
                 continue;
             platform::Element& seg = linija->copyTo(element());
-            Pomoc::NacrtajLiniju(seg, Globals::dugme[a].x, Globals::dugme[a].y, Globals::dugme[b].x, Globals::dugme[b].y);
+            Pomoc::NacrtajLiniju(seg, stanje().tabla.dugme[a].x, stanje().tabla.dugme[a].y, stanje().tabla.dugme[b].x, stanje().tabla.dugme[b].y);
             seg.setActive(true);
             segmenti_.push_back(&seg);
             co_await docekaj(0.7 * kPoRijeci * static_cast<double>(s + 1) / static_cast<double>(koraka));

@@ -4,8 +4,7 @@
 #include "platform/Element.h"
 #include "platform/Engine.h"
 #include "platform/RawPicture.h"
-
-#include <cstdio>
+#include "platform/Log.h"
 
 void VideoPlayer::awake()
 {
@@ -20,7 +19,7 @@ void VideoPlayer::prepare()
         auto bytes = engine().resources().text(clip + ".tvid");
         auto parsed = bytes ? VideoClip::parse(*bytes) : base::Result<VideoClip>(base::Error{bytes.error()});
         if (!parsed) {
-            std::fprintf(stderr, "video \"%s\": %s\n", clip.c_str(), parsed.error().c_str());
+            platform::logLine(platform::LogKind::DataError, "video \"" + clip + "\": " + parsed.error());
             if (prepareFailed) prepareFailed(parsed.error());
             return;
         }

@@ -12,29 +12,29 @@
 #include <thread>
 #include <unistd.h>
 
-#include "backend/BazaUrl.h"
+#include "webapi/BazaUrl.h"
 #include "core/Util.h"
 #include "hub/NoobHubSlanje.h"
 #include "platform/BlockingHttpClient.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/ValueEncryptor.h"
+#include "support/ShippedConfiguration.h"
 
-#include <asio.hpp>
+#include <boost/asio.hpp>
 
 namespace {
 
 // A loopback port nothing listens on right now.
 int freePort()
 {
-    asio::io_context io;
-    asio::ip::tcp::acceptor a(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor a(io, boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0));
     return a.local_endpoint().port();
 }
 
 TEST(LocalServers, StartsWhatIsMissingReusesWhatRunsAndStopsWhatItStarted)
 {
-    auto configuration = platform::BuildConfiguration::load(
-        std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName);
+    auto configuration = testsupport::shippedConfiguration();
     ASSERT_TRUE(configuration) << configuration.error();
     const int hubPort = freePort(), backendPort = freePort();
     const std::string backend = "http://127.0.0.1:" + std::to_string(backendPort) + "/";

@@ -120,11 +120,16 @@ NginxProcess::NginxProcess(const fs::path& folder, Upstreams upstreams, const st
     for (int attempt = 0; attempt < 3; ++attempt) {
         httpsPort_ = testsupport::freeLoopbackPort();
         hubTlsPort_ = testsupport::freeLoopbackPort();
-        std::string hubs;
-        for (const int port : upstreams.hubPorts) hubs += (hubs.empty() ? "127.0.0.1:" : ",127.0.0.1:") + std::to_string(port);
+        const auto list = [](const std::vector<int>& ports) {
+            std::string servers;
+            for (const int port : ports) servers += (servers.empty() ? "127.0.0.1:" : ",127.0.0.1:") + std::to_string(port);
+            return servers;
+        };
         const std::vector<std::string> values = {
             "BACKEND_SERVERS=127.0.0.1:" + std::to_string(upstreams.backendPort),
-            "HUB_SERVERS=" + hubs,
+            "HUB_SERVERS=" + list(upstreams.hubPorts),
+            "HUB_WS_SERVERS=" + list(upstreams.hubWsPorts),
+            "WEB_ROOT=" + (folder / "web").string(),
             "HTTPS_LISTEN=127.0.0.1:" + std::to_string(httpsPort_),
             "HUB_TLS_LISTEN=127.0.0.1:" + std::to_string(hubTlsPort_),
             "SERVER_NAME=localhost",

@@ -28,10 +28,13 @@ public:
     struct Upstreams {
         int backendPort = 0;
         std::vector<int> hubPorts;
+        // The nodes' WebSocket ports (--ws-port), where nginx sends a browser's connections (those asking
+        // for http/1.1 in the TLS handshake).
+        std::vector<int> hubWsPorts;
     };
     // Renders deploy/nginx into folder/nginx-<certificate> with the certificate `certificate` (.pem and
-    // .key) of makeTestCertificates(folder), starts nginx and waits up to 5 s until both of its TLS ports
-    // accept. Throws with nginx's error log when it does not come up.
+    // .key) of makeTestCertificates(folder) and the browser build's page in folder/web, starts nginx and
+    // waits up to 5 s until both of its TLS ports accept. Throws with nginx's error log when it does not come up.
     NginxProcess(const std::filesystem::path& folder, Upstreams upstreams, const std::string& certificate = "server");
     // Stops nginx (SIGTERM, then SIGKILL after 5 s).
     ~NginxProcess();

@@ -7,9 +7,9 @@
 #include "TlsClient.h"
 
 #include "HubTestSupport.h"
-#include "backend/Baza.h"
-#include "backend/BazaZahtjev.h"
-#include "core/Globals.h"
+#include "webapi/Baza.h"
+#include "webapi/BazaZahtjev.h"
+#include "core/Stanje.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
 #include "platform/BuildConfiguration.h"
@@ -45,6 +45,8 @@ using testing::HasSubstr;
 class TlsFront : public ::testing::Test {
 protected:
     static inline const std::string kljuc = "kljuc-za-tls";
+    // A page on another origin that the backend allows.
+    static inline const std::string pageOrigin = "https://page.test";
     static inline std::unique_ptr<TempDir> dir;
     static inline std::unique_ptr<BackendProcess> backend;
     // Two hub nodes behind nginx, which speaks the PROXY protocol to them. Each takes two connections from
@@ -66,11 +68,19 @@ protected:
         const fs::path folder = fs::path(dir->file(""));
         deploytest::makeTestCertificates(folder);
         std::ofstream(dir->file("key")) << kljuc;
-        backend = std::make_unique<BackendProcess>(dir->file("db.sqlite"), dir->file("key"));
+        backend = std::make_unique<BackendProcess>(
+            dir->file("db.sqlite"), dir->file("key"), std::vector<std::string>{"--allow-origin", pageOrigin});
+        // The browser build's page: a short page and a long, compressible stand-in for its code.
+        fs::create_directories(folder / "web");
+        std::ofstream(folder / "web" / "index.html") << "<!DOCTYPE html><title>Tessarion</title>\n";
+        std::ofstream code(folder / "web" / "tessarion.wasm", std::ios::binary);
+        code << std::string("\0asm\1\0\0\0", 8);
+        for (int i = 0; i < 4000; ++i) code << "tessarion " << i % 97 << ' ';
         for (auto& hub : hubs)
             hub = std::make_unique<hubtest::HubProcess>(
-                std::vector<std::string>{"--proxy-protocol", "--max-per-address", std::to_string(perAddress)});
-        const NginxProcess::Upstreams upstreams{backend->port(), {hubs[0]->port(), hubs[1]->port()}};
+                std::vector<std::string>{"--proxy-protocol", "--max-per-address", std::to_string(perAddress), "--ws-port", "0", "--ws-proxy-protocol"});
+        const NginxProcess::Upstreams upstreams{backend->port(), {hubs[0]->port(), hubs[1]->port()},
+            {hubs[0]->webSocketPort(), hubs[1]->webSocketPort()}};
         nginx = std::make_unique<NginxProcess>(folder, upstreams);
         elsewhere = std::make_unique<NginxProcess>(folder, upstreams, "elsewhere");
     }
@@ -109,8 +119,8 @@ protected:
     {
         const platform::ValueEncryptor& sifra = platform::ValueEncryptor::build();
         const int port = (front ? front : nginx.get())->httpsPort();
-        Globals::bazaAdresaNOVA = sifra.EncryptString("https://" + host + ":" + std::to_string(port) + "/");
-        Globals::bazaKljuc = sifra.EncryptString(kljuc);
+        stanje().veza.bazaAdresaNOVA = sifra.EncryptString("https://" + host + ":" + std::to_string(port) + "/");
+        stanje().veza.bazaKljuc = sifra.EncryptString(kljuc);
     }
 
     // The answer of one GET made as Baza makes it, polled as the frame loop would; throws after 10 s.
@@ -141,9 +151,9 @@ TEST_F(TlsFront, TheGameReachesTheBackendOverHttpsAndTheHubOverTls)
     ASSERT_TRUE(server->setupSocket()) << server->greskaVeze;
     EXPECT_TRUE(server->tcp_socket.secure());
     // Sova proves her id with the hub ticket a login would have given her.
-    Globals::hubKarta = hubtest::hubTicket("Sova");
+    stanje().veza.hubKarta = hubtest::hubTicket("Sova");
     server->subscribe(HubPoruke::KanalPrisustva("Sova", "EN"));
-    Globals::hubKarta.clear();
+    stanje().veza.hubKarta.clear();
     ASSERT_TRUE(server->send(HubPoruke::ZahtjevBI("EN")));
     bool answered = false;
     const auto deadline = std::chrono::steady_clock::now() + 5s;
@@ -237,7 +247,7 @@ TEST_F(TlsFront, AGameBuiltWithAnotherKeyIsToldSoThroughTheProxy)
     EXPECT_FALSE(matching->potpisOdbijen());
     EXPECT_STREQ(matching->kljucGreske(), "MP.Greska.Greska");
 
-    Globals::bazaKljuc = platform::ValueEncryptor::build().EncryptString("kljuc-druge-igre");
+    stanje().veza.bazaKljuc = platform::ValueEncryptor::build().EncryptString("kljuc-druge-igre");
     const auto other = answer(Baza(client).Adrese().getDataNovi("Sova", "lozinka"));
     EXPECT_EQ(other->odgovor(), "Greska");
     EXPECT_TRUE(other->potpisOdbijen());
@@ -263,8 +273,8 @@ TEST_F(TlsFront, TheGuidesKeyStepGivesTheGameTheBackendsKey)
     BackendProcess own(file("guide/db.sqlite"), (folder / "backend.key").string());
     platform::HttpClient client;
     const platform::ValueEncryptor& sifra = platform::ValueEncryptor::build();
-    Globals::bazaAdresaNOVA = sifra.EncryptString("http://127.0.0.1:" + std::to_string(own.port()) + "/");
-    Globals::bazaKljuc = loaded->encrypted("bazaKljuc");
+    stanje().veza.bazaAdresaNOVA = sifra.EncryptString("http://127.0.0.1:" + std::to_string(own.port()) + "/");
+    stanje().veza.bazaKljuc = loaded->encrypted("bazaKljuc");
     EXPECT_EQ(get(client, Baza(client).Adrese().addNewUser("Jez", "lozinka", "uredjaj-vodic")).body, "OK");
     EXPECT_EQ(get(client, Baza(client).Adrese().getDataNovi("Jez", "lozinka")).body, "100|2|2|2|3|1|0|0");
     useBackendAt("localhost");
@@ -281,6 +291,86 @@ TEST_F(TlsFront, TheGuidesNginxCommandsCheckAndReloadTheGeneratedConfiguration)
     useBackendAt("localhost");
     EXPECT_EQ(get(client, Baza(client).Adrese().getDataNovi("Sova", "lozinka")).body, "100|2|2|2|3|1|0|0")
         << "served after the reload";
+}
+
+// The answer's header (status line and fields, lower-cased unless told) to curl with `arguments` over
+// HTTPS to nginx, trusting the test authority.
+std::string curlHeaders(const std::string& arguments, const fs::path& folder, bool lowerCase = true)
+{
+    const fs::path headers = folder / "curl-headers.txt";
+    fs::remove(headers);
+    deploytest::run("curl -sS --max-time 5 --cacert '" + (folder / "ca.pem").string() + "' -o /dev/null -D '" +
+            headers.string() + "' " + arguments,
+        folder / "curl.log");
+    std::ifstream in(headers);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (lowerCase)
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+TEST_F(TlsFront, TheBrowserBuildIsServedCompressedWithItsTypeAndRevalidated)
+{
+    const std::string page = "https://localhost:" + std::to_string(nginx->httpsPort()) + "/play/";
+    const fs::path folder = fs::path(dir->file(""));
+    const std::string code = curlHeaders("-H 'Accept-Encoding: gzip' " + page + "tessarion.wasm", folder);
+    EXPECT_THAT(code, HasSubstr("http/1.1 200"));
+    EXPECT_THAT(code, HasSubstr("content-type: application/wasm\r\n"));
+    EXPECT_THAT(code, HasSubstr("content-encoding: gzip\r\n"));
+    EXPECT_THAT(code, HasSubstr("cache-control: no-cache\r\n"));
+    // The tag as sent: a weak one's "W/" is not "w/".
+    const std::string asSent = curlHeaders("-H 'Accept-Encoding: gzip' " + page + "tessarion.wasm", folder, false);
+    std::smatch etag;
+    ASSERT_TRUE(std::regex_search(asSent, etag, std::regex("ETag: ([^\r]+)", std::regex::icase))) << asSent;
+    EXPECT_THAT(curlHeaders("-H 'Accept-Encoding: gzip' -H 'If-None-Match: " + etag[1].str() + "' " + page +
+                        "tessarion.wasm",
+                    folder),
+        HasSubstr("http/1.1 304"))
+        << "an unchanged file is not sent again";
+
+    const std::string index = curlHeaders(page, folder);
+    EXPECT_THAT(index, HasSubstr("content-type: text/html\r\n"));
+    EXPECT_THAT(curlHeaders(page + "nothing.js", folder), HasSubstr("http/1.1 404"));
+    EXPECT_THAT(curlHeaders("-X POST " + page + "index.html", folder), HasSubstr("http/1.1 403"));
+    EXPECT_THAT(curlHeaders("https://localhost:" + std::to_string(nginx->httpsPort()) + "/play", folder),
+        HasSubstr("location: https://localhost:" + std::to_string(nginx->httpsPort()) + "/play/\r\n"));
+}
+
+TEST_F(TlsFront, APageOfAnAllowedOriginHasItsPreflightAnsweredThroughTheProxy)
+{
+    const std::string base = "https://localhost:" + std::to_string(nginx->httpsPort()) + "/getPoeni.php";
+    const fs::path folder = fs::path(dir->file(""));
+    const auto preflight = [&](const std::string& origin) {
+        return curlHeaders("-X OPTIONS -H 'Origin: " + origin + "' -H 'Access-Control-Request-Method: GET' " + base, folder);
+    };
+    const std::string allowed = preflight(pageOrigin);
+    EXPECT_THAT(allowed, HasSubstr("http/1.1 204"));
+    EXPECT_THAT(allowed, HasSubstr("access-control-allow-origin: " + pageOrigin + "\r\n"));
+    EXPECT_THAT(preflight("https://elsewhere.test"), HasSubstr("http/1.1 405"));
+    EXPECT_THAT(curlHeaders("-X DELETE -H 'Origin: " + pageOrigin + "' " + base, folder), HasSubstr("http/1.1 403"))
+        << "nginx lets no other method through";
+}
+
+TEST_F(TlsFront, BrowsersReachTheHubsWebSocketPortsThroughTheGamesHubPort)
+{
+    // A WebSocket upgrade (RFC 6455's example key) over TLS to the hub port, asking for `alpn` in the
+    // handshake as a browser's WebSocket does (http/1.1) or not at all as the game's client does: what
+    // came back.
+    int exchange = 0;
+    const auto upgrade = [&](const std::string& alpn) {
+        const fs::path log = fs::path(dir->file("")) / ("upgrade-" + std::to_string(++exchange) + ".log");
+        deploytest::run("(printf 'GET / HTTP/1.1\\r\\nHost: localhost\\r\\nUpgrade: websocket\\r\\nConnection: Upgrade\\r\\n"
+                        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\\r\\nSec-WebSocket-Version: 13\\r\\n\\r\\n'; sleep 1) | "
+                        "timeout 5 openssl s_client -quiet -no_ign_eof -connect 127.0.0.1:" +
+                std::to_string(nginx->hubTlsPort()) + " -servername localhost " + alpn,
+            log);
+        std::ifstream in(log);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string browser = upgrade("-alpn http/1.1");
+    EXPECT_THAT(browser, HasSubstr("HTTP/1.1 101"));
+    EXPECT_THAT(browser, HasSubstr("s3pPLMBiTxaQ9kYGzzhZRbK+xOo=")) << "the accept key of RFC 6455's example";
+    EXPECT_THAT(upgrade(""), testing::Not(HasSubstr("HTTP/1.1 101"))) << "the game's hub port speaks no WebSocket";
 }
 
 TEST_F(TlsFront, TheHubProbeTellsAnAnsweringNodeFromAGoneOne)

@@ -1,6 +1,7 @@
 // Loopback peer, stepped engine and configuration for the hub client tests.
 #include "HubClientFixture.h"
 
+#include "core/Stanje.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/ValueEncryptor.h"
 
@@ -14,7 +15,7 @@ namespace hubclienttest {
 
 RawPeer::RawPeer()
 {
-    asio::ip::tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
+    boost::asio::ip::tcp::endpoint endpoint(boost::asio::ip::make_address("127.0.0.1"), 0);
     acceptor_.open(endpoint.protocol());
     acceptor_.bind(endpoint);
     acceptor_.listen();
@@ -23,9 +24,9 @@ RawPeer::RawPeer()
 
 bool RawPeer::accept(std::chrono::milliseconds deadline)
 {
-    auto socket = std::make_unique<asio::ip::tcp::socket>(io_);
+    auto socket = std::make_unique<boost::asio::ip::tcp::socket>(io_);
     bool accepted = false;
-    acceptor_.async_accept(*socket, [&](const std::error_code& error) { accepted = !error; });
+    acceptor_.async_accept(*socket, [&](const boost::system::error_code& error) { accepted = !error; });
     io_.restart();
     io_.run_for(deadline);
     if (!accepted) {
@@ -43,12 +44,12 @@ std::string RawPeer::read(std::chrono::milliseconds quiet)
     std::string all;
     if (connections_.empty())
         return all;
-    asio::ip::tcp::socket& socket = *connections_.back();
+    boost::asio::ip::tcp::socket& socket = *connections_.back();
     for (;;) {
         std::array<char, 4096> chunk;
         std::size_t got = 0;
         bool done = false;
-        socket.async_read_some(asio::buffer(chunk), [&](const std::error_code& error, std::size_t n) {
+        socket.async_read_some(boost::asio::buffer(chunk), [&](const boost::system::error_code& error, std::size_t n) {
             done = true;
             got = error ? 0 : n;
         });
@@ -67,14 +68,14 @@ std::string RawPeer::read(std::chrono::milliseconds quiet)
 
 bool RawPeer::write(std::string_view bytes)
 {
-    std::error_code error;
-    asio::write(*connections_.back(), asio::buffer(bytes.data(), bytes.size()), error);
+    boost::system::error_code error;
+    boost::asio::write(*connections_.back(), boost::asio::buffer(bytes.data(), bytes.size()), error);
     return !error;
 }
 
 void RawPeer::closeConnections()
 {
-    std::error_code ignored;
+    boost::system::error_code ignored;
     for (auto& socket : connections_)
         socket->close(ignored);
 }
@@ -82,7 +83,7 @@ void RawPeer::closeConnections()
 void RawPeer::shutdown()
 {
     closeConnections();
-    std::error_code ignored;
+    boost::system::error_code ignored;
     acceptor_.close(ignored);
 }
 
@@ -100,9 +101,9 @@ std::string frame(std::string_view payload)
 
 SteppedSending::SteppedSending()
 {
-    NoobHubSlanje::poruke.clear();
-    NoobHubSlanje::poslatePoruke.clear();
-    NoobHubSlanje::primljeneUnikatnePoruke.clear();
+    stanje().veza.poruke.clear();
+    stanje().veza.poslatePoruke.clear();
+    stanje().veza.primljeneUnikatnePoruke.clear();
     platform::EngineOptions options;
     options.frameMode = platform::FrameMode::Stepped;
     options.display = platform::DisplayMode::None;
@@ -122,9 +123,9 @@ SteppedSending::SteppedSending()
 SteppedSending::~SteppedSending()
 {
     engine_.reset();
-    NoobHubSlanje::poruke.clear();
-    NoobHubSlanje::poslatePoruke.clear();
-    NoobHubSlanje::primljeneUnikatnePoruke.clear();
+    stanje().veza.poruke.clear();
+    stanje().veza.poslatePoruke.clear();
+    stanje().veza.primljeneUnikatnePoruke.clear();
 }
 
 void SteppedSending::step(int n)

@@ -6,7 +6,7 @@
 #include "hub/NoobHubSlanje.h"
 #include "platform/Engine.h"
 
-#include <asio.hpp>
+#include <boost/asio.hpp>
 
 #include <chrono>
 #include <functional>
@@ -36,9 +36,9 @@ public:
     void shutdown();
 
 private:
-    asio::io_context io_;
-    asio::ip::tcp::acceptor acceptor_{io_};
-    std::vector<std::unique_ptr<asio::ip::tcp::socket>> connections_;
+    boost::asio::io_context io_;
+    boost::asio::ip::tcp::acceptor acceptor_{io_};
+    std::vector<std::unique_ptr<boost::asio::ip::tcp::socket>> connections_;
     unsigned short port_ = 0;
 };
 

@@ -1,10 +1,13 @@
 // The element tree: lifecycle order, finding, template copies, destroying, screens and survivors, pause.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/LayoutBinder.h"
 #include "platform/Picture.h"
@@ -30,6 +33,7 @@ public:
     void onDestroy() override { note("destroy"); }
     void onPause() override { note("pause"); }
     void onResume() override { note("resume"); }
+    void onQuit() override { note("quit"); }
     int updates = 0;
     int resumed = 0;
 
@@ -267,6 +271,109 @@ TEST_F(ScreenTest, AFailedDeferredLoadStopsTheEngineWithTheMessage)
     EXPECT_EQ(d.engine().run(10), 1);
     EXPECT_TRUE(d.engine().quitting());
     EXPECT_NE(d.engine().fatalError().find("Panel/Face"), std::string::npos);
+}
+
+TEST(LayoutBinderTest, AComponentsBinderNamesItsElementAndEveryMissingReference)
+{
+    TestDriver d;
+    Element& panel = d.engine().root().addChild("Panel");
+    Picture& face = panel.addChild("Face").add<Picture>();
+    Element& elsewhere = d.engine().root().addChild("Elsewhere");
+    Picture* boundFace = nullptr;
+    Element *missing = nullptr, *outside = nullptr, *gone = nullptr;
+    Picture* own = nullptr;
+    platform::Button* button = nullptr;
+    LayoutBinder b(panel);
+    b("Face", boundFace);
+    b("Nope", missing);
+    b.fromScreen("Elsewhere", outside);
+    b.fromScreen("Gone", gone);
+    b.self(button);
+    ASSERT_TRUE(b.failed());
+    EXPECT_EQ(b.message(), "element \"Panel\": no element \"Nope\", no element \"Gone\", no platform::Button of its own");
+    EXPECT_EQ(boundFace, &face);
+    EXPECT_EQ(outside, &elsewhere);
+    EXPECT_EQ(missing, nullptr);
+
+    LayoutBinder onFace(face.element());
+    onFace.self(own);
+    EXPECT_FALSE(onFace.failed());
+    EXPECT_EQ(own, &face);
+}
+
+// Cannot start: fails with a message, as a component whose layout lacks a name does, or lets an exception
+// out, as library code may.
+enum class Failure { Reported,
+    Thrown };
+class FailsWaking : public Tracker {
+public:
+    FailsWaking(Journal& journal, Failure how) : Tracker(journal, "failing"),
+                                                 how_(how) {}
+    void awake() override
+    {
+        Tracker::awake();
+        if (how_ == Failure::Thrown) throw std::runtime_error("bad board");
+        fail("screen \"Bad\": no element \"dugme\"");
+    }
+
+private:
+    Failure how_;
+};
+
+TEST(FatalErrorTest, AComponentThatCannotWakeStopsTheEngineAndTheShutdownStillRuns)
+{
+    enum class Load { Now,
+        AfterTheFrame };
+    const struct {
+        Failure how;
+        Load load;
+        const char* message;
+    } cases[] = {
+        {Failure::Reported, Load::AfterTheFrame, "screen \"Bad\": no element \"dugme\""},
+        {Failure::Reported, Load::Now, "screen \"Bad\": no element \"dugme\""},
+        {Failure::Thrown, Load::AfterTheFrame, "unexpected exception: bad board"},
+        {Failure::Thrown, Load::Now, "unexpected exception: bad board"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        Journal j;
+        {
+            TestDriver d;
+            d.engine().screens().add("Start", {.layout = "", .build = nullptr, .controller = nullptr});
+            d.engine().screens().add("Bad", {.layout = "", .build = [&](Element& root) {
+                root.addChild("Before").add<Tracker>(j, "before");
+                root.addChild("Board").add<FailsWaking>(j, c.how);
+                root.addChild("After").add<Tracker>(j, "after"); }, .controller = nullptr});
+            ASSERT_TRUE(d.load("Start").ok());
+            Element& sound = d.engine().root().addChild("Zvuk");
+            sound.add<Tracker>(j, "kept");
+            sound.keepAcrossScreens();
+            j.lines.clear();
+            if (c.load == Load::Now) {
+                const base::Status loaded = d.load("Bad");
+                ASSERT_FALSE(loaded.ok());
+                EXPECT_EQ(loaded.error(), c.message);
+                EXPECT_EQ(d.engine().run(10), 1);
+            } else {
+                d.engine().loadScreen("Bad");
+                EXPECT_EQ(d.engine().run(10), 1);
+            }
+            EXPECT_TRUE(d.engine().quitting());
+            EXPECT_EQ(d.engine().fatalError(), c.message);
+            // What main does after its loop: the application's end reaches every component still running.
+            d.engine().endApplication();
+        }
+        auto saw = [&](const std::string& line) { return std::find(j.lines.begin(), j.lines.end(), line) != j.lines.end(); };
+        EXPECT_TRUE(saw("failing awake"));
+        EXPECT_TRUE(saw("kept quit"));
+        EXPECT_TRUE(saw("before quit"));
+        EXPECT_TRUE(saw("kept destroy")) << "the engine's teardown ends the survivors too";
+        if (c.how == Failure::Reported) {
+            EXPECT_TRUE(saw("after quit")) << "the screen's other components wake and end normally";
+            for (const char* never : {"failing enable", "failing start", "failing quit", "failing disable", "failing destroy"})
+                EXPECT_FALSE(saw(never)) << never;
+        }
+    }
 }
 
 TEST_F(ScreenTest, PauseAndResumeReachTheScreenAndTheSurvivorsAndNoFramesRunInBetween)

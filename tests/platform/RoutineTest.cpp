@@ -261,12 +261,13 @@ Routine throws()
 
 Routine awaitsThrowing() { co_await throws(); }
 
-TEST_F(RoutineTest, AnExceptionInANestedRoutineReachesTheFrame)
+TEST_F(RoutineTest, AnExceptionInANestedRoutineStopsTheEngineWithItsMessage)
 {
     const RoutineHandle h = probe.startRoutine(awaitsThrowing());
     EXPECT_THROW(d.step(), std::runtime_error);
     EXPECT_FALSE(probe.routineRunning(h));
-    d.step();  // the failed routine is gone, the frame runs on
+    EXPECT_TRUE(d.engine().quitting());
+    EXPECT_EQ(d.engine().fatalError(), "unexpected exception: routine failed");
 }
 
 // Done after a fixed number of polls, like a request that answers later.

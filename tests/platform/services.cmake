@@ -14,6 +14,7 @@ tessarion_add_gtest(NAME platform_services_tests
     ${CMAKE_CURRENT_LIST_DIR}/HouseAdsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HttpClientTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LinkOpenerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LogTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Md5Test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PreferencesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RandomTest.cpp

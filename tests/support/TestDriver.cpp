@@ -23,7 +23,12 @@ base::Status TestDriver::load(std::string_view screen) { return engine_->loadScr
 
 void TestDriver::step(int n)
 {
-    for (int i = 0; i < n; ++i) engine_->step();
+    for (int i = 0; i < n; ++i) {
+        const bool stoppedBefore = !engine_->fatalError().empty();
+        engine_->step();
+        if (!stoppedBefore && !engine_->fatalError().empty())
+            throw std::runtime_error("the game stopped: " + engine_->fatalError());
+    }
 }
 
 void TestDriver::stepSeconds(double seconds)

@@ -34,7 +34,8 @@ public:
     Engine& engine() { return *engine_; }
     // Loads a screen now (between frames); the error names what is missing.
     base::Status load(std::string_view screen);
-    // Runs `n` frames of 1 / target frame rate each.
+    // Runs `n` frames of 1 / target frame rate each; throws when one of them stops the engine with a fatal
+    // error (a component's fail(), an escaped exception).
     void step(int n = 1);
     // Runs as many frames as `seconds` of real time take (rounded up).
     void stepSeconds(double seconds);

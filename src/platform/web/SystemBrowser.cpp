@@ -4,7 +4,7 @@
 
 #include <emscripten/emscripten.h>
 
-#include "platform/ServiceLog.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ namespace platform {
 bool SystemBrowser::open(const std::string& address)
 {
     if (tessarionOpenTab(address.c_str()) != 0) return true;
-    logServiceWarning("the browser did not open " + address);
+    logLine(LogKind::Warning, "the browser did not open " + address);
     return false;
 }
 

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 namespace tessarion::backend {
@@ -178,6 +179,85 @@ TEST_F(HttpConnection, OversizedLinesAndHeadersAreRefusedAndTheConnectionClosed)
     }
     // The case above sized its filler so the whole header is exactly the limit.
     EXPECT_EQ(get("/", "X-Fill: " + std::string(16384 - 45, 'h') + "\r\n").size(), 16384u);
+}
+
+// The value of the header `name` in the first answer of text, or nothing when it has none.
+std::optional<std::string> headerOf(const std::string& text, const std::string& name)
+{
+    const std::size_t end = text.find("\r\n\r\n");
+    const std::size_t at = text.substr(0, end).find("\r\n" + name + ": ");
+    if (at == std::string::npos) return std::nullopt;
+    const std::size_t from = at + name.size() + 4;
+    return text.substr(from, text.find("\r\n", from) - from);
+}
+
+TEST_F(HttpConnection, PagesOfAllowedOriginsGetCorsHeadersAndTheirPreflightAnswered)
+{
+    const std::string page = "http://127.0.0.1:8080";
+    auto server = start({"--allow-origin", page + ",https://game.example.org"});
+    const std::string preflight = "OPTIONS /getPoeni.php HTTP/1.1\r\nHost: x\r\nOrigin: ";
+    struct Case {
+        const char* what;
+        std::string request;
+        int status;
+        std::optional<std::string> allowOrigin;  // the Access-Control-Allow-Origin answered
+        bool closes;
+    };
+    const Case cases[] = {
+        {"a GET from the page", get(emptyBoard, "Origin: " + page + "\r\n"), 200, page, false},
+        {"a GET from the second origin", get("/", "Origin: https://game.example.org\r\n"), 200,
+            "https://game.example.org", false},
+        {"a GET from another origin", get(emptyBoard, "Origin: http://127.0.0.1:8081\r\n"), 200, std::nullopt, false},
+        {"a GET without an origin", get(emptyBoard), 200, std::nullopt, false},
+        {"the page's preflight", preflight + page + "\r\nAccess-Control-Request-Method: GET\r\n\r\n", 204, page,
+            false},
+        {"a preflight from another origin",
+            preflight + "http://evil.test\r\nAccess-Control-Request-Method: GET\r\n\r\n", 405, std::nullopt, true},
+        {"a preflight for a POST", preflight + page + "\r\nAccess-Control-Request-Method: POST\r\n\r\n", 405, page,
+            true},
+        {"a preflight for a header of the page's",
+            preflight + page + "\r\nAccess-Control-Request-Method: GET\r\nAccess-Control-Request-Headers: x-a\r\n\r\n",
+            405, page, true},
+        {"a POST from the page", "POST / HTTP/1.1\r\nHost: x\r\nOrigin: " + page + "\r\n\r\n", 405, page, true},
+    };
+    for (const Case& c : cases) {
+        RawConnection connection(server->port());
+        ASSERT_TRUE(connection.send(c.request)) << c.what;
+        const std::string answer = c.closes ? connection.readUntilClosed() : connection.readAnswers(1);
+        EXPECT_EQ(statuses(answer), std::vector<int>{c.status}) << c.what << "\n"
+                                                                << answer.substr(0, 300);
+        EXPECT_EQ(headerOf(answer, "Access-Control-Allow-Origin"), c.allowOrigin) << c.what;
+        EXPECT_EQ(headerOf(answer, "Vary"), "Origin") << c.what;
+        EXPECT_EQ(connection.closed(), c.closes) << c.what;
+        if (c.allowOrigin) {
+            EXPECT_EQ(headerOf(answer, "Access-Control-Expose-Headers"), "X-Tessarion-Refused") << c.what;
+        }
+        if (c.status == 204) {
+            EXPECT_EQ(headerOf(answer, "Access-Control-Allow-Methods"), "GET, HEAD");
+        }
+    }
+
+    // The origin of one request is not carried over to the next on the same connection.
+    RawConnection kept(server->port());
+    ASSERT_TRUE(kept.send(get("/", "Origin: " + page + "\r\n") + get("/")));
+    const std::string both = kept.readAnswers(2);
+    ASSERT_EQ(statuses(both), (std::vector<int>{200, 200}));
+    EXPECT_EQ(headerOf(both.substr(both.find("HTTP/1.1", 1)), "Access-Control-Allow-Origin"), std::nullopt);
+}
+
+TEST_F(HttpConnection, WithoutAllowedOriginsNoAnswerCarriesCorsHeaders)
+{
+    auto server = start();
+    RawConnection connection(server->port());
+    ASSERT_TRUE(connection.send(get(emptyBoard, "Origin: http://127.0.0.1:8080\r\n")));
+    const std::string answer = connection.readAnswers(1);
+    EXPECT_EQ(statuses(answer), std::vector<int>{200});
+    EXPECT_EQ(answer.find("Access-Control-"), std::string::npos) << answer;
+    EXPECT_EQ(headerOf(answer, "Vary"), std::nullopt);
+    RawConnection preflight(server->port());
+    ASSERT_TRUE(preflight.send("OPTIONS / HTTP/1.1\r\nHost: x\r\nOrigin: http://127.0.0.1:8080\r\n"
+                               "Access-Control-Request-Method: GET\r\n\r\n"));
+    EXPECT_EQ(statuses(preflight.readUntilClosed()), std::vector<int>{405});
 }
 
 TEST_F(HttpConnection, AHugeRequestLineIsNotReadWhole)

@@ -11,7 +11,7 @@ using namespace tessarion::hubserver;
 
 namespace {
 
-int option(asio::ip::tcp::socket& socket, int level, int name)
+int option(boost::asio::ip::tcp::socket& socket, int level, int name)
 {
     int value = -1;
     socklen_t length = sizeof value;
@@ -23,11 +23,11 @@ int option(asio::ip::tcp::socket& socket, int level, int name)
 
 TEST(KeepAlive, SettingsReachTheSocket)
 {
-    asio::io_context io;
-    asio::ip::tcp::acceptor acceptor(io, {asio::ip::make_address("127.0.0.1"), 0});
-    asio::ip::tcp::socket client(io);
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor acceptor(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    boost::asio::ip::tcp::socket client(io);
     client.connect(acceptor.local_endpoint());
-    asio::ip::tcp::socket served = acceptor.accept();
+    boost::asio::ip::tcp::socket served = acceptor.accept();
 
     KeepAlive settings{std::chrono::seconds(7), std::chrono::seconds(3), 4};
     ASSERT_FALSE(applyKeepAlive(served, settings));
