@@ -72,6 +72,15 @@ constexpr bool none_of(Range&& range, Predicate predicate, Projection projection
 }
 
 template <class Range, class Predicate, class Projection = compat_identity>
+constexpr auto count_if(Range&& range, Predicate predicate, Projection projection = {})
+{
+    std::ptrdiff_t count = 0;
+    for (auto&& element : range)
+        if (std::invoke(predicate, std::invoke(projection, element))) ++count;
+    return count;
+}
+
+template <class Range, class Predicate, class Projection = compat_identity>
 constexpr auto find_if(Range&& range, Predicate predicate, Projection projection = {})
 {
     auto at = std::begin(range);
