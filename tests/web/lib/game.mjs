@@ -92,15 +92,34 @@ export class GamePage {
     await cdp.detach();
   }
 
-  // Through the first run's language picker (button btn<CODE>) and its tutorial card, then a guest login
-  // with `name` typed on the guest keyboard; ends on the menu, logged in.
-  async firstRun(code, name) {
+  // Through the first run's language picker (button btn<CODE>) and its tutorial card; ends on the menu.
+  async pickLanguage(code) {
     await this.tap(`btn${code}`, 30_000);
     if (await this.until(async () => (await this.element("pomocPocetak/dugme")) || "none", 3_000, "the tutorial card") !== "none")
       await this.tap("pomocPocetak/dugme");
+  }
+
+  // The first run's language picker, then a guest login with `name` typed on the guest keyboard; ends on
+  // the menu, logged in.
+  async firstRun(code, name) {
+    await this.pickLanguage(code);
     await this.tap("loginGostBtn");
     await this.type("tastatura", name);
     await this.tap("tastatura/ok");
     await this.until(() => this.hook("login"), 15_000, "the guest login");
+  }
+
+  // A new account made in the login window (name and password typed on its keyboard) with an avatar;
+  // ends on the menu, logged in.
+  async signUp(name, password) {
+    await this.tap("loginBtn");
+    await this.tap("objOsnovni/btnKreiraj");
+    for (const [field, text] of [["btnKorisnik", name], ["btnSifra1", password], ["btnSifra2", password]]) {
+      await this.tap(`objKreiraj/${field}`);
+      await this.type("tast", text);
+    }
+    await this.tap("objKreiraj/btnKreiraj");
+    await this.tap("objAvatar/parent/avatar3", 15_000);
+    await this.until(() => this.hook("login"), 15_000, "the login after the sign-up");
   }
 }
