@@ -3,8 +3,10 @@
 // a test can touch them with the browser's own input. Every wait has a deadline.
 
 export class GamePage {
-  constructor(page) {
+  // touch: the page is on a touch screen (a phone's context); else taps are mouse clicks.
+  constructor(page, { touch = true } = {}) {
     this.page = page;
+    this.touch = touch;
     this.lines = [];
     page.on("console", (message) => this.lines.push(message.text()));
     page.on("pageerror", (error) => this.lines.push(`page error: ${error.message}`));
@@ -54,10 +56,11 @@ export class GamePage {
     return this.until(() => this.element(name), deadline, `${name} to be shown`);
   }
 
-  // A finger's tap on the element's centre, through the browser's touch input.
+  // A finger's tap on the element's centre (a click without a touch screen), through the browser's input.
   async tap(name, deadline = 10_000) {
     const r = await this.shown(name, deadline);
-    await this.page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
+    const [x, y] = [r.x + r.width / 2, r.y + r.height / 2];
+    await (this.touch ? this.page.touchscreen.tap(x, y) : this.page.mouse.click(x, y));
     await this.page.waitForTimeout(150);
   }
 
