@@ -9,7 +9,7 @@
 #include "HubTestSupport.h"
 #include "webapi/Baza.h"
 #include "webapi/BazaZahtjev.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
 #include "platform/BuildConfiguration.h"
@@ -119,8 +119,8 @@ protected:
     {
         const platform::ValueEncryptor& sifra = platform::ValueEncryptor::build();
         const int port = (front ? front : nginx.get())->httpsPort();
-        Globals::bazaAdresaNOVA = sifra.EncryptString("https://" + host + ":" + std::to_string(port) + "/");
-        Globals::bazaKljuc = sifra.EncryptString(kljuc);
+        stanje().veza.bazaAdresaNOVA = sifra.EncryptString("https://" + host + ":" + std::to_string(port) + "/");
+        stanje().veza.bazaKljuc = sifra.EncryptString(kljuc);
     }
 
     // The answer of one GET made as Baza makes it, polled as the frame loop would; throws after 10 s.
@@ -151,9 +151,9 @@ TEST_F(TlsFront, TheGameReachesTheBackendOverHttpsAndTheHubOverTls)
     ASSERT_TRUE(server->setupSocket()) << server->greskaVeze;
     EXPECT_TRUE(server->tcp_socket.secure());
     // Sova proves her id with the hub ticket a login would have given her.
-    Globals::hubKarta = hubtest::hubTicket("Sova");
+    stanje().veza.hubKarta = hubtest::hubTicket("Sova");
     server->subscribe(HubPoruke::KanalPrisustva("Sova", "EN"));
-    Globals::hubKarta.clear();
+    stanje().veza.hubKarta.clear();
     ASSERT_TRUE(server->send(HubPoruke::ZahtjevBI("EN")));
     bool answered = false;
     const auto deadline = std::chrono::steady_clock::now() + 5s;
@@ -247,7 +247,7 @@ TEST_F(TlsFront, AGameBuiltWithAnotherKeyIsToldSoThroughTheProxy)
     EXPECT_FALSE(matching->potpisOdbijen());
     EXPECT_STREQ(matching->kljucGreske(), "MP.Greska.Greska");
 
-    Globals::bazaKljuc = platform::ValueEncryptor::build().EncryptString("kljuc-druge-igre");
+    stanje().veza.bazaKljuc = platform::ValueEncryptor::build().EncryptString("kljuc-druge-igre");
     const auto other = answer(Baza(client).Adrese().getDataNovi("Sova", "lozinka"));
     EXPECT_EQ(other->odgovor(), "Greska");
     EXPECT_TRUE(other->potpisOdbijen());
@@ -273,8 +273,8 @@ TEST_F(TlsFront, TheGuidesKeyStepGivesTheGameTheBackendsKey)
     BackendProcess own(file("guide/db.sqlite"), (folder / "backend.key").string());
     platform::HttpClient client;
     const platform::ValueEncryptor& sifra = platform::ValueEncryptor::build();
-    Globals::bazaAdresaNOVA = sifra.EncryptString("http://127.0.0.1:" + std::to_string(own.port()) + "/");
-    Globals::bazaKljuc = loaded->encrypted("bazaKljuc");
+    stanje().veza.bazaAdresaNOVA = sifra.EncryptString("http://127.0.0.1:" + std::to_string(own.port()) + "/");
+    stanje().veza.bazaKljuc = loaded->encrypted("bazaKljuc");
     EXPECT_EQ(get(client, Baza(client).Adrese().addNewUser("Jez", "lozinka", "uredjaj-vodic")).body, "OK");
     EXPECT_EQ(get(client, Baza(client).Adrese().getDataNovi("Jez", "lozinka")).body, "100|2|2|2|3|1|0|0");
     useBackendAt("localhost");
