@@ -7,8 +7,6 @@
 #include "webapi/KartaHuba.h"
 #include "webapi/Sesija.h"
 #include "core/Globals.h"
-#include "core/KljuceviPrefs.h"
-#include "core/Konst.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
 #include "hub/Prisustvo.h"
@@ -19,10 +17,9 @@
 #include "platform/Engine.h"
 #include "platform/Label.h"
 #include "platform/Picture.h"
-#include "platform/Preferences.h"
-#include "platform/ValueEncryptor.h"
 #include "shell/AvatariHolder.h"
 #include "shell/Dugmad.h"
+#include "shell/Profil.h"
 #include "shell/RedDugmadi.h"
 
 #include <charconv>
@@ -31,22 +28,6 @@ namespace {
 // Seconds between two downloads of the friend requests.
 constexpr float razmakZahtjeva = 7200;
 }  // namespace
-
-std::optional<std::array<int, 8>> Main_Menu::CitajPodatke(std::string_view tijelo)
-{
-    std::array<int, 8> brojevi{};
-    std::size_t pocetak = 0;
-    for (std::size_t i = 0; i < brojevi.size(); ++i) {
-        const std::size_t kraj = i + 1 < brojevi.size() ? tijelo.find('|', pocetak) : tijelo.size();
-        if (kraj == std::string_view::npos) return std::nullopt;
-        const char* prvi = tijelo.data() + pocetak;
-        const char* zadnji = tijelo.data() + kraj;
-        const auto [stao, greska] = std::from_chars(prvi, zadnji, brojevi[i]);
-        if (greska != std::errc() || stao != zadnji || prvi == zadnji) return std::nullopt;
-        pocetak = kraj + 1;
-    }
-    return brojevi;
-}
 
 void Main_Menu::PostaviSliku(const std::string& slika)
 {
@@ -102,7 +83,7 @@ platform::Routine Main_Menu::UlogujSe()
     const auto zahtjev = baza.posalji(baza.Adrese().getDataNovi(Globals::igracIme, Globals::igracSifra, platform::DeviceId::get()));
     co_await *zahtjev;
     const std::string tijelo = zahtjev->odgovor();
-    const auto podaci = CitajPodatke(tijelo);
+    const auto podaci = Profil::CitajPodatke(tijelo);
     // The login holds only with a session and a hub ticket: without them nothing private gets through.
     if (podaci) co_await baza.OtvoriSesiju(Globals::igracIme, Globals::igracSifra, Globals::automatskoLogovanje);
     if (podaci && Sesija::Aktivna()) co_await KartaHuba::Preuzmi(baza);
@@ -113,16 +94,7 @@ platform::Routine Main_Menu::UlogujSe()
         PrikaziPoruku(Prevod(tijelo == BazaOdgovori::NEMA ? "Log.Osnovni.NemaKorisnika" : zahtjev->kljucGreske()));
         co_return;
     }
-    const auto& p = *podaci;
-    Globals::coins = sifra.EncryptInt(p[0]);
-    Globals::stanjeBomba = sifra.EncryptInt(p[1]);
-    Globals::stanjeLed = sifra.EncryptInt(p[2]);
-    Globals::stanjeZemljotres = sifra.EncryptInt(p[3]);
-    Globals::stanjePomoc = sifra.EncryptInt(p[4]);
-    Globals::igracLevel = p[5];
-    Globals::igracXP = p[6];
-    Globals::igracSlikaNova = p[7];
-    OdrediXP();
+    Profil::PostaviIzPrijave(*podaci);
     if (avatari_) PostaviSliku(avatari_->Slika(Globals::igracSlikaNova));
     Globals::ulogovanBaza = true;
     if (!Globals::serverPovezan && !OtvoriPrisustvo()) {
@@ -130,13 +102,7 @@ platform::Routine Main_Menu::UlogujSe()
         LogoutClick();
         PrikaziPoruku(Prevod("MP.Greska.Greska"));
     }
-    if (Globals::automatskoLogovanje) {
-        platform::Preferences& prefs = platform::Preferences::shared();
-        prefs.setString(KljuceviPrefs::IgracIme, Globals::igracIme);
-        prefs.setString(KljuceviPrefs::IgracSifra, platform::ValueEncryptor::build().EncryptString(Globals::igracSifra));
-        prefs.setInt(KljuceviPrefs::automatskoLogovanje, 1);
-        prefs.save();
-    }
+    if (Globals::automatskoLogovanje) Profil::ZapamtiPrijavu();
 }
 
 platform::Routine Main_Menu::CekajPovezivanje()
@@ -176,14 +142,7 @@ void Main_Menu::LoginGostClick()
         PrikaziPoruku(Prevod("MP.Greska.Greska"));
         return;
     }
-    Globals::igracLevel = 1;
-    Globals::igracXP = 0;
-    Globals::igracXPSledeciNivo = 0;
-    Globals::coins = Konst::gostBrojCoins();
-    Globals::stanjeBomba = Konst::gostBrojBombi();
-    Globals::stanjeLed = Konst::gostBrojLed();
-    Globals::stanjeZemljotres = Konst::gostBrojZemljotres();
-    Globals::stanjePomoc = Konst::gostBrojPomoc();
+    Profil::PostaviGosta();
     Globals::ulogovanKaoGost = true;
 }
 
@@ -198,11 +157,7 @@ void Main_Menu::LogoutClick()
     Prisustvo::Zatvori();
     RewardedOglas->setActive(false);
     AzurirajDugmice();
-    platform::Preferences& prefs = platform::Preferences::shared();
-    prefs.deleteKey(KljuceviPrefs::IgracIme);
-    prefs.deleteKey(KljuceviPrefs::IgracSifra);
-    prefs.setInt(KljuceviPrefs::automatskoLogovanje, 0);
-    prefs.save();
+    Profil::ZaboraviPrijavu();
     pozivZaPrijateljstvo->setActive(false);
 }
 
