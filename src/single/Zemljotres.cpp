@@ -2,7 +2,7 @@
 #include "single/Zemljotres.h"
 
 #include "core/Globals.h"
-#include "platform/Engine.h"
+#include "platform/Element.h"
 #include "platform/Random.h"
 #include "single/PracenjePrsta.h"
 #include "sound/Zvuk.h"
@@ -15,9 +15,7 @@ void Zemljotres::awake()
     platform::Element* tabla = nullptr;
     for (int k = 0; k < 25; ++k) {
         if (!kocke[k]) {
-            if (!tabla)
-                tabla = engine().find(kTabla);
-            VERIFY(tabla, "the earthquake needs the board panel");
+            tabla = Nadji(tabla, kTabla);
             kocke[k] = tabla->child(std::to_string(k + 1));
         }
         VERIFY(kocke[k], "the earthquake needs the tiles 1 ... 25");
@@ -26,17 +24,7 @@ void Zemljotres::awake()
     }
 }
 
-void Zemljotres::onEnable()
-{
-    startRoutine(Tresi(), "Tresi");
-}
-
-void Zemljotres::onDisable()
-{
-    Vrati();
-}
-
-void Zemljotres::Vrati()
+void Zemljotres::Ocisti()
 {
     for (int k = 0; k < 25; ++k)
         kocke[k]->setPosition({xOrg[k], yOrg[k]});
@@ -52,12 +40,12 @@ platform::Routine Zemljotres::Protresi()
     }
 }
 
-platform::Routine Zemljotres::Tresi()
+platform::Routine Zemljotres::Efekat()
 {
     co_await Protresi();
     PracenjePrsta::PrikaziTablu(util.IzmjesajSlova(Globals::rijec1, Globals::rijec2, Globals::rijec3));
     co_await Protresi();
     Zvuk::Stop(efekat::zemljotres);
-    Vrati();
-    element().setActive(false);
+    Ocisti();
+    Zavrsi();
 }
