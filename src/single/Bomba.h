@@ -15,14 +15,11 @@ class Element;
 class Bomba : public platform::Copyable<Bomba, EfekatNaTabli> {
 public:
     // Default element names looked up when a field was not set before the component woke.
-    static constexpr const char* kPozicija = "slovaCanvas";
     static constexpr const char* kKrater = "krater";
     static constexpr const char* kBombaAnim = "bombaAnim";
 
     void awake() override;
 
-    // The board panel the crater and the explosion are placed in.
-    platform::Element* pozicija = nullptr;
     // The crater picture left on the destroyed tile.
     platform::Element* krater = nullptr;
     // The explosion picture, and its frames (0 to 11 are used).

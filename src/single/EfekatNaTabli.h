@@ -8,8 +8,13 @@
 
 class EfekatNaTabli : public platform::Component {
 public:
+    static constexpr const char* kPozicija = "slovaCanvas";
+
     void onEnable() final;
     void onDisable() final;
+
+    // The board panel the effect works in.
+    platform::Element* pozicija = nullptr;
 
 protected:
     // The effect, from its panel shown until Zavrsi.

@@ -14,14 +14,11 @@ class Element;
 class Led : public platform::Copyable<Led, EfekatNaTabli> {
 public:
     static constexpr const char* kSmrznuto = "smrznuto";
-    static constexpr const char* kPozicija = "slovaCanvas";
 
     void awake() override;
 
     // Template of one ice picture (hidden; copies are shown).
     platform::Element* smrznuto = nullptr;
-    // The board panel the ice pictures are placed in.
-    platform::Element* pozicija = nullptr;
     // The 25 ice pictures of the current effect, slots 1 to 25.
     std::array<platform::Element*, 26> ledeneSlike{};
 

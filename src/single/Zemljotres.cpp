@@ -12,11 +12,10 @@
 
 void Zemljotres::awake()
 {
-    platform::Element* tabla = nullptr;
     for (int k = 0; k < 25; ++k) {
         if (!kocke[k]) {
-            tabla = Nadji(tabla, kTabla);
-            kocke[k] = tabla->child(std::to_string(k + 1));
+            pozicija = Nadji(pozicija, kPozicija);
+            kocke[k] = pozicija->child(std::to_string(k + 1));
         }
         VERIFY(kocke[k], "the earthquake needs the tiles 1 ... 25");
         xOrg[k] = kocke[k]->position().x;

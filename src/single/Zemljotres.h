@@ -14,8 +14,6 @@ class Element;
 // the effect stops the sound and hides its panel. Hiding the panel puts every tile back at once.
 class Zemljotres : public platform::Copyable<Zemljotres, EfekatNaTabli> {
 public:
-    static constexpr const char* kTabla = "slovaCanvas";
-
     void awake() override;
 
     // The 25 tile pictures of the board (found as "1" ... "25" below the board panel) and their
