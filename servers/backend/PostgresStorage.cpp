@@ -36,137 +36,6 @@ namespace tessarion::backend {
 
 namespace {
 
-// Schema migrations: entry i takes the schema from version i to i + 1. Entries are never edited once
-// released; a change of schema appends an entry. The tables are those of the SQLite store, plus the
-// counts of the login and sign-up limits that the nodes share.
-constexpr std::array<const char*, PostgresStorage::schemaVersion> migrations{
-    R"sql(
-    CREATE TABLE accounts (
-        id          BIGSERIAL PRIMARY KEY,
-        name        TEXT NOT NULL UNIQUE,
-        password    TEXT NOT NULL,
-        device      TEXT NOT NULL,
-        avatar      BIGINT NOT NULL DEFAULT 0,
-        coins       BIGINT NOT NULL DEFAULT 0,
-        bombs       BIGINT NOT NULL DEFAULT 0,
-        ice         BIGINT NOT NULL DEFAULT 0,
-        earthquakes BIGINT NOT NULL DEFAULT 0,
-        hints       BIGINT NOT NULL DEFAULT 0,
-        level       BIGINT NOT NULL DEFAULT 1,
-        xp          BIGINT NOT NULL DEFAULT 0,
-        created     BIGINT NOT NULL
-    );
-    CREATE INDEX accounts_device ON accounts(device);
-
-    -- Every result as it came; standings below are derived from it.
-    CREATE TABLE scores (
-        id      BIGSERIAL PRIMARY KEY,
-        account BIGINT NOT NULL REFERENCES accounts(id),
-        board   TEXT NOT NULL,
-        lang    TEXT NOT NULL,
-        points  BIGINT NOT NULL,
-        second  BIGINT NOT NULL,
-        at      BIGINT NOT NULL
-    );
-    CREATE INDEX scores_account ON scores(account, at);
-
-    -- One row per board, language, period (0 day, 1 week, 2 month, 3 all time), period start and
-    -- player: the best single-player game or the sums of match results in that period.
-    CREATE TABLE standings (
-        board   TEXT NOT NULL,
-        lang    TEXT NOT NULL,
-        period  INTEGER NOT NULL,
-        start   BIGINT NOT NULL,
-        account BIGINT NOT NULL REFERENCES accounts(id),
-        points  BIGINT NOT NULL,
-        second  BIGINT NOT NULL,
-        PRIMARY KEY (board, lang, period, start, account)
-    );
-    CREATE INDEX standings_rank ON standings(board, lang, period, start, points DESC, second DESC, account);
-
-    -- A friendship is stored in both directions.
-    CREATE TABLE friends (
-        account BIGINT NOT NULL REFERENCES accounts(id),
-        friend  BIGINT NOT NULL REFERENCES accounts(id),
-        PRIMARY KEY (account, friend)
-    );
-
-    CREATE TABLE friend_requests (
-        seq       BIGSERIAL,
-        requester BIGINT NOT NULL REFERENCES accounts(id),
-        target    BIGINT NOT NULL REFERENCES accounts(id),
-        at        BIGINT NOT NULL,
-        PRIMARY KEY (requester, target)
-    );
-    CREATE INDEX friend_requests_target ON friend_requests(target, at, seq);
-
-    CREATE TABLE login_limits (
-        key             TEXT PRIMARY KEY,
-        count           INTEGER NOT NULL DEFAULT 0,
-        last_ms         BIGINT NOT NULL DEFAULT 0,
-        locked_until_ms BIGINT NOT NULL DEFAULT 0,
-        expires_ms      BIGINT NOT NULL DEFAULT 0
-    );
-    CREATE INDEX login_limits_expiry ON login_limits(expires_ms);
-    )sql",
-    R"sql(
-    -- Sessions of logged-in players: only the hash of each token is kept. max_seq and seen record the
-    -- sequence numbers already used (seen bit i: max_seq - i).
-    CREATE TABLE sessions (
-        token_hash TEXT PRIMARY KEY,
-        name       TEXT NOT NULL,
-        expires    BIGINT NOT NULL,
-        max_seq    BIGINT NOT NULL DEFAULT 0,
-        seen       BIGINT NOT NULL DEFAULT 0
-    );
-    CREATE INDEX sessions_name ON sessions(name, expires);
-
-    -- One match score per match ticket (its mac) and player.
-    CREATE TABLE match_scores (
-        ticket TEXT NOT NULL,
-        name   TEXT NOT NULL,
-        PRIMARY KEY (ticket, name)
-    );
-    )sql",
-    // Names are compared by their key (NameKey.h); existing accounts get theirs from fillNameKeys
-    // before the index is made. The addresses and devices accounts logged in from.
-    R"sql(
-    ALTER TABLE accounts ADD COLUMN name_key TEXT;
-    CREATE TABLE known_logins (
-        account BIGINT NOT NULL REFERENCES accounts(id),
-        mark    TEXT NOT NULL,
-        at      BIGINT NOT NULL,
-        PRIMARY KEY (account, mark)
-    );
-    )sql",
-    // Players' reports of an opponent's impossible claims: one per match (its ticket's mac) and reporter.
-    R"sql(
-    CREATE TABLE cheat_reports (
-        match    TEXT NOT NULL,
-        reporter TEXT NOT NULL,
-        room     TEXT NOT NULL,
-        reported TEXT NOT NULL,
-        reason   TEXT NOT NULL,
-        at       BIGINT NOT NULL,
-        PRIMARY KEY (match, reporter)
-    );
-    CREATE INDEX cheat_reports_reported ON cheat_reports(reported, at);
-    )sql",
-    // Hidden words players reported, as in the SQLite store.
-    R"sql(
-    CREATE TABLE word_reports (
-        account BIGINT NOT NULL REFERENCES accounts(id),
-        lang    TEXT NOT NULL,
-        word    TEXT NOT NULL,
-        reason  TEXT NOT NULL,
-        at      BIGINT NOT NULL,
-        PRIMARY KEY (account, lang, word)
-    );
-    CREATE INDEX word_reports_account ON word_reports(account, at);
-    CREATE INDEX word_reports_word ON word_reports(lang, word);
-    )sql",
-};
-
 // The migration after which fillNameKeys gives existing accounts their name keys.
 constexpr int nameKeysAt = 3;
 
@@ -735,7 +604,7 @@ base::Result<std::unique_ptr<PostgresStorage>> PostgresStorage::open(const std::
         const int version = PQntuples(result.get()) == 0 ? 0 : static_cast<int>(integer(result.get(), 0, 0));
         if (version < 0 || version > schemaVersion) return base::Error{"the database has schema version " + std::to_string(version) + "; this build knows up to " + std::to_string(schemaVersion)};
         for (int step = version; step < schemaVersion; ++step) {
-            if (!first.exec(migrations[static_cast<std::size_t>(step)]) || (step + 1 == nameKeysAt && !fillNameKeys(first))) return base::Error{"schema migration to version " + std::to_string(step + 1) + " failed"};
+            if (!first.exec(schema::migrations(schema::Dialect::Postgres)[static_cast<std::size_t>(step)].c_str()) || (step + 1 == nameKeysAt && !fillNameKeys(first))) return base::Error{"schema migration to version " + std::to_string(step + 1) + " failed"};
         }
         const std::string bump = "DELETE FROM schema_version; INSERT INTO schema_version VALUES (" + std::to_string(schemaVersion) + ")";
         if (!first.exec(bump.c_str()) || !transaction.commit()) return base::Error{"cannot store the schema version"};

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ConnectionPool.h"
+#include "Schema.h"
 #include "LimitStore.h"
 #include "base/Result.h"
 #include "Storage.h"
@@ -22,7 +23,7 @@ namespace tessarion::backend {
 class PostgresStorage final : public Storage {
 public:
     // The schema this build creates and understands (kept in the table schema_version).
-    static constexpr int schemaVersion = 5;
+    static constexpr int schemaVersion = schema::version;
 
     // Connections that write the single-statement writes, several requests to a transaction.
     static constexpr int writerConnections = 8;

@@ -29,133 +29,6 @@ constexpr int writerCheckpointFrames = 8192;
 // Most writes sharing one transaction.
 constexpr std::size_t maxBatch = 256;
 
-// Schema migrations: entry i takes the schema from version i to i + 1. Entries are never edited once
-// released; a change of schema appends an entry.
-constexpr std::array<const char*, SqliteStorage::schemaVersion> migrations{
-    R"sql(
-    CREATE TABLE accounts (
-        id          INTEGER PRIMARY KEY,
-        name        TEXT NOT NULL UNIQUE,
-        password    TEXT NOT NULL,
-        device      TEXT NOT NULL,
-        avatar      INTEGER NOT NULL DEFAULT 0,
-        coins       INTEGER NOT NULL DEFAULT 0,
-        bombs       INTEGER NOT NULL DEFAULT 0,
-        ice         INTEGER NOT NULL DEFAULT 0,
-        earthquakes INTEGER NOT NULL DEFAULT 0,
-        hints       INTEGER NOT NULL DEFAULT 0,
-        level       INTEGER NOT NULL DEFAULT 1,
-        xp          INTEGER NOT NULL DEFAULT 0,
-        created     INTEGER NOT NULL
-    );
-    CREATE INDEX accounts_device ON accounts(device);
-
-    -- Every result as it came; standings below are derived from it.
-    CREATE TABLE scores (
-        id      INTEGER PRIMARY KEY,
-        account INTEGER NOT NULL REFERENCES accounts(id),
-        board   TEXT NOT NULL,
-        lang    TEXT NOT NULL,
-        points  INTEGER NOT NULL,
-        second  INTEGER NOT NULL,
-        at      INTEGER NOT NULL
-    );
-    CREATE INDEX scores_account ON scores(account, at);
-
-    -- One row per board, language, period (0 day, 1 week, 2 month, 3 all time), period start and
-    -- player: the best single-player game or the sums of match results in that period.
-    CREATE TABLE standings (
-        board   TEXT NOT NULL,
-        lang    TEXT NOT NULL,
-        period  INTEGER NOT NULL,
-        start   INTEGER NOT NULL,
-        account INTEGER NOT NULL REFERENCES accounts(id),
-        points  INTEGER NOT NULL,
-        second  INTEGER NOT NULL,
-        PRIMARY KEY (board, lang, period, start, account)
-    ) WITHOUT ROWID;
-    CREATE INDEX standings_rank ON standings(board, lang, period, start, points DESC, second DESC, account);
-
-    -- A friendship is stored in both directions.
-    CREATE TABLE friends (
-        account INTEGER NOT NULL REFERENCES accounts(id),
-        friend  INTEGER NOT NULL REFERENCES accounts(id),
-        PRIMARY KEY (account, friend)
-    ) WITHOUT ROWID;
-
-    CREATE TABLE friend_requests (
-        requester INTEGER NOT NULL REFERENCES accounts(id),
-        target    INTEGER NOT NULL REFERENCES accounts(id),
-        at        INTEGER NOT NULL,
-        PRIMARY KEY (requester, target)
-    );
-    CREATE INDEX friend_requests_target ON friend_requests(target, at);
-    )sql",
-    R"sql(
-    -- Sessions of logged-in players: only the hash of each token is kept. max_seq and seen record the
-    -- sequence numbers already used (seen bit i: max_seq - i).
-    CREATE TABLE sessions (
-        token_hash TEXT PRIMARY KEY,
-        name       TEXT NOT NULL,
-        expires    INTEGER NOT NULL,
-        max_seq    INTEGER NOT NULL DEFAULT 0,
-        seen       INTEGER NOT NULL DEFAULT 0
-    ) WITHOUT ROWID;
-    CREATE INDEX sessions_name ON sessions(name, expires);
-
-    -- One match score per match ticket (its mac) and player.
-    CREATE TABLE match_scores (
-        ticket TEXT NOT NULL,
-        name   TEXT NOT NULL,
-        PRIMARY KEY (ticket, name)
-    ) WITHOUT ROWID;
-    )sql",
-    // Names are compared by their key (NameKey.h). Where existing accounts share one, the older keeps
-    // it and the later gets "|" and its id appended, which no name's key can hold, so the unique
-    // index is made whatever the accounts were. Then the addresses and devices accounts logged in from.
-    R"sql(
-    ALTER TABLE accounts ADD COLUMN name_key TEXT;
-    UPDATE accounts SET name_key = coalesce(tessarion_name_key(name), name || '|' || id);
-    UPDATE accounts SET name_key = name_key || '|' || id
-        WHERE EXISTS (SELECT 1 FROM accounts o WHERE o.name_key = accounts.name_key AND o.id < accounts.id);
-    CREATE UNIQUE INDEX accounts_by_name_key ON accounts(name_key);
-
-    CREATE TABLE known_logins (
-        account INTEGER NOT NULL REFERENCES accounts(id),
-        mark    TEXT NOT NULL,
-        at      INTEGER NOT NULL,
-        PRIMARY KEY (account, mark)
-    ) WITHOUT ROWID;
-    )sql",
-    // Players' reports of an opponent's impossible claims: one per match (its ticket's mac) and reporter.
-    R"sql(
-    CREATE TABLE cheat_reports (
-        match    TEXT NOT NULL,
-        reporter TEXT NOT NULL,
-        room     TEXT NOT NULL,
-        reported TEXT NOT NULL,
-        reason   TEXT NOT NULL,
-        at       INTEGER NOT NULL,
-        PRIMARY KEY (match, reporter)
-    ) WITHOUT ROWID;
-    CREATE INDEX cheat_reports_reported ON cheat_reports(reported, at);
-    )sql",
-    // Hidden words players reported (offensive, or not a word): one row per account and word, read by
-    // tools/wordlists into the blocklists.
-    R"sql(
-    CREATE TABLE word_reports (
-        account INTEGER NOT NULL REFERENCES accounts(id),
-        lang    TEXT NOT NULL,
-        word    TEXT NOT NULL,
-        reason  TEXT NOT NULL,
-        at      INTEGER NOT NULL,
-        PRIMARY KEY (account, lang, word)
-    ) WITHOUT ROWID;
-    CREATE INDEX word_reports_account ON word_reports(account, at);
-    CREATE INDEX word_reports_word ON word_reports(lang, word);
-    )sql",
-};
-
 // tessarion_name_key(name) for the migration: the name's key, or NULL when it has none.
 void nameKeyFunction(sqlite3_context* context, int, sqlite3_value** values)
 {
@@ -544,7 +417,7 @@ base::Result<std::unique_ptr<SqliteStorage>> SqliteStorage::open(const std::stri
         if (version < 0 || version > schemaVersion) return base::Error{"the database has schema version " + std::to_string(version) + "; this build knows up to " + std::to_string(schemaVersion)};
         for (int step = version; step < schemaVersion; ++step) {
             const std::string bump = "PRAGMA user_version = " + std::to_string(step + 1);
-            if (!writer.exec(migrations[static_cast<std::size_t>(step)]) || !writer.exec(bump.c_str())) return base::Error{"schema migration to version " + std::to_string(step + 1) + " failed"};
+            if (!writer.exec(schema::migrations(schema::Dialect::Sqlite)[static_cast<std::size_t>(step)].c_str()) || !writer.exec(bump.c_str())) return base::Error{"schema migration to version " + std::to_string(step + 1) + " failed"};
         }
         if (!transaction.commit()) return base::Error{sqlite3_errmsg(writer.db())};
     }

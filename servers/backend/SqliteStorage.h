@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ConnectionPool.h"
+#include "Schema.h"
 #include "Storage.h"
 #include "WriteQueue.h"
 #include "base/Result.h"
@@ -23,7 +24,7 @@ class SqliteStorage final : public Storage {
 public:
     bool reachable() override;
     // The schema this build creates and understands (kept in PRAGMA user_version).
-    static constexpr int schemaVersion = 5;
+    static constexpr int schemaVersion = schema::version;
 
     // Opens or creates the file, switches it to WAL and migrates it to schemaVersion. readers is the
     // number of connections kept for reading (at least 1); one more, on a thread of its own, serves

@@ -147,4 +147,62 @@ struct HubPoruke {
     static bool JeGost(std::string_view id);
     // True when the text contains any of the four framing markers.
     static bool ImaOznakuOkvira(std::string_view tekst);
+
+    // --- Typed readers of the match payloads (src/online/README.md has the table) ---
+    // Each reads its own code only and gives nothing when the payload is another code, or a field is
+    // missing or not the number it must be; fields after those it reads (the "|V-" of an acknowledged
+    // payload) are left alone. Texts are views into the payload.
+    struct PorukaStart {  // "Start|id|word1|word2|word3"
+        std::string_view od;
+        std::string_view rijeci[3];
+    };
+    struct PorukaSlova {  // "Start2|id|letters"
+        std::string_view od;
+        std::string_view slova;
+    };
+    struct PorukaPog {  // "Pog|id|points|word"
+        std::string_view od;
+        int poeni;
+        int rijec;
+    };
+    struct PorukaBroj {  // "PogSve|id|bonus", "VrIst|id|finds"
+        std::string_view od;
+        int broj;
+    };
+    struct PorukaIzl {  // "Izl|id" and "Izl|id|reason"
+        std::string_view od;
+        std::string_view razlog;  // empty when none is given
+    };
+    struct PorukaIme {  // "Ime|id|name|level|picture"
+        std::string_view od;
+        std::string_view ime;
+        std::string_view level;
+        int slika;  // a picture that is not a number reads 0 (the empty picture)
+    };
+    struct PorukaMPo {  // "MPo|A|B|room|start|mac"
+        std::string_view idA;
+        std::string_view idB;
+        std::string_view soba;
+        std::string karta;  // the match ticket "room|A|B|start|mac" (KartaMeca)
+    };
+    // The sender, field 1 of every match payload.
+    static std::optional<std::string_view> Posiljalac(std::string_view poruka);
+    static std::optional<PorukaStart> CitajStart(std::string_view poruka);
+    static std::optional<PorukaSlova> CitajStart2(std::string_view poruka);
+    // Which word's path a "Start3" to "Start5" carries (1 to 3), or nothing for another code.
+    static std::optional<int> RijecPuta(std::string_view poruka);
+    // The path of "StartN|id|tile|…": the tiles of fields 2 to duzina + 1, or nothing when one is missing
+    // or not a number. Only the receiver knows the word, so it says how long the path is.
+    static std::optional<std::vector<int>> CitajPut(std::string_view poruka, std::size_t duzina);
+    static std::optional<PorukaPog> CitajPog(std::string_view poruka);
+    static std::optional<PorukaBroj> CitajPogSve(std::string_view poruka);
+    static std::optional<PorukaBroj> CitajVrIst(std::string_view poruka);
+    static std::optional<PorukaIzl> CitajIzl(std::string_view poruka);
+    static std::optional<PorukaIme> CitajIme(std::string_view poruka);
+    static std::optional<PorukaMPo> CitajMPo(std::string_view poruka);
+    // The room of a match ticket "room|A|B|start|mac".
+    static std::string_view SobaKarte(std::string_view karta);
+
+    // Builders of the match payloads the readers above read.
+    static std::string Put(std::string_view kod, std::string_view id, const std::vector<int>& polja);
 };

@@ -20,13 +20,12 @@ namespace {
 
 using H = HubPoruke;
 
-// Field i as an integer within [najmanje, najvise], or nothing.
-std::optional<int> Broj(std::string_view poruka, std::size_t i, int najmanje, int najvise)
+// The number of a "PogSve" or "VrIst" within [najmanje, najvise], or nothing.
+std::optional<int> Broj(const std::optional<H::PorukaBroj>& poruka, int najmanje, int najvise)
 {
-    std::optional<int> v = H::PoljeBroj(poruka, i);
-    if (!v || *v < najmanje || *v > najvise)
+    if (!poruka || poruka->broj < najmanje || poruka->broj > najvise)
         return std::nullopt;
-    return v;
+    return poruka->broj;
 }
 
 std::vector<int>& Put(int rijec)
@@ -206,7 +205,7 @@ void MrezniProtivnik::Primi(std::string_view poruka)
     if (revans.Primi(poruka))
         return;
     const std::string_view kod = H::Kod(poruka);
-    const std::optional<std::string_view> posiljalac = H::Polje(poruka, 1);
+    const std::optional<std::string_view> posiljalac = H::Posiljalac(poruka);
     if (!posiljalac)
         return;
     if (*posiljalac == Globals::igracID) {
@@ -224,12 +223,12 @@ void MrezniProtivnik::Primi(std::string_view poruka)
         // Only the generator sends boards, and none replaces the board of a round in play.
         if (Globals::igracStrana || m.mecGotov || (m.igraSpremna && !m.rundaOdlucena))
             return;
-        const auto r1 = H::Polje(poruka, 2), r2 = H::Polje(poruka, 3), r3 = H::Polje(poruka, 4);
-        if (!r1 || !r2 || !r3 || !prijem_.Rijeci(*r1, *r2, *r3))
+        const auto start = H::CitajStart(poruka);
+        if (!start || !prijem_.Rijeci(start->rijeci[0], start->rijeci[1], start->rijeci[2]))
             return;
-        Globals::rijec1 = *r1;
-        Globals::rijec2 = *r2;
-        Globals::rijec3 = *r3;
+        Globals::rijec1 = start->rijeci[0];
+        Globals::rijec2 = start->rijeci[1];
+        Globals::rijec3 = start->rijeci[2];
         // The last round's paths are no board for these words.
         for (int w = 1; w <= 3; ++w)
             Put(w).clear();
@@ -240,27 +239,19 @@ void MrezniProtivnik::Primi(std::string_view poruka)
             return;
         Posalji(H::Spoji({H::Start2, Globals::igracID, slova}));
         const std::string_view kodovi[] = {H::Start3, H::Start4, H::Start5};
-        for (int w = 1; w <= 3; ++w) {
-            std::string p(kodovi[w - 1]);
-            p += H::razdvajac;
-            p += Globals::igracID;
-            for (int polje : Put(w)) {
-                p += H::razdvajac;
-                p += std::to_string(polje);
-            }
-            Posalji(std::move(p));
-        }
+        for (int w = 1; w <= 3; ++w)
+            Posalji(H::Put(kodovi[w - 1], Globals::igracID, Put(w)));
         Cekaj(Korak::CekaSinh1);
     } else if (kod == H::Start2) {
         if (korak_ != Korak::CekaTablu)
             return;
-        prijem_.Slova(H::Polje(poruka, 2).value_or(std::string_view()));
+        const auto start2 = H::CitajStart2(poruka);
+        prijem_.Slova(start2 ? start2->slova : std::string_view());
         PrimiDioTable();
-    } else if (kod == H::Start3 || kod == H::Start4 || kod == H::Start5) {
+    } else if (const auto rijec = H::RijecPuta(poruka)) {
         if (korak_ != Korak::CekaTablu)
             return;
-        prijem_.Put(poruka, kod == H::Start3 ? 1 : kod == H::Start4 ? 2
-                                                                    : 3);
+        prijem_.Put(poruka, *rijec);
         PrimiDioTable();
     } else if (kod == H::Sinh1) {
         if (korak_ != Korak::CekaSinh1)
@@ -280,7 +271,7 @@ void MrezniProtivnik::Primi(std::string_view poruka)
         // The all-found of the round just decided (the match's last one too), come late (a slow or restored
         // link): when this player finished that round too, both count it, as when it comes in time.
         if (kod == H::PogSve && (!m.igraSpremna || m.mecGotov) && m.jaZavrsio) {
-            if (const auto bonus = Broj(poruka, 2, 0, 61))
+            if (const auto bonus = Broj(H::CitajPogSve(poruka), 0, 61))
                 m.SuparnikZavrsio(*bonus);
             return;
         }
@@ -288,24 +279,23 @@ void MrezniProtivnik::Primi(std::string_view poruka)
         if (!m.igraSpremna || m.mecGotov)
             return;
         if (kod == H::Pog) {
-            const auto poeni = H::PoljeBroj(poruka, 2);
-            const auto rijec = H::PoljeBroj(poruka, 3);
-            if (poeni && rijec && Vjeruj(Provjera().Pogodak(*rijec, *poeni, SekundiRunde())))
-                m.SuparnikPogodio(*rijec, *poeni);
+            const auto pog = H::CitajPog(poruka);
+            if (pog && Vjeruj(Provjera().Pogodak(pog->rijec, pog->poeni, SekundiRunde())))
+                m.SuparnikPogodio(pog->rijec, pog->poeni);
         } else if (kod == H::PogSve) {
-            const auto bonus = H::PoljeBroj(poruka, 2);
+            const auto pogSve = H::CitajPogSve(poruka);
             // Sent when it was last heard before a stall, at the earliest: what the link held back does not
             // cost the bonus.
-            if (bonus && Vjeruj(Provjera().Zavrsio(*bonus, std::max(0.0, SekundiRunde() - Zastoj()))))
-                m.SuparnikZavrsio(*bonus);
-        } else if (const auto n = Broj(poruka, 2, 0, 3)) {
+            if (pogSve && Vjeruj(Provjera().Zavrsio(pogSve->broj, std::max(0.0, SekundiRunde() - Zastoj()))))
+                m.SuparnikZavrsio(pogSve->broj);
+        } else if (const auto n = Broj(H::CitajVrIst(poruka), 0, 3)) {
             // The clock-out waits for this count: a wrong one is counted, and the finds believed stand.
             const int vjerovano = Provjera().pogodjeno();
             (void)Vjeruj(Provjera().Isteklo(*n));
             if (!m.mecGotov)
                 m.SuparnikuIstekloVrijeme(vjerovano);
         }
-    } else if (kod == H::Izl && H::Polje(poruka, 2) == izlazakZbogTisine) {
+    } else if (const auto izl = H::CitajIzl(poruka); izl && izl->razlog == izlazakZbogTisine) {
         // The opponent gave up waiting for this player: the match is lost here, not won.
         GreskaVeze();
     } else if (kod == H::Izl || kod == H::PrOd) {

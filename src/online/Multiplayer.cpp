@@ -234,18 +234,17 @@ void Multiplayer::ReceiveData()
     hub.poruke.clear();
     const std::string& ja = Globals::igracID;
     for (const std::string& p : poruke) {
-        const std::vector<std::string> f = H::Polja(p);
         // A pairing counts once, carries its ticket, names this player once and another player once.
-        const std::optional<std::string> karta = H::KartaMeca(p);
-        if (!karta || nasaoProtivnika || f[1] == f[2] || (f[1] != ja && f[2] != ja))
+        const std::optional<H::PorukaMPo> par = H::CitajMPo(p);
+        if (!par || nasaoProtivnika || par->idA == par->idB || (par->idA != ja && par->idB != ja))
             continue;
-        const std::string& drugi = f[1] == ja ? f[2] : f[1];
+        const std::string drugi(par->idA == ja ? par->idB : par->idA);
         // A friend match pairs this player with the friend of the invitation only.
         if (!SlucajniProtivnik() && drugi != Globals::igracSuparnikID)
             continue;
-        Globals::igracStrana = f[1] == ja;
+        Globals::igracStrana = par->idA == ja;
         Globals::igracSuparnikID = drugi;
-        Globals::kartaMeca = *karta;
+        Globals::kartaMeca = par->karta;
         cancelTimer(timerTrazenje_);
         timerTrazenje_ = 0;
         nasaoProtivnika = true;
@@ -255,7 +254,7 @@ void Multiplayer::ReceiveData()
             cancelTimer(timerPokusaj_);
             timerPokusaj_ = every(10, 10, [this] { PokusajOpet(); });
         }
-        hub.subscribe(H::KanalMeca(f[3], ja, *karta));
+        hub.subscribe(H::KanalMeca(par->soba, ja, par->karta));
         PokreniKartice();
         hub.sendData(H::Spoji({H::Tu, ja}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
     }
@@ -270,31 +269,34 @@ void Multiplayer::ReceiveDataIgra()
     hub->receiveData();
     const std::string& ja = Globals::igracID;
     for (std::size_t i = 0; i < hub->poruke.size(); ++i) {
-        const std::vector<std::string> f = H::Polja(hub->poruke[i]);
+        const std::string p = hub->poruke[i];
+        const std::string_view kod = H::Kod(p);
         // Only the card exchange's codes are taken here. The other side may already be on the match screen:
         // its first payloads (already acknowledged by the client) wait in the list for the match screen.
-        if (f[0] != H::Tu && f[0] != H::Ime && f[0] != H::Izl && f[0] != H::PrOd)
+        if (kod != H::Tu && kod != H::Ime && kod != H::Izl && kod != H::PrOd)
             continue;
         hub->poruke[i] = H::obradjena;
         // Only the paired opponent (and the own "Tu" echo) moves the exchange; a third id is consumed.
-        const bool odDrugog = f.size() > 1 && f[1] == Globals::igracSuparnikID && f[1] != ja;
-        const bool odMene = f.size() > 1 && f[1] == ja;
-        if (f[0] == H::Tu && (odMene || odDrugog)) {
+        const std::optional<std::string_view> od = H::Posiljalac(p);
+        const bool odDrugog = od == std::string_view(Globals::igracSuparnikID) && od != std::string_view(ja);
+        const bool odMene = od == std::string_view(ja);
+        const std::optional<H::PorukaIme> ime = H::CitajIme(p);
+        if (kod == H::Tu && (odMene || odDrugog)) {
             hub->sendData(H::Spoji({H::Ime, ja, Globals::igracIme, std::to_string(Globals::igracLevel),
                               std::to_string(Globals::igracSlikaNova)}),
                 NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
-        } else if (f[0] == H::Ime && odDrugog && !primioIme && f.size() > 4) {
-            Globals::igracSuparnikIme = f[2];
-            Globals::igracSuparnikLevel = f[3];
-            Globals::igracSuparnikSlikaNova = H::PoljeBroj(f[4], 0).value_or(0);
+        } else if (ime && odDrugog && !primioIme) {
+            Globals::igracSuparnikIme = ime->ime;
+            Globals::igracSuparnikLevel = ime->level;
+            Globals::igracSuparnikSlikaNova = ime->slika;
             primioIme = true;
             cancelTimer(timerPokusaj_);
             timerPokusaj_ = 0;
             Pocetak();
-        } else if (f[0] == H::Izl && odDrugog) {
+        } else if (kod == H::Izl && odDrugog) {
             startRoutine(ProtivnikOdustao(), "ProtivnikOdustao");
             return;
-        } else if (f[0] == H::PrOd && odDrugog) {
+        } else if (kod == H::PrOd && odDrugog) {
             startRoutine(PrijateljOdustao(), "PrijateljOdustao");
             return;
         }

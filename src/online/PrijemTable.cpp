@@ -30,17 +30,8 @@ void PrijemTable::Slova(std::string_view slova)
 
 void PrijemTable::Put(std::string_view poruka, int rijec)
 {
-    std::optional<std::vector<int>>& put = putevi_[static_cast<std::size_t>(rijec - 1)];
-    put.reset();
     const std::size_t duzina = utf8::length(rijeci_[static_cast<std::size_t>(rijec - 1)]);
-    std::vector<int> polja;
-    for (std::size_t k = 2; k < duzina + 2; ++k) {
-        const std::optional<int> polje = HubPoruke::PoljeBroj(poruka, k);
-        if (!polje)
-            return;
-        polja.push_back(*polje);
-    }
-    put = std::move(polja);
+    putevi_[static_cast<std::size_t>(rijec - 1)] = HubPoruke::CitajPut(poruka, duzina);
 }
 
 void PrijemTable::Isprazni()

@@ -86,7 +86,7 @@ bool Revans::Primi(std::string_view poruka)
         return true;
     }
     // Only the opponent of this match offers or withdraws; the own echo says nothing.
-    if (H::Polje(poruka, 1) != std::string_view(Globals::igracSuparnikID) || gotov_)
+    if (H::Posiljalac(poruka) != std::string_view(Globals::igracSuparnikID) || gotov_)
         return true;
     if (kod == H::RevNe) {
         Odbijen();
@@ -107,7 +107,7 @@ void Revans::Odbijen()
     if (gotov_)
         return;
     if (trazi_ && Globals::server2)
-        Globals::server2->subscribe(H::KanalMeca(H::Polje(karta_, 0).value_or(""), Globals::igracID, karta_));
+        Globals::server2->subscribe(H::KanalMeca(H::SobaKarte(karta_), Globals::igracID, karta_));
     odbijen_ = true;
     Zavrsi("Multi.RevansOdbijen");
 }
@@ -142,7 +142,7 @@ void Revans::Istekao()
     if (trazi_) {
         // The other player asked too but no pairing came: back to the old room, so that it hears this.
         if (Globals::server2)
-            Globals::server2->subscribe(H::KanalMeca(H::Polje(karta_, 0).value_or(""), Globals::igracID, karta_));
+            Globals::server2->subscribe(H::KanalMeca(H::SobaKarte(karta_), Globals::igracID, karta_));
     }
     Reci(H::RevNe);
     Zavrsi("Multi.RevansIstekao");
@@ -179,21 +179,20 @@ void Revans::Reci(std::string_view kod) const
 
 void Revans::Pokreni(std::string_view mpo)
 {
-    const std::vector<std::string> f = H::Polja(mpo);
-    const std::optional<std::string> karta = H::KartaMeca(mpo);
+    const std::optional<H::PorukaMPo> par = H::CitajMPo(mpo);
     const std::string& ja = Globals::igracID;
-    const bool naju = karta && ((f[1] == ja && f[2] == Globals::igracSuparnikID) || (f[2] == ja && f[1] == Globals::igracSuparnikID));
-    if (!naju)
+    const std::string& on = Globals::igracSuparnikID;
+    if (!par || !((par->idA == ja && par->idB == on) || (par->idB == ja && par->idA == on)))
         return;
     gotov_ = pokrenut_ = true;
     mec_->cancelTimer(timer_);
     timer_ = 0;
-    Globals::igracStrana = f[1] == ja;
-    Globals::kartaMeca = *karta;
+    Globals::igracStrana = par->idA == ja;
+    Globals::kartaMeca = par->karta;
     NoobHub& hub = *Globals::server2;
     hub.clearData();
     NoobHub::BrisiPoruke(NoobHub::Poslate::Da, NoobHub::Unikatne::Da);
-    hub.subscribe(H::KanalMeca(f[3], ja, *karta));
+    hub.subscribe(H::KanalMeca(par->soba, ja, par->karta));
     // The same opponent and cards: the match screen starts anew in the new room.
     mec_->engine().loadScreen(ImenaEkrana::MPClassic);
 }

@@ -21,8 +21,7 @@
 #include "shell/Dugmad.h"
 #include "shell/Profil.h"
 #include "shell/RedDugmadi.h"
-
-#include <charconv>
+#include "base/ParseNumber.h"
 
 namespace {
 // Seconds between two downloads of the friend requests.
@@ -215,28 +214,17 @@ void Main_Menu::ZahtjevZaBrojIgraca()
 
 void Main_Menu::ReceiveData() { prisustvo_.ReceiveData(); }
 
-namespace {
-// A whole decimal number, or nothing.
-std::optional<int> Broj(const std::string& tekst)
-{
-    int broj = 0;
-    const auto [kraj, greska] = std::from_chars(tekst.data(), tekst.data() + tekst.size(), broj);
-    if (greska != std::errc() || kraj != tekst.data() + tekst.size() || tekst.empty()) return std::nullopt;
-    return broj;
-}
-}  // namespace
-
 void Main_Menu::PrimiBI(const Polja& polja)
 {
     if (polja.size() < 4) return;
     // The counts go into markup, so only numbers are shown.
-    const auto naHubu = Broj(polja[1]), uJeziku = Broj(polja[3]);
+    const auto naHubu = base::parseNumber<int>(polja[1]), uJeziku = base::parseNumber<int>(polja[3]);
     if (naHubu && uJeziku) {
         onlineTxt->setColor({1, 1, 1, 1});
         onlineTxt->setText("<color=yellow>" + Prevod("Main.Online") + " " + std::to_string(*uJeziku) + " / </color><color=orange>" +
             std::to_string(*naHubu) + "</color>");
     }
-    if (const auto verzija = Broj(polja[2])) Globals::verzijaServera = *verzija;
+    if (const auto verzija = base::parseNumber<int>(polja[2])) Globals::verzijaServera = *verzija;
 }
 
 void Main_Menu::PrimiPR(const Polja& polja)

@@ -1,6 +1,7 @@
 // The player's profile: the remembered login, the login answer, the guest's start, clean names.
 #include "shell/Profil.h"
 
+#include "base/ParseNumber.h"
 #include "core/Globals.h"
 #include "core/Iskustvo.h"
 #include "core/KljuceviPrefs.h"
@@ -10,8 +11,6 @@
 #include "platform/Preferences.h"
 #include "platform/ValueEncryptor.h"
 #include "webapi/Sesija.h"
-
-#include <charconv>
 
 namespace K = KljuceviPrefs;
 
@@ -45,10 +44,9 @@ std::optional<std::array<int, 8>> Profil::CitajPodatke(std::string_view tijelo)
     for (std::size_t i = 0; i < brojevi.size(); ++i) {
         const std::size_t kraj = i + 1 < brojevi.size() ? tijelo.find('|', pocetak) : tijelo.size();
         if (kraj == std::string_view::npos) return std::nullopt;
-        const char* prvi = tijelo.data() + pocetak;
-        const char* zadnji = tijelo.data() + kraj;
-        const auto [stao, greska] = std::from_chars(prvi, zadnji, brojevi[i]);
-        if (greska != std::errc() || stao != zadnji || prvi == zadnji) return std::nullopt;
+        const std::optional<int> broj = base::parseNumber<int>(tijelo.substr(pocetak, kraj - pocetak));
+        if (!broj) return std::nullopt;
+        brojevi[i] = *broj;
         pocetak = kraj + 1;
     }
     return brojevi;

@@ -23,9 +23,7 @@ void Providnost(platform::Element& e, float a)
 
 void Bomba::awake()
 {
-    pozicija = Nadji(pozicija, kPozicija);
-    krater = Nadji(krater, kKrater);
-    bombaAnim = Nadji(bombaAnim, kBombaAnim);
+    if (!Nadji(pozicija, kPozicija) || !Nadji(krater, kKrater) || !Nadji(bombaAnim, kBombaAnim)) return;
     if (slicice.empty()) {
         char ime[32];
         for (int i = 0; i < 12; ++i) {

@@ -1,9 +1,10 @@
 // The life of a power-up effect on the board.
 #include "single/EfekatNaTabli.h"
 
-#include "base/Verify.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
+
+#include <string>
 
 void EfekatNaTabli::onEnable()
 {
@@ -20,9 +21,9 @@ void EfekatNaTabli::Zavrsi()
     element().setActive(false);
 }
 
-platform::Element* EfekatNaTabli::Nadji(platform::Element* postavljeno, const char* ime)
+bool EfekatNaTabli::Nadji(platform::Element*& polje, const char* ime)
 {
-    platform::Element* e = postavljeno ? postavljeno : engine().find(ime);
-    VERIFY(e, "a power-up panel refers to an element its screen lacks");
-    return e;
+    if (!polje) polje = engine().find(ime);
+    if (!polje) fail(std::string("a power-up effect: the screen has no element \"") + ime + "\"");
+    return polje != nullptr;
 }

@@ -23,6 +23,7 @@ protected:
     virtual void Ocisti() = 0;
     // The effect is over: its panel hides.
     void Zavrsi();
-    // `postavljeno`, or else the screen's element `ime`; the layout must hold it.
-    platform::Element* Nadji(platform::Element* postavljeno, const char* ime);
+    // Leaves `polje` as the screen set it, or else sets it to the screen's element `ime`; false, with the
+    // game stopped through fail(), when the screen has none.
+    bool Nadji(platform::Element*& polje, const char* ime);
 };

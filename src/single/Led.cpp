@@ -8,8 +8,8 @@
 
 void Led::awake()
 {
-    smrznuto = Nadji(smrznuto, kSmrznuto);
-    pozicija = Nadji(pozicija, kPozicija);
+    if (!Nadji(smrznuto, kSmrznuto)) return;
+    Nadji(pozicija, kPozicija);
 }
 
 void Led::Ocisti()

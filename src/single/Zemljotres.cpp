@@ -6,7 +6,6 @@
 #include "platform/Random.h"
 #include "single/PracenjePrsta.h"
 #include "sound/Zvuk.h"
-#include "base/Verify.h"
 
 #include <string>
 
@@ -14,10 +13,10 @@ void Zemljotres::awake()
 {
     for (int k = 0; k < 25; ++k) {
         if (!kocke[k]) {
-            pozicija = Nadji(pozicija, kPozicija);
+            if (!Nadji(pozicija, kPozicija)) return;
             kocke[k] = pozicija->child(std::to_string(k + 1));
         }
-        VERIFY(kocke[k], "the earthquake needs the tiles 1 ... 25");
+        if (!kocke[k]) return fail("the earthquake: the board has no tile " + std::to_string(k + 1));
         xOrg[k] = kocke[k]->position().x;
         yOrg[k] = kocke[k]->position().y;
     }

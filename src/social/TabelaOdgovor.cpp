@@ -1,7 +1,7 @@
 // Reading a leaderboard answer.
 #include "social/TabelaOdgovor.h"
 
-#include <charconv>
+#include "base/ParseNumber.h"
 
 namespace {
 std::vector<std::string_view> Podijeli(std::string_view tekst, char znak, std::size_t najvise)
@@ -22,11 +22,9 @@ std::optional<TabelaOdgovor> TabelaOdgovor::Citaj(std::string_view tijelo)
     // Two heads and at most the rows kept; the rest of a huge body is never split.
     const std::vector<std::string_view> dijelovi = Podijeli(tijelo, '#', najviseRedova + 2);
     if (dijelovi.size() < 2) return std::nullopt;
-    int n = 0;
-    const std::string_view broj = dijelovi[1];
-    const auto [kraj, greska] = std::from_chars(broj.data(), broj.data() + broj.size(), n);
-    if (greska != std::errc() || kraj != broj.data() + broj.size() || n < 0) return std::nullopt;
-    n = std::min(n, najviseRedova);
+    const std::optional<int> procitano = base::parseNumber<int>(dijelovi[1]);
+    if (!procitano || *procitano < 0) return std::nullopt;
+    const int n = std::min(*procitano, najviseRedova);
     if (dijelovi.size() < static_cast<std::size_t>(n) + 2) return std::nullopt;
     TabelaOdgovor o;
     const std::vector<std::string_view> moj = Podijeli(dijelovi[0], '|', 2);

@@ -6,8 +6,7 @@
 #include "webapi/Sesija.h"
 #include "core/Globals.h"
 #include "platform/DeviceId.h"
-
-#include <charconv>
+#include "base/ParseNumber.h"
 
 Baza::Baza(platform::HttpClient& klijent, Outbox* outbox) : klijent_(klijent),
                                                             outbox_(outbox) {}
@@ -128,9 +127,6 @@ void Baza::PrimiZahtjeve(std::string_view odgovor)
         const std::size_t taraba = unos.find('#');
         if (taraba == std::string_view::npos) continue;
         const std::string_view broj = unos.substr(taraba + 1);
-        int avatar = 0;
-        const auto [kraj_broja, greska] = std::from_chars(broj.data(), broj.data() + broj.size(), avatar);
-        if (greska != std::errc() || kraj_broja != broj.data() + broj.size()) avatar = 0;
-        Globals::zahtjevi[std::string(unos.substr(0, taraba))] = avatar;
+        Globals::zahtjevi[std::string(unos.substr(0, taraba))] = base::parseNumber<int>(broj).value_or(0);
     }
 }

@@ -5,8 +5,8 @@
 #include "core/Globals.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
+#include "base/ParseNumber.h"
 
-#include <charconv>
 #include <chrono>
 
 namespace {
@@ -33,10 +33,7 @@ std::optional<std::int64_t> KartaHuba::Istek(std::string_view karta)
     const std::size_t druga = karta.find('|', prva + 1);
     if (druga == std::string_view::npos || karta.find('|', druga + 1) != std::string_view::npos) return std::nullopt;
     const std::string_view broj = karta.substr(prva + 1, druga - prva - 1);
-    std::int64_t istek = 0;
-    const auto [kraj, greska] = std::from_chars(broj.data(), broj.data() + broj.size(), istek);
-    if (greska != std::errc() || kraj != broj.data() + broj.size() || broj.empty()) return std::nullopt;
-    return istek;
+    return base::parseNumber<std::int64_t>(broj);
 }
 
 bool KartaHuba::TrebaNova()

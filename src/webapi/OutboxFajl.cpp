@@ -3,9 +3,9 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
+#include "base/ParseNumber.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace {
 
@@ -22,8 +22,9 @@ bool Cisto(std::string_view polje)
 template <class Broj>
 bool Procitaj(std::string_view tekst, Broj& broj)
 {
-    const auto [kraj, greska] = std::from_chars(tekst.data(), tekst.data() + tekst.size(), broj);
-    return greska == std::errc() && kraj == tekst.data() + tekst.size() && !tekst.empty();
+    const std::optional<Broj> procitan = base::parseNumber<Broj>(tekst);
+    if (procitan) broj = *procitan;
+    return procitan.has_value();
 }
 
 }  // namespace

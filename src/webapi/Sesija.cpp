@@ -5,8 +5,7 @@
 #include "core/KljuceviPrefs.h"
 #include "platform/Preferences.h"
 #include "platform/ValueEncryptor.h"
-
-#include <charconv>
+#include "base/ParseNumber.h"
 
 namespace {
 
@@ -70,12 +69,11 @@ void Sesija::Ucitaj()
     const std::optional<std::string> token = platform::ValueEncryptor::build().tryDecryptString(sifrovano);
     if (!token || !JeToken(*token)) return;
     const std::string broj = prefs.getString(KljuceviPrefs::IgracSesijaBroj, "0");
-    std::int64_t n = 0;
-    const auto [kraj, greska] = std::from_chars(broj.data(), broj.data() + broj.size(), n);
+    const std::optional<std::int64_t> n = base::parseNumber<std::int64_t>(broj);
     // Without its number the session would repeat numbers the server has seen: the next login makes a new one.
-    if (greska != std::errc() || kraj != broj.data() + broj.size() || n < 0) return;
+    if (!n || *n < 0) return;
     Globals::sesijaToken = sifrovano;
-    Globals::sesijaBroj = n;
+    Globals::sesijaBroj = *n;
 }
 
 std::optional<SesijaZahtjeva> Sesija::ZaZahtjeve()

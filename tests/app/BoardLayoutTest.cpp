@@ -19,6 +19,7 @@
 #include "platform/Label.h"
 #include "platform/Picture.h"
 #include "support/TestDriver.h"
+#include "support/ShippedConfiguration.h"
 
 namespace {
 
@@ -59,12 +60,8 @@ class BoardLayout : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        const char* assets = std::getenv("TESSARION_ASSETS");
-        ASSERT_NE(assets, nullptr) << "TESSARION_ASSETS names the assets folder (CTest sets it)";
-        auto configuration =
-            platform::BuildConfiguration::load(std::filesystem::path(assets) / platform::BuildConfiguration::kFileName);
-        ASSERT_TRUE(configuration) << configuration.error();
-        platform::BuildConfiguration::install(std::move(*configuration));
+        const base::Status installed = testsupport::installShippedConfiguration();
+        ASSERT_TRUE(installed) << installed.error();
         std::filesystem::create_directories(podaci());
         platform::DataFolder::use(podaci());
     }

@@ -22,6 +22,7 @@
 #include "platform/Preferences.h"
 #include "single/IgraVezeZadano.h"
 #include "support/TestDriver.h"
+#include "support/ShippedConfiguration.h"
 
 namespace {
 
@@ -33,10 +34,8 @@ bool queued(const std::string& payload)
 
 TEST(GameServices, StartValuesSendingComponentAndLanguageNotice)
 {
-    auto configuration = platform::BuildConfiguration::load(
-        std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName);
-    ASSERT_TRUE(configuration) << configuration.error();
-    platform::BuildConfiguration::install(std::move(*configuration));
+    const base::Status installed = testsupport::installShippedConfiguration();
+    ASSERT_TRUE(installed) << installed.error();
     Globals::stanjeBomba.clear();
     const std::filesystem::path data = std::filesystem::temp_directory_path() / ("tessarion-services-" + std::to_string(::getpid()));
     std::filesystem::create_directories(data);

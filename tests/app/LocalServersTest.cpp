@@ -18,6 +18,7 @@
 #include "platform/BlockingHttpClient.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/ValueEncryptor.h"
+#include "support/ShippedConfiguration.h"
 
 #include <boost/asio.hpp>
 
@@ -33,8 +34,7 @@ int freePort()
 
 TEST(LocalServers, StartsWhatIsMissingReusesWhatRunsAndStopsWhatItStarted)
 {
-    auto configuration = platform::BuildConfiguration::load(
-        std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName);
+    auto configuration = testsupport::shippedConfiguration();
     ASSERT_TRUE(configuration) << configuration.error();
     const int hubPort = freePort(), backendPort = freePort();
     const std::string backend = "http://127.0.0.1:" + std::to_string(backendPort) + "/";

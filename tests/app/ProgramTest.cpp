@@ -21,6 +21,7 @@
 #include "platform/Random.h"
 #include "single/SingleEkrani.h"
 #include "support/TestDriver.h"
+#include "support/ShippedConfiguration.h"
 
 namespace {
 
@@ -159,10 +160,8 @@ TEST(ProgramTest, AHintPathInAWindowShowsWhatHeadlessShows)
 {
     if (const char* shot = std::getenv("TESSARION_HINT_SHOT")) {
         const bool window = std::getenv("TESSARION_HINT_WINDOW") != nullptr;
-        auto configuration = platform::BuildConfiguration::load(
-            fs::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName);
-        ASSERT_TRUE(configuration) << configuration.error();
-        platform::BuildConfiguration::install(std::move(*configuration));
+        const base::Status installed = testsupport::installShippedConfiguration();
+        ASSERT_TRUE(installed) << installed.error();
         Globals::jezik = "EN";
         // The first seed whose first word turns up or down at least once.
         for (unsigned seed = 1; seed < 100; ++seed) {

@@ -4,6 +4,7 @@
 #include "core/Konst.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/ValueEncryptor.h"
+#include "support/ShippedConfiguration.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +32,8 @@ namespace {
 
 void InstallBuildConfiguration()
 {
-    auto konfiguracija = platform::BuildConfiguration::load(
-        std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName);
-    ASSERT_TRUE(konfiguracija) << konfiguracija.error();
-    platform::BuildConfiguration::install(std::move(*konfiguracija));
+    const base::Status installed = testsupport::installShippedConfiguration();
+    ASSERT_TRUE(installed) << installed.error();
 }
 
 // Every economy value is ciphertext of an integer under the build key, so each name reaches its entry.

@@ -20,7 +20,7 @@ tessarion_add_fuzzer(backend_request_fuzzer
   ${backend_dir}/LimitStore.cpp ${backend_dir}/SignatureFailures.cpp
   ${backend_dir}/LoginLimiter.cpp ${backend_dir}/NameKey.cpp ${backend_dir}/SignUpGate.cpp
   ${backend_dir}/PasswordHasher.cpp ${backend_dir}/Period.cpp ${backend_dir}/QueryString.cpp ${backend_dir}/RecentLogins.cpp
-  ${backend_dir}/ReportedWord.cpp ${backend_dir}/Signature.cpp ${backend_dir}/SqliteStorage.cpp ${backend_dir}/Text.cpp
+  ${backend_dir}/ReportedWord.cpp ${backend_dir}/Signature.cpp ${backend_dir}/Schema.cpp ${backend_dir}/SqliteStorage.cpp ${backend_dir}/Text.cpp
   ${common_dir}/Digest.cpp ${common_dir}/Log.cpp ${common_dir}/Metrics.cpp ${common_dir}/RateLimitedLog.cpp
   ${common_dir}/Tickets.cpp)
 target_link_libraries(backend_request_fuzzer PRIVATE SQLite::SQLite3 OpenSSL::Crypto PkgConfig::FUZZ_SODIUM

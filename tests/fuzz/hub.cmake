@@ -22,3 +22,8 @@ tessarion_add_fuzzer(hub_routing_fuzzer
   ${CMAKE_SOURCE_DIR}/src/hub/HubPoruke.cpp)
 target_include_directories(hub_routing_fuzzer PRIVATE ${CMAKE_SOURCE_DIR}/servers/hub)
 target_link_libraries(hub_routing_fuzzer PRIVATE tessarion_base PkgConfig::HUB_FUZZ_SODIUM)
+# The typed readers of the match payloads.
+tessarion_add_fuzzer(hub_payload_fuzzer
+  ${CMAKE_SOURCE_DIR}/tests/hub/HubPorukeFuzzer.cpp
+  ${CMAKE_SOURCE_DIR}/src/hub/HubPoruke.cpp
+  ${CMAKE_SOURCE_DIR}/src/hub/HubPoruke_mec.cpp)

@@ -70,3 +70,72 @@ TEST(HubPoruke, ReadsFieldsByPositionWithoutCountingThem)
     EXPECT_TRUE(HubPoruke::ImaOznakuOkvira("Ana__ENDSUB__"));
     EXPECT_FALSE(HubPoruke::ImaOznakuOkvira("Ana_J2P_"));
 }
+
+TEST(HubPoruke, TypedReadersTakeTheirOwnCodeAndLeaveTheAcknowledgementMarker)
+{
+    const auto start = HubPoruke::CitajStart("Start|b|KUĆA|PROZOR|VRATA|V-2.5");
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->od, "b");
+    EXPECT_EQ(start->rijeci[0], "KUĆA");
+    EXPECT_EQ(start->rijeci[2], "VRATA");
+    EXPECT_EQ(HubPoruke::CitajStart2("Start2|b|ABC|V-1")->slova, "ABC");
+    const auto pog = HubPoruke::CitajPog("Pog|b|5|2|V-9.25");
+    ASSERT_TRUE(pog);
+    EXPECT_EQ(pog->od, "b");
+    EXPECT_EQ(pog->poeni, 5);
+    EXPECT_EQ(pog->rijec, 2);
+    EXPECT_EQ(HubPoruke::CitajPogSve("PogSve|b|-3")->broj, -3) << "the range is the receiver's to judge";
+    EXPECT_EQ(HubPoruke::CitajVrIst("VrIst|b|2|V-1")->broj, 2);
+    EXPECT_EQ(HubPoruke::CitajIzl("Izl|b|T")->razlog, "T");
+    EXPECT_EQ(HubPoruke::CitajIzl("Izl|b")->razlog, "");
+    const auto ime = HubPoruke::CitajIme("Ime|b|Ana|12|x7");
+    ASSERT_TRUE(ime);
+    EXPECT_EQ(ime->ime, "Ana");
+    EXPECT_EQ(ime->level, "12");
+    EXPECT_EQ(ime->slika, 0) << "a picture that is not a number is the empty one";
+    EXPECT_EQ(HubPoruke::CitajIme("Ime|b|Ana|12|7")->slika, 7);
+    const auto par = HubPoruke::CitajMPo("MPo|a|b|r9|17|ff");
+    ASSERT_TRUE(par);
+    EXPECT_EQ(par->idA, "a");
+    EXPECT_EQ(par->idB, "b");
+    EXPECT_EQ(par->soba, "r9");
+    EXPECT_EQ(par->karta, "r9|a|b|17|ff");
+    EXPECT_EQ(HubPoruke::SobaKarte(par->karta), "r9");
+    EXPECT_EQ(HubPoruke::Posiljalac("Tu|b"), "b");
+    EXPECT_EQ(HubPoruke::Posiljalac("Tu"), std::nullopt);
+}
+
+TEST(HubPoruke, TypedReadersGiveNothingForAnotherCodeAMissingFieldOrAWordForANumber)
+{
+    // None of these is whole for any reader: a field short, a word for a number, a code that only begins
+    // like one.
+    const char* pogresni[] = {"Start|b|KUĆA|PROZOR", "Starts|b|A|B|C", "Start2", "Pog|b|5", "Pog|b|5|x",
+        "Pog|b||2", "Pogs|b|5|2", "PogSve|b", "PogSve|b|5s", "VrIst|b|", "VrIst|b| 2", "Izl", "Ime|b|Ana|12",
+        "MPo|a|b|r9|17", "MPo|a|b|r9|17|ff|x", "Start3|b|1|x", "Start6|b|1|2", "", "|"};
+    for (const char* p : pogresni) {
+        EXPECT_FALSE(HubPoruke::CitajStart(p)) << p;
+        EXPECT_FALSE(HubPoruke::CitajStart2(p)) << p;
+        EXPECT_FALSE(HubPoruke::CitajPut(p, 2)) << p;
+        EXPECT_FALSE(HubPoruke::CitajPog(p)) << p;
+        EXPECT_FALSE(HubPoruke::CitajPogSve(p)) << p;
+        EXPECT_FALSE(HubPoruke::CitajVrIst(p)) << p;
+        EXPECT_FALSE(HubPoruke::CitajIzl(p)) << p;
+        EXPECT_FALSE(HubPoruke::CitajIme(p)) << p;
+        EXPECT_FALSE(HubPoruke::CitajMPo(p)) << p;
+    }
+}
+
+TEST(HubPoruke, APathIsReadForTheLengthOfItsWord)
+{
+    const std::string put = HubPoruke::Put(HubPoruke::Start4, "a", {7, 12, 13, 8});
+    EXPECT_EQ(put, "Start4|a|7|12|13|8");
+    EXPECT_EQ(HubPoruke::RijecPuta(put), 2);
+    EXPECT_EQ(HubPoruke::RijecPuta("Start3|a"), 1);
+    EXPECT_EQ(HubPoruke::RijecPuta("Start5|a"), 3);
+    EXPECT_EQ(HubPoruke::RijecPuta("Start2|a"), std::nullopt);
+    EXPECT_EQ(HubPoruke::CitajPut(put + "|V-3", 4), (std::vector<int>{7, 12, 13, 8}));
+    EXPECT_EQ(HubPoruke::CitajPut(put, 3), (std::vector<int>{7, 12, 13})) << "fields after the word's are not read";
+    EXPECT_EQ(HubPoruke::CitajPut(put, 5), std::nullopt) << "a tile short";
+    EXPECT_EQ(HubPoruke::CitajPut("Start4|a|7|x|13|8", 4), std::nullopt);
+    EXPECT_EQ(HubPoruke::CitajPut("Pog|a|7|12|13|8", 4), std::nullopt);
+}

@@ -16,6 +16,7 @@
 #include "single/SingleEkrani.h"
 #include "single/SingleFixture.h"
 #include "support/TestDriver.h"
+#include "support/ShippedConfiguration.h"
 
 #include <gtest/gtest.h>
 
@@ -98,11 +99,8 @@ inline void PostaviIgrace()
 // The build configuration with the hub at 127.0.0.1:port, as --hub sets it.
 inline void InstalirajHub(unsigned short port)
 {
-    auto konfiguracija = platform::BuildConfiguration::load(
-        std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName);
-    ASSERT_TRUE(konfiguracija) << konfiguracija.error();
-    konfiguracija->overrideHub({"127.0.0.1", port}, platform::ValueEncryptor::build());
-    platform::BuildConfiguration::install(std::move(*konfiguracija));
+    const base::Status installed = testsupport::installShippedConfiguration(port);
+    ASSERT_TRUE(installed) << installed.error();
 }
 
 // The match screen on a stepped engine; `ekran` makes its controller (the scripted opponent by default).

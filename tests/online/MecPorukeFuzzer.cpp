@@ -12,6 +12,7 @@
 #include "platform/ValueEncryptor.h"
 #include "single/SingleEkrani.h"
 #include "support/TestDriver.h"
+#include "support/ShippedConfiguration.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -27,8 +28,7 @@ struct Mec1 {
 
     Mec1()
     {
-        auto konfiguracija = platform::BuildConfiguration::load(
-            std::filesystem::path(TESSARION_ASSETS_DIR) / platform::BuildConfiguration::kFileName);
+        auto konfiguracija = testsupport::shippedConfiguration(TESSARION_ASSETS_DIR);
         if (!konfiguracija)
             std::abort();
         platform::BuildConfiguration::install(std::move(*konfiguracija));

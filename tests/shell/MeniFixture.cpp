@@ -8,6 +8,7 @@
 #include "shell/AvatariHolder.h"
 #include "shell/PorukaDijalog.h"
 #include "sound/Zvuk.h"
+#include "support/ShippedConfiguration.h"
 
 #include <cstdlib>
 #include <thread>
@@ -60,11 +61,8 @@ void ResetujGlobals()
 
 void InstalirajKonfiguraciju(unsigned short hubPort)
 {
-    auto konfiguracija = platform::BuildConfiguration::load(
-        std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName);
-    ASSERT_TRUE(konfiguracija) << konfiguracija.error();
-    konfiguracija->overrideHub({"127.0.0.1", hubPort}, platform::ValueEncryptor::build());
-    platform::BuildConfiguration::install(std::move(*konfiguracija));
+    const base::Status installed = testsupport::installShippedConfiguration(hubPort);
+    ASSERT_TRUE(installed) << installed.error();
     Globals::Pokretanje();
 }
 

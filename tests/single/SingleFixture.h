@@ -14,6 +14,7 @@
 #include "single/Single.h"
 #include "single/SingleEkrani.h"
 #include "support/TestDriver.h"
+#include "support/ShippedConfiguration.h"
 
 #include <gtest/gtest.h>
 
@@ -67,12 +68,8 @@ struct ZabiljezeneVeze : IgraVeze {
 // The shipped build configuration, with the hub at 127.0.0.1:hubPort when one is given.
 inline void InstalirajIsporucenuKonfiguraciju(int hubPort = 0)
 {
-    auto konfiguracija = platform::BuildConfiguration::load(
-        std::filesystem::path(std::getenv("TESSARION_ASSETS")) / platform::BuildConfiguration::kFileName);
-    ASSERT_TRUE(konfiguracija) << konfiguracija.error();
-    if (hubPort != 0)
-        konfiguracija->overrideHub({"127.0.0.1", hubPort}, platform::ValueEncryptor::build());
-    platform::BuildConfiguration::install(std::move(*konfiguracija));
+    const base::Status installed = testsupport::installShippedConfiguration(static_cast<unsigned short>(hubPort));
+    ASSERT_TRUE(installed) << installed.error();
 }
 
 inline void InstalirajKonfiguraciju()
