@@ -10,6 +10,13 @@ find_package(OpenSSL REQUIRED COMPONENTS Crypto)  # libcrypto only: hashes, HMAC
 find_package(nlohmann_json REQUIRED)
 find_package(SDL2 REQUIRED CONFIG)
 find_package(SDL2_mixer REQUIRED CONFIG)
+# The libraries are static there, and so are their targets' names: the native names point at them.
+foreach(_tessarion_sdl SDL2_ttf SDL2_image SDL2_mixer)
+  if(NOT TARGET ${_tessarion_sdl}::${_tessarion_sdl})
+    set_target_properties(${_tessarion_sdl}::${_tessarion_sdl}-static PROPERTIES IMPORTED_GLOBAL TRUE)
+    add_library(${_tessarion_sdl}::${_tessarion_sdl} ALIAS ${_tessarion_sdl}::${_tessarion_sdl}-static)
+  endif()
+endforeach()
 
 set(PLATFORM_WEB_LINK_OPTIONS)
 set(_tessarion_web_list ${CMAKE_SOURCE_DIR}/src/platform/web/sources.cmake)

@@ -6,7 +6,7 @@
 #include "webapi/BazaOdgovori.h"
 #include "webapi/KartaHuba.h"
 #include "webapi/Sesija.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
 #include "hub/Prisustvo.h"
@@ -31,7 +31,7 @@ constexpr float razmakZahtjeva = 7200;
 void Main_Menu::PostaviSliku(const std::string& slika)
 {
     if (slika.empty()) return;
-    Globals::igracSlika = slika;
+    stanje().profil.igracSlika = slika;
     slikaBtnSlika->setImage(slika);
 }
 
@@ -48,9 +48,9 @@ void Main_Menu::PokreniCekanje()
 
 void Main_Menu::PovezivanjeNaServere()
 {
-    if (Globals::ulogovan) {
+    if (stanje().profil.ulogovan) {
         // Back from a game, or a new avatar: only the picture changes.
-        if (avatari_) PostaviSliku(avatari_->Slika(Globals::igracSlikaNova));
+        if (avatari_) PostaviSliku(avatari_->Slika(stanje().profil.igracSlikaNova));
         return;
     }
     OmoguciPrijavu(false);
@@ -61,14 +61,14 @@ void Main_Menu::PovezivanjeNaServere()
 bool Main_Menu::OtvoriPrisustvo()
 {
     if (!Prisustvo::Otvori()) return false;
-    Globals::serverPovezan = true;
-    Globals::povezanSever = true;
+    stanje().veza.serverPovezan = true;
+    stanje().veza.povezanSever = true;
     return true;
 }
 
 platform::Routine Main_Menu::VratiPrisustvo()
 {
-    while (Globals::ulogovan && !Globals::serverPovezan) {
+    while (stanje().profil.ulogovan && !stanje().veza.serverPovezan) {
         if (OtvoriPrisustvo()) {
             PokreniTajmere();
             co_return;
@@ -79,48 +79,48 @@ platform::Routine Main_Menu::VratiPrisustvo()
 
 platform::Routine Main_Menu::UlogujSe()
 {
-    const auto zahtjev = baza.posalji(baza.Adrese().getDataNovi(Globals::igracIme, Globals::igracSifra, platform::DeviceId::get()));
+    const auto zahtjev = baza.posalji(baza.Adrese().getDataNovi(stanje().profil.igracIme, stanje().profil.igracSifra, platform::DeviceId::get()));
     co_await *zahtjev;
     const std::string tijelo = zahtjev->odgovor();
     const auto podaci = Profil::CitajPodatke(tijelo);
     // The login holds only with a session and a hub ticket: without them nothing private gets through.
-    if (podaci) co_await baza.OtvoriSesiju(Globals::igracIme, Globals::igracSifra, Globals::automatskoLogovanje);
+    if (podaci) co_await baza.OtvoriSesiju(stanje().profil.igracIme, stanje().profil.igracSifra, stanje().profil.automatskoLogovanje);
     if (podaci && Sesija::Aktivna()) co_await KartaHuba::Preuzmi(baza);
-    if (!podaci || !Sesija::Aktivna() || Globals::hubKarta.empty()) {
+    if (!podaci || !Sesija::Aktivna() || stanje().veza.hubKarta.empty()) {
         Sesija::Zavrsi();
-        Globals::ulogovanBaza = false;
+        stanje().profil.ulogovanBaza = false;
         OmoguciPrijavu(true);
         PrikaziPoruku(Prevod(tijelo == BazaOdgovori::NEMA ? "Log.Osnovni.NemaKorisnika" : zahtjev->kljucGreske()));
         co_return;
     }
     Profil::PostaviIzPrijave(*podaci);
-    if (avatari_) PostaviSliku(avatari_->Slika(Globals::igracSlikaNova));
-    Globals::ulogovanBaza = true;
-    if (!Globals::serverPovezan && !OtvoriPrisustvo()) {
+    if (avatari_) PostaviSliku(avatari_->Slika(stanje().profil.igracSlikaNova));
+    stanje().profil.ulogovanBaza = true;
+    if (!stanje().veza.serverPovezan && !OtvoriPrisustvo()) {
         OmoguciPrijavu(true);
         LogoutClick();
         PrikaziPoruku(Prevod("MP.Greska.Greska"));
     }
-    if (Globals::automatskoLogovanje) Profil::ZapamtiPrijavu();
+    if (stanje().profil.automatskoLogovanje) Profil::ZapamtiPrijavu();
 }
 
 platform::Routine Main_Menu::CekajPovezivanje()
 {
     cekajPovezivanjeAktivno_ = true;
-    while (!(Globals::povezanSever && Globals::ulogovanBaza))
+    while (!(stanje().veza.povezanSever && stanje().profil.ulogovanBaza))
         co_await platform::seconds(0.1);
-    coinsTxt->setText(std::to_string(sifra.DecryptInt(Globals::coins)));
-    imeTxt->setPlainText(Globals::igracIme);
+    coinsTxt->setText(std::to_string(sifra.DecryptInt(stanje().profil.coins)));
+    imeTxt->setPlainText(stanje().profil.igracIme);
     PrikaziNivo();
-    PostaviSliku(Globals::igracSlika);
-    Globals::ulogovan = true;
-    if (Globals::serverPovezan)
+    PostaviSliku(stanje().profil.igracSlika);
+    stanje().profil.ulogovan = true;
+    if (stanje().veza.serverPovezan)
         PokreniTajmere();
     else if (!routineRunning("VratiPrisustvo"))
         startRoutine(VratiPrisustvo(), "VratiPrisustvo");
     const float sada = static_cast<float>(engine().time().realTime());
-    if (!Globals::ulogovanKaoGost && sada - Globals::vrijemeZahtjev > razmakZahtjeva) {
-        Globals::vrijemeZahtjev = sada;
+    if (!stanje().profil.ulogovanKaoGost && sada - stanje().drustvo.vrijemeZahtjev > razmakZahtjeva) {
+        stanje().drustvo.vrijemeZahtjev = sada;
         startRoutine(baza.SkiniZahtjeve(true), "SkiniZahtjeve");
     }
     AzurirajDugmice();
@@ -134,24 +134,24 @@ void Main_Menu::LoginGostClick()
     PokreniCekanje();
     OmoguciPrijavu(false);
     PostaviSliku(praznaProfilSlikaGost);
-    Globals::ulogovanBaza = true;
-    if (!Globals::serverPovezan && !OtvoriPrisustvo()) {
+    stanje().profil.ulogovanBaza = true;
+    if (!stanje().veza.serverPovezan && !OtvoriPrisustvo()) {
         OmoguciPrijavu(true);
         LogoutClick();
         PrikaziPoruku(Prevod("MP.Greska.Greska"));
         return;
     }
     Profil::PostaviGosta();
-    Globals::ulogovanKaoGost = true;
+    stanje().profil.ulogovanKaoGost = true;
 }
 
 void Main_Menu::LogoutClick()
 {
-    Globals::ulogovanBaza = Globals::povezanSever = Globals::ulogovan = Globals::ulogovanKaoGost = false;
-    Globals::igracIme.clear();
-    Globals::igracSifra.clear();
-    Globals::automatskoLogovanje = false;
-    Globals::zahtjevi.clear();
+    stanje().profil.ulogovanBaza = stanje().veza.povezanSever = stanje().profil.ulogovan = stanje().profil.ulogovanKaoGost = false;
+    stanje().profil.igracIme.clear();
+    stanje().profil.igracSifra.clear();
+    stanje().profil.automatskoLogovanje = false;
+    stanje().drustvo.zahtjevi.clear();
     Sesija::Zavrsi();
     Prisustvo::Zatvori();
     RewardedOglas->setActive(false);
@@ -163,12 +163,12 @@ void Main_Menu::LogoutClick()
 void Main_Menu::PrikaziNivo()
 {
     const std::string rijec = Prevod("Stat.Level");
-    levelTxt->setText((rijec.empty() ? std::string() : rijec + " ") + std::to_string(Globals::igracLevel));
+    levelTxt->setText((rijec.empty() ? std::string() : rijec + " ") + std::to_string(stanje().profil.igracLevel));
 }
 
 void Main_Menu::AzurirajDugmice()
 {
-    const bool da = Globals::ulogovan;
+    const bool da = stanje().profil.ulogovan;
     OmoguciPrijavu(!da);
     // Logged in, the two login buttons are gone rather than greyed.
     loginBtn->element().setActive(!da);
@@ -179,7 +179,7 @@ void Main_Menu::AzurirajDugmice()
     coinsOkvir->setActive(da);
     levelOkvir->setActive(da);
     shareButton->element().setActive(da);
-    pozivZaIgruBtn->element().setActive(da && !Globals::ulogovanKaoGost);
+    pozivZaIgruBtn->element().setActive(da && !stanje().profil.ulogovanKaoGost);
     RedDugmadi::Centriraj({&tabelaBtn->element(), &kupiBtn->element(), &pozivZaIgruBtn->element(), &shareButton->element()},
         razmakIkona);
     if (da) {
@@ -209,7 +209,7 @@ void Main_Menu::ZaustaviTajmere()
 
 void Main_Menu::ZahtjevZaBrojIgraca()
 {
-    if (Globals::server) Globals::server->sendData(HubPoruke::ZahtjevBI(Globals::jezik), NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
+    if (stanje().veza.server) stanje().veza.server->sendData(HubPoruke::ZahtjevBI(stanje().tabla.jezik), NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
 }
 
 void Main_Menu::ReceiveData() { prisustvo_.ReceiveData(); }
@@ -224,17 +224,17 @@ void Main_Menu::PrimiBI(const Polja& polja)
         onlineTxt->setText("<color=yellow>" + Prevod("Main.Online") + " " + std::to_string(*uJeziku) + " / </color><color=orange>" +
             std::to_string(*naHubu) + "</color>");
     }
-    if (const auto verzija = base::parseNumber<int>(polja[2])) Globals::verzijaServera = *verzija;
+    if (const auto verzija = base::parseNumber<int>(polja[2])) stanje().veza.verzijaServera = *verzija;
 }
 
 void Main_Menu::PrimiPR(const Polja& polja)
 {
-    Globals::prijateljiOnline.clear();
+    stanje().drustvo.prijateljiOnline.clear();
     if (polja.size() < 2) return;
     std::string_view lista = polja[1];
     for (std::size_t pocetak = 0;;) {
         const std::size_t kraj = lista.find(HubPoruke::razdvajacIds, pocetak);
-        Globals::prijateljiOnline.emplace_back(lista.substr(pocetak, kraj == std::string_view::npos ? lista.npos : kraj - pocetak));
+        stanje().drustvo.prijateljiOnline.emplace_back(lista.substr(pocetak, kraj == std::string_view::npos ? lista.npos : kraj - pocetak));
         if (kraj == std::string_view::npos) break;
         pocetak = kraj + 1;
     }
@@ -250,10 +250,10 @@ void Main_Menu::onPause()
 void Main_Menu::onResume()
 {
     tabela->setActive(false);
-    if (!Globals::serverPovezan && startOK_ && Globals::ulogovan && Prisustvo::Otvori()) {
-        Globals::serverPovezan = true;
+    if (!stanje().veza.serverPovezan && startOK_ && stanje().profil.ulogovan && Prisustvo::Otvori()) {
+        stanje().veza.serverPovezan = true;
         PokreniTajmere();
     }
-    if (startOK_ && Globals::ulogovan) PokreniOglasTajmer();
+    if (startOK_ && stanje().profil.ulogovan) PokreniOglasTajmer();
     Baneri::PrikaziMainMenu();
 }

@@ -2,10 +2,11 @@
 #include "shell/Profil.h"
 
 #include "base/ParseNumber.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Iskustvo.h"
 #include "core/KljuceviPrefs.h"
 #include "core/Konst.h"
+#include "core/Pojacanja.h"
 #include "core/ZasticeneVrijednosti.h"
 #include "hub/HubPoruke.h"
 #include "platform/Preferences.h"
@@ -55,21 +56,21 @@ std::optional<std::array<int, 8>> Profil::CitajPodatke(std::string_view tijelo)
 void Profil::UcitajZapamcenuPrijavu()
 {
     platform::Preferences& p = platform::Preferences::shared();
-    Globals::automatskoLogovanje = p.getInt(K::automatskoLogovanje, 0) == 1;
-    if (!Globals::automatskoLogovanje) return;
-    Globals::igracIme = p.hasKey(K::IgracIme) ? ProvjeriIme(p.getString(K::IgracIme, "")) : std::string();
-    Globals::igracID = Globals::igracIme;
-    Globals::igracSifra.clear();
+    stanje().profil.automatskoLogovanje = p.getInt(K::automatskoLogovanje, 0) == 1;
+    if (!stanje().profil.automatskoLogovanje) return;
+    stanje().profil.igracIme = p.hasKey(K::IgracIme) ? ProvjeriIme(p.getString(K::IgracIme, "")) : std::string();
+    stanje().profil.igracID = stanje().profil.igracIme;
+    stanje().profil.igracSifra.clear();
     // A damaged value decrypts to "" (the login then answers for a wrong password).
-    if (p.hasKey(K::IgracSifra)) Globals::igracSifra = platform::ValueEncryptor::build().DecryptString(p.getString(K::IgracSifra, ""));
+    if (p.hasKey(K::IgracSifra)) stanje().profil.igracSifra = platform::ValueEncryptor::build().DecryptString(p.getString(K::IgracSifra, ""));
     Sesija::Ucitaj();
 }
 
 void Profil::ZapamtiPrijavu()
 {
     platform::Preferences& p = platform::Preferences::shared();
-    p.setString(K::IgracIme, Globals::igracIme);
-    p.setString(K::IgracSifra, platform::ValueEncryptor::build().EncryptString(Globals::igracSifra));
+    p.setString(K::IgracIme, stanje().profil.igracIme);
+    p.setString(K::IgracSifra, platform::ValueEncryptor::build().EncryptString(stanje().profil.igracSifra));
     p.setInt(K::automatskoLogovanje, 1);
     p.save();
 }
@@ -86,25 +87,22 @@ void Profil::ZaboraviPrijavu()
 void Profil::PostaviIzPrijave(const std::array<int, 8>& podaci)
 {
     const ZasticeneVrijednosti sifra;
-    Globals::coins = sifra.EncryptInt(podaci[0]);
-    Globals::stanjeBomba = sifra.EncryptInt(podaci[1]);
-    Globals::stanjeLed = sifra.EncryptInt(podaci[2]);
-    Globals::stanjeZemljotres = sifra.EncryptInt(podaci[3]);
-    Globals::stanjePomoc = sifra.EncryptInt(podaci[4]);
-    Globals::igracLevel = podaci[5];
-    Globals::igracXP = podaci[6];
-    Globals::igracSlikaNova = podaci[7];
+    StanjeProfila& profil = stanje().profil;
+    profil.coins = sifra.EncryptInt(podaci[0]);
+    // The stocks follow the coins in the order of `pojacanja`.
+    for (std::size_t i = 0; i < pojacanja.size(); ++i) profil.*pojacanja[i].stanje = sifra.EncryptInt(podaci[1 + i]);
+    profil.igracLevel = podaci[5];
+    profil.igracXP = podaci[6];
+    profil.igracSlikaNova = podaci[7];
     Iskustvo::OdrediXP();
 }
 
 void Profil::PostaviGosta()
 {
-    Globals::igracLevel = 1;
-    Globals::igracXP = 0;
-    Globals::igracXPSledeciNivo = 0;
-    Globals::coins = Konst::gostBrojCoins();
-    Globals::stanjeBomba = Konst::gostBrojBombi();
-    Globals::stanjeLed = Konst::gostBrojLed();
-    Globals::stanjeZemljotres = Konst::gostBrojZemljotres();
-    Globals::stanjePomoc = Konst::gostBrojPomoc();
+    StanjeProfila& profil = stanje().profil;
+    profil.igracLevel = 1;
+    profil.igracXP = 0;
+    profil.igracXPSledeciNivo = 0;
+    profil.coins = Konst::gostBrojCoins();
+    for (const OpisPojacanja& p : pojacanja) profil.*p.stanje = Konst::gostBroj(p.vrsta);
 }

@@ -18,7 +18,7 @@ public:
     // nothing when the body is anything else (other field counts, letters, blanks).
     static std::optional<std::array<int, 8>> CitajPodatke(std::string_view tijelo);
 
-    // Reads Globals.automatskoLogovanje and, when it is on, the remembered name (cleaned), the password
+    // Reads stanje().profil.automatskoLogovanje and, when it is on, the remembered name (cleaned), the password
     // (decrypted; a damaged value gives "") and the saved session.
     static void UcitajZapamcenuPrijavu();
     // Remembers the name and the ciphered password of this login, with automatskoLogovanje on.

@@ -1,7 +1,7 @@
 // The board screens' shared start.
 #include "single/PocetakTable.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Igra.h"
 #include "core/Poeni.h"
 #include "localization/Jezik.h"
@@ -19,7 +19,7 @@ void PocetakTable::Pocni(const Ekran& ekran)
     IgraVeze& veze = ekran.veze;
     veze.Pocni({.vlasnik = &ekran.vlasnik, .pozivZaIgruEkran = ekran.pozivZaIgruEkran, .pozivZaPrijateljstvo = ekran.pozivZaPrijateljstvo});
     Jezik::PostaviAkoNema(ekran.vlasnik.engine().resources());
-    if (Globals::ulogovan && !Globals::ulogovanKaoGost)
+    if (stanje().profil.ulogovan && !stanje().profil.ulogovanKaoGost)
         ekran.pregledMeca.prijavi = [&veze](const std::string& rijec, RazlogPrijave razlog) { veze.PrijaviRijec(rijec, razlog); };
     ekran.igra.Zvuk.Play = &Zvuk::Play;
     ekran.igra.Zvuk.Stop = &Zvuk::Stop;

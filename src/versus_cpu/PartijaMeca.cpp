@@ -1,7 +1,7 @@
 // The match core as the computer sees it.
 #include "versus_cpu/PartijaMeca.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Utf8.h"
 #include "online/Mec.h"
 
@@ -11,8 +11,8 @@ namespace {
 
 const std::string& Rijec(int n)
 {
-    return n == 1 ? Globals::rijec1 : n == 2 ? Globals::rijec2
-                                             : Globals::rijec3;
+    return n == 1 ? stanje().tabla.rijec1 : n == 2 ? stanje().tabla.rijec2
+                                                   : stanje().tabla.rijec3;
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/ImenaEkrana.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/Random.h"
@@ -162,7 +162,7 @@ TEST(ProgramTest, AHintPathInAWindowShowsWhatHeadlessShows)
         const bool window = std::getenv("TESSARION_HINT_WINDOW") != nullptr;
         const base::Status installed = testsupport::installShippedConfiguration();
         ASSERT_TRUE(installed) << installed.error();
-        Globals::jezik = "EN";
+        stanje().tabla.jezik = "EN";
         // The first seed whose first word turns up or down at least once.
         for (unsigned seed = 1; seed < 100; ++seed) {
             platform::TestDriver d({.display = window ? platform::DisplayMode::Window : platform::DisplayMode::Offscreen,
@@ -172,7 +172,7 @@ TEST(ProgramTest, AHintPathInAWindowShowsWhatHeadlessShows)
             SingleEkrani::RegistrujSingle(d.engine());
             ASSERT_TRUE(d.load(ImenaEkrana::Single).ok());
             d.step();
-            const std::vector<int>& put = Globals::putRijeci1;
+            const std::vector<int>& put = stanje().tabla.putRijeci1;
             bool okomito = false;
             for (size_t i = 1; i < put.size(); ++i) okomito = okomito || std::abs(put[i] - put[i - 1]) == 5;
             if (!okomito) continue;

@@ -22,43 +22,43 @@ protected:
     void SetUp() override
     {
         MecEkran::SetUp();
-        NoobHubSlanje::poruke.clear();
-        NoobHubSlanje::poslatePoruke.clear();
-        NoobHubSlanje::primljeneUnikatnePoruke.clear();
+        stanje().veza.poruke.clear();
+        stanje().veza.poslatePoruke.clear();
+        stanje().veza.primljeneUnikatnePoruke.clear();
         InstalirajHub(hub.port());
 
         NoobHubSlanje::MozeSlati(d.engine()).provjeraInterneta = [] { return ProvjeraInterneta::Gotova("<html>schema.org/WebPage"); };
         // The room the hub would have handed out, with its match ticket; the screen's player proves its id
         // with a hub ticket, as after a login.
-        Globals::hubKarta = hubtest::hubTicket(Globals::igracID);
-        Globals::kartaMeca = hubtest::matchTicket(kSoba, Globals::igracID, Globals::igracSuparnikID);
-        Globals::server2 = std::make_shared<NoobHub>();
-        ASSERT_TRUE(Globals::server2->setupSocket());
-        Globals::server2->subscribe(HubPoruke::KanalMeca(kSoba, Globals::igracID, Globals::kartaMeca));
-        Globals::server2Povezan = true;
+        stanje().veza.hubKarta = hubtest::hubTicket(stanje().profil.igracID);
+        stanje().mec.kartaMeca = hubtest::matchTicket(kSoba, stanje().profil.igracID, stanje().mec.igracSuparnikID);
+        stanje().veza.server2 = std::make_shared<NoobHub>();
+        ASSERT_TRUE(stanje().veza.server2->setupSocket());
+        stanje().veza.server2->subscribe(HubPoruke::KanalMeca(kSoba, stanje().profil.igracID, stanje().mec.kartaMeca));
+        stanje().veza.server2Povezan = true;
         // The peer is a raw hub connection: a NoobHub of its own would share the process-wide lists of
         // received payloads with the screen's client.
         peer = std::make_unique<hubtest::HubTestClient>(hub.port());
-        ASSERT_TRUE(peer->subscribe(HubPoruke::KanalMeca(kSoba, Globals::igracSuparnikID, Globals::kartaMeca)));
-        Globals::server2->send(HubPoruke::ZahtjevBI("EN"));
+        ASSERT_TRUE(peer->subscribe(HubPoruke::KanalMeca(kSoba, stanje().mec.igracSuparnikID, stanje().mec.kartaMeca)));
+        stanje().veza.server2->send(HubPoruke::ZahtjevBI("EN"));
         bool odgovor = false;
         const auto rok = std::chrono::steady_clock::now() + std::chrono::seconds(3);
         while (!odgovor && std::chrono::steady_clock::now() < rok) {
-            Globals::server2->receiveData();
-            for (const std::string& p : Globals::server2->poruke)
+            stanje().veza.server2->receiveData();
+            for (const std::string& p : stanje().veza.server2->poruke)
                 odgovor = odgovor || HubPoruke::Kod(p) == HubPoruke::BI;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_TRUE(odgovor) << "the hub took the screen's subscription";
-        Globals::server2->poruke.clear();
+        stanje().veza.server2->poruke.clear();
     }
 
     void TearDown() override
     {
-        Globals::hubKarta.clear();
-        Globals::kartaMeca.clear();
-        Globals::server2.reset();
-        Globals::server2Povezan = false;
+        stanje().veza.hubKarta.clear();
+        stanje().mec.kartaMeca.clear();
+        stanje().veza.server2.reset();
+        stanje().veza.server2Povezan = false;
     }
 
     std::unique_ptr<Protivnik> NapraviProtivnika() override
@@ -90,7 +90,7 @@ protected:
         if (!peer || !peer->connected())
             return;
         for (std::string& p : peer->drainQuiet(std::chrono::milliseconds(1))) {
-            if (HubPoruke::Polje(p, 1) != Globals::igracID)
+            if (HubPoruke::Polje(p, 1) != stanje().profil.igracID)
                 continue;
             if (HubPoruke::SaPotvrdom(p))
                 peer->publish(HubPoruke::Potvrda(p));
