@@ -82,15 +82,6 @@ constexpr auto find_if(Range&& range, Predicate predicate, Projection projection
     return at;
 }
 
-template <class Range, class Predicate, class Projection = compat_identity>
-constexpr std::ptrdiff_t count_if(Range&& range, Predicate predicate, Projection projection = {})
-{
-    std::ptrdiff_t count = 0;
-    for (auto&& element : range)
-        if (std::invoke(predicate, std::invoke(projection, element))) ++count;
-    return count;
-}
-
 template <class Range, class Value, class Projection = compat_identity>
 constexpr auto find(Range&& range, const Value& value, Projection projection = {})
 {
