@@ -7,34 +7,27 @@
 #if defined(__cplusplus) && defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <type_traits>
 #include <utility>
 
+#include "ShortestFloat.h"
+
 namespace std {
 
 template <class To, class From>
-    requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
-constexpr To bit_cast(const From& from) noexcept
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>) constexpr To bit_cast(const From& from) noexcept
 {
     return __builtin_bit_cast(To, from);
 }
 
-// The shortest text that reads back as the same float (what to_chars without a format gives): the fewest
-// significant digits that round-trip, in printf's %g form.
+// to_chars of a float without a format (ShortestFloat.h).
 inline to_chars_result to_chars(char* first, char* last, float value)
 {
-    char text[32];
-    int length = 0;
-    for (int digits = 1; digits <= 9; ++digits) {
-        length = std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-        if (std::strtof(text, nullptr) == value) break;
-    }
-    if (length < 0 || length > last - first) return {last, errc::value_too_large};
-    return {std::copy(text, text + length, first), errc{}};
+    const std::string text = webcompat::shortestFloat(value);
+    if (static_cast<std::ptrdiff_t>(text.size()) > last - first) return {last, errc::value_too_large};
+    return {std::copy(text.begin(), text.end(), first), errc{}};
 }
 
 }  // namespace std
@@ -72,6 +65,15 @@ constexpr bool none_of(Range&& range, Predicate predicate, Projection projection
 }
 
 template <class Range, class Predicate, class Projection = compat_identity>
+constexpr auto count_if(Range&& range, Predicate predicate, Projection projection = {})
+{
+    std::ptrdiff_t count = 0;
+    for (auto&& element : range)
+        if (std::invoke(predicate, std::invoke(projection, element))) ++count;
+    return count;
+}
+
+template <class Range, class Predicate, class Projection = compat_identity>
 constexpr auto find_if(Range&& range, Predicate predicate, Projection projection = {})
 {
     auto at = std::begin(range);
@@ -83,7 +85,8 @@ constexpr auto find_if(Range&& range, Predicate predicate, Projection projection
 template <class Range, class Value, class Projection = compat_identity>
 constexpr auto find(Range&& range, const Value& value, Projection projection = {})
 {
-    return find_if(std::forward<Range>(range), [&value](const auto& element) { return element == value; },
+    return find_if(
+        std::forward<Range>(range), [&value](const auto& element) { return element == value; },
         std::move(projection));
 }
 
