@@ -45,6 +45,20 @@ inline constexpr std::array<StockColumn, 4> stockColumns{{
     {&Counters::hints, "hints", "p"},
 }};
 
+// The counters from values stored in this order: coins, the stocks of stockColumns, level, xp; value(i)
+// reads the i-th.
+template <class Value>
+Counters countersInStoredOrder(Value value)
+{
+    Counters c;
+    int i = 0;
+    c.coins = value(i++);
+    for (const StockColumn& stock : stockColumns) c.*stock.field = value(i++);
+    c.level = value(i++);
+    c.xp = value(i++);
+    return c;
+}
+
 // What a new account starts with unless the operator says otherwise (tessarion-backend --start-coins and
 // the like): the guests' stock of the game's build configuration (assets/config/README.md), so that a
 // player who signs up has what a guest has.
