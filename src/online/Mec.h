@@ -229,7 +229,8 @@ private:
     platform::Routine IstekloVrijeme();
     void PokreniVezu();
     void ZaustaviVezu();
-    std::string& Stanje(Smetnja smetnja);
+    // The player's stock (ciphertext) of the attack.
+    std::string& Zaliha(Smetnja smetnja);
 
     ZapisRunde zapis_;
     std::vector<ZapisRunde> runde_;

@@ -7,7 +7,7 @@
 #include "platform/Label.h"
 #include "sound/Zvuk.h"
 
-std::string& Mec::Stanje(Smetnja smetnja) { return stanje().profil.*opis(PojacanjeSmetnje(smetnja)).stanje; }
+std::string& Mec::Zaliha(Smetnja smetnja) { return stanje().profil.*opis(PojacanjeSmetnje(smetnja)).stanje; }
 
 void Mec::ProvjeriStanjeDugmica()
 {
@@ -32,11 +32,11 @@ void Mec::Ispali(Smetnja smetnja)
     // One attack per round: the blocker covers the buttons until the next round.
     if (blokirajSmetnje->active())
         return;
-    if (sifra.DecryptInt(Stanje(smetnja)) <= 0) {
+    if (sifra.DecryptInt(Zaliha(smetnja)) <= 0) {
         PonudiProdavnicu();
         return;
     }
-    sifra.Promijeni(Stanje(smetnja), -1);
+    sifra.Promijeni(Zaliha(smetnja), -1);
     veze_->PosaljiData();
     protivnik_->Napad(smetnja);
     blokirajSmetnje->setActive(true);

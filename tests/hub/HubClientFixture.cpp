@@ -101,9 +101,7 @@ std::string frame(std::string_view payload)
 
 SteppedSending::SteppedSending()
 {
-    stanje().veza.poruke.clear();
-    stanje().veza.poslatePoruke.clear();
-    stanje().veza.primljeneUnikatnePoruke.clear();
+    stanje().veza.reset();
     platform::EngineOptions options;
     options.frameMode = platform::FrameMode::Stepped;
     options.display = platform::DisplayMode::None;
@@ -123,9 +121,7 @@ SteppedSending::SteppedSending()
 SteppedSending::~SteppedSending()
 {
     engine_.reset();
-    stanje().veza.poruke.clear();
-    stanje().veza.poslatePoruke.clear();
-    stanje().veza.primljeneUnikatnePoruke.clear();
+    stanje().veza.reset();
 }
 
 void SteppedSending::step(int n)

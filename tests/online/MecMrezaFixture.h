@@ -22,9 +22,6 @@ protected:
     void SetUp() override
     {
         MecEkran::SetUp();
-        stanje().veza.poruke.clear();
-        stanje().veza.poslatePoruke.clear();
-        stanje().veza.primljeneUnikatnePoruke.clear();
         InstalirajHub(hub.port());
 
         NoobHubSlanje::MozeSlati(d.engine()).provjeraInterneta = [] { return ProvjeraInterneta::Gotova("<html>schema.org/WebPage"); };

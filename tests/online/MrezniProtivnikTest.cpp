@@ -5,6 +5,7 @@
 
 #include "core/DugmeClass.h"
 #include "core/Utf8.h"
+#include "localization/Jezik.h"
 #include "platform/Label.h"
 
 #include <sstream>
@@ -113,7 +114,9 @@ TEST_F(MecMreza, WhatArrivedShowsInTheNextFrameAndAMoveLeavesInTheFrameItIsMade)
 TEST_F(MecMreza, OtherSideTakesTheGeneratorsBoardAndWords)
 {
     stanje().mec.igracStrana = false;
-    // The generator's board, drawn here with the same word lists.
+    // The generator's board, drawn here with the same word lists and alphabet (the screen sets the alphabet
+    // only once it loads).
+    stanje().tabla.alfabet = *Jezik::Alfabet("EN");
     Util generator;
     ASSERT_TRUE(generator.Ucitavanje(d.engine().resources()));
     std::string r1, r2, r3;

@@ -29,7 +29,6 @@ protected:
         Ucitaj();
         veze.Pocni({.vlasnik = &s(), .pozivZaIgruEkran = &d.element("pozivZaIgruEkran"), .pozivZaPrijateljstvo = &d.element("pozivZaPrijateljstvo")});
         stanje().profil.igracID = "42";
-        stanje().drustvo.pozivZaIgru.clear();
         stanje().veza.server = std::make_shared<NoobHub>();  // never connected: only the entries below arrive
         stanje().veza.serverPovezan = true;
     }
