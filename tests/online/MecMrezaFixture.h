@@ -84,6 +84,22 @@ protected:
         return uslov();
     }
 
+    // Waits up to 2 s until the screen's match connection holds a payload of code `kod` from the opponent,
+    // read off the socket but not applied: the next frame applies it.
+    bool StigloNaVezu(std::string_view kod)
+    {
+        const auto rok = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        for (;;) {
+            Globals::server2->receiveData();
+            for (const std::string& p : Globals::server2->poruke)
+                if (HubPoruke::Kod(p) == kod && HubPoruke::Posiljalac(p) == Globals::igracSuparnikID)
+                    return true;
+            if (std::chrono::steady_clock::now() > rok)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
     // What the screen sent since the last read; its acknowledged payloads are acknowledged as a client does.
     void PrimiPeer()
     {
