@@ -10,12 +10,16 @@
 //   subscribe  C connections subscribe to the presence channel at once, as guests and as registered
 //           players presenting hub tickets (signed with --secret-file), in alternating rounds: subscriptions
 //           per second of each and their ratio
+// --transport ws speaks to the hub's --ws-port (given as --port): the same frames, one binary WebSocket
+// message each, masked as a browser masks them.
 // --publish-port puts the publisher on another node than the subscribers (a cluster's cross-node path).
 #include "PubSubWire.h"
 
 #include "common/Asio.h"
 #include "common/SecretFile.h"
 #include "common/Tickets.h"
+
+#include <boost/beast/websocket/stream.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -61,6 +65,7 @@ struct Options {
     int players = 0;         // pr attack: presence connections that make the answer long
     std::string secretFile;  // subscribe: the hub's secret, to sign the tickets
     int rounds = 5;          // subscribe: rounds of each kind
+    bool webSocket = false;  // the hub over WebSocket (fanout, latency, idle)
 };
 
 [[noreturn]] void fail(const std::string& why)
@@ -113,6 +118,8 @@ Options parse(int argc, char** argv)
             o.secretFile = value;
         else if (key == "--rounds")
             o.rounds = std::stoi(value);
+        else if (key == "--transport")
+            o.webSocket = value == "ws";
         else if (key == "--ports")
             for (std::size_t start = 0; start < value.size();) {
                 std::size_t end = std::min(value.find(',', start), value.size());
@@ -126,6 +133,8 @@ Options parse(int argc, char** argv)
         fail("--port is required");
     if (o.publishPort == 0)
         o.publishPort = o.port;
+    if (o.webSocket && o.peer != Peer::Hub)
+        fail("--transport ws is the hub's");
     return o;
 }
 
@@ -165,14 +174,41 @@ std::int64_t nowNanos()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
-// One connection whose incoming stream is read on an io_context thread.
+// What a client sends for one frame: the frame itself, or over WebSocket one binary message (FIN) with
+// the frame masked under a fixed key (the hub unmasks whatever the key).
+std::string outgoing(const Options& o, std::string frame)
+{
+    if (!o.webSocket)
+        return frame;
+    std::string message(1, '\x82');
+    const std::size_t size = frame.size();
+    if (size < 126) {
+        message += static_cast<char>(0x80 | size);
+    } else if (size < 65536) {
+        message += static_cast<char>(0x80 | 126);
+        for (int shift = 8; shift >= 0; shift -= 8)
+            message += static_cast<char>((size >> shift) & 0xff);
+    } else {
+        message += static_cast<char>(0x80 | 127);
+        for (int shift = 56; shift >= 0; shift -= 8)
+            message += static_cast<char>((size >> shift) & 0xff);
+    }
+    const unsigned char key[4] = {0x37, 0xfa, 0x21, 0x3d};
+    message.append(reinterpret_cast<const char*>(key), 4);
+    for (std::size_t i = 0; i < size; ++i)
+        frame[i] = static_cast<char>(frame[i] ^ key[i % 4]);
+    return message + frame;
+}
+
+// One connection whose incoming stream is read on an io_context thread. Over WebSocket only the reads go
+// through Beast (on the reader thread); what is sent is written on the socket as ready-made messages.
 struct Connection {
     Connection(boost::asio::io_context& io, Peer peer) : socket(io),
                                                          cutter(peer) {}
 
     void readLoop()
     {
-        socket.async_read_some(boost::asio::buffer(buffer), [this](const boost::system::error_code& error, std::size_t n) {
+        auto onRead = [this](const boost::system::error_code& error, std::size_t n) {
             if (error)
                 return;
             cutter.feed(
@@ -188,10 +224,15 @@ struct Connection {
                 },
                 [this] { others.fetch_add(1, std::memory_order_relaxed); });
             readLoop();
-        });
+        };
+        if (webSocket)
+            webSocket->async_read_some(boost::asio::buffer(buffer), onRead);
+        else
+            socket.async_read_some(boost::asio::buffer(buffer), onRead);
     }
 
     boost::asio::ip::tcp::socket socket;
+    std::unique_ptr<boost::beast::websocket::stream<boost::asio::ip::tcp::socket&>> webSocket;
     MessageCutter cutter;
     std::array<char, 64 * 1024> buffer{};
     std::atomic<long> delivered{0};
@@ -252,6 +293,13 @@ std::unique_ptr<Connection> openConnection(boost::asio::io_context& io, const Op
     c->socket.set_option(boost::asio::ip::tcp::no_delay(true));
     bool subscribes = role == Role::Subscriber || o.peer == Peer::Hub;
     std::string hello = wire.hello() + (subscribes ? wire.subscribe(id) : std::string()) + wire.ping();
+    if (o.webSocket) {
+        c->webSocket = std::make_unique<boost::beast::websocket::stream<boost::asio::ip::tcp::socket&>>(c->socket);
+        c->webSocket->handshake("127.0.0.1", "/", error);
+        if (error)
+            fail("WebSocket handshake: " + error.message());
+        hello = outgoing(o, hello);
+    }
     boost::asio::write(c->socket, boost::asio::buffer(hello));
     return c;
 }
@@ -295,7 +343,7 @@ struct Publisher {
         std::string prefix = wire.payloadPrefix("p");
         std::string payload = prefix;
         payload.resize(std::max<std::size_t>(o.size, prefix.size()), 'x');
-        frame = wire.publish(payload);
+        frame = outgoing(o, wire.publish(payload));
         reopen();
     }
     void reopen()
@@ -406,9 +454,9 @@ void fanout(const Options& o)
     double deliveries = static_cast<double>(messages) * o.subscribers;
 
     // Server processor time per message delivered to a subscriber (0 without --server-pid).
-    std::printf("peer=%s mode=fanout subscribers=%d size=%d messages=%ld seconds=%.4f publish_rate=%.0f "
+    std::printf("peer=%s transport=%s mode=fanout subscribers=%d size=%d messages=%ld seconds=%.4f publish_rate=%.0f "
                 "delivered_rate=%.0f publisher_reopened=%ld server_cpu_ns_per_delivery=%.0f\n",
-        peerName(o.peer), o.subscribers, o.size, messages, elapsed, messages / elapsed, deliveries / elapsed,
+        peerName(o.peer), o.webSocket ? "ws" : "tcp", o.subscribers, o.size, messages, elapsed, messages / elapsed, deliveries / elapsed,
         publisher.reopened, cpu * 1e9 / deliveries);
 }
 
@@ -604,7 +652,7 @@ void latency(const Options& o)
         10, "subscriptions");
     if (o.publishPort != o.port) {
         // A cluster joins the subscriber's channel asynchronously: wait until a payload crosses.
-        std::string probe = wire.publish(prefix + std::to_string(nowNanos()) + "|");
+        std::string probe = outgoing(o, wire.publish(prefix + std::to_string(nowNanos()) + "|"));
         waitFor([&] {
             boost::asio::write(pub->socket, boost::asio::buffer(probe));
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -625,7 +673,7 @@ void latency(const Options& o)
         next += interval;
         std::string payload = prefix + std::to_string(nowNanos()) + "|";
         payload.resize(std::max<std::size_t>(o.size, payload.size()), 'x');
-        std::string frame = wire.publish(payload);
+        std::string frame = outgoing(o, wire.publish(payload));
         boost::system::error_code error;
         boost::asio::write(pub->socket, boost::asio::buffer(frame), error);
         if (error)
@@ -648,9 +696,9 @@ void latency(const Options& o)
         std::size_t i = std::min(samples.size() - 1, static_cast<std::size_t>(q * static_cast<double>(samples.size())));
         return static_cast<double>(samples[i]) / 1000.0;
     };
-    std::printf("peer=%s mode=latency rate=%d size=%d sent=%ld samples=%zu p50_us=%.1f p99_us=%.1f p999_us=%.1f "
+    std::printf("peer=%s transport=%s mode=latency rate=%d size=%d sent=%ld samples=%zu p50_us=%.1f p99_us=%.1f p999_us=%.1f "
                 "max_us=%.1f server_cpu_pct=%.0f server_rss_kib=%ld\n",
-        peerName(o.peer), o.rate, o.size, total, samples.size(), at(0.5), at(0.99), at(0.999),
+        peerName(o.peer), o.webSocket ? "ws" : "tcp", o.rate, o.size, total, samples.size(), at(0.5), at(0.99), at(0.999),
         static_cast<double>(samples.back()) / 1000.0, cpu, rss);
 }
 
@@ -693,9 +741,9 @@ void idle(const Options& o)
     long after = readings.back();
     readers.stop();
     double perConnection = static_cast<double>(after - before) * 1024.0 / o.connections;
-    std::printf("peer=%s mode=idle connections=%d rss_before_kib=%ld rss_after_kib=%ld first_reading_kib=%ld "
+    std::printf("peer=%s transport=%s mode=idle connections=%d rss_before_kib=%ld rss_after_kib=%ld first_reading_kib=%ld "
                 "settle_seconds=%.0f bytes_per_connection=%.0f\n",
-        peerName(o.peer), o.connections, before, after, readings.front(), settleSeconds, perConnection);
+        peerName(o.peer), o.webSocket ? "ws" : "tcp", o.connections, before, after, readings.front(), settleSeconds, perConnection);
 }
 
 void pairs(const Options& o)

@@ -62,7 +62,8 @@ start_hub() {
   hub_port=
   # Until the log names the port (a line read while being written may not name it yet), or the hub exits.
   for _ in $(seq 600); do
-    hub_port=$(sed -nE 's/.*listening on [^ ]*:([0-9]+) \(.*/\1/p' "$work/$name.log" 2>/dev/null | head -n1)
+    # (The log may not exist yet: under pipefail a failing sed would end the script.)
+    hub_port=$(sed -nE 's/.*listening on [^ ]*:([0-9]+) \(.*/\1/p' "$work/$name.log" 2>/dev/null | head -n1 || true)
     [ -n "$hub_port" ] && break
     kill -0 "$hub_pid" 2>/dev/null || { sleep 0.1; break; }
     sleep 0.05

@@ -7,6 +7,7 @@
 // Usage: online_reconnect_bench [--samples N]   (TESSARION_BIN names the folder of tessarion-hub)
 #include "HubTestSupport.h"
 
+#include "core/ProvjeraInterneta.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
 #include "hub/NoobHubSlanje.h"

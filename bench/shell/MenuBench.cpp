@@ -6,7 +6,7 @@
 #include "core/Globals.h"
 #include "core/ImenaEkrana.h"
 #include "core/KljuceviPrefs.h"
-#include "backend/BazaUrl.h"
+#include "webapi/BazaUrl.h"
 #include "hub/NoobHubSlanje.h"
 #include "platform/BlockingHttpClient.h"
 #include "platform/BuildConfiguration.h"

@@ -18,7 +18,7 @@
 #include "platform/Random.h"
 #include "single/AutoIgrac.h"
 #include "single/Single.h"
-#include "backend/DrustvoEkrani.h"
+#include "social/DrustvoEkrani.h"
 #include "shell/ShellEkrani.h"
 #include "single/SingleEkrani.h"
 

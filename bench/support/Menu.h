@@ -4,6 +4,7 @@
 
 #include "app/ScreenCatalog.h"
 #include "core/Globals.h"
+#include "core/ProvjeraInterneta.h"
 #include "core/ImenaEkrana.h"
 #include "core/KljuceviPrefs.h"
 #include "hub/NoobHubSlanje.h"

@@ -38,6 +38,7 @@ HubServer::HubServer(boost::asio::io_context& io, Options options)
     : io_(io),
       options_(std::move(options)),
       acceptor_(io),
+      webSocketAcceptor_(io),
       sweepTimer_(io),
       acceptRetry_(io),
       resumeTimer_(io),
@@ -55,35 +56,59 @@ boost::system::error_code HubServer::start()
     boost::asio::ip::address address = boost::asio::ip::make_address(options_.bind, error);
     if (error)
         return error;
-    boost::asio::ip::tcp::endpoint endpoint(address, static_cast<unsigned short>(options_.port));
-    acceptor_.open(endpoint.protocol(), error);
-    if (!error)
-        acceptor_.set_option(boost::asio::ip::tcp::acceptor::reuse_address(true), error);
-    if (!error)
-        acceptor_.bind(endpoint, error);
-    if (!error)
-        acceptor_.listen(boost::asio::socket_base::max_listen_connections, error);
-    if (error) {
+    if ((error = listen(acceptor_, address, options_.port)))
+        return error;
+    if (options_.webSocketPort >= 0 && (error = listen(webSocketAcceptor_, address, options_.webSocketPort))) {
         boost::system::error_code ignored;
         acceptor_.close(ignored);
         return error;
     }
+    options_.webSocket.deadline = options_.frameTimeout;
     Log::info("listening on " + options_.bind + ":" + std::to_string(port()) + " (max " +
         std::to_string(options_.maxClients) + " clients, idle limit " +
         std::to_string(options_.idleTimeout.count()) + " ms)");
+    if (webSocketAcceptor_.is_open())
+        Log::info("WebSocket port " + options_.bind + ":" + std::to_string(webSocketPort()));
     if (options_.cluster) {
         cluster_ = std::make_unique<Cluster>(io_, hub_, *options_.cluster);
         cluster_->start();
     }
-    accept();
+    accept(false);
+    if (webSocketAcceptor_.is_open())
+        accept(true);
     scheduleSweep();
     return {};
+}
+
+boost::system::error_code HubServer::listen(boost::asio::ip::tcp::acceptor& acceptor,
+    const boost::asio::ip::address& address, int port)
+{
+    boost::system::error_code error;
+    boost::asio::ip::tcp::endpoint endpoint(address, static_cast<unsigned short>(port));
+    acceptor.open(endpoint.protocol(), error);
+    if (!error)
+        acceptor.set_option(boost::asio::ip::tcp::acceptor::reuse_address(true), error);
+    if (!error)
+        acceptor.bind(endpoint, error);
+    if (!error)
+        acceptor.listen(boost::asio::socket_base::max_listen_connections, error);
+    if (error) {
+        boost::system::error_code ignored;
+        acceptor.close(ignored);
+    }
+    return error;
 }
 
 unsigned short HubServer::port() const
 {
     boost::system::error_code error;
     return acceptor_.local_endpoint(error).port();
+}
+
+unsigned short HubServer::webSocketPort() const
+{
+    boost::system::error_code error;
+    return webSocketAcceptor_.is_open() ? webSocketAcceptor_.local_endpoint(error).port() : 0;
 }
 
 void HubServer::stop()
@@ -94,6 +119,7 @@ void HubServer::stop()
     Log::info("shutting down (" + std::to_string(sessions_.size()) + " clients)");
     boost::system::error_code ignored;
     acceptor_.close(ignored);
+    webSocketAcceptor_.close(ignored);
     sweepTimer_.cancel();
     acceptRetry_.cancel();
     resumeTimer_.cancel();
@@ -101,6 +127,9 @@ void HubServer::stop()
     for (auto& reading : readingHeaders_)
         reading.second->cancel();
     readingHeaders_.clear();
+    for (auto& handshake : handshakes_)
+        handshake.second->cancel();
+    handshakes_.clear();
     if (cluster_)
         cluster_->stop();
     std::vector<std::shared_ptr<Session>> all;
@@ -111,14 +140,15 @@ void HubServer::stop()
         session->close("shutdown");
 }
 
-void HubServer::accept()
+void HubServer::accept(bool webSocket)
 {
-    acceptor_.async_accept([this](const boost::system::error_code& error, boost::asio::ip::tcp::socket socket) {
-        onAccepted(error, std::move(socket));
-    });
+    (webSocket ? webSocketAcceptor_ : acceptor_)
+        .async_accept([this, webSocket](const boost::system::error_code& error, boost::asio::ip::tcp::socket socket) {
+            onAccepted(error, std::move(socket), webSocket);
+        });
 }
 
-void HubServer::onAccepted(const boost::system::error_code& error, boost::asio::ip::tcp::socket socket)
+void HubServer::onAccepted(const boost::system::error_code& error, boost::asio::ip::tcp::socket socket, bool webSocket)
 {
     if (stopped_ || error == boost::asio::error::operation_aborted)
         return;
@@ -126,41 +156,61 @@ void HubServer::onAccepted(const boost::system::error_code& error, boost::asio::
         // Typically out of file descriptors: wait a little instead of spinning.
         Log::warn("accept failed: " + error.message());
         acceptRetry_.expires_after(std::chrono::milliseconds(100));
-        acceptRetry_.async_wait([this](const boost::system::error_code& waitError) {
+        acceptRetry_.async_wait([this, webSocket](const boost::system::error_code& waitError) {
             if (!waitError && !stopped_)
-                accept();
+                accept(webSocket);
         });
         return;
     }
     boost::system::error_code ignored;
     const boost::asio::ip::tcp::endpoint peer = socket.remote_endpoint(ignored);
-    if (!options_.proxyProtocol) {
-        admit(std::move(socket), peer);
+    if (!(webSocket ? options_.webSocketProxyProtocol : options_.proxyProtocol)) {
+        proceed(std::move(socket), peer, webSocket);
     } else {
         // The client is known once the proxy's header has come; until then the connection counts nowhere.
+        const std::uint64_t key = nextPending_++;
         auto reader = ProxyHeaderReader::start(std::move(socket), options_.frameTimeout,
-            [this, peer](boost::asio::ip::tcp::socket socket, std::optional<boost::asio::ip::tcp::endpoint> client,
-                std::string_view why) {
-                readingHeaders_.erase(peer);
-                if (client) return admit(std::move(socket), *client);
+            [this, peer, key, webSocket](boost::asio::ip::tcp::socket socket,
+                std::optional<boost::asio::ip::tcp::endpoint> client, std::string_view why) {
+                readingHeaders_.erase(key);
+                if (client) return proceed(std::move(socket), *client, webSocket);
                 refuse(socket, peer, why);
             });
-        readingHeaders_.emplace(peer, std::move(reader));
+        readingHeaders_.emplace(key, std::move(reader));
     }
-    accept();
+    accept(webSocket);
 }
 
-void HubServer::admit(boost::asio::ip::tcp::socket socket, const boost::asio::ip::tcp::endpoint& client)
+void HubServer::proceed(boost::asio::ip::tcp::socket socket, const boost::asio::ip::tcp::endpoint& client,
+    bool webSocket)
+{
+    if (!webSocket)
+        return admit(std::move(socket), client, Session::Transport::Tcp);
+    const std::uint64_t key = nextPending_++;
+    auto handshake = WebSocketHandshake::start(std::move(socket), client, options_.webSocket,
+        [this, client, key](WebSocketStream stream, std::optional<boost::asio::ip::tcp::endpoint> from,
+            std::string_view why) {
+            handshakes_.erase(key);
+            if (from) return admit(std::move(stream.next_layer()), *from, Session::Transport::WebSocket);
+            refuse(stream.next_layer(), client, why);
+        });
+    handshakes_.emplace(key, std::move(handshake));
+}
+
+void HubServer::admit(boost::asio::ip::tcp::socket socket, const boost::asio::ip::tcp::endpoint& client,
+    Session::Transport transport)
 {
     std::string address = client.address().to_string();
     auto fromAddress = perAddress_.find(address);
     if (sessions_.size() >= static_cast<std::size_t>(options_.maxClients)) {
-        refuse(socket, client, "max clients reached (" + std::to_string(sessions_.size()) + ")");
+        refuse(socket, client,
+            "max clients reached (" + std::to_string(sessions_.size()) + ")");
     } else if (fromAddress != perAddress_.end() && fromAddress->second >= options_.maxPerAddress) {
-        refuse(socket, client, "max connections per address reached (" + std::to_string(fromAddress->second) + ")");
+        refuse(socket, client,
+            "max connections per address reached (" + std::to_string(fromAddress->second) + ")");
     } else {
         ClientId id = nextId_++;
-        auto session = std::make_shared<Session>(*this, std::move(socket), id, options_.session, client);
+        auto session = std::make_shared<Session>(*this, std::move(socket), id, options_.session, client, transport);
         sessions_.emplace(id, session);
         ++perAddress_[address];
         hub_.connect(id, *session);
@@ -171,7 +221,8 @@ void HubServer::admit(boost::asio::ip::tcp::socket socket, const boost::asio::ip
     }
 }
 
-void HubServer::refuse(boost::asio::ip::tcp::socket& socket, const boost::asio::ip::tcp::endpoint& remote, std::string_view why)
+void HubServer::refuse(boost::asio::ip::tcp::socket& socket, const boost::asio::ip::tcp::endpoint& remote,
+    std::string_view why)
 {
     boost::system::error_code ignored;
     // Counted by the reason without its figure, so that a summary adds up one kind of refusal.

@@ -8,6 +8,7 @@
 #include "OutputPool.h"
 #include "ProxyHeaderReader.h"
 #include "Session.h"
+#include "WebSocketHandshake.h"
 
 #include "common/Asio.h"
 
@@ -49,6 +50,13 @@ public:
         // Every connection begins with a PROXY protocol header (a load balancer's): the client it names is
         // the connection's address, for the per-address limit and the logs.
         bool proxyProtocol = false;
+        // A second port for the same service over WebSocket (binary messages carrying the same frames):
+        // -1 none, 0 any free one (see webSocketPort()). Its handshake must end within frameTimeout.
+        int webSocketPort = -1;
+        // The WebSocket port's own proxying: a PROXY header before the handshake, and the origins and
+        // trusted proxies of the handshake (its deadline is set from frameTimeout).
+        bool webSocketProxyProtocol = false;
+        WebSocketHandshake::Options webSocket;
         // Set: this hub is a node of a cluster joined through Redis.
         std::optional<Cluster::Options> cluster;
     };
@@ -57,8 +65,9 @@ public:
 
     // Binds and listens, then starts accepting and the idle sweep. Returns the failure, if any.
     boost::system::error_code start();
-    // The port actually listened on.
+    // The ports actually listened on (0: no WebSocket port).
     unsigned short port() const;
+    unsigned short webSocketPort() const;
     // Stops accepting and closes every connection; io_context::run() then returns once handlers drain.
     void stop();
 
@@ -88,10 +97,16 @@ public:
     void inputResumed() { --continuing_; }
 
 private:
-    void accept();
-    void onAccepted(const boost::system::error_code& error, boost::asio::ip::tcp::socket socket);
+    // Opens, binds and listens on one of the ports.
+    boost::system::error_code listen(boost::asio::ip::tcp::acceptor& acceptor, const boost::asio::ip::address& address,
+        int port);
+    void accept(bool webSocket);
+    void onAccepted(const boost::system::error_code& error, boost::asio::ip::tcp::socket socket, bool webSocket);
+    // After the PROXY header, if any: serves a TCP connection, or takes a WebSocket one through its upgrade.
+    void proceed(boost::asio::ip::tcp::socket socket, const boost::asio::ip::tcp::endpoint& client, bool webSocket);
     // Serves a connection from client, or refuses it at the connection limits.
-    void admit(boost::asio::ip::tcp::socket socket, const boost::asio::ip::tcp::endpoint& client);
+    void admit(boost::asio::ip::tcp::socket socket, const boost::asio::ip::tcp::endpoint& client,
+        Session::Transport transport);
     void scheduleSweep();
     void sweepIdle();
     // Closes the socket at once and logs why it was not served.
@@ -110,6 +125,7 @@ private:
     boost::asio::io_context& io_;
     Options options_;
     boost::asio::ip::tcp::acceptor acceptor_;
+    boost::asio::ip::tcp::acceptor webSocketAcceptor_;
     boost::asio::steady_timer sweepTimer_;
     boost::asio::steady_timer acceptRetry_;
     boost::asio::steady_timer resumeTimer_;
@@ -118,8 +134,10 @@ private:
     std::unique_ptr<Cluster> cluster_;
     std::unordered_map<ClientId, std::shared_ptr<Session>> sessions_;
     std::unordered_map<std::string, int> perAddress_;
-    // Connections whose PROXY header is still coming, by the proxy's end of them.
-    std::map<boost::asio::ip::tcp::endpoint, std::shared_ptr<ProxyHeaderReader>> readingHeaders_;
+    // Connections whose PROXY header or WebSocket upgrade is still coming; they count nowhere yet.
+    std::unordered_map<std::uint64_t, std::shared_ptr<ProxyHeaderReader>> readingHeaders_;
+    std::unordered_map<std::uint64_t, std::shared_ptr<WebSocketHandshake>> handshakes_;
+    std::uint64_t nextPending_ = 0;
     ClientId nextId_ = 1;
     std::vector<std::shared_ptr<Session>> toFlush_;
     std::deque<std::shared_ptr<Session>> toClose_;

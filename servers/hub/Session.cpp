@@ -26,10 +26,11 @@ constexpr std::size_t urgentOutput = 256 * 1024;
 }  // namespace
 
 Session::Session(HubServer& server, boost::asio::ip::tcp::socket socket, ClientId id, Limits limits,
-    const boost::asio::ip::tcp::endpoint& client)
+    const boost::asio::ip::tcp::endpoint& client, Transport transport)
     : server_(server),
       limits_(limits),
       socket_(std::move(socket)),
+      webSocket_(transport == Transport::WebSocket ? std::make_unique<WebSocketFrames>() : nullptr),
       id_(id),
       peer_(client.address().to_string() + ":" + std::to_string(client.port())),
       address_(client.address().to_string())
@@ -82,12 +83,40 @@ void Session::onReadable(const boost::system::error_code& error)
             close("read error");
             return;
         }
+        std::optional<std::string_view> stream = unwrap(std::span<char>(scratch.data(), n));
         // Read again even after a short read: what arrived while this one was relayed then goes out in the
         // same flush pass, in fewer and larger writes, at the cost of a read that finds nothing.
-        if (!take(std::string_view(scratch.data(), n)))
+        if (!stream || !take(*stream))
             return;
     }
     waitForInput();
+}
+
+std::optional<std::string_view> Session::unwrap(std::span<char> read)
+{
+    if (!webSocket_)
+        return std::string_view(read.data(), read.size());
+    WebSocketFrames::Decoded decoded = webSocket_->decode(read);
+    switch (decoded.error) {
+        case WebSocketFrames::Error::None:
+            break;
+        case WebSocketFrames::Error::TextMessage:
+            close("text message");
+            return std::nullopt;
+        case WebSocketFrames::Error::ProtocolError:
+            close("WebSocket protocol error");
+            return std::nullopt;
+        case WebSocketFrames::Error::MessageTooLong:
+            close("message too long");
+            return std::nullopt;
+        case WebSocketFrames::Error::ClosedByPeer:
+            close("closed by peer");
+            return std::nullopt;
+    }
+    // A ping's answer.
+    if (webSocket_->controlWaiting())
+        queued();
+    return std::string_view(read.data(), decoded.bytes);
 }
 
 bool Session::take(std::string_view bytes)
@@ -224,7 +253,7 @@ void Session::queued()
 void Session::flush()
 {
     flushQueued_ = false;
-    if (!closed_ && !waitingToWrite_ && first_ < out_.size())
+    if (!closed_ && !waitingToWrite_ && (first_ < out_.size() || (webSocket_ && webSocket_->controlWaiting())))
         writeOut();
 }
 
@@ -233,17 +262,28 @@ void Session::writeOut()
     // Written at once from the flush pass on the non-blocking socket: the memory is free again before the
     // next frame is relayed, rather than held until a completion handler runs.
     constexpr std::size_t maxPieces = 256;
-    while (first_ < out_.size()) {
-        std::array<iovec, maxPieces> pieces;
+    for (;;) {
+        std::array<iovec, maxPieces + 1> pieces;
         std::size_t count = 0;
         std::size_t total = 0;
-        for (std::size_t i = first_; i < out_.size() && count < maxPieces; ++i, ++count) {
+        // Over WebSocket: control frames and the next message's header first, and no more of the output
+        // than the message being written holds.
+        const std::string_view prefix = webSocket_ ? webSocket_->prefix(pending_) : std::string_view();
+        std::size_t room = webSocket_ ? webSocket_->messageLeft() : pending_;
+        if (!prefix.empty())
+            pieces[count++] = iovec{const_cast<char*>(prefix.data()), prefix.size()};
+        for (std::size_t i = first_; i < out_.size() && count < pieces.size() && room > 0; ++i, ++count) {
             std::string_view bytes = out_[i].bytes();
             if (i == first_)
                 bytes.remove_prefix(sentOfFirst_);
+            bytes = bytes.substr(0, room);
             pieces[count] = iovec{const_cast<char*>(bytes.data()), bytes.size()};
             total += bytes.size();
+            room -= bytes.size();
         }
+        if (count == 0)
+            break;
+        total += prefix.size();
         msghdr message{};
         message.msg_iov = pieces.data();
         message.msg_iovlen = count;
@@ -254,8 +294,16 @@ void Session::writeOut()
             close("write error");
             return;
         }
-        if (sent > 0)
-            consume(static_cast<std::size_t>(sent));
+        if (sent > 0) {
+            std::size_t data = static_cast<std::size_t>(sent);
+            if (webSocket_) {
+                const std::size_t ofPrefix = std::min(data, prefix.size());
+                data -= ofPrefix;
+                webSocket_->written(ofPrefix, data);
+            }
+            if (data > 0)
+                consume(data);
+        }
         if (sent < 0 || static_cast<std::size_t>(sent) < total) {
             // The kernel's buffer is full: the rest goes when the peer has read some.
             waitingToWrite_ = true;

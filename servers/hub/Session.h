@@ -5,12 +5,14 @@
 #include "Hub.h"
 #include "KeepAlive.h"
 #include "OutputPool.h"
+#include "WebSocketFrames.h"
 
 #include "common/Asio.h"
 
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,9 +41,12 @@ public:
         int kernelReceiveBuffer = 64 * 1024;
     };
 
+    enum class Transport { Tcp,
+        WebSocket };  // the stream in binary WebSocket messages, after the upgrade
+
     // client: the connection's peer, or the client a proxy's header named.
     Session(HubServer& server, boost::asio::ip::tcp::socket socket, ClientId id, Limits limits,
-        const boost::asio::ip::tcp::endpoint& client);
+        const boost::asio::ip::tcp::endpoint& client, Transport transport = Transport::Tcp);
 
     // Turns keep-alive on and starts waiting for input. The session keeps itself alive through its pending
     // operations.
@@ -93,6 +98,9 @@ private:
     // Parses bytes (empty: what a pause left in the parser) into the routing. False when the session closed
     // or paused its reading, or left the rest for its next turn.
     bool take(std::string_view bytes);
+    // Turns what was read into the hub's stream: all of it over TCP, what the frames carry over WebSocket.
+    // Empty when the session closed.
+    std::optional<std::string_view> unwrap(std::span<char> read);
     // Goes on with what the parser holds, then waits for input again.
     void goOn();
     // Updates the activity times after a read that did (or did not) complete a frame.
@@ -124,6 +132,8 @@ private:
     std::size_t sentOfFirst_ = 0;
 
     boost::asio::ip::tcp::socket socket_;
+    // Set for a WebSocket connection.
+    std::unique_ptr<WebSocketFrames> webSocket_;
     ClientId id_;
     Clock::time_point windowStart_ = Clock::now();
     Clock::time_point turnEnds_;

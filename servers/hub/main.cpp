@@ -54,6 +54,23 @@ std::optional<hubserver::Cluster::Options> clusterOptions(std::string_view redis
     return cluster;
 }
 
+std::vector<std::string> commaSeparated(std::string_view text)
+{
+    std::vector<std::string> items;
+    while (!text.empty()) {
+        std::size_t comma = text.find(',');
+        std::string_view item = text.substr(0, comma);
+        while (!item.empty() && item.front() == ' ')
+            item.remove_prefix(1);
+        while (!item.empty() && item.back() == ' ')
+            item.remove_suffix(1);
+        if (!item.empty())
+            items.emplace_back(item);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    }
+    return items;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -67,7 +84,7 @@ int main(int argc, char** argv)
     int keepAliveInterval = static_cast<int>(options.keepAlive.interval.count());
 
     servers::FlagParser flags("tessarion-hub",
-        "Real-time message hub: channels, presence answers and matchmaking over TCP.");
+        "Real-time message hub: channels, presence answers and matchmaking over TCP and WebSocket.");
     flags.addString("bind", &options.bind, "address to listen on");
     flags.addInt("port", &options.port, "TCP port (0 picks a free one; the log names it)", 0, 65535);
     flags.addInt("version", &options.announcedVersion, "game version announced in \"BI\" answers", 0, 1000000);
@@ -79,6 +96,17 @@ int main(int argc, char** argv)
         "loopback port for the Prometheus metrics (GET http://127.0.0.1:PORT/metrics); 0: none", 0, 65535);
     flags.addSwitch("proxy-protocol", &options.proxyProtocol,
         "every connection begins with a PROXY protocol header (nginx's proxy_protocol); its client address counts");
+    flags.addInt("ws-port", &options.webSocketPort,
+        "port for the same service over WebSocket (binary messages, same frames); 0 picks a free one, -1: none", -1,
+        65535);
+    flags.addSwitch("ws-proxy-protocol", &options.webSocketProxyProtocol,
+        "every WebSocket connection begins with a PROXY protocol header; its client address counts");
+    std::string wsOrigins;
+    flags.addString("ws-origins", &wsOrigins,
+        "comma-separated origins allowed to open WebSocket connections (https://example.org); empty: any");
+    std::string wsTrustedProxies;
+    flags.addString("ws-trusted-proxies", &wsTrustedProxies,
+        "comma-separated proxy addresses whose X-Forwarded-For names a WebSocket client (its last address)");
     flags.addDouble("idle-timeout", &idleSeconds,
         "seconds without a complete frame before a connection that never subscribed is closed", 0.1, 86400);
     flags.addDouble("frame-timeout", &frameSeconds, "seconds within which a frame that has begun must end", 0.1,
@@ -153,6 +181,15 @@ int main(int argc, char** argv)
         }
         cluster->redisSecurity = redisSecurity;
         options.cluster = cluster;
+    }
+    options.webSocket.allowedOrigins = commaSeparated(wsOrigins);
+    for (const std::string& proxy : commaSeparated(wsTrustedProxies)) {
+        boost::system::error_code error;
+        options.webSocket.trustedProxies.push_back(boost::asio::ip::make_address(proxy, error));
+        if (error) {
+            std::cerr << "--ws-trusted-proxies: " << proxy << " is not an IP address\n";
+            return 2;
+        }
     }
     options.idleTimeout = std::chrono::milliseconds(std::llround(idleSeconds * 1000));
     options.frameTimeout = std::chrono::milliseconds(std::llround(frameSeconds * 1000));

@@ -1,7 +1,7 @@
 // The flag table: to add a flag, add a field to Flags and one row here.
 #include "app/Flags.h"
+#include "base/ParseNumber.h"
 
-#include <charconv>
 #include <functional>
 #include <string_view>
 
@@ -9,16 +9,6 @@ namespace app {
 namespace {
 
 using base::Error;
-
-// Parses a whole decimal number, or nothing.
-template <class T>
-std::optional<T> number(std::string_view text)
-{
-    T value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 // 1 to 12 letters A-Z (either case): what the demo player can type on the English keyboard.
 bool keyboardLetters(std::string_view text)
@@ -49,7 +39,7 @@ const std::vector<FlagRow>& table()
             }},
         {"--frames", "N", "quit after N frames",
             [](Flags& f, std::string_view v) -> std::optional<std::string> {
-                auto n = number<std::int64_t>(v);
+                auto n = base::parseNumber<std::int64_t>(v);
                 if (!n || *n <= 0) return "needs a positive whole number";
                 f.frames = *n;
                 return std::nullopt;
@@ -63,8 +53,8 @@ const std::vector<FlagRow>& table()
             [](Flags& f, std::string_view v) -> std::optional<std::string> {
                 const size_t x = v.find('x');
                 if (x == std::string_view::npos) return "needs WIDTHxHEIGHT, e.g. 1080x1920";
-                auto w = number<int>(v.substr(0, x));
-                auto h = number<int>(v.substr(x + 1));
+                auto w = base::parseNumber<int>(v.substr(0, x));
+                auto h = base::parseNumber<int>(v.substr(x + 1));
                 if (!w || !h || *w < 16 || *h < 16 || *w > 8192 || *h > 8192) return "needs WIDTHxHEIGHT between 16 and 8192";
                 f.width = *w;
                 f.height = *h;
@@ -82,7 +72,7 @@ const std::vector<FlagRow>& table()
             }},
         {"--seed", "N", "seed the random numbers, for repeatable runs",
             [](Flags& f, std::string_view v) -> std::optional<std::string> {
-                auto n = number<std::uint64_t>(v);
+                auto n = base::parseNumber<std::uint64_t>(v);
                 if (!n) return "needs a whole number";
                 f.seed = *n;
                 return std::nullopt;
@@ -131,7 +121,7 @@ const std::vector<FlagRow>& table()
                     return std::nullopt;
                 }
                 if (v.starts_with("cpu:")) {
-                    auto n = number<int>(v.substr(4));
+                    auto n = base::parseNumber<int>(v.substr(4));
                     if (!n || *n < 1 || *n > 5) return "needs a strength from 1 to 5 after cpu:";
                     f.autoplayCpu = *n;
                     return std::nullopt;
@@ -143,7 +133,7 @@ const std::vector<FlagRow>& table()
             "the demo player of online matches presses Rematch on the match-end panel of its first N matches (0 to 100) "
             "instead of leaving",
             [](Flags& f, std::string_view v) -> std::optional<std::string> {
-                auto n = number<int>(v);
+                auto n = base::parseNumber<int>(v);
                 if (!n || *n < 0 || *n > 100) return "needs a whole number from 0 to 100";
                 f.autoplayRematch = *n;
                 return std::nullopt;
@@ -165,7 +155,7 @@ const std::vector<FlagRow>& table()
             "the game's clocks, and its frames, run N times (1 to 8) as fast as the wall clock (tests play matches "
             "faster; every player of a match needs the same N)",
             [](Flags& f, std::string_view v) -> std::optional<std::string> {
-                auto n = number<int>(v);
+                auto n = base::parseNumber<int>(v);
                 if (!n || *n < 1 || *n > 8) return "needs a whole number from 1 to 8";
                 f.clockRate = *n;
                 return std::nullopt;
@@ -174,7 +164,7 @@ const std::vector<FlagRow>& table()
             "backend writes that failed are resent after waits that double up to S seconds (1 to 60, default 60; tests "
             "shorten it)",
             [](Flags& f, std::string_view v) -> std::optional<std::string> {
-                auto n = number<int>(v);
+                auto n = base::parseNumber<int>(v);
                 if (!n || *n < 1 || *n > 60) return "needs a whole number from 1 to 60";
                 f.outboxWaitCap = *n;
                 return std::nullopt;

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "backend/KartaHuba.h"
-#include "backend/OutboxPogon.h"
+#include "webapi/KartaHuba.h"
+#include "webapi/OutboxPogon.h"
 #include "core/Globals.h"
 #include "core/KljuceviPrefs.h"
 #include "hub/NoobHub.h"

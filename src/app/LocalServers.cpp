@@ -13,6 +13,7 @@
 #include "platform/SecureRandom.h"
 #include "platform/TcpClient.h"
 #include "platform/ValueEncryptor.h"
+#include "base/ParseNumber.h"
 
 namespace app {
 namespace {
@@ -31,11 +32,9 @@ std::optional<Address> httpAddress(const std::string& url)
     const std::string authority = rest.substr(0, rest.find('/'));
     const std::size_t colon = authority.rfind(':');
     if (colon == std::string::npos) return Address{authority, 80};
-    try {
-        return Address{authority.substr(0, colon), std::stoi(authority.substr(colon + 1))};
-    } catch (...) {
-        return std::nullopt;
-    }
+    const std::optional<int> port = base::parseNumber<int>(std::string_view(authority).substr(colon + 1));
+    if (!port) return std::nullopt;
+    return Address{authority.substr(0, colon), *port};
 }
 
 // Waits up to 10 s for the started program to listen; fails when it ends first or never listens.

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <random>
 
-#include "backend/DrustvoEkrani.h"
+#include "social/DrustvoEkrani.h"
 #include "core/ImenaEkrana.h"
 #include "online/AutoIgracOnline.h"
 #include "online/AutoIgracPrijatelj.h"

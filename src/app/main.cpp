@@ -12,7 +12,7 @@
 #include "app/GameServices.h"
 #include "app/LocalServers.h"
 #include "app/ScreenCatalog.h"
-#include "backend/Outbox.h"
+#include "webapi/Outbox.h"
 #include "platform/Audio.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/DataFolder.h"
@@ -24,6 +24,11 @@
 #include "platform/ValueEncryptor.h"
 #include "sound/Zvuk.h"
 #include "platform/Log.h"
+
+#if defined(__EMSCRIPTEN__) && __has_include("app/PageProbeWeb.h")
+#include "app/PageProbeWeb.h"
+#define TESSARION_PAGE_PROBE 1
+#endif
 
 namespace {
 
@@ -63,6 +68,9 @@ int main(int argc, char** argv)
     auto created = platform::Engine::create(options);
     if (!created) return fail(created.error());
     platform::Engine& engine = **created;
+#ifdef TESSARION_PAGE_PROBE
+    app::exposePageProbe(engine);  // the browser tests' questions (tests/web/README.md)
+#endif
 
     if (flags->seed) platform::Random::shared().seed(*flags->seed);
     auto configuration = platform::BuildConfiguration::load(*assets / platform::BuildConfiguration::kFileName);
@@ -105,25 +113,30 @@ int main(int argc, char** argv)
     if (base::Status s = engine.loadScreenNow(first); !s) engine.stopWithError(s.error());
 
     platform::QuitSignal::install();
-    for (std::int64_t frame = 0; !engine.quitting() && (flags->frames == 0 || frame < flags->frames); ++frame) {
-        engine.pollEvents();  // window events into the input queue
+    std::int64_t frame = 0;
+    // After each frame (Engine::step: window events, input, updates, timers, routines, drawing, a screen
+    // change, then showing it and, on the desktop, waiting for the next): whether another one runs.
+    auto afterStep = [&]() -> bool {
         if (platform::QuitSignal::received()) engine.quit();
-        engine.frame();                      // input, updates, timers, routines, drawing, a screen change
         platform::Audio::shared().update();  // the sound device once it has opened
-        engine.present();                    // shows the frame and waits for the next one (in a window)
         if (frame == 0 && flags->firstFrameTime) {
             const auto now = std::chrono::steady_clock::now().time_since_epoch();
             std::printf("first frame shown at %.3f ms\n", std::chrono::duration<double, std::milli>(now).count());
             std::fflush(stdout);
         }
-    }
-    // A match in progress tells the opponent the player left; the hub connections close after what they
-    // still have to write.
-    engine.endApplication();
-    // A save fired in the last frames still goes out: up to two seconds for requests in flight.
-    platform::HttpClient::shared().finishInFlight(std::chrono::seconds(2));
-    if (!engine.fatalError().empty()) return fail(engine.fatalError());
-    if (!flags->screenshot.empty())
-        if (base::Status s = engine.saveScreenshot(flags->screenshot); !s) return fail(s.error());
-    return 0;
+        ++frame;
+        return !engine.quitting() && (flags->frames == 0 || frame < flags->frames);
+    };
+    auto finish = [&]() -> int {
+        // A match in progress tells the opponent the player left; the hub connections close after what they
+        // still have to write.
+        engine.endApplication();
+        // A save fired in the last frames still goes out: up to two seconds for requests in flight.
+        platform::HttpClient::shared().finishInFlight(std::chrono::seconds(2));
+        if (!engine.fatalError().empty()) return fail(engine.fatalError());
+        if (!flags->screenshot.empty())
+            if (base::Status s = engine.saveScreenshot(flags->screenshot); !s) return fail(s.error());
+        return 0;
+    };
+    return engine.runFrames(afterStep, finish);
 }

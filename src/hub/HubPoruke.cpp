@@ -1,7 +1,6 @@
 // Builders and readers of hub payloads and channel texts.
 #include "hub/HubPoruke.h"
-
-#include <charconv>
+#include "base/ParseNumber.h"
 
 std::string HubPoruke::Spoji(std::initializer_list<std::string_view> polja)
 {
@@ -190,13 +189,8 @@ std::string_view HubPoruke::Kod(std::string_view poruka)
 std::optional<int> HubPoruke::PoljeBroj(std::string_view poruka, std::size_t i)
 {
     std::optional<std::string_view> polje = Polje(poruka, i);
-    if (!polje || polje->empty())
-        return std::nullopt;
-    int broj = 0;
-    auto [kraj, ec] = std::from_chars(polje->data(), polje->data() + polje->size(), broj);
-    if (ec != std::errc{} || kraj != polje->data() + polje->size())
-        return std::nullopt;
-    return broj;
+    if (!polje) return std::nullopt;
+    return base::parseNumber<int>(*polje);
 }
 
 std::string_view HubPoruke::ImeKanala(std::string_view kanal)

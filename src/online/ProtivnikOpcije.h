@@ -3,7 +3,7 @@
 // card opens it (wired by the opponent through the hub, so only a match against a player has it).
 #pragma once
 
-#include "backend/Baza.h"
+#include "webapi/Baza.h"
 #include "platform/Component.h"
 #include "platform/Routine.h"
 

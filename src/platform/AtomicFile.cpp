@@ -1,6 +1,8 @@
 // Crash-safe whole-file writes: temporary file, fsync, rename, fsync of the folder.
 #include "platform/AtomicFile.h"
 
+#include "platform/StorageSync.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -68,6 +70,7 @@ base::Status AtomicFile::write(const std::filesystem::path& file, std::string_vi
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    StorageSync::written(file);
     return base::Status::success();
 }
 

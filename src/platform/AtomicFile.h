@@ -14,7 +14,8 @@ class AtomicFile {
 public:
     // Replaces `file` with `content` so that a crash or power loss at any moment leaves either the old or
     // the new file: the bytes go to a fresh temporary file in the same folder, which is flushed to disk and
-    // renamed over `file`; then the folder itself is flushed. Creates missing parent folders.
+    // renamed over `file`; then the folder itself is flushed (in the browser, the folder is then copied to
+    // the browser's database: StorageSync). Creates missing parent folders.
     // On failure the error is a one-line description (the old file stays).
     static base::Status write(const std::filesystem::path& file, std::string_view content);
 

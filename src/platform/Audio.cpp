@@ -14,6 +14,7 @@
 #include "base/Verify.h"
 #include "platform/Mixer.h"
 #include "platform/Log.h"
+#include "platform/Threads.h"
 
 namespace platform {
 
@@ -150,7 +151,7 @@ Audio::Audio(std::filesystem::path assetsFolder, Mode mode) : resources_(std::mo
 {
     if (mode == Mode::Silent || !Device::startSubsystem()) return;
     if (mode == Mode::DeviceSoon) {
-        opening_ = std::async(std::launch::async, &Device::openDevice);
+        opening_ = std::async(kBackground, &Device::openDevice);
         return;
     }
     device_ = Device::finish(Device::openDevice());
@@ -166,7 +167,8 @@ Audio::~Audio()
 
 void Audio::update()
 {
-    if (!opening_.valid() || opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    // Without threads the opening was deferred to here: it runs now, in the first frame.
+    if (!opening_.valid() || opening_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return;
     device_ = Device::finish(opening_.get());
     subsystemLeftStarted_ = !device_;
     if (!device_) return;

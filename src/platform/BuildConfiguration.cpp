@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <cassert>
-#include <charconv>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "platform/AtomicFile.h"
 #include "platform/ValueEncryptor.h"
 #include "base/Verify.h"
+#include "base/ParseNumber.h"
 
 namespace platform {
 namespace {
@@ -161,13 +161,9 @@ std::optional<HubAddress> BuildConfiguration::parseHubAddress(std::string_view t
     } else if (host.find(':') != std::string_view::npos) {
         return std::nullopt;  // an IPv6 address needs its brackets
     }
-    int port = 0;
-    const auto [end, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
-    if (host.empty() || portText.empty() || ec != std::errc() || end != portText.data() + portText.size() || port < 1 ||
-        port > 65535) {
-        return std::nullopt;
-    }
-    return HubAddress{std::string(host), port, transport};
+    const std::optional<int> port = base::parseNumber<int>(portText);
+    if (host.empty() || !port || *port < 1 || *port > 65535) return std::nullopt;
+    return HubAddress{std::string(host), *port, transport};
 }
 
 std::string BuildConfiguration::storeLink() const { return "market://details?id=" + plain("packageId"); }

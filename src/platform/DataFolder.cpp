@@ -1,8 +1,7 @@
-// Resolves the player's data folder from the flag and the XDG environment.
+// The player's data folder of this run: the flag, or the platform's place.
 #include "platform/DataFolder.h"
 
 #include <cassert>
-#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -25,13 +24,7 @@ const std::filesystem::path& DataFolder::current()
 
 std::filesystem::path DataFolder::resolve(const std::string& dataDirFlag)
 {
-    if (!dataDirFlag.empty()) return dataDirFlag;
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
-    if (xdg != nullptr && xdg[0] == '/') return std::filesystem::path(xdg) / "tessarion";
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] != '\0') return std::filesystem::path(home) / ".local" / "share" / "tessarion";
-    return "tessarion-data";
+    return dataDirFlag.empty() ? standard() : std::filesystem::path(dataDirFlag);
 }
 
 }  // namespace platform

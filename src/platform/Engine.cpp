@@ -18,6 +18,7 @@
 #include "platform/PointerHandler.h"
 #include "platform/SdlBackend.h"
 #include "platform/SdlPainter.h"
+#include "platform/WindowHost.h"
 #include "base/Verify.h"
 
 namespace platform {
@@ -52,6 +53,7 @@ Engine::Engine(EngineOptions options, Resources resources)
 
 Engine::~Engine()
 {
+    if (backend_) WindowHost::onVisibility(nullptr);
     // Components get their onDisable/onDestroy while the engine is still whole.
     {
         Dispatch guard(*this);
@@ -83,6 +85,7 @@ Status Engine::startDisplay()
     const auto target =
         options_.display == DisplayMode::Window ? SdlBackend::Target::Window : SdlBackend::Target::Offscreen;
     backend_ = TRY(SdlBackend::create(target, width_, height_, options_.title, options_.renderer, resources_, *fonts_));
+    if (target == SdlBackend::Target::Window) WindowHost::onVisibility([this](bool visible) { visible ? resume() : pause(); });
     width_ = backend_->width();
     height_ = backend_->height();
     return {};
@@ -269,7 +272,8 @@ void Engine::frame()
 void Engine::present()
 {
     if (backend_ && !paused_) backend_->present();
-    if (options_.frameMode != FrameMode::RealTime) return;
+    // In the browser its animation frames pace the loop (EngineLoop.cpp): nothing may sleep there.
+    if (options_.frameMode != FrameMode::RealTime || kBrowserPaced) return;
     // Paused: nothing to draw, so the loop only looks for the resume now and then.
     const double period = paused_ ? 0.05 : 1.0 / (time_.targetFrameRate() * options_.clockRate);
     const double now = Clock::secondsSinceStart();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -119,6 +120,11 @@ public:
     // Runs frames until quit() or until `maxFrames` frames (0: no limit) have run. Returns 0, or 1 after a
     // fatal error.
     int run(std::int64_t maxFrames = 0);
+    // The program's frame loop: each frame is step(), then `afterStep`, until `afterStep` answers false;
+    // then `finish`, whose answer is the exit status. On the desktop a loop that returns that answer. In
+    // the browser the browser's animation frames each run one frame and this never returns: main's locals
+    // live on, and `finish` ends the program.
+    int runFrames(std::function<bool()> afterStep, std::function<int()> finish);
     void quit() { quitting_ = true; }
     bool quitting() const { return quitting_; }
     // Stops the engine on a failure the game cannot go on from: the first message becomes fatalError(), no
@@ -168,6 +174,13 @@ public:
 
 private:
     friend class Element;
+    // The browser calls each frame (runFrames): the loop neither blocks nor sleeps there.
+#ifdef __EMSCRIPTEN__
+    static constexpr bool kBrowserPaced = true;
+#else
+    static constexpr bool kBrowserPaced = false;
+#endif
+
     friend class Component;
     struct PointerState;
 

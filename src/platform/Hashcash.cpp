@@ -3,6 +3,7 @@
 #include "platform/Hashcash.h"
 
 #include "base/Verify.h"
+#include "base/ParseNumber.h"
 
 #include <openssl/evp.h>
 
@@ -39,10 +40,9 @@ int bitsOf(std::string_view challenge)
     }
     const std::size_t end = challenge.find('|', at);
     if (end == std::string_view::npos) return -1;
-    int bits = -1;
-    const auto [stop, error] = std::from_chars(challenge.data() + at, challenge.data() + end, bits);
-    if (error != std::errc() || stop != challenge.data() + end || bits < 0 || bits > largestBits) return -1;
-    return bits;
+    const std::optional<int> bits = base::parseNumber<int>(challenge.substr(at, end - at));
+    if (!bits || *bits < 0 || *bits > largestBits) return -1;
+    return *bits;
 }
 
 }  // namespace

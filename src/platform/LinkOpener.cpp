@@ -1,15 +1,10 @@
-// Opening links: store links mapped to their web page, web addresses given to xdg-open.
+// Opening links: store links mapped to their web page, web addresses given to the system's browser.
 #include "platform/LinkOpener.h"
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <memory>
 
 #include "platform/BuildConfiguration.h"
-#include "platform/Log.h"
-
-extern char** environ;
+#include "platform/SystemBrowser.h"
 
 namespace platform {
 namespace {
@@ -62,20 +57,7 @@ LinkResult LinkOpener::open(std::string_view link)
         opened_.push_back(address);
         return LinkResult::Opened;
     }
-    std::string program = "xdg-open";
-    char* argv[] = {program.data(), const_cast<char*>(address.c_str()), nullptr};
-    pid_t child = 0;
-    if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        logLine(LogKind::Warning, "cannot open " + address + ": xdg-open is not available");
-        return LinkResult::NoHandler;
-    }
-    // xdg-open hands the address to the browser and exits; reaping it keeps no zombie behind.
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        logLine(LogKind::Warning, "no program opened " + address);
-        return LinkResult::NoHandler;
-    }
+    if (!SystemBrowser::open(address)) return LinkResult::NoHandler;
     opened_.push_back(address);
     return LinkResult::Opened;
 }

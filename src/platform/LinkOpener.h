@@ -1,7 +1,7 @@
 #pragma once
 // Opens links with the system's handler. A "market://details?id=X" store link becomes the store's web
-// page for X on desktop (the prefix is the build setting storeWebPrefix). Only http and https addresses
-// are handed on, as one argument to xdg-open (never through a shell).
+// page for X on desktop and in the browser (the prefix is the build setting storeWebPrefix). Only http and
+// https addresses are handed on (SystemBrowser: xdg-open on the desktop, a new tab in the browser).
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,6 @@
 // Parsing the label markup into styled runs.
 #include "platform/RichText.h"
-
-#include <charconv>
+#include "base/ParseNumber.h"
 
 namespace platform {
 namespace {
@@ -64,11 +63,10 @@ std::optional<Tag> readTag(std::string_view body)
     }
     if (body.starts_with("size=")) {
         std::string_view value = body.substr(5);
-        int size = 0;
-        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), size);
-        if (ec != std::errc() || end != value.data() + value.size() || size <= 0) return std::nullopt;
+        const std::optional<int> size = base::parseNumber<int>(value);
+        if (!size || *size <= 0) return std::nullopt;
         tag.kind = TagKind::Size;
-        tag.size = size;
+        tag.size = *size;
         return tag;
     }
     return std::nullopt;

@@ -1,6 +1,8 @@
 // The SDL window or offscreen picture, its events and its frames.
 #include "platform/SdlBackend.h"
 
+#include "platform/WindowHost.h"
+
 #include <SDL_image.h>
 
 #include <cstdlib>
@@ -113,6 +115,7 @@ Result<std::unique_ptr<SdlBackend>> SdlBackend::create(Target target, int width,
         b->painter_ = std::make_unique<SdlPainter>(b->renderer_, nullptr, resources, fonts);
     }
     SDL_ShowWindow(b->window_);
+    WindowHost::attach(b->window_);
     return b;
 }
 
@@ -201,6 +204,7 @@ SdlBackend::Events SdlBackend::pollEvents(Input& input, const std::function<Vec2
             default: break;
         }
     }
+    if (WindowHost::takeBack()) input.queueBack();
     return events;
 }
 

@@ -1,6 +1,8 @@
 // Drawing: unrotated shapes as rectangles and blits, anything rotated as triangles with SDL_RenderGeometry.
 #include "platform/SdlPainter.h"
 
+#include "platform/Threads.h"
+
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <sys/mman.h>
@@ -73,6 +75,8 @@ bool isOpaque(const SDL_Surface& surface)
 // 5 of the first frame's 8 ms of painting. The pages' contents stay as they are.
 std::future<void> populatePages(const SDL_Surface& target)
 {
+    // Only Linux can be asked to do so (the browser has no such call).
+#if defined(MADV_POPULATE_WRITE)
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     const auto begin = reinterpret_cast<std::uintptr_t>(target.pixels);
     const std::uintptr_t end = begin + static_cast<std::uintptr_t>(target.pitch) * static_cast<std::uintptr_t>(target.h);
@@ -86,6 +90,10 @@ std::future<void> populatePages(const SDL_Surface& target)
         for (std::uintptr_t at = first; at < last; at += kStep)
             if (madvise(reinterpret_cast<void*>(at), std::min(kStep, last - at), MADV_POPULATE_WRITE) != 0) return;
     });
+#else
+    (void)target;
+    return {};
+#endif
 }
 
 }  // namespace
@@ -287,7 +295,7 @@ struct SdlPainter::Decoders {
 
     Decoders()
     {
-        for (size_t i = 0; i < kPrefetchThreads; ++i) threads.emplace_back([this] { run(); });
+        for (size_t i = 0; i < (kThreads ? kPrefetchThreads : 0); ++i) threads.emplace_back([this] { run(); });
     }
     ~Decoders()
     {
@@ -328,6 +336,8 @@ struct SdlPainter::Decoders {
 void SdlPainter::prefetch(const std::vector<std::string>& names)
 {
     dropPrefetched();
+    // Without threads nothing is decoded ahead: each picture is decoded when it is first drawn.
+    if constexpr (!kThreads) return;
     IMG_Init(IMG_INIT_PNG);  // its set-up once here, not raced by the decoders
     for (const std::string& name : names) {
         if (pictures_.contains(name) || prefetched_.contains(name)) continue;

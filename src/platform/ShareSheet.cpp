@@ -1,7 +1,6 @@
-// Desktop sharing: SDL's clipboard and a notice drawn with engine elements.
+// Sharing: the system takes the text (SystemShare), and a notice drawn with engine elements says so when it
+// went to the clipboard.
 #include "platform/ShareSheet.h"
-
-#include <SDL.h>
 
 #include "platform/Component.h"
 #include "platform/Element.h"
@@ -9,6 +8,7 @@
 #include "platform/Label.h"
 #include "platform/Picture.h"
 #include "platform/Routine.h"
+#include "platform/SystemShare.h"
 
 namespace platform {
 namespace {
@@ -50,11 +50,9 @@ void showNotice(Engine& engine, std::string_view text)
 ShareResult ShareSheet::share(Engine& engine, std::string_view text, std::string_view notice)
 {
     lastSharedText() = std::string(text);
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_SetClipboardText(lastSharedText().c_str()) != 0) {
-        return ShareResult::Unavailable;
-    }
-    showNotice(engine, notice);
-    return ShareResult::CopiedToClipboard;
+    const ShareResult result = SystemShare::put(lastSharedText());
+    if (result == ShareResult::CopiedToClipboard) showNotice(engine, notice);
+    return result;
 }
 
 const std::string& ShareSheet::lastText() { return lastSharedText(); }

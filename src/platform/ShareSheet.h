@@ -1,6 +1,6 @@
 #pragma once
-// Sharing a text. On Android this is the system share sheet; on desktop the text goes to the clipboard
-// and a short notice says so.
+// Sharing a text. On Android this is the system share sheet; in a browser that has one, the browser's
+// share sheet; elsewhere the text goes to the clipboard and a short notice says so.
 
 #include <string>
 #include <string_view>
@@ -11,7 +11,7 @@ class Engine;
 
 enum class ShareResult {
     Shared,             // a share sheet took it
-    CopiedToClipboard,  // desktop: on the clipboard, notice shown
+    CopiedToClipboard,  // on the clipboard, notice shown
     Unavailable,        // no clipboard (no video, headless): only remembered in lastText()
 };
 

@@ -5,7 +5,6 @@
 #include <openssl/rand.h>
 
 #include <cctype>
-#include <charconv>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "platform/Log.h"
 // Generated at configure time from the key file named by TESSARION_CONFIG_KEY_FILE.
 #include "platform_generated/ConfigKey.h"
+#include "base/ParseNumber.h"
 
 namespace platform {
 namespace {
@@ -68,9 +68,9 @@ std::optional<ValueEncryptor::Key> ValueEncryptor::keyFromHex(std::string_view t
     if (text.size() != 2 * kKeySize) return std::nullopt;
     Key key{};
     for (std::size_t i = 0; i < kKeySize; ++i) {
-        const char* first = text.data() + 2 * i;
-        const auto [end, ec] = std::from_chars(first, first + 2, key[i], 16);
-        if (ec != std::errc() || end != first + 2) return std::nullopt;
+        const std::optional<std::uint8_t> byte = base::parseNumber<std::uint8_t>(text.substr(2 * i, 2), 16);
+        if (!byte) return std::nullopt;
+        key[i] = *byte;
     }
     return key;
 }
@@ -119,12 +119,8 @@ std::optional<std::string> ValueEncryptor::tryDecryptString(std::string_view tex
 std::optional<int> ValueEncryptor::tryDecryptInt(std::string_view text) const
 {
     const std::optional<std::string> plain = tryDecryptString(text);
-    if (!plain || plain->empty()) return std::nullopt;
-    int value = 0;
-    const char* end = plain->data() + plain->size();
-    const auto [last, ec] = std::from_chars(plain->data(), end, value);
-    if (ec != std::errc() || last != end) return std::nullopt;
-    return value;
+    if (!plain) return std::nullopt;
+    return base::parseNumber<int>(*plain);
 }
 
 int ValueEncryptor::DecryptInt(std::string_view text) const

@@ -12,6 +12,7 @@ list(APPEND PLATFORM_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DrawList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Element.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Engine.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EngineLoop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Fonts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Label.cpp
@@ -27,5 +28,6 @@ list(APPEND PLATFORM_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SdlPainter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SmoothResize.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Time.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Toggle.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/Toggle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WindowHost.cpp)
 list(APPEND PLATFORM_ENGINE_LIBS SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_image::SDL2_image nlohmann_json::nlohmann_json)

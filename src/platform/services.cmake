@@ -24,13 +24,6 @@ unset(_tessarion_key)
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/ValueEncryptor.cpp PROPERTIES
   INCLUDE_DIRECTORIES ${_tessarion_generated})
 
-find_package(OpenSSL REQUIRED)
-find_package(CURL REQUIRED)
-find_package(nlohmann_json REQUIRED)
-find_package(SDL2 REQUIRED CONFIG)
-find_package(SDL2_mixer REQUIRED CONFIG)
-find_package(Threads REQUIRED)
-
 list(APPEND PLATFORM_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AtomicFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BannerAd.cpp
@@ -42,6 +35,7 @@ list(APPEND PLATFORM_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Curl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CurlRequest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataFolder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DataFolderStandard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DeviceId.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Hashcash.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HmacSha256.cpp
@@ -59,9 +53,25 @@ list(APPEND PLATFORM_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SecureRandom.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Log.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShareSheet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StorageSync.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SystemBrowser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SystemShare.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TcpClient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ValueEncryptor.cpp
 )
+# The browser build leaves out what has no browser form there and links its own libraries.
+if(EMSCRIPTEN)
+  include(${CMAKE_SOURCE_DIR}/cmake/web-platform.cmake)
+  return()
+endif()
+
+find_package(OpenSSL REQUIRED)
+find_package(CURL REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(SDL2 REQUIRED CONFIG)
+find_package(SDL2_mixer REQUIRED CONFIG)
+find_package(Threads REQUIRED)
+
 # SDL_mixer's header only: the library is loaded when a sound device opens (Mixer.h says why).
 get_target_property(_tessarion_mixer_includes SDL2_mixer::SDL2_mixer INTERFACE_INCLUDE_DIRECTORIES)
 add_library(tessarion_mixer_header INTERFACE)

@@ -1,7 +1,7 @@
 // The avatar page.
 #include "shell/Logovanje_Avatar.h"
 
-#include "backend/BazaOdgovori.h"
+#include "webapi/BazaOdgovori.h"
 #include "core/Globals.h"
 #include "platform/Button.h"
 #include "platform/Element.h"

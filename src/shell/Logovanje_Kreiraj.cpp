@@ -1,8 +1,8 @@
 // The account-creation page.
 #include "shell/Logovanje_Kreiraj.h"
 
-#include "backend/BazaOdgovori.h"
-#include "backend/Sesija.h"
+#include "webapi/BazaOdgovori.h"
+#include "webapi/Sesija.h"
 #include "core/Globals.h"
 #include "core/Utf8.h"
 #include "platform/Button.h"

@@ -26,6 +26,7 @@
 #include "shell/PorukaDijalog.h"
 #include "single/PracenjePrsta.h"
 #include "sound/Zvuk.h"
+#include "base/ParseNumber.h"
 
 #include <cmath>
 #include <utility>
@@ -200,7 +201,7 @@ void Main_Menu::start()
     startOK_ = true;
     PokreniCekanje();
     if (auto it = Globals::pozivZaIgru.find("Aktivan"); it != Globals::pozivZaIgru.end() && it->second == "1") {
-        Globals::tipIgre = std::atoi(Globals::pozivZaIgru["TipIgre"].c_str());
+        Globals::tipIgre = base::parseNumber<int>(Globals::pozivZaIgru["TipIgre"]).value_or(0);
         Globals::tipIgreMP = 3;
         pozivZaIgru->setActive(true);
     }

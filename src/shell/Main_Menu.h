@@ -3,7 +3,7 @@
 // open, the menu state for the login, and the way to the modes.
 #pragma once
 
-#include "backend/Baza.h"
+#include "webapi/Baza.h"
 #include "core/Util.h"
 #include "core/ZasticeneVrijednosti.h"
 #include "hub/PrijemPrisustva.h"

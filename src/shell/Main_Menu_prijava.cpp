@@ -3,9 +3,9 @@
 #include "shell/Main_Menu.h"
 
 #include "core/Baneri.h"
-#include "backend/BazaOdgovori.h"
-#include "backend/KartaHuba.h"
-#include "backend/Sesija.h"
+#include "webapi/BazaOdgovori.h"
+#include "webapi/KartaHuba.h"
+#include "webapi/Sesija.h"
 #include "core/Globals.h"
 #include "core/KljuceviPrefs.h"
 #include "core/Konst.h"
@@ -24,8 +24,7 @@
 #include "shell/AvatariHolder.h"
 #include "shell/Dugmad.h"
 #include "shell/RedDugmadi.h"
-
-#include <charconv>
+#include "base/ParseNumber.h"
 
 namespace {
 // Seconds between two downloads of the friend requests.
@@ -39,10 +38,9 @@ std::optional<std::array<int, 8>> Main_Menu::CitajPodatke(std::string_view tijel
     for (std::size_t i = 0; i < brojevi.size(); ++i) {
         const std::size_t kraj = i + 1 < brojevi.size() ? tijelo.find('|', pocetak) : tijelo.size();
         if (kraj == std::string_view::npos) return std::nullopt;
-        const char* prvi = tijelo.data() + pocetak;
-        const char* zadnji = tijelo.data() + kraj;
-        const auto [stao, greska] = std::from_chars(prvi, zadnji, brojevi[i]);
-        if (greska != std::errc() || stao != zadnji || prvi == zadnji) return std::nullopt;
+        const std::optional<int> broj = base::parseNumber<int>(tijelo.substr(pocetak, kraj - pocetak));
+        if (!broj) return std::nullopt;
+        brojevi[i] = *broj;
         pocetak = kraj + 1;
     }
     return brojevi;
@@ -261,27 +259,19 @@ void Main_Menu::ZahtjevZaBrojIgraca()
 void Main_Menu::ReceiveData() { prisustvo_.ReceiveData(); }
 
 namespace {
-// A whole decimal number, or nothing.
-std::optional<int> Broj(const std::string& tekst)
-{
-    int broj = 0;
-    const auto [kraj, greska] = std::from_chars(tekst.data(), tekst.data() + tekst.size(), broj);
-    if (greska != std::errc() || kraj != tekst.data() + tekst.size() || tekst.empty()) return std::nullopt;
-    return broj;
-}
 }  // namespace
 
 void Main_Menu::PrimiBI(const Polja& polja)
 {
     if (polja.size() < 4) return;
     // The counts go into markup, so only numbers are shown.
-    const auto naHubu = Broj(polja[1]), uJeziku = Broj(polja[3]);
+    const auto naHubu = base::parseNumber<int>(polja[1]), uJeziku = base::parseNumber<int>(polja[3]);
     if (naHubu && uJeziku) {
         onlineTxt->setColor({1, 1, 1, 1});
         onlineTxt->setText("<color=yellow>" + Prevod("Main.Online") + " " + std::to_string(*uJeziku) + " / </color><color=orange>" +
             std::to_string(*naHubu) + "</color>");
     }
-    if (const auto verzija = Broj(polja[2])) Globals::verzijaServera = *verzija;
+    if (const auto verzija = base::parseNumber<int>(polja[2])) Globals::verzijaServera = *verzija;
 }
 
 void Main_Menu::PrimiPR(const Polja& polja)

@@ -1,15 +1,14 @@
 // The preferences catalogue at work: defaults, loading and the writes of the shell.
 #include "shell/MuzikaPrefs.h"
 
-#include "backend/Sesija.h"
+#include "webapi/Sesija.h"
 #include "core/Globals.h"
 #include "core/KljuceviPrefs.h"
 #include "platform/Preferences.h"
 #include "platform/Toggle.h"
 #include "platform/ValueEncryptor.h"
 #include "shell/Main_Menu.h"
-
-#include <charconv>
+#include "base/ParseNumber.h"
 
 namespace K = KljuceviPrefs;
 
@@ -17,9 +16,7 @@ platform::Preferences& MuzikaPrefs::Prefs() { return platform::Preferences::shar
 
 std::int64_t MuzikaPrefs::Broj64(std::string_view tekst)
 {
-    std::int64_t broj = 0;
-    const auto [kraj, greska] = std::from_chars(tekst.data(), tekst.data() + tekst.size(), broj);
-    return greska == std::errc() && kraj == tekst.data() + tekst.size() ? broj : 0;
+    return base::parseNumber<std::int64_t>(tekst).value_or(0);
 }
 
 void MuzikaPrefs::UcitajPrefs()

@@ -4,8 +4,8 @@
 // implementation decides how.
 #pragma once
 
-#include "backend/RazlogPrijave.h"
-#include "backend/TabelaPoena.h"
+#include "webapi/RazlogPrijave.h"
+#include "webapi/TabelaPoena.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 #include "single/IgraVezeZadano.h"
 
 #include "core/Baneri.h"
-#include "backend/Baza.h"
+#include "webapi/Baza.h"
 #include "core/Globals.h"
 #include "core/Konst.h"
 #include "hub/HubPoruke.h"

@@ -4,14 +4,13 @@
 #include "core/Globals.h"
 #include "platform/Element.h"
 #include "base/Verify.h"
-
-#include <charconv>
+#include "base/ParseNumber.h"
 
 void PointerData::awake()
 {
     const std::string& ime = element().name();
-    auto [kraj, greska] = std::from_chars(ime.data(), ime.data() + ime.size(), polje_);
-    VERIFY(greska == std::errc{} && kraj == ime.data() + ime.size() && polje_ >= 1 && polje_ <= 25, "PointerData sits on a tile named 1 ... 25");
+    polje_ = base::parseNumber<int>(ime).value_or(0);
+    VERIFY(polje_ >= 1 && polje_ <= 25, "PointerData sits on a tile named 1 ... 25");
 }
 
 void PointerData::onPointerEnter()

@@ -4,17 +4,17 @@
 #include "core/DugmeClass.h"
 #include "core/Globals.h"
 #include "platform/Engine.h"
-#include "base/Verify.h"
+#include "platform/LayoutBinder.h"
 
 #include <cmath>
 
 void Pomoc::awake()
 {
-    if (!pomocPrefb)
-        pomocPrefb = engine().find(kPomocPrefb);
+    platform::LayoutBinder b(element());
+    if (!pomocPrefb) b.fromScreen(kPomocPrefb, pomocPrefb);
+    if (b.failed()) return fail(b.message());
     if (!canvas)
         canvas = &element();
-    VERIFY(pomocPrefb, "the hint needs its segment template");
 }
 
 void Pomoc::onEnable()

@@ -4,7 +4,6 @@
 #include "platform/Element.h"
 #include "platform/Label.h"
 #include "platform/Picture.h"
-#include "base/Verify.h"
 
 void PomocNagrada::awake()
 {
@@ -12,7 +11,7 @@ void PomocNagrada::awake()
         slika = element().getInChildren<platform::Picture>();
     if (!text)
         text = element().getInChildren<platform::Label>();
-    VERIFY(slika && text, "PomocNagrada needs a Picture and a Label");
+    if (!slika || !text) return fail("element \"" + element().name() + "\": no Picture and Label below it");
 }
 
 void PomocNagrada::onEnable()

@@ -3,13 +3,13 @@
 
 #include "platform/Element.h"
 #include "platform/Graphic.h"
-#include "base/Verify.h"
+#include "platform/LayoutBinder.h"
 
 void Pomoc_Strelica::start()
 {
-    if (!objekat)
-        objekat = element().get<platform::Graphic>();
-    VERIFY(objekat, "Pomoc_Strelica needs a picture on its element");
+    platform::LayoutBinder b(element());
+    if (!objekat) b.self(objekat);
+    if (b.failed()) return fail(b.message());
     startRoutine(Pojavi(), "Pojavi");
 }
 

@@ -5,21 +5,20 @@
 #include "platform/Element.h"
 #include "platform/Label.h"
 #include "platform/RawPicture.h"
+#include "platform/LayoutBinder.h"
 #include "single/VideoPlayer.h"
-#include "base/Verify.h"
 
 void Pomoc_video::awake()
 {
-    if (!image)
-        if (platform::Element* e = element().find(kImage))
-            image = e->get<platform::RawPicture>();
+    platform::LayoutBinder b(element());
+    if (!image) b(kImage, image);
+    if (b.failed()) return fail(b.message());
     if (!dugme)
         if (platform::Element* e = element().find(kDugme))
             dugme = e->get<platform::Button>();
     if (!tekst)
         if (platform::Element* e = element().find(element().name() + kTekst))
             tekst = e->get<platform::Label>();
-    VERIFY(image, "Pomoc_video needs a raw picture to show the video in");
     if (tekst) mjestoTeksta_ = tekst->element().position();
     videoPlayer = &element().add<VideoPlayer>();
     videoPlayer->playOnAwake = false;

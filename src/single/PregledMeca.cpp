@@ -8,6 +8,7 @@
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Label.h"
+#include "platform/LayoutBinder.h"
 #include "single/PregledRunde.h"
 
 #include <algorithm>
@@ -36,28 +37,34 @@ std::string PregledMeca::Naslov(const ZapisRunde& z, bool protivnik)
 
 void PregledMeca::awake()
 {
-    platform::Element& e = element();
-    auto trazi = [&e](const char* ime) {
-        platform::Element* n = e.find(ime);
-        VERIFY(n, "the match summary lacks one of its elements");
-        return n;
-    };
-    sablon_ = trazi("pregledMecaRed");
+    platform::LayoutBinder b(element());
+    b("pregledMecaRed", sablon_);
+    b("prijavaRijeci", pitanje_);
+    b("pregledMecaNaslov", naslov_);
+    b("pregledMecaZatvori", zatvori_);
+    b("prijavaTxt", pitanjeTxt_);
+    const struct {
+        const char* ime;
+        const char* kljuc;
+    } natpisi[] = {{"pregledMecaZatvoriTxt", "Pregled.Zatvori"}, {"prijavaUvredljivaTxt", "Pregled.Uvredljiva"},
+        {"prijavaNijeRijecTxt", "Pregled.NijeRijec"}, {"prijavaOdustaniTxt", "Pregled.Odustani"}};
+    platform::Label* natpis[std::size(natpisi)] = {};
+    for (std::size_t i = 0; i < std::size(natpisi); ++i) b(natpisi[i].ime, natpis[i]);
+    platform::Button *zatvori = nullptr, *uvredljiva = nullptr, *nijeRijec = nullptr, *odustani = nullptr;
+    b("pregledMecaZatvori", zatvori);
+    b("prijavaUvredljiva", uvredljiva);
+    b("prijavaNijeRijec", nijeRijec);
+    b("prijavaOdustani", odustani);
+    if (b.failed()) return fail(b.message());
+    // Its own card: the board screens hold other elements of that name.
+    kartica_ = element().child("kartica");
+    if (!kartica_) return fail("element \"" + element().name() + "\": no child \"kartica\"");
     redovi_okvir_ = sablon_->parent();
-    pitanje_ = trazi("prijavaRijeci");
-    naslov_ = trazi("pregledMecaNaslov")->get<platform::Label>();
-    kartica_ = e.child("kartica");
-    zatvori_ = trazi("pregledMecaZatvori");
-    VERIFY(kartica_, "the match summary lacks its card");
-    pitanjeTxt_ = trazi("prijavaTxt")->get<platform::Label>();
-    trazi("pregledMecaZatvoriTxt")->get<platform::Label>()->setText(Tekst("Pregled.Zatvori"));
-    trazi("prijavaUvredljivaTxt")->get<platform::Label>()->setText(Tekst("Pregled.Uvredljiva"));
-    trazi("prijavaNijeRijecTxt")->get<platform::Label>()->setText(Tekst("Pregled.NijeRijec"));
-    trazi("prijavaOdustaniTxt")->get<platform::Label>()->setText(Tekst("Pregled.Odustani"));
-    trazi("pregledMecaZatvori")->get<platform::Button>()->setAction([this] { element().setActive(false); });
-    trazi("prijavaUvredljiva")->get<platform::Button>()->setAction([this] { Prijavi(RazlogPrijave::Uvredljiva); });
-    trazi("prijavaNijeRijec")->get<platform::Button>()->setAction([this] { Prijavi(RazlogPrijave::NijeRijec); });
-    trazi("prijavaOdustani")->get<platform::Button>()->setAction([this] { pitanje_->setActive(false); });
+    for (std::size_t i = 0; i < std::size(natpisi); ++i) natpis[i]->setText(Tekst(natpisi[i].kljuc));
+    zatvori->setAction([this] { element().setActive(false); });
+    uvredljiva->setAction([this] { Prijavi(RazlogPrijave::Uvredljiva); });
+    nijeRijec->setAction([this] { Prijavi(RazlogPrijave::NijeRijec); });
+    odustani->setAction([this] { pitanje_->setActive(false); });
 }
 
 void PregledMeca::Ocisti()

@@ -2,7 +2,7 @@
 // words and who found each and when; a word can be reported from here as offensive or as not a word.
 #pragma once
 
-#include "backend/RazlogPrijave.h"
+#include "webapi/RazlogPrijave.h"
 #include "platform/Component.h"
 #include "single/ZapisRunde.h"
 

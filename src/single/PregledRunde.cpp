@@ -1,7 +1,6 @@
 // The round's review on the board.
 #include "single/PregledRunde.h"
 
-#include "base/Verify.h"
 #include "core/DugmeClass.h"
 #include "core/Globals.h"
 #include "core/Util.h"
@@ -10,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Label.h"
 #include "platform/Picture.h"
+#include "platform/LayoutBinder.h"
 #include "single/Pomoc.h"
 #include "single/PracenjePrsta.h"
 
@@ -40,12 +40,10 @@ std::string PregledRunde::Opis(const ZapisRijeci& r, bool protivnik)
 
 void PregledRunde::awake()
 {
-    if (!linija)
-        linija = element().find("pregledLinija");
-    if (!opis)
-        if (platform::Element* e = element().find("pregledTxt"))
-            opis = e->get<platform::Label>();
-    VERIFY(linija && opis, "the round review needs pregledLinija and pregledTxt");
+    platform::LayoutBinder b(element());
+    if (!linija) b("pregledLinija", linija);
+    if (!opis) b("pregledTxt", opis);
+    if (b.failed()) return fail(b.message());
 }
 
 void PregledRunde::Prikazi(ZapisRunde zapis, bool protivnik, std::function<void()> gotovo)

@@ -1,8 +1,8 @@
 // Clip file parsing and frame decoding.
 #include "single/VideoClip.h"
 #include "base/Verify.h"
+#include "base/ParseNumber.h"
 
-#include <charconv>
 #include <string>
 
 namespace {
@@ -11,10 +11,11 @@ bool ReadInt(std::string_view& s, int& out)
 {
     while (!s.empty() && s.front() == ' ')
         s.remove_prefix(1);
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    if (ec != std::errc{})
-        return false;
-    s.remove_prefix(static_cast<std::size_t>(end - s.data()));
+    const std::size_t end = std::min(s.find(' '), s.size());
+    const std::optional<int> read = base::parseNumber<int>(s.substr(0, end));
+    if (!read) return false;
+    out = *read;
+    s.remove_prefix(end);
     return true;
 }
 

@@ -4,13 +4,13 @@
 #include "core/Globals.h"
 #include "platform/Element.h"
 #include "platform/Picture.h"
-#include "base/Verify.h"
+#include "platform/LayoutBinder.h"
 
 void ZavrsiliSteNivo::awake()
 {
-    if (!slika)
-        slika = element().get<platform::Picture>();
-    VERIFY(slika, "ZavrsiliSteNivo needs a Picture on its element");
+    platform::LayoutBinder b(element());
+    if (!slika) b.self(slika);
+    if (b.failed()) return fail(b.message());
 }
 
 void ZavrsiliSteNivo::onEnable()

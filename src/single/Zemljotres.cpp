@@ -6,7 +6,6 @@
 #include "platform/Random.h"
 #include "single/PracenjePrsta.h"
 #include "sound/Zvuk.h"
-#include "base/Verify.h"
 
 #include <string>
 
@@ -17,10 +16,10 @@ void Zemljotres::awake()
         if (!kocke[k]) {
             if (!tabla)
                 tabla = engine().find(kTabla);
-            VERIFY(tabla, "the earthquake needs the board panel");
+            if (!tabla) return fail(std::string("the earthquake: no board \"") + kTabla + "\"");
             kocke[k] = tabla->child(std::to_string(k + 1));
         }
-        VERIFY(kocke[k], "the earthquake needs the tiles 1 ... 25");
+        if (!kocke[k]) return fail("the earthquake: the board has no tile " + std::to_string(k + 1));
         xOrg[k] = kocke[k]->position().x;
         yOrg[k] = kocke[k]->position().y;
     }

@@ -12,7 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "backend/BazaUrl.h"
+#include "webapi/BazaUrl.h"
 #include "core/Util.h"
 #include "hub/NoobHubSlanje.h"
 #include "platform/BlockingHttpClient.h"

@@ -120,7 +120,6 @@ NginxProcess::NginxProcess(const fs::path& folder, Upstreams upstreams, const st
     for (int attempt = 0; attempt < 3; ++attempt) {
         httpsPort_ = testsupport::freeLoopbackPort();
         hubTlsPort_ = testsupport::freeLoopbackPort();
-        hubWssPort_ = testsupport::freeLoopbackPort();
         const auto list = [](const std::vector<int>& ports) {
             std::string servers;
             for (const int port : ports) servers += (servers.empty() ? "127.0.0.1:" : ",127.0.0.1:") + std::to_string(port);
@@ -129,8 +128,7 @@ NginxProcess::NginxProcess(const fs::path& folder, Upstreams upstreams, const st
         const std::vector<std::string> values = {
             "BACKEND_SERVERS=127.0.0.1:" + std::to_string(upstreams.backendPort),
             "HUB_SERVERS=" + list(upstreams.hubPorts),
-            "HUB_WS_SERVERS=" + list(upstreams.hubWsPorts.empty() ? upstreams.hubPorts : upstreams.hubWsPorts),
-            "HUB_WSS_LISTEN=127.0.0.1:" + std::to_string(hubWssPort_),
+            "HUB_WS_SERVERS=" + list(upstreams.hubWsPorts),
             "WEB_ROOT=" + (folder / "web").string(),
             "HTTPS_LISTEN=127.0.0.1:" + std::to_string(httpsPort_),
             "HUB_TLS_LISTEN=127.0.0.1:" + std::to_string(hubTlsPort_),
@@ -171,7 +169,7 @@ NginxProcess::NginxProcess(const fs::path& folder, Upstreams upstreams, const st
                 exited = true;
                 break;
             }
-            if (accepts(httpsPort_) && accepts(hubTlsPort_) && accepts(hubWssPort_)) return;
+            if (accepts(httpsPort_) && accepts(hubTlsPort_)) return;
             std::this_thread::sleep_for(10ms);
         }
         if (!exited) {

@@ -28,13 +28,13 @@ public:
     struct Upstreams {
         int backendPort = 0;
         std::vector<int> hubPorts;
-        // The nodes' WebSocket ports; none: their TCP ports stand in, so that the configuration renders and
-        // starts, though its wss port then reaches no WebSocket.
+        // The nodes' WebSocket ports, where nginx sends a browser's connections (those asking for
+        // http/1.1 in the TLS handshake).
         std::vector<int> hubWsPorts;
     };
     // Renders deploy/nginx into folder/nginx-<certificate> with the certificate `certificate` (.pem and
     // .key) of makeTestCertificates(folder) and the browser build's page in folder/web, starts nginx and
-    // waits up to 5 s until its TLS ports accept. Throws with nginx's error log when it does not come up.
+    // waits up to 5 s until both of its TLS ports accept. Throws with nginx's error log when it does not come up.
     NginxProcess(const std::filesystem::path& folder, Upstreams upstreams, const std::string& certificate = "server");
     // Stops nginx (SIGTERM, then SIGKILL after 5 s).
     ~NginxProcess();
@@ -43,7 +43,6 @@ public:
 
     int httpsPort() const { return httpsPort_; }
     int hubTlsPort() const { return hubTlsPort_; }
-    int hubWssPort() const { return hubWssPort_; }
     // The generated configuration nginx runs on.
     std::filesystem::path configuration() const { return prefix_ / "nginx.conf"; }
     // Where nginx writes its access and error logs.
@@ -54,7 +53,6 @@ private:
     pid_t pid_ = -1;
     int httpsPort_ = 0;
     int hubTlsPort_ = 0;
-    int hubWssPort_ = 0;
 };
 
 }  // namespace deploytest

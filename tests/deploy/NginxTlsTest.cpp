@@ -4,11 +4,12 @@
 // strings, hub connections spread over the nodes and counted by the players' addresses, and only cipher
 // suites with forward secrecy.
 #include "NginxProcess.h"
+#include "StandInListener.h"
 #include "TlsClient.h"
 
 #include "HubTestSupport.h"
-#include "backend/Baza.h"
-#include "backend/BazaZahtjev.h"
+#include "webapi/Baza.h"
+#include "webapi/BazaZahtjev.h"
 #include "core/Globals.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
@@ -56,6 +57,8 @@ protected:
     static inline std::unique_ptr<NginxProcess> nginx;
     // The same front with a certificate of the test authority for another name (elsewhere.test).
     static inline std::unique_ptr<NginxProcess> elsewhere;
+    // Stands for the nodes' WebSocket ports: it shows which connections nginx sends there.
+    static inline std::unique_ptr<deploytest::StandInListener> webSockets;
     static inline std::string skipped;
 
     static void SetUpTestSuite()
@@ -79,7 +82,9 @@ protected:
         for (auto& hub : hubs)
             hub = std::make_unique<hubtest::HubProcess>(
                 std::vector<std::string>{"--proxy-protocol", "--max-per-address", std::to_string(perAddress)});
-        const NginxProcess::Upstreams upstreams{backend->port(), {hubs[0]->port(), hubs[1]->port()}};
+        webSockets = std::make_unique<deploytest::StandInListener>();
+        const NginxProcess::Upstreams upstreams{
+            backend->port(), {hubs[0]->port(), hubs[1]->port()}, {webSockets->port()}};
         nginx = std::make_unique<NginxProcess>(folder, upstreams);
         elsewhere = std::make_unique<NginxProcess>(folder, upstreams, "elsewhere");
     }
@@ -88,6 +93,7 @@ protected:
     {
         elsewhere.reset();
         nginx.reset();
+        webSockets.reset();
         for (auto& hub : hubs) hub.reset();
         backend.reset();
         dir.reset();
@@ -348,6 +354,30 @@ TEST_F(TlsFront, APageOfAnAllowedOriginHasItsPreflightAnsweredThroughTheProxy)
     EXPECT_THAT(preflight("https://elsewhere.test"), HasSubstr("http/1.1 405"));
     EXPECT_THAT(curlHeaders("-X DELETE -H 'Origin: " + pageOrigin + "' " + base, folder), HasSubstr("http/1.1 403"))
         << "nginx lets no other method through";
+}
+
+TEST_F(TlsFront, TheHubPortSendsBrowsersToTheWebSocketPortsAndTheGameToTheTcpPorts)
+{
+    // A browser's WebSocket asks for http/1.1 in the handshake; the game's client asks for nothing.
+    const auto connect = [&](const std::string& alpn) {
+        return std::thread([this, alpn] {
+            deploytest::run("(printf 'GET / HTTP/1.1\\r\\nHost: localhost\\r\\nUpgrade: websocket\\r\\n\\r\\n'; sleep 2) | "
+                            "timeout 5 openssl s_client -quiet -connect 127.0.0.1:" +
+                    std::to_string(nginx->hubTlsPort()) + " -servername localhost " + alpn,
+                file("alpn.log"));
+        });
+    };
+    std::thread browser = connect("-alpn http/1.1");
+    const auto upgrade = webSockets->nextConnection(std::chrono::seconds(5));
+    browser.join();
+    ASSERT_TRUE(upgrade.has_value()) << "the browser's connection did not reach a WebSocket port";
+    EXPECT_EQ(upgrade->rfind("PROXY TCP4 127.0.0.1 ", 0), 0u) << *upgrade;
+    EXPECT_THAT(*upgrade, HasSubstr("\r\nGET / HTTP/1.1\r\n"));
+
+    std::thread game = connect("");
+    EXPECT_FALSE(webSockets->nextConnection(std::chrono::milliseconds(1500)).has_value())
+        << "a connection without ALPN went to a WebSocket port";
+    game.join();
 }
 
 TEST_F(TlsFront, TheHubProbeTellsAnAnsweringNodeFromAGoneOne)

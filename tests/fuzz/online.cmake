@@ -1,7 +1,7 @@
 # Fuzz target of the online match: the match message handler on a running "MP_Classic" screen, the engine
 # stepped headless. The game's libraries are built plainly; the match screen's own sources carry the
 # fuzzer's instrumentation.
-foreach(dir src/platform src/localization src/core src/sound src/hub src/backend src/single tests/support)
+foreach(dir src/platform src/localization src/core src/sound src/hub src/webapi src/single tests/support)
   tessarion_add_dir(${dir})
 endforeach()
 file(GLOB online_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/online/*.cpp)

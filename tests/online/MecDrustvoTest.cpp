@@ -2,8 +2,8 @@
 // and an invitation accepted from the banner in the middle of a match.
 #include "MecMrezaFixture.h"
 
-#include "backend/BazaUrl.h"
-#include "backend/Sesija.h"
+#include "webapi/BazaUrl.h"
+#include "webapi/Sesija.h"
 #include "support/SesijaNaServeru.h"
 #include "hub/Prisustvo.h"
 #include "online/Multiplayer.h"

@@ -33,7 +33,8 @@ TEST(Clock, LocalNowMatchesTheSystemsLocalTime)
 {
     const std::time_t before = std::time(nullptr);
     const std::int64_t ticks = Clock::localTicksNow();
-    const std::time_t after = std::time(nullptr);
+    // Not std::time: it reads the coarse clock, which can lag the precise one past a second's turn.
+    const std::time_t after = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm a{};
     std::tm b{};
     localtime_r(&before, &a);

@@ -1,7 +1,7 @@
 // The main-menu test fixture.
 #include "MeniFixture.h"
 
-#include "backend/DrustvoEkrani.h"
+#include "social/DrustvoEkrani.h"
 #include "core/Utf8.h"
 #include "hub/NoobHub.h"
 #include "platform/Button.h"

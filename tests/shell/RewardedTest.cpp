@@ -4,7 +4,7 @@
 // handler; and the share button's text.
 #include "Serveri.h"
 
-#include "backend/Sesija.h"
+#include "webapi/Sesija.h"
 #include "core/KljuceviPrefs.h"
 #include "platform/HouseAds.h"
 #include "platform/ShareSheet.h"

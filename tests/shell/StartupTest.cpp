@@ -2,7 +2,7 @@
 // first-start tutorial shows until it is marked watched, the layout fit of tall screens, name cleaning.
 #include "MeniFixture.h"
 
-#include "backend/DrustvoEkrani.h"
+#include "social/DrustvoEkrani.h"
 
 #include "core/KljuceviPrefs.h"
 #include "localization/Jezik.h"

@@ -3,8 +3,8 @@
 #include "HubClientFixture.h"
 #include "SingleFixture.h"
 
-#include "backend/Outbox.h"
-#include "backend/Sesija.h"
+#include "webapi/Outbox.h"
+#include "webapi/Sesija.h"
 #include "core/Globals.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"

@@ -2,8 +2,8 @@
 // A player's session on a real backend, for tests that write as that player straight to the backend
 // rather than through the menu: its private requests must carry the session's tail.
 
-#include "backend/BazaUrl.h"
-#include "backend/Sesija.h"
+#include "webapi/BazaUrl.h"
+#include "webapi/Sesija.h"
 #include "platform/BlockingHttpClient.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "MeniFixture.h"
 #include "Serveri.h"
 
-#include "backend/BazaUrl.h"
+#include "webapi/BazaUrl.h"
 #include "support/SesijaNaServeru.h"
 #include "core/KljuceviPrefs.h"
 #include "core/ZasticeneVrijednosti.h"

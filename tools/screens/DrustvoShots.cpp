@@ -4,7 +4,7 @@
 // The servers' answers are set into Globals and into the panels as their downloads would set them.
 #include "Snimac.h"
 
-#include "backend/MPIzbor.h"
+#include "social/MPIzbor.h"
 #include "core/ImenaEkrana.h"
 #include "core/KljuceviPrefs.h"
 #include "online/OnlineEkrani.h"

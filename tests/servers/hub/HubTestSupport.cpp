@@ -140,6 +140,21 @@ HubProcess::HubProcess(std::vector<std::string> flags)
     throw std::runtime_error("hub did not start listening; log: " + log_);
 }
 
+unsigned short HubProcess::webSocketPort(std::chrono::milliseconds deadline)
+{
+    static const std::regex listening(R"(WebSocket port [^ \n]*:(\d+))");
+    auto until = std::chrono::steady_clock::now() + deadline;
+    for (;;) {
+        const std::string all = log();
+        std::smatch match;
+        if (std::regex_search(all, match, listening))
+            return static_cast<unsigned short>(std::stoi(match.str(1)));
+        if (std::chrono::steady_clock::now() >= until)
+            return 0;
+        readLog(20ms);
+    }
+}
+
 HubProcess::~HubProcess()
 {
     stop();
@@ -335,16 +350,65 @@ void RedisProcess::stop()
 
 HubTestClient::HubTestClient(unsigned short port, ReceiveBuffer receiveBuffer, const char* from)
 {
+    connected_ = connect(port, receiveBuffer, from);
+}
+
+HubTestClient::HubTestClient(unsigned short port, WebSocket webSocket, const char* from)
+{
+    namespace websocket = boost::beast::websocket;
+    if (!connect(port, webSocket.receiveBuffer, from))
+        return;
+    sendUnderWebSocket(webSocket.before);
+    webSocket_ = std::make_unique<websocket::stream<boost::asio::ip::tcp::socket&>>(socket_);
+    webSocket_->set_option(websocket::stream_base::decorator([headers = webSocket.headers](websocket::request_type& request) {
+        for (const auto& [name, value] : headers)
+            request.set(name, value);
+    }));
+    webSocket_->binary(true);
+    bool done = false;
+    webSocket_->async_handshake("127.0.0.1", "/", [&](const boost::system::error_code& error) {
+        done = true;
+        connected_ = !error;
+    });
+    io_.run_for(3s);
+    if (!done) {
+        socket_.close();
+        io_.restart();
+        io_.run();
+    }
+}
+
+HubTestClient::~HubTestClient() = default;
+
+bool HubTestClient::connect(unsigned short port, ReceiveBuffer receiveBuffer, const char* from)
+{
     boost::system::error_code error;
     socket_.open(boost::asio::ip::tcp::v4(), error);
     if (receiveBuffer == ReceiveBuffer::Small)
         socket_.set_option(boost::asio::socket_base::receive_buffer_size(4096), error);
     socket_.bind({boost::asio::ip::make_address(from), 0}, error);
     socket_.connect({boost::asio::ip::make_address("127.0.0.1"), port}, error);
-    connected_ = !error;
+    return !error;
 }
 
 void HubTestClient::sendRaw(std::string_view bytes)
+{
+    boost::system::error_code error;
+    if (webSocket_)
+        webSocket_->write(boost::asio::buffer(bytes.data(), bytes.size()), error);
+    else
+        boost::asio::write(socket_, boost::asio::buffer(bytes.data(), bytes.size()), error);
+}
+
+void HubTestClient::sendText(std::string_view text)
+{
+    boost::system::error_code error;
+    webSocket_->text(true);
+    webSocket_->write(boost::asio::buffer(text.data(), text.size()), error);
+    webSocket_->binary(true);
+}
+
+void HubTestClient::sendUnderWebSocket(std::string_view bytes)
 {
     boost::system::error_code error;
     boost::asio::write(socket_, boost::asio::buffer(bytes.data(), bytes.size()), error);
@@ -389,27 +453,30 @@ bool HubTestClient::readSome(std::chrono::steady_clock::duration deadline)
 {
     if (closed_)
         return false;
-    std::array<char, 65536> chunk;
-    bool done = false;
-    bool got = false;
-    socket_.async_read_some(boost::asio::buffer(chunk), [&](const boost::system::error_code& error, std::size_t n) {
-        done = true;
-        if (error) {
-            if (error != boost::asio::error::operation_aborted)
-                closed_ = true;
-            return;
-        }
-        buffer_.append(chunk.data(), n);
-        got = true;
-    });
+    if (!reading_) {
+        reading_ = true;
+        readDone_ = false;
+        auto done = [this](const boost::system::error_code& error, std::size_t n) {
+            readDone_ = true;
+            readError_ = error;
+            readBytes_ = n;
+        };
+        if (webSocket_)
+            webSocket_->async_read_some(boost::asio::buffer(chunk_), done);
+        else
+            socket_.async_read_some(boost::asio::buffer(chunk_), done);
+    }
     io_.restart();
     io_.run_for(deadline);
-    if (!done) {
-        socket_.cancel();
-        io_.restart();
-        io_.run();
+    if (!readDone_)
+        return false;
+    reading_ = false;
+    if (readError_) {
+        closed_ = true;
+        return false;
     }
-    return got;
+    buffer_.append(chunk_.data(), readBytes_);
+    return true;
 }
 
 std::optional<std::string> HubTestClient::next(std::chrono::milliseconds deadline)

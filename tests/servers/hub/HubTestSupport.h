@@ -4,8 +4,11 @@
 
 #include "common/Asio.h"
 
+#include <boost/beast/websocket/stream.hpp>
+
 #include <chrono>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +46,8 @@ public:
     HubProcess& operator=(const HubProcess&) = delete;
 
     unsigned short port() const { return port_; }
+    // The --ws-port listened on, once the log names it (0 when it names none within the deadline).
+    unsigned short webSocketPort(std::chrono::milliseconds deadline = 3s);
     // Sends SIGTERM and waits up to `deadline`; returns the exit status, or -1 when it did not exit in time
     // (the process is then killed).
     int stop(std::chrono::milliseconds deadline = 5s);
@@ -96,19 +101,34 @@ private:
     std::string folder_;
 };
 
-// One raw connection to the hub. Payload reading cuts "__J2P__…__J3K__" frames.
+// One raw connection to the hub, over TCP or WebSocket (binary messages). Payload reading cuts
+// "__J2P__…__J3K__" frames.
 class HubTestClient {
 public:
     // Small: a tiny receive buffer, so that the hub's output backs up soon when this client stops reading.
     enum class ReceiveBuffer { Normal,
         Small };
+    // The upgrade of a WebSocket connection, with extra request headers (Origin, X-Forwarded-For).
+    struct WebSocket {
+        std::vector<std::pair<std::string, std::string>> headers;
+        std::string before;  // bytes written before the upgrade request (a PROXY header)
+        ReceiveBuffer receiveBuffer = ReceiveBuffer::Normal;
+    };
     // `from` is the local loopback address to connect from (127.0.0.0/8), so that tests can stand for
     // several peer addresses.
     explicit HubTestClient(unsigned short port, ReceiveBuffer receiveBuffer = ReceiveBuffer::Normal,
         const char* from = "127.0.0.1");
+    // Connects to a --ws-port and upgrades within a deadline; connected() is false when the hub refused the
+    // upgrade or did not answer it.
+    HubTestClient(unsigned short port, WebSocket webSocket, const char* from = "127.0.0.1");
+    ~HubTestClient();
 
     bool connected() const { return connected_; }
+    // Over WebSocket: as one binary message.
     void sendRaw(std::string_view bytes);
+    // WebSocket only: a text message, and bytes written on the TCP connection under the WebSocket.
+    void sendText(std::string_view text);
+    void sendUnderWebSocket(std::string_view bytes);
     // Subscribes and waits until the hub has taken the subscription (a round trip on this connection),
     // so that tests do not race the hub's handling of other connections. False when no answer came.
     // As the game does, it first presents a hub ticket for the channel's id (field 1) unless that is a
@@ -138,13 +158,22 @@ public:
     void close();
 
 private:
-    // Reads once with a deadline; false on time-out, error or end of stream (then closed_ is set).
+    // Connects from a loopback address; false when the connection failed.
+    bool connect(unsigned short port, ReceiveBuffer receiveBuffer, const char* from);
+    // Reads once with a deadline; false on time-out, error or end of stream (then closed_ is set). A read
+    // that timed out stays under way for the next call: cancelling would end a WebSocket stream.
     bool readSome(std::chrono::steady_clock::duration deadline);
     // The next payload from the socket, past those waiting in pending_.
     std::optional<std::string> nextFromSocket(std::chrono::milliseconds deadline);
 
     boost::asio::io_context io_;
     boost::asio::ip::tcp::socket socket_{io_};
+    std::unique_ptr<boost::beast::websocket::stream<boost::asio::ip::tcp::socket&>> webSocket_;
+    std::vector<char> chunk_ = std::vector<char>(65536);
+    bool reading_ = false;  // a read is under way into chunk_
+    bool readDone_ = false;
+    std::size_t readBytes_ = 0;
+    boost::system::error_code readError_;
     std::string buffer_;
     std::deque<std::string> pending_;  // payloads read ahead of a round trip's answer
     bool connected_ = false;

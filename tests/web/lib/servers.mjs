@@ -71,7 +71,8 @@ export class Servers {
     [this.pagePort, this.hubPort, this.wsPort, this.backendPort] = [await freePort(), await freePort(), await freePort(), await freePort()];
     this.origin = `http://127.0.0.1:${this.pagePort}`;
     await this.#start("hub", path.join(this.bin, "tessarion-hub"),
-      ["--bind", "127.0.0.1", "--port", `${this.hubPort}`, "--ws-port", `${this.wsPort}`, "--secret-file", this.file("secret")],
+      ["--bind", "127.0.0.1", "--port", `${this.hubPort}`, "--ws-port", `${this.wsPort}`, "--ws-origins", this.origin,
+        "--secret-file", this.file("secret")],
       this.wsPort);
     await this.#start("backend", path.join(this.bin, "tessarion-backend"),
       ["--bind", "127.0.0.1", "--port", `${this.backendPort}`, "--db", this.file("backend.sqlite"),
@@ -87,7 +88,8 @@ export class Servers {
   url(flags = {}) {
     const query = new URLSearchParams({
       backend: `http://127.0.0.1:${this.backendPort}/`,
-      hub: `ws://127.0.0.1:${this.wsPort}`,
+      // The page opens a WebSocket to this address (wss:// with tls://).
+      hub: `127.0.0.1:${this.wsPort}`,
       ...Object.fromEntries(Object.entries(flags).map(([k, v]) => [k, `${v}`])),
     });
     return `${this.origin}/?${query}`;

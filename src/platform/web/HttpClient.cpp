@@ -1,0 +1,231 @@
+// The asynchronous GET client in the browser, on emscripten's fetch (the browser's XMLHttpRequest): the
+// browser runs the transfers between frames and poll() hands their answers to the completions.
+#include "platform/HttpClient.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/fetch.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <deque>
+#include <iterator>
+#include <map>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// Every live client, for pollAll(). The browser has one thread.
+std::vector<HttpClient*>& liveClients()
+{
+    static std::vector<HttpClient*> clients;
+    return clients;
+}
+
+// The value of the response header `name` (any case), or empty.
+std::string headerValue(emscripten_fetch_t* fetch, std::string_view name)
+{
+    const std::size_t length = emscripten_fetch_get_response_headers_length(fetch);
+    if (length == 0) return {};
+    std::string headers(length + 1, '\0');
+    emscripten_fetch_get_response_headers(fetch, headers.data(), headers.size());
+    std::size_t at = 0;
+    while (at < headers.size()) {
+        std::size_t end = headers.find('\n', at);
+        if (end == std::string::npos) end = headers.size();
+        std::string_view line(headers.data() + at, end - at);
+        at = end + 1;
+        const std::size_t colon = line.find(':');
+        if (colon != name.size()) continue;
+        const bool same = std::equal(name.begin(), name.end(), line.begin(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
+        if (!same) continue;
+        std::string_view value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+        while (!value.empty() && (value.back() == '\r' || value.back() == ' ' || value.back() == '\0')) value.remove_suffix(1);
+        return std::string(value);
+    }
+    return {};
+}
+
+}  // namespace
+
+struct HttpClient::Impl {
+    struct Transfer {
+        emscripten_fetch_t* fetch = nullptr;
+        Completion done;
+        double deadline = 0;  // emscripten_get_now() milliseconds
+    };
+    struct Finished {
+        RequestId id = 0;
+        Completion done;
+        HttpResponse response;
+    };
+
+    std::chrono::milliseconds timeout{HttpClient::kDefaultTimeout};
+    std::size_t maxBody = 0;
+    RequestId lastId = 0;
+    std::map<RequestId, Transfer> running;
+    std::deque<Finished> finished;
+    std::deque<Finished> due;
+    RequestId starting = 0;  // inside get(): the request whose fetch is being started
+
+    // The browser finished a transfer (success, error status, network failure): its answer waits for poll().
+    // A transfer this client already let go of (cancelled, timed out) is not in `running` any more.
+    void complete(emscripten_fetch_t* fetch)
+    {
+        auto it = std::find_if(running.begin(), running.end(), [fetch](const auto& entry) { return entry.second.fetch == fetch; });
+        // A failure the browser reports while the fetch is being started, before get() knows its handle.
+        if (it == running.end() && starting != 0) it = running.find(starting);
+        if (it == running.end()) return;
+        HttpResponse response;
+        response.status = fetch->status;
+        if (fetch->data != nullptr && fetch->numBytes > 0) {
+            std::size_t bytes = static_cast<std::size_t>(fetch->numBytes);
+            if (maxBody > 0) bytes = std::min(bytes, maxBody);
+            response.body.assign(fetch->data, bytes);
+        }
+        response.refusal = headerValue(fetch, "X-Tessarion-Refused");
+        if (fetch->status == 0) {
+            // The browser tells a script nothing more about a refused, unresolved or cross-origin request.
+            response.error = HttpError::Network;
+            response.message = "no answer from the server";
+        } else if (fetch->status < 200 || fetch->status > 299) {
+            response.error = HttpError::Status;
+            response.message = "HTTP status " + std::to_string(fetch->status);
+        }
+        finished.push_back({it->first, std::move(it->second.done), std::move(response)});
+        running.erase(it);
+        emscripten_fetch_close(fetch);
+    }
+
+    static void onFinished(emscripten_fetch_t* fetch) { static_cast<Impl*>(fetch->userData)->complete(fetch); }
+
+    // Stops a transfer the client no longer tracks. Closing an unfinished one calls its error handler at once,
+    // which finds nothing to do.
+    static void drop(Transfer& transfer) { emscripten_fetch_close(transfer.fetch); }
+};
+
+HttpClient::HttpClient(std::chrono::milliseconds timeout, std::size_t maxBody) : impl_(std::make_unique<Impl>())
+{
+    impl_->timeout = timeout;
+    impl_->maxBody = maxBody;
+    liveClients().push_back(this);
+}
+
+HttpClient::~HttpClient()
+{
+    std::erase(liveClients(), this);
+    std::map<RequestId, Impl::Transfer> running = std::move(impl_->running);
+    impl_->running.clear();
+    for (auto& [id, transfer] : running) Impl::drop(transfer);
+}
+
+HttpClient& HttpClient::shared()
+{
+    static HttpClient client;
+    return client;
+}
+
+// The browser's HTTP is always there: nothing to load.
+std::future<void> HttpClient::loadLibraryAhead()
+{
+    std::promise<void> ready;
+    ready.set_value();
+    return ready.get_future();
+}
+
+// The browser checks certificates against its own store; a page cannot name other authorities.
+void HttpClient::setTrustedAuthorities(std::string) {}
+
+HttpClient::RequestId HttpClient::get(const std::string& url, Completion done)
+{
+    const RequestId id = ++impl_->lastId;
+    emscripten_fetch_attr_t attributes;
+    emscripten_fetch_attr_init(&attributes);
+    std::strcpy(attributes.requestMethod, "GET");
+    attributes.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    attributes.onsuccess = &Impl::onFinished;
+    attributes.onerror = &Impl::onFinished;
+    attributes.userData = impl_.get();
+    // The time-out is the client's own (poll() checks it), so that it is told from a network failure.
+    attributes.timeoutMSecs = 0;
+    // Registered before the fetch starts: the browser may report a failure synchronously.
+    Impl::Transfer& transfer = impl_->running[id];
+    transfer.done = std::move(done);
+    transfer.deadline = emscripten_get_now() + static_cast<double>(impl_->timeout.count());
+    impl_->starting = id;
+    emscripten_fetch_t* fetch = emscripten_fetch(&attributes, url.c_str());
+    impl_->starting = 0;
+    if (const auto it = impl_->running.find(id); it != impl_->running.end()) it->second.fetch = fetch;
+    return id;
+}
+
+void HttpClient::cancel(RequestId id)
+{
+    if (const auto it = impl_->running.find(id); it != impl_->running.end()) {
+        Impl::Transfer transfer = std::move(it->second);
+        impl_->running.erase(it);
+        Impl::drop(transfer);
+        return;
+    }
+    const auto matches = [id](const Impl::Finished& f) { return f.id == id; };
+    std::erase_if(impl_->finished, matches);
+    std::erase_if(impl_->due, matches);
+}
+
+void HttpClient::abandon(RequestId id)
+{
+    if (const auto it = impl_->running.find(id); it != impl_->running.end()) {
+        it->second.done = nullptr;
+        return;
+    }
+    const auto matches = [id](const Impl::Finished& f) { return f.id == id; };
+    std::erase_if(impl_->finished, matches);
+    std::erase_if(impl_->due, matches);
+}
+
+void HttpClient::pollAll()
+{
+    const std::vector<HttpClient*> clients = liveClients();
+    for (HttpClient* client : clients)
+        if (std::find(liveClients().begin(), liveClients().end(), client) != liveClients().end() && client->inFlight() > 0) client->poll();
+}
+
+// A page cannot wait: the browser carries on with what is in flight while the page stays open.
+void HttpClient::finishInFlight(std::chrono::milliseconds) { poll(); }
+
+void HttpClient::poll()
+{
+    const double now = emscripten_get_now();
+    for (auto it = impl_->running.begin(); it != impl_->running.end();) {
+        if (now < it->second.deadline) {
+            ++it;
+            continue;
+        }
+        Impl::Transfer transfer = std::move(it->second);
+        HttpResponse response;
+        response.error = HttpError::TimedOut;
+        response.message = "timed out after " + std::to_string(impl_->timeout.count()) + " ms";
+        impl_->finished.push_back({it->first, std::move(transfer.done), std::move(response)});
+        it = impl_->running.erase(it);
+        Impl::drop(transfer);
+    }
+    impl_->due.insert(impl_->due.end(), std::make_move_iterator(impl_->finished.begin()),
+        std::make_move_iterator(impl_->finished.end()));
+    impl_->finished.clear();
+    while (!impl_->due.empty()) {
+        Impl::Finished next = std::move(impl_->due.front());
+        impl_->due.pop_front();
+        if (next.done) next.done(std::move(next.response));
+    }
+}
+
+std::size_t HttpClient::inFlight() const
+{
+    return impl_->running.size() + impl_->finished.size() + impl_->due.size();
+}
+
+}  // namespace platform
