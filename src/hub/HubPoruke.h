@@ -185,6 +185,11 @@ struct HubPoruke {
         std::string_view soba;
         std::string karta;  // the match ticket "room|A|B|start|mac" (KartaMeca)
     };
+    struct PorukaBr {  // "Br|mark|n|payload", a room payload numbered by the hub
+        std::string_view oznaka;
+        int broj;
+        std::string_view poruka;
+    };
     // The sender, field 1 of every match payload.
     static std::optional<std::string_view> Posiljalac(std::string_view poruka);
     static std::optional<PorukaStart> CitajStart(std::string_view poruka);
@@ -200,6 +205,7 @@ struct HubPoruke {
     static std::optional<PorukaIzl> CitajIzl(std::string_view poruka);
     static std::optional<PorukaIme> CitajIme(std::string_view poruka);
     static std::optional<PorukaMPo> CitajMPo(std::string_view poruka);
+    static std::optional<PorukaBr> CitajBr(std::string_view poruka);
     // The room of a match ticket "room|A|B|start|mac".
     static std::string_view SobaKarte(std::string_view karta);
 

@@ -53,6 +53,10 @@ void Procitaj(std::string_view p)
         UPoruci(p, par->soba);
         Provjeri(H::SobaKarte(par->karta) == par->soba);
     }
+    if (const auto br = H::CitajBr(p)) {
+        UPoruci(p, br->oznaka);
+        Provjeri(br->poruka.data() + br->poruka.size() == p.data() + p.size());
+    }
     const auto rijec = H::RijecPuta(p);
     for (std::size_t duzina = 0; duzina < 10; ++duzina) {
         const auto put = H::CitajPut(p, duzina);
@@ -85,6 +89,8 @@ void Povratno(std::string_view ulaz)
     const std::vector<int> polja = {broj, 1, -broj, 25};
     const auto put = H::CitajPut(H::Put(H::Start5, id, polja), polja.size());
     Provjeri(put && *put == polja);
+    const auto br = H::CitajBr(H::Numerisana(d[1], broj, pog));
+    Provjeri(br && br->oznaka == d[1] && br->broj == broj && br->poruka == pog);
     const std::string mpo = H::OdgovorMPo(id, d[1], d[2], d[3], d[4]);
     const auto par = H::CitajMPo(mpo);
     const bool cijela = !d[1].empty() && !d[2].empty() && !d[3].empty() && !d[4].empty();
