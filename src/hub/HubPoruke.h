@@ -44,6 +44,10 @@ struct HubPoruke {
     static constexpr std::string_view Ime = "Ime";
     static constexpr std::string_view Izl = "Izl";
     static constexpr std::string_view PrOd = "PrOd";
+    // Field 2 of an "Izl": the sender ends the match because the other was silent past the limit (the silent
+    // one lost, whatever it hears afterwards), or leaves before the match began.
+    static constexpr std::string_view izlazakZbogTisine = "T";
+    static constexpr std::string_view izlazakPrijeMeca = "0";
     // --- Match room, after the match: a rematch asked for ("Rev|id") and withdrawn ("RevNe|id") ---
     static constexpr std::string_view Rev = "Rev";
     static constexpr std::string_view RevNe = "RevNe";

@@ -37,7 +37,7 @@ void PozivZaIgruEkran::PozivClick()
     cancelTimer(zatvori_);
     if (Globals::server2Povezan && Globals::server2) {
         // The opponent of the running match sees that this player left.
-        Globals::server2->sendData(HubPoruke::Spoji({HubPoruke::Izl, Globals::igracID, "0"}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
+        Globals::server2->sendData(HubPoruke::Spoji({HubPoruke::Izl, Globals::igracID, HubPoruke::izlazakPrijeMeca}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
         Globals::server2->closeSocket();
         Globals::server2Povezan = false;
         Globals::server2.reset();

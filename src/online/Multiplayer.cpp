@@ -397,7 +397,7 @@ void Multiplayer::PosaljiOdustajanje()
     const std::string& ja = Globals::igracID;
     if (SlucajniProtivnik()) {
         if (Globals::server2)
-            Globals::server2->sendData(H::Spoji({H::Izl, ja, "0"}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
+            Globals::server2->sendData(H::Spoji({H::Izl, ja, H::izlazakPrijeMeca}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
     } else {
         if (Globals::server)
             Globals::server->sendData(H::Spoji({H::CnGmZ, ja, Posiljalac()}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
