@@ -11,6 +11,11 @@ target_link_options(tessarion PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--exclude-file *.md"
   -sENVIRONMENT=web
+  # Debian's emscripten calls its HTML minifier with a malformed command line; the page is small anyway.
+  -sMINIFY_HTML=0
+  # SDL's audio calls these from its JavaScript (emscripten's own SDL port asks for them the same way); a
+  # file, since their names begin with a dollar sign.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web-library-functions.json
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB)
 # A change of an asset packs the data file anew.

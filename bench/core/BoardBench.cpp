@@ -1,6 +1,6 @@
 // Board generation (IzborRijeci) per language on the real word lists: time per board, and how many
 // placement attempts (three-word layouts tried) a board takes on average.
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/RandomSource.h"
 #include "core/Util.h"
 #include "localization/Jezik.h"
@@ -33,24 +33,24 @@ std::string ReadList(const std::string& jezik)
 
 void BM_IzborRijeci(benchmark::State& state, const std::string& jezik)
 {
-    Globals::jezik = jezik;
-    Globals::alfabet = *Jezik::Alfabet(jezik);
+    stanje().tabla.jezik = jezik;
+    stanje().tabla.alfabet = *Jezik::Alfabet(jezik);
     SeededRandom random;
     Util util(random);
     if (!util.UcitajListe(ReadList(jezik))) {
         state.SkipWithError(("word list of " + jezik + ": " + util.greska).c_str());
         return;
     }
-    Globals::vecIzabraneRijeci.clear();
+    stanje().tabla.vecIzabraneRijeci.clear();
     std::int64_t boards = 0;
     std::int64_t attempts = 0;
     Tabla tabla;
     for (auto _ : state) {
         // As in single player: the used words are cleared every 30 levels (90 words).
         if (boards % 30 == 0) {
-            Globals::vecIzabraneRijeci.clear();
+            stanje().tabla.vecIzabraneRijeci.clear();
         }
-        if (!util.IzborRijeci(Globals::rijec1, Globals::rijec2, Globals::rijec3, tabla)) {
+        if (!util.IzborRijeci(stanje().tabla.rijec1, stanje().tabla.rijec2, stanje().tabla.rijec3, tabla)) {
             state.SkipWithError(util.greska.c_str());
             return;
         }

@@ -24,8 +24,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -200,8 +202,45 @@ std::string outgoing(const Options& o, std::string frame)
     return message + frame;
 }
 
-// One connection whose incoming stream is read on an io_context thread. Over WebSocket only the reads go
-// through Beast (on the reader thread); what is sent is written on the socket as ready-made messages.
+// The hub's WebSocket messages (unmasked, binary, pongs between them) turned back into its stream: the
+// headers are cut out in place. As cheap as reading the TCP stream, so that the figures are the hub's.
+struct ServerFrames {
+    std::size_t strip(char* bytes, std::size_t size)
+    {
+        std::size_t in = 0, out = 0;
+        while (in < size) {
+            if (left == 0) {
+                head[have++] = static_cast<unsigned char>(bytes[in++]);
+                const std::size_t length = have >= 2 ? head[1] & 0x7f : 0;
+                if (have < 2 || have < 2 + (length == 126 ? 2 : length == 127 ? 8
+                                                                              : 0))
+                    continue;
+                left = length < 126 ? length : 0;
+                for (std::size_t i = 2; i < have; ++i)
+                    left = left << 8 | head[i];
+                carries = (head[0] & 0x0f) < 0x8;
+                have = 0;
+                continue;
+            }
+            const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(left, size - in));
+            if (carries)
+                std::memmove(bytes + out, bytes + in, take);
+            out += carries ? take : 0;
+            in += take;
+            left -= take;
+        }
+        return out;
+    }
+
+    std::array<unsigned char, 10> head{};
+    std::size_t have = 0;
+    std::uint64_t left = 0;
+    bool carries = true;
+};
+
+// One connection whose incoming stream is read on an io_context thread. Over WebSocket Beast makes the
+// upgrade only: what is sent is written on the socket as ready-made messages, what comes is read from the
+// socket and cut by ServerFrames.
 struct Connection {
     Connection(boost::asio::io_context& io, Peer peer) : socket(io),
                                                          cutter(peer) {}
@@ -211,6 +250,8 @@ struct Connection {
         auto onRead = [this](const boost::system::error_code& error, std::size_t n) {
             if (error)
                 return;
+            if (webSocket)
+                n = frames.strip(buffer.data(), n);
             cutter.feed(
                 std::string_view(buffer.data(), n),
                 [this](std::string_view payload) {
@@ -225,14 +266,12 @@ struct Connection {
                 [this] { others.fetch_add(1, std::memory_order_relaxed); });
             readLoop();
         };
-        if (webSocket)
-            webSocket->async_read_some(boost::asio::buffer(buffer), onRead);
-        else
-            socket.async_read_some(boost::asio::buffer(buffer), onRead);
+        socket.async_read_some(boost::asio::buffer(buffer), onRead);
     }
 
     boost::asio::ip::tcp::socket socket;
     std::unique_ptr<boost::beast::websocket::stream<boost::asio::ip::tcp::socket&>> webSocket;
+    ServerFrames frames;
     MessageCutter cutter;
     std::array<char, 64 * 1024> buffer{};
     std::atomic<long> delivered{0};

@@ -57,6 +57,8 @@ secret_file=$work/server-secret.key
 # start_hub NAME FLAGS...: a hub on a free port; sets hub_port and hub_pid.
 start_hub() {
   local name=$1; shift
+  # A log of an earlier hub of this name must not name its port before this one has truncated it.
+  rm -f "$work/$name.log"
   "$hub_binary" --port "$(free_port)" --secret-file "$secret_file" "$@" 2>"$work/$name.log" &
   hub_pid=$!; started+=("$hub_pid")
   hub_port=

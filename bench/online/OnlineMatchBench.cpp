@@ -8,7 +8,7 @@
 #include "app/Flags.h"
 #include "app/GameServices.h"
 #include "app/ScreenCatalog.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/ImenaEkrana.h"
 #include "online/AutoIgracOnline.h"
 #include "online/Mec.h"

@@ -3,7 +3,7 @@
 // logged-in menu against a real local hub and backend (median of 20 logins), in real-time frames, and the
 // game's own peak memory (this process; the servers are apart).
 // Usage: menu_bench [--frames N] [--size WxH] [--logins N]   (run from the build folder: bin/ holds the servers)
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/ImenaEkrana.h"
 #include "core/KljuceviPrefs.h"
 #include "webapi/BazaUrl.h"
@@ -69,7 +69,7 @@ void Steps(platform::Engine& e, int n)
 
 void ResetLogin()
 {
-    Globals::ulogovan = Globals::ulogovanBaza = Globals::povezanSever = Globals::ulogovanKaoGost = false;
+    stanje().profil.ulogovan = stanje().profil.ulogovanBaza = stanje().veza.povezanSever = stanje().profil.ulogovanKaoGost = false;
 }
 
 // A stand-in backend on a thread of its own that holds every answer back until pusti(). Stopped and joined
@@ -155,8 +155,8 @@ int main(int argc, char** argv)
     Measure(e, "guest keyboard open", frames);
     e.find("tastatura")->setActive(false);
     Main_Menu& meni = *e.root().get<Main_Menu>();
-    Globals::igracIme = Globals::igracID = "Mjerilo";
-    Globals::igracSifra = "abc";
+    stanje().profil.igracIme = stanje().profil.igracID = "Mjerilo";
+    stanje().profil.igracSifra = "abc";
     meni.PovezivanjeNaServere();
     Measure(e, "login in flight", frames);
     zadrzi.pusti();
@@ -172,7 +172,7 @@ int main(int argc, char** argv)
     lokalni->overrideHub({"127.0.0.1", hubPort}, sifra);
     lokalni->overrideBackend(backend, sifra);
     platform::BuildConfiguration::install(std::move(*lokalni));
-    Globals::Pokretanje();
+    stanje().Pokretanje();
     auto serveri = app::LocalServers::ensure(bench::ProgramsFolder(), data);
     if (!serveri) {
         std::fprintf(stderr, "%s\n", serveri.error().c_str());
@@ -189,21 +189,21 @@ int main(int argc, char** argv)
         meni.LogoutClick();
         Steps(e, 5);
         ResetLogin();
-        Globals::igracIme = Globals::igracID = "Mjerilo";
-        Globals::igracSifra = "abc";
+        stanje().profil.igracIme = stanje().profil.igracID = "Mjerilo";
+        stanje().profil.igracSifra = "abc";
         bench::Tap(e, "loginBtn");
         Steps(e, 20);
         const double pocetak = WallMs();
         bench::Tap(e, "objOsnovni/btnUloguj");
         // Real-time frames: 60 a second, as on a phone.
         double sljedeci = WallMs();
-        while (!Globals::ulogovan && WallMs() - pocetak < 10000) {
+        while (!stanje().profil.ulogovan && WallMs() - pocetak < 10000) {
             e.step();
             sljedeci += 1000.0 / 60;
             const double cekaj = sljedeci - WallMs();
             if (cekaj > 0) std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(cekaj * 1000)));
         }
-        if (!Globals::ulogovan) {
+        if (!stanje().profil.ulogovan) {
             platform::Element* poruka = e.find("porukaDijalog/text");
             std::fprintf(stderr, "login %d did not finish (%s)\n", i + 1,
                 poruka && poruka->activeInHierarchy() ? poruka->get<platform::Label>()->plainText().c_str() : "no message");

@@ -9,7 +9,7 @@
 //   --clear-audio-log 1 empties the platform audio's request log (kept for tests) after every frame, to
 //   tell its growth apart from the game's.
 #include "core/ImenaEkrana.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/Audio.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/Engine.h"

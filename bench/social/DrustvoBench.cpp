@@ -9,7 +9,7 @@
 #include "app/ScreenCatalog.h"
 #include "social/MPIzbor.h"
 #include "backend/SqliteStorage.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/ImenaEkrana.h"
 #include "core/KljuceviPrefs.h"
 #include "hub/NoobHubSlanje.h"
@@ -139,9 +139,9 @@ int main(int argc, char** argv)
     if (!bench::OpenMainMenu(e)) return 1;
     for (int i = 0; i < 60; ++i) e.step();
     // A registered player with results of their own, as a login leaves the menu.
-    Globals::igracIme = Globals::igracID = Ime(42);
-    Globals::ulogovanBaza = Globals::povezanSever = true;
-    Globals::coins = sifra.EncryptInt(1250);
+    stanje().profil.igracIme = stanje().profil.igracID = Ime(42);
+    stanje().profil.ulogovanBaza = stanje().veza.povezanSever = true;
+    stanje().profil.coins = sifra.EncryptInt(1250);
     for (int i = 0; i < 10; ++i) e.step();
 
     // 1. Leaderboard: each press a table and period other than the one shown.
@@ -158,7 +158,7 @@ int main(int argc, char** argv)
     // The same presses answered from the panel's cache (every board downloaded within the last 60 s) are the
     // peer: the difference is the download.
     auto pritisni = [&](int k, bool preuzmi) {
-        if (preuzmi) Globals::dataTabela.clear();
+        if (preuzmi) stanje().drustvo.dataTabela.clear();
         // A table press every fourth time, a period press otherwise.
         const std::string dugme = k % 4 == 3 ? tabele[(k / 4) % 2] : periodi[(k + 1) % 4];
         const platform::Vec2 p = bench::PressOn(e, dugme);
@@ -182,18 +182,18 @@ int main(int argc, char** argv)
     e.find("tabela")->setActive(false);
 
     // 2. Friend picker with 100 friends, 40 of them online.
-    Globals::prijateljiLista.clear();
-    Globals::prijateljiOnline.clear();
+    stanje().drustvo.prijateljiLista.clear();
+    stanje().drustvo.prijateljiOnline.clear();
     for (int i = 0; i < 100; ++i) {
-        Globals::prijateljiLista.push_back(Ime(i) + "#" + std::to_string(i % 30));
-        if (i % 5 < 2) Globals::prijateljiOnline.push_back(Ime(i));
+        stanje().drustvo.prijateljiLista.push_back(Ime(i) + "#" + std::to_string(i % 30));
+        if (i % 5 < 2) stanje().drustvo.prijateljiOnline.push_back(Ime(i));
     }
-    Globals::prijateljiOnline.emplace_back();
+    stanje().drustvo.prijateljiOnline.emplace_back();
     e.find("multiplayerMeni")->setActive(true);
     for (int i = 0; i < 10; ++i) e.step();
     std::vector<double> gradnja, okolo;
     for (int k = 0; k < otvaranja; ++k) {
-        Globals::vrijemeIzmedjuPrijatelja = static_cast<int>(e.time().realTime());
+        stanje().drustvo.vrijemeIzmedjuPrijatelja = static_cast<int>(e.time().realTime());
         const platform::Vec2 p = bench::PressOn(e, "mpPrijatelj");
         e.input().queuePointerUp(p);
         const double t0 = bench::ThreadCpuMs();

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/ScreenCatalog.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/ProvjeraInterneta.h"
 #include "core/ImenaEkrana.h"
 #include "core/KljuceviPrefs.h"
@@ -39,7 +39,7 @@ inline std::filesystem::path FreshMenuData(const std::string& name)
 // reason printed, when the menu does not load.
 inline bool OpenMainMenu(platform::Engine& e)
 {
-    Globals::Pokretanje();
+    stanje().Pokretanje();
     app::registerScreens(e, app::Flags{});
     NoobHubSlanje::MozeSlati(e).provjeraInterneta = [] { return ProvjeraInterneta::Gotova(NoobHubSlanje::oznakaInterneta); };
     if (auto s = e.loadScreenNow(ImenaEkrana::GlavniMeni); !s) {

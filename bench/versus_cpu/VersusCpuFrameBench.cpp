@@ -7,7 +7,7 @@
 #include "app/GameServices.h"
 #include "app/LocalServers.h"
 #include "app/ScreenCatalog.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/ImenaEkrana.h"
 #include "online/Mec.h"
 #include "platform/Audio.h"

@@ -346,11 +346,9 @@ Reply BackendService::login(Call& call)
     if (auto* refused = std::get_if<Reply>(&checked)) return std::move(*refused);
     const Account& account = std::get<LoggedIn>(checked).account;
     const Counters& c = account.counters;
-    std::string body;
-    for (const std::int64_t value : {c.coins, c.bombs, c.ice, c.earthquakes, c.hints, c.level, c.xp, account.avatar}) {
-        if (!body.empty()) body += '|';
-        body += std::to_string(value);
-    }
+    std::string body = std::to_string(c.coins);
+    for (const StockColumn& stock : stockColumns) body += '|' + std::to_string(c.*stock.field);
+    for (const std::int64_t value : {c.level, c.xp, account.avatar}) body += '|' + std::to_string(value);
     return Reply{std::move(body), "data"};
 }
 
@@ -432,10 +430,7 @@ Reply BackendService::saveCounters(Call& call)
     const std::string_view name = call.accountName("ID");
     Counters counters;
     counters.coins = call.number("c", 0, largestCount);
-    counters.bombs = call.number("b", 0, largestCount);
-    counters.ice = call.number("l", 0, largestCount);
-    counters.earthquakes = call.number("z", 0, largestCount);
-    counters.hints = call.number("p", 0, largestCount);
+    for (const StockColumn& stock : stockColumns) counters.*stock.field = call.number(stock.parameter, 0, largestCount);
     counters.level = call.number("xl", 0, largestCount);
     counters.xp = call.number("xp", 0, largestCount);
     // The level stands before the coins in the signed text.

@@ -675,7 +675,8 @@ Creation PostgresStorage::createAccount(std::string_view name, std::string_view 
 {
     const auto key = nameKey(name);
     if (!key) return Creation::Failed;
-    WriteJob job{Sql::InsertAccount, {name, passwordHash, device, unixSeconds, std::string_view(*key), start.coins, start.bombs, start.ice, start.earthquakes, start.hints}};
+    WriteJob job{Sql::InsertAccount, {name, passwordHash, device, unixSeconds, std::string_view(*key), start.coins}};
+    for (const StockColumn& stock : stockColumns) job.params.emplace_back(start.*stock.field);
     write(job);
     if (!job.result) return Creation::Failed;
     return changedRows(job.result.get()) ? Creation::Created : Creation::NameTaken;
@@ -694,8 +695,7 @@ AccountLookup PostgresStorage::findAccount(std::string_view name)
     const PGresult* row = result.get();
     found.status = Lookup::Found;
     found.account.passwordHash = text(row, 0, 0);
-    found.account.counters = Counters{integer(row, 0, 1), integer(row, 0, 2), integer(row, 0, 3), integer(row, 0, 4),
-        integer(row, 0, 5), integer(row, 0, 6), integer(row, 0, 7)};
+    found.account.counters = countersInStoredOrder([&](int i) { return integer(row, 0, 1 + i); });
     found.account.avatar = integer(row, 0, 8);
     return found;
 }
@@ -716,7 +716,9 @@ Change PostgresStorage::setAvatar(const SessionUse& use, std::int64_t avatar)
 
 Change PostgresStorage::saveCounters(const SessionUse& use, const Counters& c)
 {
-    WriteJob job{Sql::SaveCountersInSession, {use.name, c.coins, c.bombs, c.ice, c.earthquakes, c.hints, c.level, c.xp, use.tokenHash, use.sequence, use.now, use.renewedExpiry}};
+    WriteJob job{Sql::SaveCountersInSession, {use.name, c.coins}};
+    for (const StockColumn& stock : stockColumns) job.params.emplace_back(c.*stock.field);
+    job.params.insert(job.params.end(), {c.level, c.xp, use.tokenHash, use.sequence, use.now, use.renewedExpiry});
     write(job);
     return inSession(job.result);
 }

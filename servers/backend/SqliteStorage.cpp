@@ -456,7 +456,8 @@ Creation SqliteStorage::createAccount(std::string_view name, std::string_view pa
     const bool committed = runWrite([&](Connection& connection) {
         Query query(connection, Sql::InsertAccount);
         query.bind(name).bind(passwordHash).bind(device).bind(unixSeconds).bind(*key);
-        query.bind(start.coins).bind(start.bombs).bind(start.ice).bind(start.earthquakes).bind(start.hints);
+        query.bind(start.coins);
+        for (const StockColumn& stock : stockColumns) query.bind(start.*stock.field);
         if (!query.run()) return false;
         outcome = sqlite3_changes(connection.db()) > 0 ? Creation::Created : Creation::NameTaken;
         return outcome == Creation::Created;
@@ -474,8 +475,7 @@ AccountLookup SqliteStorage::findAccount(std::string_view name)
         case Query::Step::Row:
             result.status = Lookup::Found;
             result.account.passwordHash = query.text(0);
-            result.account.counters = Counters{query.integer(1), query.integer(2), query.integer(3), query.integer(4),
-                query.integer(5), query.integer(6), query.integer(7)};
+            result.account.counters = countersInStoredOrder([&](int i) { return query.integer(1 + i); });
             result.account.avatar = query.integer(8);
             break;
         case Query::Step::Done:
@@ -510,7 +510,9 @@ Change SqliteStorage::saveCounters(const SessionUse& use, const Counters& c)
 {
     return changeInSession(use, [&](Connection& connection) {
         Query query(connection, Sql::SaveCounters);
-        query.bind(use.name).bind(c.coins).bind(c.bombs).bind(c.ice).bind(c.earthquakes).bind(c.hints).bind(c.level).bind(c.xp);
+        query.bind(use.name).bind(c.coins);
+        for (const StockColumn& stock : stockColumns) query.bind(c.*stock.field);
+        query.bind(c.level).bind(c.xp);
         return updateAccount(connection, query);
     });
 }

@@ -5,6 +5,7 @@
 #include "LimitStore.h"
 #include "Period.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,36 @@ struct Counters {
     std::int64_t level = 1;
     std::int64_t xp = 0;
 };
+
+// The power-up stocks among the counters, one row each in the game's order (the order of the login answer
+// and of a counter save): the field, the column that stores it (also the name of its start flag,
+// --start-<column>) and the query parameter of a counter save. Code that handles every stock iterates over
+// this list.
+struct StockColumn {
+    std::int64_t Counters::*field;
+    const char* column;
+    const char* parameter;
+};
+inline constexpr std::array<StockColumn, 4> stockColumns{{
+    {&Counters::bombs, "bombs", "b"},
+    {&Counters::ice, "ice", "l"},
+    {&Counters::earthquakes, "earthquakes", "z"},
+    {&Counters::hints, "hints", "p"},
+}};
+
+// The counters from values stored in this order: coins, the stocks of stockColumns, level, xp; value(i)
+// reads the i-th.
+template <class Value>
+Counters countersInStoredOrder(Value value)
+{
+    Counters c;
+    int i = 0;
+    c.coins = value(i++);
+    for (const StockColumn& stock : stockColumns) c.*stock.field = value(i++);
+    c.level = value(i++);
+    c.xp = value(i++);
+    return c;
+}
 
 // What a new account starts with unless the operator says otherwise (tessarion-backend --start-coins and
 // the like): the guests' stock of the game's build configuration (assets/config/README.md), so that a

@@ -17,6 +17,7 @@
 #include "common/ShutdownSignal.h"
 #include "common/Tickets.h"
 
+#include <array>
 #include <cmath>
 #include <iostream>
 #include <optional>
@@ -84,10 +85,11 @@ int main(int argc, char** argv)
     std::string secretFile;
     int hashOps = 2;
     int hashMemoryKib = 19 * 1024;
-    int startCoins = static_cast<int>(defaultStartingStock.coins), startBombs = static_cast<int>(defaultStartingStock.bombs),
-        startIce = static_cast<int>(defaultStartingStock.ice),
-        startEarthquakes = static_cast<int>(defaultStartingStock.earthquakes),
-        startHints = static_cast<int>(defaultStartingStock.hints);
+    int startCoins = static_cast<int>(defaultStartingStock.coins);
+    // The start stocks in the order of stockColumns.
+    std::array<int, stockColumns.size()> startStocks{};
+    for (std::size_t i = 0; i < stockColumns.size(); ++i)
+        startStocks[i] = static_cast<int>(defaultStartingStock.*stockColumns[i].field);
     SignUpRules signUps;
     SignUpPace pace;
     std::string trustedProxies;
@@ -120,10 +122,9 @@ int main(int argc, char** argv)
         1, 1000000);
     flags.addInt("sign-up-max-bits", &pace.largestBits, "leading zero bits of the hardest sign-up challenge", 0, 32);
     flags.addInt("start-coins", &startCoins, "coins a new account starts with", 0, 1000000);
-    flags.addInt("start-bombs", &startBombs, "bombs a new account starts with", 0, 1000);
-    flags.addInt("start-ice", &startIce, "ice a new account starts with", 0, 1000);
-    flags.addInt("start-earthquakes", &startEarthquakes, "earthquakes a new account starts with", 0, 1000);
-    flags.addInt("start-hints", &startHints, "hints a new account starts with", 0, 1000);
+    for (std::size_t i = 0; i < stockColumns.size(); ++i)
+        flags.addInt(std::string("start-") + stockColumns[i].column, &startStocks[i],
+            std::string(stockColumns[i].column) + " a new account starts with", 0, 1000);
     flags.addString("trusted-proxy", &trustedProxies,
         "comma-separated addresses of reverse proxies whose X-Forwarded-For names the client");
     flags.addString("allow-origin", &allowedOrigins,
@@ -195,9 +196,11 @@ int main(int argc, char** argv)
         store.announceTo(*changes);
     }
     KnownLogins known(store, tickets, &BackendService::systemUnixSeconds);
+    Counters startingStock{.coins = startCoins};
+    for (std::size_t i = 0; i < stockColumns.size(); ++i) startingStock.*stockColumns[i].field = startStocks[i];
     BackendService service(store, *key, *secret,
         HashCost{static_cast<unsigned long long>(hashOps), static_cast<std::size_t>(hashMemoryKib) * 1024},
-        Counters{.coins = startCoins, .bombs = startBombs, .ice = startIce, .earthquakes = startEarthquakes, .hints = startHints},
+        startingStock,
         limiter, gate, known);
 
     const Readiness readiness(store);

@@ -5,6 +5,9 @@
 #include "FrameParser.h"
 #include "hub/HubPoruke.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace tessarion::hubserver {
 
 namespace {
@@ -31,6 +34,35 @@ void appendHeader(std::string& out, std::uint8_t opcode, std::size_t size)
         out += static_cast<char>((static_cast<std::uint64_t>(size) >> shift) & 0xff);
 }
 
+// The header's length once its first two bytes are known: 2, the extended length, the mask.
+std::size_t headerLength(unsigned char second)
+{
+    const std::uint8_t length = second & 0x7f;
+    return 2 + (length == 126 ? 2 : length == 127 ? 8
+                                                  : 0) +
+        ((second & 0x80) ? 4 : 0);
+}
+
+// Unmasks `size` bytes from `from` to `to` (to <= from: a frame's payload moves over the headers before it),
+// the key turned to begin at `at`. Eight bytes at a time: the payload of every frame passes here.
+void unmask(char* to, const char* from, std::size_t size, const std::array<unsigned char, 4>& key, std::size_t at)
+{
+    unsigned char turned[8];
+    for (std::size_t i = 0; i < 8; ++i)
+        turned[i] = key[(at + i) & 3];
+    std::uint64_t word;
+    std::memcpy(&word, turned, 8);
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, from + i, 8);
+        bytes ^= word;
+        std::memcpy(to + i, &bytes, 8);
+    }
+    for (; i < size; ++i)
+        to[i] = static_cast<char>(from[i] ^ turned[i & 7]);
+}
+
 }  // namespace
 
 const std::size_t WebSocketFrames::maxMessage =
@@ -42,8 +74,17 @@ WebSocketFrames::Decoded WebSocketFrames::decode(std::span<char> data)
     std::size_t out = 0;
     while (in < data.size()) {
         if (!inFrame_) {
-            if (!takeHeaderByte(static_cast<unsigned char>(data[in++])))
+            // A whole header in sight is taken at once, else byte by byte until it is whole.
+            const std::size_t whole = data.size() - in >= 2 && headHave_ == 0
+                ? headerLength(static_cast<unsigned char>(data[in + 1]))
+                : 0;
+            if (whole > 0 && data.size() - in >= whole) {
+                std::memcpy(head_.data(), data.data() + in, whole);
+                headHave_ = whole;
+                in += whole;
+            } else if (!takeHeaderByte(static_cast<unsigned char>(data[in++]))) {
                 continue;
+            }
             if (Error error = beginFrame(); error != Error::None)
                 return {out, error};
             if (left_ == 0)
@@ -51,13 +92,13 @@ WebSocketFrames::Decoded WebSocketFrames::decode(std::span<char> data)
             continue;
         }
         const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(left_, data.size() - in));
-        const bool control = opcode_ >= close;
-        for (std::size_t i = 0; i < take; ++i) {
-            const char byte = static_cast<char>(data[in + i] ^ mask_[(maskAt_ + i) & 3]);
-            if (control)
-                ping_ += byte;
-            else
-                data[out++] = byte;
+        if (opcode_ >= close) {
+            const std::size_t had = ping_.size();
+            ping_.resize(had + take);
+            unmask(ping_.data() + had, data.data() + in, take, mask_, maskAt_);
+        } else {
+            unmask(data.data() + out, data.data() + in, take, mask_, maskAt_);
+            out += take;
         }
         in += take;
         maskAt_ += take;
@@ -73,12 +114,8 @@ bool WebSocketFrames::takeHeaderByte(unsigned char byte)
     head_[headHave_++] = byte;
     if (headHave_ < 2)
         return false;
-    const std::uint8_t length = head_[1] & 0x7f;
-    const std::size_t lengthBytes = length == 126 ? 2 : length == 127 ? 8
-                                                                      : 0;
     // Unmasked frames are refused once their second byte says so (beginFrame), without waiting for more.
-    const std::size_t maskBytes = (head_[1] & 0x80) ? 4 : 0;
-    return headHave_ == 2 + lengthBytes + maskBytes || maskBytes == 0;
+    return headHave_ == headerLength(head_[1]) || (head_[1] & 0x80) == 0;
 }
 
 WebSocketFrames::Error WebSocketFrames::beginFrame()

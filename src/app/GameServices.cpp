@@ -5,7 +5,7 @@
 
 #include "webapi/KartaHuba.h"
 #include "webapi/OutboxPogon.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/KljuceviPrefs.h"
 #include "hub/NoobHub.h"
 #include "hub/NoobHubSlanje.h"
@@ -18,11 +18,11 @@ namespace app {
 
 void connectGameServices(platform::Engine& engine)
 {
-    Globals::Pokretanje();
+    stanje().Pokretanje();
     // The stored language, for a screen started directly; without one the language stays unset, so the
     // main menu sees a first run (and a board screen started directly falls back to English).
     if (const platform::Preferences& prefs = platform::Preferences::shared(); prefs.hasKey(KljuceviPrefs::jezik))
-        Globals::jezik = prefs.getString(KljuceviPrefs::jezik, "");
+        stanje().tabla.jezik = prefs.getString(KljuceviPrefs::jezik, "");
     NoobHubSlanje::MozeSlati(engine);
     // The hub ticket is kept fresh whatever screen is up.
     KartaHuba::Osiguraj(engine);
@@ -30,7 +30,7 @@ void connectGameServices(platform::Engine& engine)
     OutboxPogon::Osiguraj(engine);
     // Queued like every presence request; Jezik only calls it while the presence connection is up.
     Jezik::posaljiNaServer = [](const std::string& payload) {
-        if (Globals::server) Globals::server->sendData(payload, NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
+        if (stanje().veza.server) stanje().veza.server->sendData(payload, NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
     };
     // Every finished game of a board screen counts for the rating prompt.
     IgraVezeZadano::brojiPartiju = &OcjenaPrefs::Dodaj;

@@ -6,9 +6,9 @@
 
 namespace app {
 
-// Copies the start values, takes the stored language (if any), creates the surviving hub sending component and
-// lets a language change tell the hub. Call once, after the build configuration and the data folder are
-// set up and before the first screen loads.
+// Prepares the shared state (stanje(): the start values, the stored language if any), creates the surviving
+// hub sending component and lets a language change tell the hub. Call once, after the build configuration
+// and the data folder are set up and before the first screen loads.
 void connectGameServices(platform::Engine& engine);
 
 }  // namespace app

@@ -1,7 +1,7 @@
 // The browser tests' questions about the game, answered from the engine's elements and the game state.
 #include "PageProbe.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
@@ -31,8 +31,8 @@ std::string PageProbe::answer(std::string_view question, std::string_view argume
         const platform::Label* label = e ? e->get<platform::Label>() : nullptr;
         return label ? nlohmann::json(label->text()).dump() : "null";
     }
-    if (question == "language") return nullWhenEmpty(Globals::jezik).dump();
-    if (question == "login") return (Globals::ulogovan ? nullWhenEmpty(Globals::igracIme) : nlohmann::json()).dump();
+    if (question == "language") return nullWhenEmpty(stanje().tabla.jezik).dump();
+    if (question == "login") return (stanje().profil.ulogovan ? nullWhenEmpty(stanje().profil.igracIme) : nlohmann::json()).dump();
     if (question == "board") return board();
     return "null";
 }
@@ -61,8 +61,8 @@ std::string PageProbe::board() const
     nlohmann::json tiles = nlohmann::json::array();
     for (int k = 1; k <= kTiles; ++k)
         tiles.push_back(nlohmann::json::parse(element("slovaCanvas/" + std::to_string(k))));
-    return nlohmann::json{{"paths", {Globals::putRijeci1, Globals::putRijeci2, Globals::putRijeci3}},
-        {"found", {Globals::rijec1Pog, Globals::rijec2Pog, Globals::rijec3Pog}}, {"tiles", tiles}}
+    return nlohmann::json{{"paths", {stanje().tabla.putRijeci1, stanje().tabla.putRijeci2, stanje().tabla.putRijeci3}},
+        {"found", {stanje().tabla.rijec1Pog, stanje().tabla.rijec2Pog, stanje().tabla.rijec3Pog}}, {"tiles", tiles}}
         .dump();
 }
 

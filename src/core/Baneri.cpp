@@ -1,7 +1,7 @@
 // The two banners on the house advertising layer.
 #include "core/Baneri.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Konst.h"
 #include "platform/BannerAd.h"
 #include "platform/HouseAds.h"
@@ -16,8 +16,8 @@ void Unisti(std::weak_ptr<platform::BannerAd>& baner)
 
 std::weak_ptr<platform::BannerAd> Napravi(platform::Engine& engine, const std::string& jedinica, platform::Vec2 velicina, platform::AdPosition mjesto)
 {
-    Unisti(Globals::bannerMainMenu);
-    Unisti(Globals::bannerMultiplayer);
+    Unisti(stanje().uredjaj.bannerMainMenu);
+    Unisti(stanje().uredjaj.bannerMultiplayer);
     platform::HouseAds& oglasi = Baneri::Oglasi(engine);
     std::weak_ptr<platform::BannerAd> baner = oglasi.createBanner(jedinica, velicina, mjesto);
     if (auto b = baner.lock()) {
@@ -35,35 +35,35 @@ platform::HouseAds& Baneri::Oglasi(platform::Engine& engine)
     // The layer's own texts are English.
     std::vector<std::string> tekstovi;
     for (const char* kljuc : {"Reklama.1", "Reklama.2", "Reklama.3", "Reklama.4", "Reklama.5"})
-        if (auto it = Globals::prevod.find(kljuc); it != Globals::prevod.end()) tekstovi.push_back(it->second);
+        if (auto it = stanje().tabla.prevod.find(kljuc); it != stanje().tabla.prevod.end()) tekstovi.push_back(it->second);
     if (!tekstovi.empty() && tekstovi != oglasi.promotions()) oglasi.setPromotions(std::move(tekstovi));
     return oglasi;
 }
 
 void Baneri::PostaviMainMenu(platform::Engine& engine)
 {
-    Globals::bannerMainMenu = Napravi(engine, Konst::oglasBanner_MainMenu(), {320, 70}, platform::AdPosition::Bottom);
+    stanje().uredjaj.bannerMainMenu = Napravi(engine, Konst::oglasBanner_MainMenu(), {320, 70}, platform::AdPosition::Bottom);
 }
 
-void Baneri::UnistiMainMenu() { Unisti(Globals::bannerMainMenu); }
+void Baneri::UnistiMainMenu() { Unisti(stanje().uredjaj.bannerMainMenu); }
 
 void Baneri::SakrijMainMenu()
 {
-    if (auto b = Globals::bannerMainMenu.lock()) b->hide();
+    if (auto b = stanje().uredjaj.bannerMainMenu.lock()) b->hide();
 }
 
 void Baneri::PrikaziMainMenu()
 {
-    if (auto b = Globals::bannerMainMenu.lock()) b->show();
+    if (auto b = stanje().uredjaj.bannerMainMenu.lock()) b->show();
 }
 
 void Baneri::PostaviMultiplayer(platform::Engine& engine)
 {
     // A large banner in the band above the lobby's waiting text and countdown (a medium rectangle there
     // covered them; the bottom holds the give-up button once the opponent is found).
-    Globals::bannerMultiplayer = Napravi(engine, Konst::oglasBanner_Multiplayer(), {320, 100}, platform::AdPosition::Top);
+    stanje().uredjaj.bannerMultiplayer = Napravi(engine, Konst::oglasBanner_Multiplayer(), {320, 100}, platform::AdPosition::Top);
     // The languages promotion: the others would draw a player who waits for a match to another mode.
-    if (auto b = Globals::bannerMultiplayer.lock()) b->setPromotion(promocijaMultiplayera);
+    if (auto b = stanje().uredjaj.bannerMultiplayer.lock()) b->setPromotion(promocijaMultiplayera);
 }
 
-void Baneri::UnistiMultiplayer() { Unisti(Globals::bannerMultiplayer); }
+void Baneri::UnistiMultiplayer() { Unisti(stanje().uredjaj.bannerMultiplayer); }

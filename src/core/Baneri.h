@@ -1,4 +1,4 @@
-// The main-menu and matchmaking banners, kept in Globals so that any screen or panel can hide or destroy
+// The main-menu and matchmaking banners, kept in the shared state (stanje().uredjaj) so that any screen or panel can hide or destroy
 // them, and the house advertising layer they live on. Every screen and panel goes through here, so the
 // sizes, positions, the promoted texts and the rule "a screen that creates one first destroys what the
 // previous screen left" live in one place.

@@ -1,7 +1,7 @@
 // Round services: word highlighting, strike-through and badge, the end-of-level count, level check.
 #include "core/Igra.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Iskustvo.h"
 #include "core/Poeni.h"
 #include "core/Utf8.h"
@@ -43,9 +43,9 @@ void Igra::IspisiTrenutnuRijec(const std::string& rijec, platform::Label& r1Txt,
         }
         txt.setText(prikaz);
     };
-    ispisi(Globals::rijec1, Globals::rijec1Pog, r1Txt);
-    ispisi(Globals::rijec2, Globals::rijec2Pog, r2Txt);
-    ispisi(Globals::rijec3, Globals::rijec3Pog, r3Txt);
+    ispisi(stanje().tabla.rijec1, stanje().tabla.rijec1Pog, r1Txt);
+    ispisi(stanje().tabla.rijec2, stanje().tabla.rijec2Pog, r2Txt);
+    ispisi(stanje().tabla.rijec3, stanje().tabla.rijec3Pog, r3Txt);
 }
 
 void Igra::IscrtajCrticu(platform::Label& rijecCrta, platform::Label& rijec, const std::string& orgRijec,
@@ -109,19 +109,19 @@ platform::Routine Igra::DodajPoene(int vrijeme, platform::Label& poeniTxt, platf
     std::function<void(bool)> callback)
 {
     co_await platform::seconds(0.05);
-    while (!Globals::animZavrsiliNivo) {
+    while (!stanje().tabla.animZavrsiliNivo) {
         co_await platform::seconds(0.05);
     }
     Pusti(efekat::odbrojavanjePoena);
     for (int i = vrijeme; i >= 0; --i) {
-        poeniTxt.setText(std::to_string(Promijeni(Globals::poeni, 1)));
+        poeniTxt.setText(std::to_string(Promijeni(stanje().profil.poeni, 1)));
         vrijemeTxt.setText(std::to_string(i));
         co_await platform::seconds(0.05);
     }
     Zaustavi(efekat::odbrojavanjePoena);
     Pusti(efekat::odbrojavanjePoena2);
     co_await platform::seconds(1.5);
-    Globals::animZavrsiliNivo = false;
+    stanje().tabla.animZavrsiliNivo = false;
     co_await platform::seconds(1);
     callback(true);
 }

@@ -49,8 +49,8 @@ public:
     static constexpr float debljinaCrte = 4;
     static constexpr float rubPodloge = 8;
 
-    // Counts the whole seconds left into Globals.poeni, one point per step plus one (vrijeme + 1 in
-    // all), once the level banner has set Globals.animZavrsiliNivo; shows the points and the seconds
+    // Counts the whole seconds left into stanje().profil.poeni, one point per step plus one (vrijeme + 1 in
+    // all), once the level banner has set stanje().tabla.animZavrsiliNivo; shows the points and the seconds
     // counting down to 0, clears animZavrsiliNivo and finally calls callback(true). The caller starts
     // it on its screen's component; the labels and this object must outlive it.
     platform::Routine DodajPoene(int vrijeme, platform::Label& poeniTxt, platform::Label& vrijemeTxt,

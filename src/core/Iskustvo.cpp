@@ -1,7 +1,7 @@
 // Experience thresholds and the level-up check.
 #include "core/Iskustvo.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 
 namespace {
 constexpr int kNajviseNivo = 20;
@@ -28,25 +28,25 @@ std::optional<int> Iskustvo::XPZaNivo(int nivo)
 
 void Iskustvo::OdrediXP()
 {
-    if (const std::optional<int> prag = XPZaNivo(Globals::igracLevel)) {
-        Globals::igracXPSledeciNivo = *prag;
+    if (const std::optional<int> prag = XPZaNivo(stanje().profil.igracLevel)) {
+        stanje().profil.igracXPSledeciNivo = *prag;
     }
 }
 
 bool Iskustvo::ProvjeriXP()
 {
-    if (Globals::ulogovanKaoGost) {
+    if (stanje().profil.ulogovanKaoGost) {
         return false;
     }
-    if (Globals::igracLevel >= 1 && Globals::igracLevel < kNajviseNivo &&
-        Globals::igracXP >= Globals::igracXPSledeciNivo) {
-        ++Globals::igracLevel;
-        Globals::igracXP = 0;
+    if (stanje().profil.igracLevel >= 1 && stanje().profil.igracLevel < kNajviseNivo &&
+        stanje().profil.igracXP >= stanje().profil.igracXPSledeciNivo) {
+        ++stanje().profil.igracLevel;
+        stanje().profil.igracXP = 0;
         OdrediXP();
         return true;
     }
-    if (Globals::igracLevel == kNajviseNivo) {
-        Globals::igracXP = 0;
+    if (stanje().profil.igracLevel == kNajviseNivo) {
+        stanje().profil.igracXP = 0;
         OdrediXP();
     }
     return false;

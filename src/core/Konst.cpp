@@ -1,6 +1,7 @@
 // Build-configuration constants, read from the installed configuration.
 #include "core/Konst.h"
 
+#include "core/Pojacanja.h"
 #include "platform/BuildConfiguration.h"
 
 namespace {
@@ -23,14 +24,8 @@ const std::string& Konst::dodajCoinsCPU2() { return Sifrovano("dodajCoinsCPU2");
 const std::string& Konst::dodajCoinsCPU3() { return Sifrovano("dodajCoinsCPU3"); }
 const std::string& Konst::dodajCoinsCPU4() { return Sifrovano("dodajCoinsCPU4"); }
 const std::string& Konst::dodajCoinsCPU5() { return Sifrovano("dodajCoinsCPU5"); }
-const std::string& Konst::gostBrojBombi() { return Sifrovano("gostBrojBombi"); }
-const std::string& Konst::gostBrojLed() { return Sifrovano("gostBrojLed"); }
-const std::string& Konst::gostBrojZemljotres() { return Sifrovano("gostBrojZemljotres"); }
-const std::string& Konst::gostBrojPomoc() { return Sifrovano("gostBrojPomoc"); }
+const std::string& Konst::gostBroj(Pojacanje vrsta) { return Sifrovano(opis(vrsta).kljucGost); }
 const std::string& Konst::gostBrojCoins() { return Sifrovano("gostBrojCoins"); }
 const std::string& Konst::osvojenLevelNagrada() { return Sifrovano("osvojenLevelNagrada"); }
 const std::string& Konst::oglasBrojCoinaNagrada() { return Sifrovano("oglasBrojCoinaNagrada"); }
-const std::string& Konst::cijenaPomoc() { return Sifrovano("cijenaPomoc"); }
-const std::string& Konst::cijenaZemljotres() { return Sifrovano("cijenaZemljotres"); }
-const std::string& Konst::cijenaBomba() { return Sifrovano("cijenaBomba"); }
-const std::string& Konst::cijenaLed() { return Sifrovano("cijenaLed"); }
+const std::string& Konst::cijena(Pojacanje vrsta) { return Sifrovano(opis(vrsta).kljucCijena); }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+enum class Pojacanje;
+
 class Konst {
 public:
     Konst() = delete;
@@ -39,18 +41,12 @@ public:
     static const std::string& dodajCoinsCPU3();
     static const std::string& dodajCoinsCPU4();
     static const std::string& dodajCoinsCPU5();
-    // Power-up stocks and coins given to a guest player.
-    static const std::string& gostBrojBombi();
-    static const std::string& gostBrojLed();
-    static const std::string& gostBrojZemljotres();
-    static const std::string& gostBrojPomoc();
+    // The power-up stock given to a guest player (its kljucGost: "gostBrojBombi", ...), and the coins.
+    static const std::string& gostBroj(Pojacanje vrsta);
     static const std::string& gostBrojCoins();
     // Coins for gaining a player level, and for watching a rewarded video.
     static const std::string& osvojenLevelNagrada();
     static const std::string& oglasBrojCoinaNagrada();
-    // Store prices of one hint, earthquake, bomb and ice.
-    static const std::string& cijenaPomoc();
-    static const std::string& cijenaZemljotres();
-    static const std::string& cijenaBomba();
-    static const std::string& cijenaLed();
+    // The store price of one power-up (its kljucCijena: "cijenaBomba", ...).
+    static const std::string& cijena(Pojacanje vrsta);
 };

@@ -1,7 +1,7 @@
 // Word lists, word choice, board generation by random walks, and word matching.
 #include "core/Util.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Utf8.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/Md5.h"
@@ -31,20 +31,20 @@ constexpr int kKolonaSmjer[9] = {0, -1, -1, -1, 0, 1, 1, 1, 0};
 std::vector<std::string>& Lista(int duzina)
 {
     switch (duzina) {
-        case 4: return Globals::pitanje4;
-        case 5: return Globals::pitanje5;
-        case 6: return Globals::pitanje6;
-        case 7: return Globals::pitanje7;
-        case 8: return Globals::pitanje8;
-        case 9: return Globals::pitanje9;
+        case 4: return stanje().tabla.pitanje4;
+        case 5: return stanje().tabla.pitanje5;
+        case 6: return stanje().tabla.pitanje6;
+        case 7: return stanje().tabla.pitanje7;
+        case 8: return stanje().tabla.pitanje8;
+        case 9: return stanje().tabla.pitanje9;
     }
     assert(!"word lengths are 4 to 9");
-    return Globals::pitanje4;
+    return stanje().tabla.pitanje4;
 }
 
 bool Upotrijebljena(const std::string& rijec)
 {
-    for (const std::string& u : Globals::vecIzabraneRijeci) {
+    for (const std::string& u : stanje().tabla.vecIzabraneRijeci) {
         if (u == rijec) {
             return true;
         }
@@ -87,7 +87,7 @@ bool Util::UcitajListe(std::string_view tekst)
     bool dovoljno = true;
     for (int d = 4; d <= 9; ++d) {
         if (Lista(d).size() < 2) {
-            PrijaviGresku("word list \"baza" + Globals::jezik + "\" has fewer than two words of length " +
+            PrijaviGresku("word list \"baza" + stanje().tabla.jezik + "\" has fewer than two words of length " +
                 std::to_string(d));
             dovoljno = false;
         }
@@ -97,7 +97,7 @@ bool Util::UcitajListe(std::string_view tekst)
 
 bool Util::Ucitavanje(const platform::Resources& resursi)
 {
-    const std::string ime = "baza" + Globals::jezik;
+    const std::string ime = "baza" + stanje().tabla.jezik;
     base::Result<std::string> tekst = resursi.text(ime);
     if (!tekst) {
         // Empty lists: IzborRijeci reports and refuses instead of drawing from nothing.
@@ -177,15 +177,15 @@ bool Util::PostaviRijeci(const std::string& r1, const std::string& r2, const std
         if (!UbaciRijec(r1)) {
             continue;
         }
-        KopirajListu(rijecPut, Globals::putRijeci1);
+        KopirajListu(rijecPut, stanje().tabla.putRijeci1);
         if (!UbaciRijec(r2)) {
             continue;
         }
-        KopirajListu(rijecPut, Globals::putRijeci2);
+        KopirajListu(rijecPut, stanje().tabla.putRijeci2);
         if (!UbaciRijec(r3)) {
             continue;
         }
-        KopirajListu(rijecPut, Globals::putRijeci3);
+        KopirajListu(rijecPut, stanje().tabla.putRijeci3);
         return true;
     }
     return false;
@@ -194,14 +194,14 @@ bool Util::PostaviRijeci(const std::string& r1, const std::string& r2, const std
 Tabla Util::NapraviTablu()
 {
     Tabla tabla{};
-    const int slova = static_cast<int>(Globals::alfabet.size());
+    const int slova = static_cast<int>(stanje().tabla.alfabet.size());
     for (int r = 1; r <= kVelicina; ++r) {
         for (int c = 1; c <= kVelicina; ++c) {
             std::string& polje = tabla[(r - 1) * kVelicina + c];
             polje = mreza[r][c];
             // Without a usable alphabet the tile stays empty; IzborRijeci reports that case.
             if (polje == " " && slova >= 2) {
-                polje = Globals::alfabet[random_.range(1, slova - 1)];
+                polje = stanje().tabla.alfabet[random_.range(1, slova - 1)];
             }
         }
     }
@@ -218,7 +218,7 @@ std::string Util::IzvuciRijec(int minDuzina, int maxDuzina)
         }
         const std::string& rijec = lista[random_.range(1, static_cast<int>(lista.size()) - 1)];
         if (!Upotrijebljena(rijec)) {
-            Globals::vecIzabraneRijeci.push_back(rijec);
+            stanje().tabla.vecIzabraneRijeci.push_back(rijec);
             return rijec;
         }
     }
@@ -227,7 +227,7 @@ std::string Util::IzvuciRijec(int minDuzina, int maxDuzina)
 
 bool Util::IzaberiRijeci()
 {
-    const std::size_t prijeIzbora = Globals::vecIzabraneRijeci.size();
+    const std::size_t prijeIzbora = stanje().tabla.vecIzabraneRijeci.size();
     const std::string r1 = IzvuciRijec(7, 9);
     const std::string r2 = r1.empty() ? std::string{} : IzvuciRijec(6, 9);
     const int duzina3 = kSlovaRijeci - Duzina(r1) - Duzina(r2);
@@ -239,7 +239,7 @@ bool Util::IzaberiRijeci()
         return true;
     }
     // Drawing stalled: this choice was never shown, so its words are not counted as used.
-    Globals::vecIzabraneRijeci.resize(prijeIzbora);
+    stanje().tabla.vecIzabraneRijeci.resize(prijeIzbora);
     return IzaberiIzPreostalih();
 }
 
@@ -293,16 +293,16 @@ bool Util::IzaberiIzPreostalih()
         const int k = random_.range(0, static_cast<int>(izbor.size()) - 1);
         std::string rijec = std::move(izbor[k]);
         izbor.erase(izbor.begin() + k);
-        Globals::vecIzabraneRijeci.push_back(rijec);
+        stanje().tabla.vecIzabraneRijeci.push_back(rijec);
         return rijec;
     };
 
     prebroj();
     std::vector<int> duzine1 = duzinePrve();
-    if (duzine1.empty() && !Globals::vecIzabraneRijeci.empty()) {
-        PrijaviGresku("word lists of language " + Globals::jezik +
+    if (duzine1.empty() && !stanje().tabla.vecIzabraneRijeci.empty()) {
+        PrijaviGresku("word lists of language " + stanje().tabla.jezik +
             " have no unused words left for a board; the used words are cleared");
-        Globals::vecIzabraneRijeci.clear();
+        stanje().tabla.vecIzabraneRijeci.clear();
         prebroj();
         duzine1 = duzinePrve();
     }
@@ -311,7 +311,7 @@ bool Util::IzaberiIzPreostalih()
         for (int d = 4; d <= 9; ++d) {
             brojevi += (d == 4 ? "" : ", ") + std::to_string(d) + ": " + std::to_string(slobodne[d].size());
         }
-        PrijaviGresku("word lists of language " + Globals::jezik +
+        PrijaviGresku("word lists of language " + stanje().tabla.jezik +
             " cannot give three words with 22 letters (usable words by length " + brojevi + ")");
         return false;
     }
@@ -334,8 +334,8 @@ bool Util::IzaberiIzPreostalih()
 
 bool Util::IzborRijeci(std::string& r1, std::string& r2, std::string& r3, Tabla& tabla)
 {
-    if (Globals::alfabet.size() < 2) {
-        PrijaviGresku("alphabet of language " + Globals::jezik + " has fewer than two letters");
+    if (stanje().tabla.alfabet.size() < 2) {
+        PrijaviGresku("alphabet of language " + stanje().tabla.jezik + " has fewer than two letters");
         return false;
     }
     brojPokusaja = 0;
@@ -381,16 +381,16 @@ std::string Util::ZamjenaSlova(std::string_view rijec)
 
 int Util::ProvjeriRezultat(const std::string& rijec)
 {
-    if (!Globals::rijec1Pog && rijec == ZamjenaSlova(Globals::rijec1)) {
-        Globals::rijec1Pog = true;
+    if (!stanje().tabla.rijec1Pog && rijec == ZamjenaSlova(stanje().tabla.rijec1)) {
+        stanje().tabla.rijec1Pog = true;
         return 1;
     }
-    if (!Globals::rijec2Pog && rijec == ZamjenaSlova(Globals::rijec2)) {
-        Globals::rijec2Pog = true;
+    if (!stanje().tabla.rijec2Pog && rijec == ZamjenaSlova(stanje().tabla.rijec2)) {
+        stanje().tabla.rijec2Pog = true;
         return 2;
     }
-    if (!Globals::rijec3Pog && rijec == ZamjenaSlova(Globals::rijec3)) {
-        Globals::rijec3Pog = true;
+    if (!stanje().tabla.rijec3Pog && rijec == ZamjenaSlova(stanje().tabla.rijec3)) {
+        stanje().tabla.rijec3Pog = true;
         return 3;
     }
     return 0;

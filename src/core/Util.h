@@ -26,21 +26,21 @@ public:
     // Draws from the given source, which must outlive this object.
     explicit Util(RandomSource& random);
 
-    // Loads the word lists of Globals.jezik from the resource "baza" + code into Globals.pitanje4 ... 9.
+    // Loads the word lists of stanje().tabla.jezik from the resource "baza" + code into stanje().tabla.pitanje4 ... 9.
     // A missing resource, or a length with fewer than two words, is a data error: it is logged, kept in
     // greska and false is returned; the lists hold what could be read.
     bool Ucitavanje(const platform::Resources& resursi);
-    // Fills Globals.pitanje4 ... 9 from the text of a word list: one word per line (split at line
+    // Fills stanje().tabla.pitanje4 ... 9 from the text of a word list: one word per line (split at line
     // feeds, not trimmed), lines of other lengths ignored. Returns false (and logs) when some length
     // has fewer than two words.
     bool UcitajListe(std::string_view tekst);
 
     // Generates a board: three unused words (lengths adding up to 22) placed by random walks, the
-    // other 3 tiles filled from Globals.alfabet (never its entry 0). Sets Globals.putRijeci1 ... 3.
+    // other 3 tiles filled from stanje().tabla.alfabet (never its entry 0). Sets stanje().tabla.putRijeci1 ... 3.
     // Returns false, leaving the outputs alone, only on a data error the lists cannot recover from
     // (see IzaberiRijeci; also an alphabet of fewer than two letters); greska then says why.
     [[nodiscard]] bool IzborRijeci(std::string& r1, std::string& r2, std::string& r3, Tabla& tabla);
-    // Chooses rijec1 ... rijec3 that are not in Globals.vecIzabraneRijeci, appending each to it.
+    // Chooses rijec1 ... rijec3 that are not in stanje().tabla.vecIzabraneRijeci, appending each to it.
     // When the lists hold no unused combination, the used-word list is cleared once (logged) and the
     // choice repeats; returns false only when even that leaves no choice (lists too small).
     [[nodiscard]] bool IzaberiRijeci();
@@ -49,7 +49,7 @@ public:
     bool UbaciRijec(const std::string& rijec);
     // Sets every cell of the grid to " " (empty).
     void BrisanjeMreze();
-    // Lays the same three words out again (new paths in Globals.putRijeci1 ... 3, fresh fillers);
+    // Lays the same three words out again (new paths in stanje().tabla.putRijeci1 ... 3, fresh fillers);
     // words, found flags and used words are left alone. The words must fit the grid together.
     Tabla IzmjesajSlova(const std::string& r1, const std::string& r2, const std::string& r3);
 

@@ -1,7 +1,7 @@
 // The hub client's connection, framing of outgoing texts, queueing and the receive step.
 #include "hub/NoobHub.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHubSlanje.h"
 #include "hub/RezacOkvira.h"
@@ -54,8 +54,8 @@ void NoobHub::subscribe(const std::string& channel)
         return;
     // The hub takes a registered id only from a connection that showed that player's ticket first.
     std::string okviri;
-    if (!igracID.empty() && !HubPoruke::JeGost(igracID) && !Globals::hubKarta.empty())
-        okviri = HubPoruke::OkvirPoruke(HubPoruke::ZahtjevUlaz(Globals::hubKarta));
+    if (!igracID.empty() && !HubPoruke::JeGost(igracID) && !stanje().veza.hubKarta.empty())
+        okviri = HubPoruke::OkvirPoruke(HubPoruke::ZahtjevUlaz(stanje().veza.hubKarta));
     okviri += HubPoruke::OkvirPretplate(channel);
     const std::string_view ime = HubPoruke::ImeKanala(channel);
     if (ime != sobaBrojeva) {
@@ -97,7 +97,7 @@ void NoobHub::izgubiVezu(std::string_view zasto)
     // Nothing may be queued on a quiet connection: ask the sending layer to reconnect all the same (an empty
     // record writes nothing once the connection is back).
     if (std::weak_ptr<NoobHub> ja = weak_from_this(); !ja.expired())
-        NoobHubSlanje::poruke.push_back(SaljiClass{std::move(ja), std::string(), false, 0});
+        stanje().veza.poruke.push_back(SaljiClass{std::move(ja), std::string(), false, 0});
 }
 
 std::string NoobHub::OznakaVremena(float sekunde)
@@ -122,7 +122,7 @@ void NoobHub::sendData(std::string payload, Brza brza, SaProvjerom saProvjerom)
     assert(!ja.expired() && "a NoobHub that queues must be held by std::shared_ptr");
     if (saProvjerom == SaProvjerom::Da)
         payload += OznakaVremena(static_cast<float>(platform::Clock::secondsSinceStart()));
-    NoobHubSlanje::poruke.push_back(SaljiClass{std::move(ja), std::move(payload), saProvjerom == SaProvjerom::Da, 0});
+    stanje().veza.poruke.push_back(SaljiClass{std::move(ja), std::move(payload), saProvjerom == SaProvjerom::Da, 0});
 }
 
 void NoobHub::receiveData()
@@ -138,7 +138,7 @@ void NoobHub::receiveData()
     if (procitano.what == platform::TcpReceived::Data)
         receiveMsg.append(reinterpret_cast<const char*>(data.data()), procitano.count);
     RezacOkvira::Ishod ishod =
-        RezacOkvira::Izrezi(receiveMsg, igracID, NoobHubSlanje::primljeneUnikatnePoruke, poruke, brojevi);
+        RezacOkvira::Izrezi(receiveMsg, igracID, stanje().veza.primljeneUnikatnePoruke, poruke, brojevi);
     if (receiveMsg.size() > najviseNeobradjenog) {
         receiveMsg.clear();
         izgubljena = "too much unframed input";
@@ -146,7 +146,7 @@ void NoobHub::receiveData()
     if (izgubljena)
         izgubiVezu(izgubljena);
     for (const std::string& tekst : ishod.potvrdjene)
-        std::erase_if(NoobHubSlanje::poslatePoruke, [&](const SaljiClass& zapis) { return zapis.poruka == tekst; });
+        std::erase_if(stanje().veza.poslatePoruke, [&](const SaljiClass& zapis) { return zapis.poruka == tekst; });
     for (std::string& potvrda : ishod.zaPotvrdu)
         sendData(std::move(potvrda), Brza::Ne, SaProvjerom::Ne);
 }
@@ -161,9 +161,9 @@ void NoobHub::clearData()
 void NoobHub::BrisiPoruke(Poslate poslate, Unikatne unikatne)
 {
     if (poslate == Poslate::Da)
-        NoobHubSlanje::poslatePoruke.clear();
+        stanje().veza.poslatePoruke.clear();
     if (unikatne == Unikatne::Da)
-        NoobHubSlanje::primljeneUnikatnePoruke.clear();
+        stanje().veza.primljeneUnikatnePoruke.clear();
 }
 
 void NoobHub::closeSocket()

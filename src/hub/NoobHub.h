@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-// Instances are always held by std::shared_ptr (Globals::server, Globals::server2): queued records refer
+// Instances are always held by std::shared_ptr (stanje().veza.server, stanje().veza.server2): queued records refer
 // to their client weakly. A new instance is made for every connection; a closed one is not reopened by the
 // screens, only by the sending layer after a failed write.
 class NoobHub : public std::enable_shared_from_this<NoobHub> {
@@ -73,7 +73,7 @@ public:
     // Connects (blocking), no-delay on. True on success; any failure returns false and changes nothing.
     bool setupSocket();
     // Only when connected: remembers the channel and the own id, writes the subscribe frame, preceded by
-    // "Ulaz" with Globals::hubKarta when the own id is a registered player's and a ticket is held, and for
+    // "Ulaz" with stanje().veza.hubKarta when the own id is a registered player's and a ticket is held, and for
     // a match room followed by "Nastavi" with the numbers seen in that room (none for a new room). On a
     // lost connection it only remembers them, for the subscription (and "Ulaz") after the reconnect.
     void subscribe(const std::string& channel);

@@ -1,7 +1,7 @@
-// The per-frame sending routines of the hub connections and the shared send lists.
+// The per-frame sending routines of the hub connections over the send lists of the connection state.
 #include "hub/NoobHubSlanje.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Util.h"
 #include "hub/NoobHub.h"
 #include "platform/Element.h"
@@ -41,12 +41,12 @@ void NoobHubSlanje::onQuit()
 {
     if (!prvi_)
         return;
-    for (const SaljiClass& zapis : poruke)
+    for (const SaljiClass& zapis : stanje().veza.poruke)
         if (std::shared_ptr<NoobHub> server = zapis.server.lock(); server && zapis.poruka != "0")
             server->send(zapis.poruka);
-    poruke.clear();
+    stanje().veza.poruke.clear();
     const auto rok = std::chrono::steady_clock::now() + rokGasenja;
-    for (const std::shared_ptr<NoobHub>& server : {Globals::server, Globals::server2})
+    for (const std::shared_ptr<NoobHub>& server : {stanje().veza.server, stanje().veza.server2})
         if (server && server->socket_ready) {
             server->tcp_socket.finish(rok);
             server->socket_ready = false;
@@ -60,14 +60,14 @@ float NoobHubSlanje::sada() const
 
 void NoobHubSlanje::ProvjeriPoslato(std::size_t i)
 {
-    const SaljiClass& zapis = poruke[i];
+    const SaljiClass& zapis = stanje().veza.poruke[i];
     if (!zapis.saProvjerom)
         return;
-    bool vecCeka = std::any_of(poslatePoruke.begin(), poslatePoruke.end(),
+    bool vecCeka = std::any_of(stanje().veza.poslatePoruke.begin(), stanje().veza.poslatePoruke.end(),
         [&](const SaljiClass& z) { return z.poruka == zapis.poruka; });
     if (vecCeka)
         return;
-    poslatePoruke.push_back(SaljiClass{zapis.server, zapis.poruka, true, sada()});
+    stanje().veza.poslatePoruke.push_back(SaljiClass{zapis.server, zapis.poruka, true, sada()});
     vrijeme = sada();
 }
 
@@ -104,7 +104,7 @@ bool NoobHubSlanje::PokusajPonovo(NoobHub& server)
         server.subscribe(server.kanal);
     // What still waits for its acknowledgement goes out again at once, not at the next resend pass: the
     // other side may have missed it while the connection was down.
-    for (const SaljiClass& zapis : poslatePoruke)
+    for (const SaljiClass& zapis : stanje().veza.poslatePoruke)
         if (zapis.server.lock().get() == &server)
             server.send(zapis.poruka);
     return true;
@@ -117,14 +117,14 @@ platform::Routine NoobHubSlanje::Posalji()
         // order); the other connection's records go on, so a presence connection that cannot come back
         // never starves the match.
         std::vector<const NoobHub*> zastali;
-        for (std::size_t i = 0; i < poruke.size(); ++i) {
-            std::shared_ptr<NoobHub> server = poruke[i].server.lock();
+        for (std::size_t i = 0; i < stanje().veza.poruke.size(); ++i) {
+            std::shared_ptr<NoobHub> server = stanje().veza.poruke[i].server.lock();
             if (server && std::ranges::find(zastali, server.get()) != zastali.end())
                 continue;
             // A dropped client counts as closed: its record leaves unwritten, as "0" records do.
-            bool upisano = !server || poruke[i].poruka == "0" || server->send(poruke[i].poruka);
+            bool upisano = !server || stanje().veza.poruke[i].poruka == "0" || server->send(stanje().veza.poruke[i].poruka);
             if (!upisano && PokusajPonovo(*server))
-                upisano = server->send(poruke[i].poruka);
+                upisano = server->send(stanje().veza.poruke[i].poruka);
             if (!upisano) {
                 zastali.push_back(server.get());
                 continue;
@@ -132,9 +132,9 @@ platform::Routine NoobHubSlanje::Posalji()
             // A dropped client can never be written to again: nothing of it waits for an acknowledgement.
             if (server)
                 ProvjeriPoslato(i);
-            poruke[i].poruka.assign(1, '0');  // the text "0": written
+            stanje().veza.poruke[i].poruka.assign(1, '0');  // the text "0": written
         }
-        std::erase_if(poruke, [](const SaljiClass& zapis) { return zapis.poruka == "0"; });
+        std::erase_if(stanje().veza.poruke, [](const SaljiClass& zapis) { return zapis.poruka == "0"; });
         co_await platform::nextFrame();
     }
 }
@@ -143,7 +143,7 @@ platform::Routine NoobHubSlanje::ProvjeraZastarjelih()
 {
     for (;;) {
         if (sada() - vrijeme > razmakPonavljanja) {
-            for (const SaljiClass& zapis : poslatePoruke)
+            for (const SaljiClass& zapis : stanje().veza.poslatePoruke)
                 if (std::shared_ptr<NoobHub> server = zapis.server.lock())
                     server->send(zapis.poruka);
             vrijeme = sada();

@@ -1,10 +1,10 @@
-// The sending side of the hub connections: the three send lists shared by every client, and two routines
-// that run once per frame for the life of the application: Posalji writes the outgoing queue (reconnecting
-// a client whose write fails) and ProvjeraZastarjelih resends what still waits for an acknowledgement.
+// The sending side of the hub connections: two routines over the send lists of the connection state
+// (stanje().veza) that run once per frame for the life of the application: Posalji writes the outgoing
+// queue (reconnecting a client whose write fails) and ProvjeraZastarjelih resends what still waits for an
+// acknowledgement.
 #pragma once
 
 #include "core/ProvjeraInterneta.h"
-#include "hub/SaljiClass.h"
 #include "platform/Component.h"
 
 #include <chrono>
@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+class NoobHub;
 
 class NoobHubSlanje : public platform::Component {
 public:
@@ -26,13 +28,6 @@ public:
 
     // An instance already exists; a second one destroys itself on creation.
     static inline bool created = false;
-    // Outgoing queue, in the order NoobHub::sendData appended the records.
-    static inline std::vector<SaljiClass> poruke;
-    // Written acknowledged payloads waiting for "JPr"; at most one record per text.
-    static inline std::vector<SaljiClass> poslatePoruke;
-    // Every acknowledged payload already delivered to a screen; grows until cleared.
-    static inline std::vector<std::string> primljeneUnikatnePoruke;
-
     // Game seconds of the last sending activity: start, a failed write, the first write of an acknowledged
     // payload, or a resend pass.
     float vrijeme = 0;

@@ -1,7 +1,7 @@
 // The invitation pop-up.
 #include "hub/PozivZaIgru.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/ImenaEkrana.h"
 #include "hub/AvatarSlika.h"
 #include "hub/HubPoruke.h"
@@ -33,7 +33,7 @@ void PozivZaIgru::onEnable()
     // Which kind of match the friend asks for.
     if (platform::Element* t = element().find("pozivTip"))
         if (auto* tip = t->get<platform::Label>())
-            if (auto it = Globals::prevod.find(PozivZaIgruZapis::TipIgre() == 1 ? "MP.Classic" : "MP.Fun"); it != Globals::prevod.end())
+            if (auto it = stanje().tabla.prevod.find(PozivZaIgruZapis::TipIgre() == 1 ? "MP.Classic" : "MP.Fun"); it != stanje().tabla.prevod.end())
                 tip->setText(it->second);
     AvatarSlika::Postavi(engine(), *slika, PozivZaIgruZapis::Polje("Slika"));
 }
@@ -47,8 +47,8 @@ void PozivZaIgru::PrihvatiPoziv()
 void PozivZaIgru::OdbijPoziv()
 {
     PozivZaIgruZapis::Zavrsi();
-    if (Globals::server)
-        Globals::server->sendData(HubPoruke::Spoji({HubPoruke::OdPr, Globals::igracID, PozivZaIgruZapis::Polje("Posiljalac")}),
+    if (stanje().veza.server)
+        stanje().veza.server->sendData(HubPoruke::Spoji({HubPoruke::OdPr, stanje().profil.igracID, PozivZaIgruZapis::Polje("Posiljalac")}),
             NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
     element().setActive(false);
 }

@@ -9,7 +9,7 @@ class Picture;
 }  // namespace platform
 
 // On the pop-up panel with the picture "pozivSlika", the label "pozivIme" and the buttons "pozivPrihvati"
-// and "pozivOdbij". The game type and Globals.tipIgreMP 3 were set by whoever opened it.
+// and "pozivOdbij". The game type and stanje().mec.tipIgreMP 3 were set by whoever opened it.
 class PozivZaIgru : public platform::Component {
 public:
     void awake() override;

@@ -1,7 +1,7 @@
 // The invitation banner.
 #include "hub/PozivZaIgruEkran.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/ImenaEkrana.h"
 #include "hub/AvatarSlika.h"
 #include "hub/HubPoruke.h"
@@ -35,16 +35,16 @@ void PozivZaIgruEkran::onEnable()
 void PozivZaIgruEkran::PozivClick()
 {
     cancelTimer(zatvori_);
-    if (Globals::server2Povezan && Globals::server2) {
+    if (stanje().veza.server2Povezan && stanje().veza.server2) {
         // The opponent of the running match sees that this player left.
-        Globals::server2->sendData(HubPoruke::Spoji({HubPoruke::Izl, Globals::igracID, HubPoruke::izlazakPrijeMeca}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
-        Globals::server2->closeSocket();
-        Globals::server2Povezan = false;
-        Globals::server2.reset();
+        stanje().veza.server2->sendData(HubPoruke::Spoji({HubPoruke::Izl, stanje().profil.igracID, HubPoruke::izlazakPrijeMeca}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
+        stanje().veza.server2->closeSocket();
+        stanje().veza.server2Povezan = false;
+        stanje().veza.server2.reset();
     }
     PozivZaIgruZapis::Zavrsi();
-    Globals::tipIgre = PozivZaIgruZapis::TipIgre();
-    Globals::tipIgreMP = 3;
+    stanje().mec.tipIgre = PozivZaIgruZapis::TipIgre();
+    stanje().mec.tipIgreMP = 3;
     engine().loadScreen(ImenaEkrana::Multiplayer);
 }
 

@@ -1,4 +1,4 @@
-// The invitation record Globals.pozivZaIgru as every presence poll keeps it: one invitation at most, a
+// The invitation record stanje().drustvo.pozivZaIgru as every presence poll keeps it: one invitation at most, a
 // newer one overwriting the older; "Aktivan" is "1" while it waits for an answer.
 #pragma once
 

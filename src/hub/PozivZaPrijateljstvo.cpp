@@ -1,7 +1,7 @@
 // The friend-request notice.
 #include "hub/PozivZaPrijateljstvo.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
@@ -20,7 +20,7 @@ void PozivZaPrijateljstvo::awake()
 void PozivZaPrijateljstvo::onEnable()
 {
     if (auto* pozivPoruka = element().getInChildren<platform::Label>())
-        if (auto it = Globals::prevod.find("Main.DobiliStePoziv"); it != Globals::prevod.end()) pozivPoruka->setText(it->second);
+        if (auto it = stanje().tabla.prevod.find("Main.DobiliStePoziv"); it != stanje().tabla.prevod.end()) pozivPoruka->setText(it->second);
     zatvori_ = after(trajanje, [this] { ZatvoriPoziv(); });
 }
 

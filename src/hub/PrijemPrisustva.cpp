@@ -1,7 +1,7 @@
 // The shared presence poll.
 #include "hub/PrijemPrisustva.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
 #include "platform/Element.h"
@@ -23,14 +23,14 @@ void PrijemPrisustva::NaDP(std::function<void()> skiniZahtjeve, platform::Elemen
 {
     Na(std::string(HubPoruke::DP), [skini = std::move(skiniZahtjeve), obavijest](const Polja&) {
         skini();
-        if (obavijest && !Globals::ulogovanKaoGost) obavijest->setActive(true);
+        if (obavijest && !stanje().profil.ulogovanKaoGost) obavijest->setActive(true);
     });
 }
 
 void PrijemPrisustva::ReceiveData()
 {
-    if (!Globals::serverPovezan || !Globals::server) return;
-    NoobHub& hub = *Globals::server;
+    if (!stanje().veza.serverPovezan || !stanje().veza.server) return;
+    NoobHub& hub = *stanje().veza.server;
     std::erase(hub.poruke, std::string(HubPoruke::obradjena));
     hub.receiveData();
     prekinuto_ = false;
@@ -41,7 +41,7 @@ void PrijemPrisustva::ReceiveData()
         hub.poruke[i] = HubPoruke::obradjena;
         auto it = obrade_.find(polja[0]);
         if (it == obrade_.end()) continue;
-        if (!it->second.svima && (polja.size() < 3 || polja[2] != Globals::igracID)) continue;
+        if (!it->second.svima && (polja.size() < 3 || polja[2] != stanje().profil.igracID)) continue;
         // A handler added during the call waits for the next entry.
         const std::vector<Obrada> lista = it->second.lista;
         for (const Obrada& obrada : lista) obrada(polja);

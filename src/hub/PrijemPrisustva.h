@@ -1,4 +1,4 @@
-// The presence poll every screen runs on Globals.server: it reads the connection, hands each waiting entry
+// The presence poll every screen runs on stanje().veza.server: it reads the connection, hands each waiting entry
 // to the handlers of its code and marks the entry consumed ("0|0"). A screen adds only its own codes and
 // runs ReceiveData on its own timer.
 #pragma once
@@ -26,7 +26,7 @@ public:
     // friend requests and the friend-request notice `obavijest` (may be null) shows, never to a guest.
     void NaDP(std::function<void()> skiniZahtjeve, platform::Element* obavijest);
 
-    // One poll. Nothing while Globals.serverPovezan is false or there is no client. Entries consumed by an
+    // One poll. Nothing while stanje().veza.serverPovezan is false or there is no client. Entries consumed by an
     // earlier poll are dropped first, then new ones are read.
     void ReceiveData();
     // Called by a handler: the poll ends after the entry being handled; the rest wait for the next poll

@@ -1,7 +1,7 @@
 // Opening and closing the presence connection.
 #include "hub/Prisustvo.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
 
@@ -9,19 +9,19 @@ namespace Prisustvo {
 
 bool Otvori()
 {
-    Globals::server = std::make_shared<NoobHub>();
-    if (!Globals::server->setupSocket())
+    stanje().veza.server = std::make_shared<NoobHub>();
+    if (!stanje().veza.server->setupSocket())
         return false;
-    Globals::server->subscribe(HubPoruke::KanalPrisustva(Globals::igracID, Globals::jezik));
+    stanje().veza.server->subscribe(HubPoruke::KanalPrisustva(stanje().profil.igracID, stanje().tabla.jezik));
     return true;
 }
 
 void Zatvori()
 {
-    Globals::serverPovezan = false;
-    if (Globals::server) {
-        Globals::server->closeSocket();
-        Globals::server.reset();
+    stanje().veza.serverPovezan = false;
+    if (stanje().veza.server) {
+        stanje().veza.server->closeSocket();
+        stanje().veza.server.reset();
     }
 }
 

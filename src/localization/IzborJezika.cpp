@@ -2,7 +2,7 @@
 #include "localization/IzborJezika.h"
 
 #include "core/Baneri.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/KljuceviPrefs.h"
 #include "localization/Jezik.h"
 #include "platform/Button.h"
@@ -42,9 +42,9 @@ void IzborJezika::HrvatskiClick() { Izaberi("HR"); }
 
 void IzborJezika::Izaberi(std::string_view kod)
 {
-    Globals::jezik = std::string(kod);
+    stanje().tabla.jezik = std::string(kod);
     platform::Preferences& prefs = platform::Preferences::shared();
-    prefs.setString(KljuceviPrefs::jezik, Globals::jezik);
+    prefs.setString(KljuceviPrefs::jezik, stanje().tabla.jezik);
     prefs.save();
     Jezik::PostaviJezik(engine().resources());
     element().setActive(false);

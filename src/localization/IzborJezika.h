@@ -23,6 +23,6 @@ public:
     std::function<void()> zatvoren;
 
 private:
-    // Sets Globals.jezik, stores it, switches the language and closes the picker.
+    // Sets stanje().tabla.jezik, stores it, switches the language and closes the picker.
     void Izaberi(std::string_view kod);
 };

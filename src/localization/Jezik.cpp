@@ -1,7 +1,7 @@
 // Language switch: alphabets, the translation table and the notices to the menu and the hub.
 #include "localization/Jezik.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/Resources.h"
 #include "platform/Log.h"
 
@@ -54,9 +54,9 @@ int Jezik::IndeksZastave(std::string_view kod)
 
 void Jezik::PostaviJezik(std::string_view prevod)
 {
-    Globals::prevod.clear();
-    if (const JezikPodaci* jezik = Nadji(Globals::jezik)) {
-        Globals::alfabet = jezik->alfabet;
+    stanje().tabla.prevod.clear();
+    if (const JezikPodaci* jezik = Nadji(stanje().tabla.jezik)) {
+        stanje().tabla.alfabet = jezik->alfabet;
         if (postaviZastavu) {
             postaviZastavu(jezik->zastava);
         }
@@ -75,7 +75,7 @@ void Jezik::PostaviJezik(std::string_view prevod)
         ++brojLinije;
 
         const std::size_t prva = linija.find('|');
-        if (linija.substr(0, prva) != Globals::jezik) {
+        if (linija.substr(0, prva) != stanje().tabla.jezik) {
             continue;
         }
         const std::size_t druga = prva == std::string_view::npos ? prva : linija.find('|', prva + 1);
@@ -86,14 +86,14 @@ void Jezik::PostaviJezik(std::string_view prevod)
         }
         const std::string_view kljuc = linija.substr(prva + 1, druga - prva - 1);
         const std::string_view tekst = linija.substr(druga + 1, linija.find('|', druga + 1) - druga - 1);
-        const auto [mjesto, novo] = Globals::prevod.try_emplace(std::string(kljuc), tekst);
+        const auto [mjesto, novo] = stanje().tabla.prevod.try_emplace(std::string(kljuc), tekst);
         if (!novo) {
-            platform::logLine(platform::LogKind::DataError, "\"Prevod\" line " + std::to_string(brojLinije) + " repeats the key " + std::string(kljuc) + " of " + Globals::jezik);
+            platform::logLine(platform::LogKind::DataError, "\"Prevod\" line " + std::to_string(brojLinije) + " repeats the key " + std::string(kljuc) + " of " + stanje().tabla.jezik);
         }
     }
 
-    if (Globals::serverPovezan && posaljiNaServer) {
-        posaljiNaServer("BI" + Globals::jezik);
+    if (stanje().veza.serverPovezan && posaljiNaServer) {
+        posaljiNaServer("BI" + stanje().tabla.jezik);
     }
 }
 
@@ -108,16 +108,16 @@ void Jezik::PostaviJezik(const platform::Resources& resursi)
 
 void Jezik::PostaviAkoNema(const platform::Resources& resursi)
 {
-    if (Globals::jezik.empty())
-        Globals::jezik = "EN";
-    if (Globals::alfabet.empty())
+    if (stanje().tabla.jezik.empty())
+        stanje().tabla.jezik = "EN";
+    if (stanje().tabla.alfabet.empty())
         PostaviJezik(resursi);
 }
 
 std::string Jezik::Tekst(std::string_view kljuc, std::string_view oznaka, std::string_view vrijednost)
 {
-    const auto it = Globals::prevod.find(std::string(kljuc));
-    std::string t = it != Globals::prevod.end() ? it->second : std::string(kljuc);
+    const auto it = stanje().tabla.prevod.find(std::string(kljuc));
+    std::string t = it != stanje().tabla.prevod.end() ? it->second : std::string(kljuc);
     if (const auto p = oznaka.empty() ? std::string::npos : t.find(oznaka); p != std::string::npos)
         t.replace(p, oznaka.size(), vrijednost);
     return t;

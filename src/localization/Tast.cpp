@@ -2,7 +2,7 @@
 #include "localization/Tast.h"
 
 #include "core/Baneri.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Utf8.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
@@ -48,9 +48,9 @@ void Tast::Tastatura(platform::Label* unos, std::string pocetniTekst, int vrsta,
     PodesiTastaturuNaJezik();
 }
 
-void Tast::PodesiTastaturuNaJezik() { raspored.PodesiTastaturuNaJezik(Globals::jezik); }
+void Tast::PodesiTastaturuNaJezik() { raspored.PodesiTastaturuNaJezik(stanje().tabla.jezik); }
 
-void Tast::DodatnaSlovaClick() { raspored.DodatnaSlovaClick(Globals::jezik); }
+void Tast::DodatnaSlovaClick() { raspored.DodatnaSlovaClick(stanje().tabla.jezik); }
 
 void Tast::TipkaSlovoClick(const std::string& slovo)
 {
@@ -78,7 +78,7 @@ void Tast::Zatvori()
 void Tast::IspisiText(platform::Label* label, const std::string& t) const
 {
     if (!label) return;
-    if (skrivenaSlova && Globals::sakrijSifru)
+    if (skrivenaSlova && stanje().profil.sakrijSifru)
         label->setText(std::string(utf8::length(t), '*'));
     else
         label->setPlainText(t);
@@ -88,10 +88,10 @@ void Tast::AzurirajVarijable(const std::string& t)
 {
     switch (vrstaUnosa) {
         case ImeIgraca:
-            Globals::igracIme = t;
-            Globals::igracID = t;
+            stanje().profil.igracIme = t;
+            stanje().profil.igracID = t;
             break;
-        case SifraIgraca: Globals::igracSifra = t; break;
+        case SifraIgraca: stanje().profil.igracSifra = t; break;
         case NoviKorisnik:
             if (kreiraj) kreiraj->korisnik = t;
             break;
@@ -101,7 +101,7 @@ void Tast::AzurirajVarijable(const std::string& t)
         case NovaSifra2:
             if (kreiraj) kreiraj->sifra2 = t;
             break;
-        case ImePrijatelja: Globals::txtTrazimPrijatelja = t; break;
+        case ImePrijatelja: stanje().drustvo.txtTrazimPrijatelja = t; break;
         default: break;
     }
 }

@@ -32,7 +32,7 @@ public:
 
     void update() override;
 
-    // Opens the keyboard for one field: shows the panel, lays the keys out for Globals.jezik. The label is
+    // Opens the keyboard for one field: shows the panel, lays the keys out for stanje().tabla.jezik. The label is
     // not rewritten until the first key press.
     void Tastatura(platform::Label* unosTxt, std::string pocetniTekst, int vrstaUnosa, int maxBrojSlova,
         bool skrivenaSlova, bool velSlovo);
@@ -42,7 +42,7 @@ public:
     // Hides the panel; every key press has already been stored.
     void Zatvori();
     void PodesiTastaturuNaJezik();
-    // Shows the text, one "*" per character for a hidden field while Globals.sakrijSifru is set.
+    // Shows the text, one "*" per character for a hidden field while stanje().profil.sakrijSifru is set.
     void IspisiText(platform::Label* label, const std::string& tekst) const;
     void AzurirajVarijable(const std::string& tekst);
 

@@ -2,7 +2,7 @@
 #include "localization/Tastatura.h"
 
 #include "core/Baneri.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/KljuceviPrefs.h"
 #include "core/Utf8.h"
 #include "platform/Button.h"
@@ -54,9 +54,9 @@ void Tastatura::onEnable()
 // However the keyboard closes, the menu's banner comes back.
 void Tastatura::onDisable() { Baneri::PrikaziMainMenu(); }
 
-void Tastatura::PodesiTastaturuNaJezik() { raspored.PodesiTastaturuNaJezik(Globals::jezik); }
+void Tastatura::PodesiTastaturuNaJezik() { raspored.PodesiTastaturuNaJezik(stanje().tabla.jezik); }
 
-void Tastatura::DodatnaSlovaClick() { raspored.DodatnaSlovaClick(Globals::jezik); }
+void Tastatura::DodatnaSlovaClick() { raspored.DodatnaSlovaClick(stanje().tabla.jezik); }
 
 void Tastatura::TipkaSlovoClick(const std::string& slovo)
 {
@@ -84,8 +84,8 @@ void Tastatura::OK_Click()
 {
     if (ime_.empty()) ime_ = zadanoIme;
     const std::string cisto = provjeriIme ? provjeriIme(ime_) : ime_;
-    Globals::igracIme = cisto;
-    Globals::igracID = GostID(cisto, static_cast<float>(engine().time().realTime()));
+    stanje().profil.igracIme = cisto;
+    stanje().profil.igracID = GostID(cisto, static_cast<float>(engine().time().realTime()));
     SnimiPrefs();
     if (loginGost) loginGost();
     element().setActive(false);

@@ -27,7 +27,7 @@ public:
     void TipkaSlovoClick(const std::string& slovo);
     void Brisanje_Click();
     void DodatnaSlovaClick();
-    // Sets Globals.igracIme and igracID from the name, stores it and starts the guest login.
+    // Sets stanje().profil.igracIme and igracID from the name, stores it and starts the guest login.
     void OK_Click();
     void PodesiTastaturuNaJezik();
     // The name last typed ("GostIme"), cleaned, into the label.

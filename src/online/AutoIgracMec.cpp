@@ -1,7 +1,7 @@
 // Demo player of the match screens.
 #include "online/AutoIgracMec.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/ImenaEkrana.h"
 #include "core/ZasticeneVrijednosti.h"
 #include "online/Mec.h"
@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/Label.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -23,8 +24,8 @@ namespace {
 std::string Profil()
 {
     const ZasticeneVrijednosti sifra;
-    return "player " + Globals::igracID + " coins " + std::to_string(sifra.DecryptInt(Globals::coins)) + " xp " +
-        std::to_string(Globals::igracXP) + " level " + std::to_string(Globals::igracLevel);
+    return "player " + stanje().profil.igracID + " coins " + std::to_string(sifra.DecryptInt(stanje().profil.coins)) + " xp " +
+        std::to_string(stanje().profil.igracXP) + " level " + std::to_string(stanje().profil.igracLevel);
 }
 
 }  // namespace
@@ -42,8 +43,9 @@ platform::Routine AutoIgracMec::Prati()
     for (;;) {
         co_await platform::nextFrame();
         const Mec* mec = Ekran();
-        const bool sada = mec &&
-            (mec->smetnjaBomba->active() || mec->smetnjaLed->active() || mec->smetnjaZemljotres->active());
+        const bool sada = mec && std::ranges::any_of(pojacanja, [mec](const OpisPojacanja& p) {
+            return p.napad && mec->Panel(p.vrsta).active();
+        });
         primljeniNapadi_ += sada && !bilo;
         bilo = sada;
         // The frame in which a word is struck through, own or the opponent's, on the wall clock (ms), so
@@ -87,7 +89,7 @@ platform::Routine AutoIgracMec::OtvoriIzborModa()
 {
     co_await ProdjiMeni(imeGosta);
     // Offline (the presence connection not back yet after a lost hub) a player waits, as the menu says.
-    if (engine().screenName() != ImenaEkrana::GlavniMeni || !Globals::ulogovan || !Globals::serverPovezan)
+    if (engine().screenName() != ImenaEkrana::GlavniMeni || !stanje().profil.ulogovan || !stanje().veza.serverPovezan)
         co_return;
     co_await platform::seconds(Izmedju(0.8, 1.5));
     co_await Pritisni("igraca2Btn");
@@ -105,17 +107,15 @@ bool AutoIgracMec::NaIzboruModa()
 
 platform::Routine AutoIgracMec::Napadni(Mec& mec)
 {
-    std::vector<const char*> mogu;
+    std::vector<std::string> mogu;
     // Only attacks in stock: a tap on an empty one offers the store instead.
-    const std::pair<platform::Label*, const char*> dugmad[] = {
-        {mec.brojBomba, "dugmeBomba"}, {mec.brojLed, "dugmeLed"}, {mec.brojZemljotres, "dugmeZemljotres"}};
-    for (const auto& [broj, ime] : dugmad)
-        if (broj->text() != "0")
-            mogu.push_back(ime);
+    for (std::size_t i = 0; i < pojacanja.size(); ++i)
+        if (pojacanja[i].napad && mec.brojevi[i]->text() != "0")
+            mogu.push_back(std::string("dugme") + pojacanja[i].ime);
     if (mogu.empty())
         co_return;
     ++napadi_;
-    co_await Pritisni(mogu[static_cast<std::size_t>(Izmedju(0, static_cast<double>(mogu.size()))) % mogu.size()]);
+    co_await Pritisni(mogu[static_cast<std::size_t>(Izmedju(0, static_cast<double>(mogu.size()))) % mogu.size()].c_str());
 }
 
 platform::Routine AutoIgracMec::IgrajRundu()
@@ -124,7 +124,7 @@ platform::Routine AutoIgracMec::IgrajRundu()
     // may end (or the screen be left) meanwhile.
     co_await platform::seconds(Izmedju(0.8, 1.6));
     for (Mec* mec = Ekran(); mec && mec->vrijemeAktivno && !mec->jaZavrsio; mec = Ekran()) {
-        if (Globals::tipIgre == 2 && mec->funPanel->activeInHierarchy() && !mec->blokirajSmetnje->active() &&
+        if (stanje().mec.tipIgre == 2 && mec->funPanel->activeInHierarchy() && !mec->blokirajSmetnje->active() &&
             Slucaj(vjerovatnocaNapada))
             co_await Napadni(*mec);
         co_await PokusajRijec();
@@ -174,7 +174,7 @@ platform::Routine AutoIgracMec::Igraj()
         if (platform::Element* kraj = engine().find("svePogodjeno/ButtonKraj"); kraj && kraj->activeInHierarchy()) {
             co_await platform::seconds(2);
             ++mecevi_;
-            const bool pobijedio = Globals::vrstaPoruke == Mec::PobjedaKraj;
+            const bool pobijedio = stanje().mec.vrstaPoruke == Mec::PobjedaKraj;
             pobjede_ += pobijedio;
             // The match's rounds as its review keeps them (the outcome, then each word with the seconds this
             // player and the opponent found it in, -1 for never), then one line per match, for whoever runs
@@ -186,8 +186,8 @@ platform::Routine AutoIgracMec::Igraj()
                 std::printf("\n");
             }
             std::printf("autoplay: match %d %s %d:%d, points %d, %s, attacks fired %d received %d\n", mecevi_,
-                pobijedio ? "won" : "lost", Globals::pobjeda, mec->pobjedaSuparnik,
-                ZasticeneVrijednosti{}.DecryptInt(Globals::poeni), Profil().c_str(), napadi_, primljeniNapadi_);
+                pobijedio ? "won" : "lost", stanje().mec.pobjeda, mec->pobjedaSuparnik,
+                ZasticeneVrijednosti{}.DecryptInt(stanje().profil.poeni), Profil().c_str(), napadi_, primljeniNapadi_);
             std::fflush(stdout);
             if (revansi > 0) {
                 co_await Revans();

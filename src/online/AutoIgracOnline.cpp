@@ -1,7 +1,7 @@
 // Demo player of online matches.
 #include "online/AutoIgracOnline.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/ImenaEkrana.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"

@@ -1,7 +1,7 @@
 // Demo player of friend matches.
 #include "online/AutoIgracPrijatelj.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/ImenaEkrana.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
@@ -96,8 +96,8 @@ platform::Routine AutoIgracPrijatelj::PrihvatiZahtjeve()
     co_await platform::seconds(0.8);
     co_await Pritisni("zahtjeviBtn");
     co_await platform::seconds(0.8);
-    while (Vidljivo("listaZahtjeva") && !Globals::zahtjevi.empty()) {
-        const std::string red = "zahtjev_" + Globals::zahtjevi.begin()->first + "/btnPrihvati";
+    while (Vidljivo("listaZahtjeva") && !stanje().drustvo.zahtjevi.empty()) {
+        const std::string red = "zahtjev_" + stanje().drustvo.zahtjevi.begin()->first + "/btnPrihvati";
         if (!Vidljivo(red.c_str()))
             break;
         co_await Pritisni(red.c_str());
@@ -110,14 +110,14 @@ platform::Routine AutoIgracPrijatelj::PrihvatiZahtjeve()
 platform::Routine AutoIgracPrijatelj::Prihvati()
 {
     co_await ProdjiMeni(imeGosta);
-    if (engine().screenName() != ImenaEkrana::GlavniMeni || !Globals::ulogovan)
+    if (engine().screenName() != ImenaEkrana::GlavniMeni || !stanje().profil.ulogovan)
         co_return;
     if (Vidljivo("pozivZaIgru/pozivPrihvati")) {
         co_await platform::seconds(Izmedju(0.8, 1.5));
         co_await Pritisni("pozivZaIgru/pozivPrihvati");
         co_return;
     }
-    if (!Globals::zahtjevi.empty()) {
+    if (!stanje().drustvo.zahtjevi.empty()) {
         co_await OtvoriIzborModa();
         if (NaIzboruModa())
             co_await PrihvatiZahtjeve();

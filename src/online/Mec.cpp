@@ -1,7 +1,7 @@
 // The match core: set-up, the per-frame step (clock, back key, tracing) and scoring.
 #include "online/Mec.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/ImenaEkrana.h"
 #include "core/Poeni.h"
 #include "core/Utf8.h"
@@ -25,16 +25,16 @@ namespace {
 // The caption under `kljuc` in the translation table; the layout's own text stays when it has none.
 void Prevedi(platform::Label* label, const char* kljuc)
 {
-    auto it = Globals::prevod.find(kljuc);
-    if (it != Globals::prevod.end())
+    auto it = stanje().tabla.prevod.find(kljuc);
+    if (it != stanje().tabla.prevod.end())
         label->setText(it->second);
 }
 
 const std::string& Rijec(int n)
 {
     assert(n >= 1 && n <= 3 && "words are numbered 1 to 3");
-    return n == 1 ? Globals::rijec1 : n == 2 ? Globals::rijec2
-                                             : Globals::rijec3;
+    return n == 1 ? stanje().tabla.rijec1 : n == 2 ? stanje().tabla.rijec2
+                                                   : stanje().tabla.rijec3;
 }
 
 }  // namespace
@@ -96,19 +96,13 @@ void Mec::bind(platform::LayoutBinder& b)
     b("nemaZaliheNe", nemaZaliheNe_);
     b("funPanel", funPanel);
     b("funPanelCanvas", funPanelCanvas);
-    b("dugmeBomba", dugmeBomba);
-    b("dugmeLed", dugmeLed);
-    b("dugmeZemljotres", dugmeZemljotres);
-    b("dugmePomoc", dugmePomoc);
-    b("brojBomba", brojBomba);
-    b("brojLed", brojLed);
-    b("brojZemljotres", brojZemljotres);
-    b("brojPomoc", brojPomoc);
+    for (std::size_t i = 0; i < pojacanja.size(); ++i) {
+        const std::string ime = pojacanja[i].ime;
+        b("dugme" + ime, dugmad[i]);
+        b("broj" + ime, brojevi[i]);
+        b("smetnja" + ime, paneliSmetnji[i]);
+    }
     b("blokirajSmetnje", blokirajSmetnje);
-    b("smetnjaBomba", smetnjaBomba);
-    b("smetnjaLed", smetnjaLed);
-    b("smetnjaZemljotres", smetnjaZemljotres);
-    b("smetnjaPomoc", smetnjaPomoc);
     b("krater", krater);
     b("pozivZaIgruEkran", pozivZaIgruEkran);
     b("pozivZaIgruEkranText", pozivZaIgruEkranText);
@@ -153,13 +147,16 @@ void Mec::start()
     greskaDugme_->setAction([this] { TipkaZvuk(); GreskaUKonekciji_Click(); });
     prekinutaIgraDugme_->setAction([this] { TipkaZvuk(); PrekinutaIgra_DugmeOK(); });
     krajDugme_->setAction([this] { TipkaZvuk(); KrajIgre(); });
-    dugmeBomba->setAction([this] { Ispali_Bomba(); });
-    dugmeLed->setAction([this] { Ispali_Led(); });
-    dugmeZemljotres->setAction([this] { Ispali_Zemljotres(); });
-    dugmePomoc->setAction([this] { Ispali_Pomoc(); });
+    for (const OpisPojacanja& p : pojacanja)
+        dugmad[static_cast<std::size_t>(p.vrsta)]->setAction([this, &p] {
+            if (p.napad)
+                Ispali(SmetnjaPojacanja(p.vrsta));
+            else
+                Ispali_Pomoc();
+        });
     pregledMecaDugme->get<platform::Button>()->setAction([this] { TipkaZvuk(); PrikaziPregledMeca(); });
     pregledMecaDugme->setActive(false);
-    if (Globals::ulogovan && !Globals::ulogovanKaoGost)
+    if (stanje().profil.ulogovan && !stanje().profil.ulogovanKaoGost)
         pregledMeca->prijavi = [this](const std::string& rijec, RazlogPrijave razlog) { veze_->PrijaviRijec(rijec, razlog); };
     nemaZaliheDa_->setAction([this] { TipkaZvuk(); NemaZalihe_DugmeDA(); });
     nemaZaliheNe_->setAction([this] { TipkaZvuk(); nemaZalihe->setActive(false); });
@@ -173,10 +170,10 @@ void Mec::start()
         panel->sacuvaj = [this] { veze_->PosaljiData(); };
     }
 
-    Globals::rijec1Pog = Globals::rijec2Pog = Globals::rijec3Pog = false;
-    Globals::poeni = sifra.EncryptInt(0);
-    Globals::pobjeda = 0;
-    Globals::protivnikNapustio = false;
+    stanje().tabla.rijec1Pog = stanje().tabla.rijec2Pog = stanje().tabla.rijec3Pog = false;
+    stanje().profil.poeni = sifra.EncryptInt(0);
+    stanje().mec.pobjeda = 0;
+    stanje().mec.protivnikNapustio = false;
     runda = 1;
     vrijeme = 61;
 
@@ -185,12 +182,12 @@ void Mec::start()
     PrikaziIgrace();
     cekanje->setActive(true);
     blokirajEkran->setActive(true);
-    funPanel->setActive(Globals::tipIgre == 2);
+    funPanel->setActive(stanje().mec.tipIgre == 2);
 
-    if (Globals::serverPovezan && Globals::server && Globals::ulogovan)
+    if (stanje().veza.serverPovezan && stanje().veza.server && stanje().profil.ulogovan)
         PokreniVezu();
 
-    Globals::vecIzabraneRijeci.clear();
+    stanje().tabla.vecIzabraneRijeci.clear();
     util.Ucitavanje(e.resources());
     mr = {};
     protivnik_->Pocni(*this);
@@ -227,17 +224,17 @@ void Mec::PostaviJezik()
 void Mec::PrikaziIgrace()
 {
     // Names come from players: plain text, never markup.
-    igrac1ImeTxt->setPlainText(Globals::igracIme);
-    igrac2ImeTxt->setPlainText(Globals::igracSuparnikIme);
+    igrac1ImeTxt->setPlainText(stanje().profil.igracIme);
+    igrac2ImeTxt->setPlainText(stanje().mec.igracSuparnikIme);
     // A long name (twelve Cyrillic letters) shrinks to its place beside the picture.
     for (platform::Label* ime : {igrac1ImeTxt, igrac2ImeTxt})
         ime->fitWidth(velicinaImena, najmanjaVelicinaImena);
-    igrac1LevelTxt->setText(std::to_string(Globals::igracLevel));
-    igrac2LevelTxt->setPlainText(Globals::igracSuparnikLevel);
-    if (!Globals::igracSlika.empty())
-        igrac1Slika->setImage(Globals::igracSlika);
-    if (!Globals::igracSuparnikSlika.empty())
-        igrac2Slika->setImage(Globals::igracSuparnikSlika);
+    igrac1LevelTxt->setText(std::to_string(stanje().profil.igracLevel));
+    igrac2LevelTxt->setPlainText(stanje().mec.igracSuparnikLevel);
+    if (!stanje().profil.igracSlika.empty())
+        igrac1Slika->setImage(stanje().profil.igracSlika);
+    if (!stanje().mec.igracSuparnikSlika.empty())
+        igrac2Slika->setImage(stanje().mec.igracSuparnikSlika);
     poeniTxt->setText("0");
     poeniSupTxt->setText("0");
     igrac1PobjedeTxt->setText("0");
@@ -259,7 +256,7 @@ int Mec::SekundaRunde() const
 bool Mec::NapraviTablu()
 {
     mr = {};
-    if (util.IzborRijeci(Globals::rijec1, Globals::rijec2, Globals::rijec3, mr))
+    if (util.IzborRijeci(stanje().tabla.rijec1, stanje().tabla.rijec2, stanje().tabla.rijec3, mr))
         return true;
     // Broken or missing word lists (already logged with the language and the length): no board, no round.
     vrijemeAktivno = false;
@@ -346,31 +343,31 @@ void Mec::ObracunajPoene()
         Zvuk::Play(efekat::pogodjenaRijec);
         dobijeno = Util::PoeniRijeci(Rijec(n));
         zapis_.rijeci[n - 1].ja = SekundaRunde();
-        sifra.Promijeni(Globals::poeni, dobijeno);
+        sifra.Promijeni(stanje().profil.poeni, dobijeno);
         igra.IscrtajCrticu(*rijecCrta[n - 1], *rijecTxt[n - 1], Rijec(n), *animiraniPoeni, *canvas, Igra::Strana::Igrac,
             rijecPodloga[n - 1]);
     } else {
         pracenje.PokaziPromasaj();
     }
-    poeniTxt->setText(std::to_string(sifra.DecryptInt(Globals::poeni)));
+    poeniTxt->setText(std::to_string(sifra.DecryptInt(stanje().profil.poeni)));
     pracenje.OcistiPut();
     IspisiRijec();
     if (n < 1 || n > 3)
         return;
 
-    smetnjaPomoc->setActive(false);
+    Panel(Pojacanje::Pomoc).setActive(false);
     ++pogodjenoJa;
     protivnik_->JaPogodio(n, dobijeno);
 
-    if (Globals::rijec1Pog && Globals::rijec2Pog && Globals::rijec3Pog) {
+    if (stanje().tabla.rijec1Pog && stanje().tabla.rijec2Pog && stanje().tabla.rijec3Pog) {
         jaZavrsio = true;
         vrijemeAktivno = false;
-        ++Globals::pobjeda;
-        igrac1PobjedeTxt->setText(std::to_string(Globals::pobjeda));
+        ++stanje().mec.pobjeda;
+        igrac1PobjedeTxt->setText(std::to_string(stanje().mec.pobjeda));
         const int bonus = static_cast<int>(vrijeme);
-        poeniTxt->setText(std::to_string(sifra.Promijeni(Globals::poeni, bonus)));
+        poeniTxt->setText(std::to_string(sifra.Promijeni(stanje().profil.poeni, bonus)));
         protivnik_->JaZavrsio(bonus);
-        ZavrsiRundu(Globals::pobjeda >= 3 ? PobjedaKraj : PobjedaRunda);
+        ZavrsiRundu(stanje().mec.pobjeda >= 3 ? PobjedaKraj : PobjedaRunda);
     }
 }
 

@@ -40,7 +40,7 @@ public:
     // The layout both match screens use.
     static constexpr const char* kLayout = "Mec";
 
-    // Result kinds written to Globals::vrstaPoruke for the result panel.
+    // Result kinds written to stanje().mec.vrstaPoruke for the result panel.
     enum Ishod { PobjedaRunda = 1,
         PobjedaKraj = 2,
         NerjesenRezultat = 3,
@@ -61,7 +61,7 @@ public:
     void onQuit() override;
 
     // --- For the opponent ---
-    // Draws the round's words and board into Globals::rijec1-3, the paths and mr. False when the word
+    // Draws the round's words and board into stanje().tabla.rijec1-3, the paths and mr. False when the word
     // lists cannot give a board: the player is sent back to the main menu.
     bool NapraviTablu();
     // Shows mr on the tiles and the round's words on both rows of word labels.
@@ -151,11 +151,13 @@ public:
     platform::Element* nemaZalihe = nullptr;
     platform::Label *nemaZaliheTxt = nullptr, *nemaZaliheDaTxt = nullptr, *nemaZaliheNeTxt = nullptr;
     platform::Element *funPanel = nullptr, *funPanelCanvas = nullptr;
-    platform::Button *dugmeBomba = nullptr, *dugmeLed = nullptr, *dugmeZemljotres = nullptr, *dugmePomoc = nullptr;
-    platform::Label *brojBomba = nullptr, *brojLed = nullptr, *brojZemljotres = nullptr, *brojPomoc = nullptr;
+    // Per power-up, in the order of `pojacanja`: its button ("dugme" + ime) and count ("broj" + ime) on the
+    // fun panel, and its effect panel ("smetnja" + ime).
+    std::array<platform::Button*, pojacanja.size()> dugmad{};
+    std::array<platform::Label*, pojacanja.size()> brojevi{};
+    std::array<platform::Element*, pojacanja.size()> paneliSmetnji{};
+    platform::Element& Panel(Pojacanje vrsta) const { return *paneliSmetnji[static_cast<std::size_t>(vrsta)]; }
     platform::Element* blokirajSmetnje = nullptr;
-    platform::Element *smetnjaBomba = nullptr, *smetnjaLed = nullptr, *smetnjaZemljotres = nullptr,
-                      *smetnjaPomoc = nullptr;
     platform::Element* krater = nullptr;
     platform::Element* pozivZaIgruEkran = nullptr;
     platform::Label* pozivZaIgruEkranText = nullptr;

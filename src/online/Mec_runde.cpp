@@ -1,7 +1,7 @@
 // The match core: round ends, the five outcomes, the next round, leaving, the panels and pause.
 #include "online/Mec.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/ImenaEkrana.h"
 #include "platform/Audio.h"
 #include "platform/Button.h"
@@ -30,10 +30,10 @@ platform::Routine Mec::IstekloVrijeme()
     if (pogodjenoJa == pogodjenoSuparnik) {
         ZavrsiRundu(NerjesenRezultat);
     } else if (pogodjenoJa > pogodjenoSuparnik) {
-        ++Globals::pobjeda;
-        igrac1PobjedeTxt->setText(std::to_string(Globals::pobjeda));
-        poeniTxt->setText(std::to_string(sifra.DecryptInt(Globals::poeni)));
-        ZavrsiRundu(Globals::pobjeda >= 3 ? PobjedaKraj : PobjedaRunda);
+        ++stanje().mec.pobjeda;
+        igrac1PobjedeTxt->setText(std::to_string(stanje().mec.pobjeda));
+        poeniTxt->setText(std::to_string(sifra.DecryptInt(stanje().profil.poeni)));
+        ZavrsiRundu(stanje().mec.pobjeda >= 3 ? PobjedaKraj : PobjedaRunda);
     } else {
         ++pobjedaSuparnik;
         igrac2PobjedeTxt->setText(std::to_string(pobjedaSuparnik));
@@ -58,7 +58,7 @@ void Mec::ZavrsiRundu(Ishod ishod)
     static constexpr efekat zvuk[] = {efekat::sve, efekat::partijaPobjeda, efekat::igraPobjeda,
         efekat::partijaNerjeseno, efekat::partijaIzgubljena, efekat::igraIzgubljena};
     Zvuk::Play(zvuk[ishod]);
-    Globals::vrstaPoruke = ishod;
+    stanje().mec.vrstaPoruke = ishod;
     const bool kraj = ishod == PobjedaKraj || ishod == IzgubljenKraj;
     if (kraj) {
         mecGotov = true;
@@ -85,7 +85,7 @@ void Mec::ZavrsiRundu(Ishod ishod)
     // The match's last round: the words this player missed are traced first (no next round waits, so the
     // two screens need not keep one pace), then the match-end panel. A match its opponent left has no
     // finished round to review.
-    const bool pregled = !Globals::protivnikNapustio && !runde_.empty() && runde_.back().runda == runda &&
+    const bool pregled = !stanje().mec.protivnikNapustio && !runde_.empty() && runde_.back().runda == runda &&
         !runde_.back().Nenadjene().empty();
     if (pregled) {
         // The end button belongs to the panel's presentation, which has not begun.
@@ -140,8 +140,8 @@ void Mec::SuparnikPogodio(int rijec, int poeni)
     if (zapis_.runda == runda && zapis_.rijeci[rijec - 1].suparnik < 0)
         zapis_.rijeci[rijec - 1].suparnik = SekundaRunde();
     Zvuk::Play(efekat::pogodjenaRijecSuparnik);
-    const std::string& org = rijec == 1 ? Globals::rijec1 : rijec == 2 ? Globals::rijec2
-                                                                       : Globals::rijec3;
+    const std::string& org = rijec == 1 ? stanje().tabla.rijec1 : rijec == 2 ? stanje().tabla.rijec2
+                                                                             : stanje().tabla.rijec3;
     igra.IscrtajCrticu(*rijecSupCrta[rijec - 1], *rijecSupTxt[rijec - 1], org, *animiraniPoeni, *canvas,
         Igra::Strana::Suparnik, rijecSupPodloga[rijec - 1]);
 }
@@ -158,7 +158,7 @@ void Mec::SuparnikZavrsio(int bonus)
     vrijemeAktivno = false;
     ++pobjedaSuparnik;
     igrac2PobjedeTxt->setText(std::to_string(pobjedaSuparnik));
-    smetnjaPomoc->setActive(false);
+    Panel(Pojacanje::Pomoc).setActive(false);
     poeniSuparnik += bonus;
     poeniSupTxt->setText(std::to_string(poeniSuparnik));
     if (!obojica) {
@@ -181,7 +181,7 @@ void Mec::SuparnikNapustio()
 {
     if (mecGotov)
         return;
-    smetnjaPomoc->setActive(false);
+    Panel(Pojacanje::Pomoc).setActive(false);
     obavijestVeze->setActive(false);
     vrijemeAktivno = false;
     protivnikNapustio->setActive(true);
@@ -209,7 +209,7 @@ void Mec::GreskaUKonekciji(const std::string& tekst)
     stopRoutines();
     cancelTimers();
     timerPrijem_ = timerVeza_ = 0;
-    Globals::serverPovezan = false;
+    stanje().veza.serverPovezan = false;
     obavijestVeze->setActive(false);
     greskaUKonekcijiTxt->setPlainText(tekst);
     greskaUKonekciji->setActive(true);
@@ -235,7 +235,7 @@ void Mec::SledecaRunda()
     IskljuciSmetnje();
     blokirajSmetnje->setActive(false);
 
-    Globals::rijec1Pog = Globals::rijec2Pog = Globals::rijec3Pog = false;
+    stanje().tabla.rijec1Pog = stanje().tabla.rijec2Pog = stanje().tabla.rijec3Pog = false;
     pogodjenoJa = pogodjenoSuparnik = 0;
     vrijemeSuparnikIsteklo = false;
     rundaOdlucena = false;
@@ -293,7 +293,7 @@ void Mec::ProtivnikNapustio_DugmeOK()
     protivnikNapustio->setActive(false);
     if (mecGotov)
         return;
-    Globals::protivnikNapustio = true;
+    stanje().mec.protivnikNapustio = true;
     // The match is won whatever the state of the round: a round result waiting for the next round is
     // overtaken.
     cancelTimer(timerSledecaRunda_);
@@ -327,9 +327,9 @@ void Mec::onResume()
 {
     platform::Audio::shared().poolResumeAll();
     protivnik_->Nastavak(SekundeOdPocetka() - vrijemePauza);
-    if (!Globals::serverPovezan && Globals::ulogovan) {
-        Globals::serverPovezan = veze_->PonovoPovezi();
-        if (Globals::serverPovezan)
+    if (!stanje().veza.serverPovezan && stanje().profil.ulogovan) {
+        stanje().veza.serverPovezan = veze_->PonovoPovezi();
+        if (stanje().veza.serverPovezan)
             PokreniVezu();
     }
 }
@@ -345,6 +345,6 @@ void Mec::ZaustaviVezu()
     cancelTimer(timerPrijem_);
     cancelTimer(timerVeza_);
     timerPrijem_ = timerVeza_ = 0;
-    Globals::serverPovezan = false;
+    stanje().veza.serverPovezan = false;
     veze_->ZatvoriVezu();
 }

@@ -1,36 +1,21 @@
 // The match core: the fun panel (attacks on the opponent, the hint on the own board) and attacks received.
 #include "online/Mec.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Label.h"
 #include "sound/Zvuk.h"
 
-std::string& Mec::Stanje(Smetnja smetnja)
-{
-    switch (smetnja) {
-        case Smetnja::Bomba:
-            return Globals::stanjeBomba;
-        case Smetnja::Led:
-            return Globals::stanjeLed;
-        case Smetnja::Zemljotres:
-            break;
-    }
-    return Globals::stanjeZemljotres;
-}
+std::string& Mec::Stanje(Smetnja smetnja) { return stanje().profil.*opis(PojacanjeSmetnje(smetnja)).stanje; }
 
 void Mec::ProvjeriStanjeDugmica()
 {
-    const std::pair<platform::Button*, platform::Label*> dugmad[] = {
-        {dugmeBomba, brojBomba}, {dugmeLed, brojLed}, {dugmeZemljotres, brojZemljotres}, {dugmePomoc, brojPomoc}};
-    const std::string* stanja[] = {&Globals::stanjeBomba, &Globals::stanjeLed, &Globals::stanjeZemljotres,
-        &Globals::stanjePomoc};
-    for (int i = 0; i < 4; ++i) {
-        const int broj = sifra.DecryptInt(*stanja[i]);
-        dugmad[i].second->setText(std::to_string(broj));
+    for (std::size_t i = 0; i < pojacanja.size(); ++i) {
+        const int broj = sifra.DecryptInt(stanje().profil.*pojacanja[i].stanje);
+        brojevi[i]->setText(std::to_string(broj));
         // An empty one stays tappable (it offers the store) but shows faded.
-        dugmad[i].first->element().setAlpha(broj > 0 ? 1.0f : 0.45f);
+        dugmad[i]->element().setAlpha(broj > 0 ? 1.0f : 0.45f);
     }
 }
 
@@ -38,7 +23,7 @@ void Mec::PonudiProdavnicu() { nemaZalihe->setActive(true); }
 
 void Mec::NemaZalihe_DugmeDA()
 {
-    Globals::otvoriProdavnicu = true;
+    stanje().mec.otvoriProdavnicu = true;
     nemaZalihe->setActive(false);
 }
 
@@ -60,16 +45,16 @@ void Mec::Ispali(Smetnja smetnja)
 
 void Mec::Ispali_Pomoc()
 {
-    if (smetnjaPomoc->active())
+    if (Panel(Pojacanje::Pomoc).active())
         return;
-    if (sifra.DecryptInt(Globals::stanjePomoc) <= 0) {
+    if (sifra.DecryptInt(stanje().profil.stanjePomoc) <= 0) {
         PonudiProdavnicu();
         return;
     }
-    Zvuk::Play(efekat::pomoc);
-    sifra.Promijeni(Globals::stanjePomoc, -1);
+    Zvuk::Play(opis(Pojacanje::Pomoc).zvuk);
+    sifra.Promijeni(stanje().profil.stanjePomoc, -1);
     veze_->PosaljiData();
-    smetnjaPomoc->setActive(true);
+    Panel(Pojacanje::Pomoc).setActive(true);
     ProvjeriStanjeDugmica();
 }
 
@@ -77,26 +62,15 @@ void Mec::PrimiNapad(Smetnja smetnja)
 {
     if (jaZavrsio)
         return;
-    smetnjaPomoc->setActive(false);
-    switch (smetnja) {
-        case Smetnja::Bomba:
-            Zvuk::Play(efekat::bomba);
-            smetnjaBomba->setActive(true);
-            break;
-        case Smetnja::Led:
-            Zvuk::Play(efekat::led);
-            smetnjaLed->setActive(true);
-            break;
-        case Smetnja::Zemljotres:
-            Zvuk::Play(efekat::zemljotres);
-            smetnjaZemljotres->setActive(true);
-            break;
-    }
+    Panel(Pojacanje::Pomoc).setActive(false);
+    const OpisPojacanja& napad = opis(PojacanjeSmetnje(smetnja));
+    Zvuk::Play(napad.zvuk);
+    Panel(napad.vrsta).setActive(true);
 }
 
 void Mec::IskljuciSmetnje()
 {
-    for (platform::Element* panel : {smetnjaBomba, smetnjaLed, smetnjaPomoc, smetnjaZemljotres})
+    for (platform::Element* panel : paneliSmetnji)
         if (panel->active())
             panel->setActive(false);
 }

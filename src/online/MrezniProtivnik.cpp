@@ -2,7 +2,7 @@
 // opponent's claims, and the online check.
 #include "online/MrezniProtivnik.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Util.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
@@ -30,8 +30,8 @@ std::optional<int> Broj(const std::optional<H::PorukaBroj>& poruka, int najmanje
 
 std::vector<int>& Put(int rijec)
 {
-    return rijec == 1 ? Globals::putRijeci1 : rijec == 2 ? Globals::putRijeci2
-                                                         : Globals::putRijeci3;
+    return rijec == 1 ? stanje().tabla.putRijeci1 : rijec == 2 ? stanje().tabla.putRijeci2
+                                                               : stanje().tabla.putRijeci3;
 }
 
 std::string_view KodNapada(Smetnja s)
@@ -71,7 +71,7 @@ void MrezniProtivnik::Pocni(Mec& mec)
     // the opponent options. A guest has no account to ask from.
     platform::Element* karta = mec.engine().find("igrac2Okvir");
     platform::Element* opcije = mec.engine().find("protivnikOpcije");
-    if (karta && opcije && Globals::ulogovan && !Globals::ulogovanKaoGost) {
+    if (karta && opcije && stanje().profil.ulogovan && !stanje().profil.ulogovanKaoGost) {
         karta->setCatchesPointer(true);
         karta->add<platform::Button>().setAction([opcije] { opcije->setActive(true); });
     }
@@ -89,14 +89,14 @@ void MrezniProtivnik::PocetakKadra()
 
 void MrezniProtivnik::Posalji(std::string poruka) const
 {
-    if (Globals::server2)
-        Globals::server2->sendData(std::move(poruka), NoobHub::Brza::Ne, NoobHub::SaProvjerom::Da);
+    if (stanje().veza.server2)
+        stanje().veza.server2->sendData(std::move(poruka), NoobHub::Brza::Ne, NoobHub::SaProvjerom::Da);
 }
 
 void MrezniProtivnik::NovaRunda()
 {
     pocetakSpreman = true;
-    if (!Globals::igracStrana) {
+    if (!stanje().mec.igracStrana) {
         // The generator's "Start" may have come while this side still showed the last round's result.
         if (korak_ == Korak::Nista)
             Cekaj(Korak::CekaStart);
@@ -104,7 +104,7 @@ void MrezniProtivnik::NovaRunda()
     }
     if (!mec_->NapraviTablu())
         return;
-    Posalji(H::Spoji({H::Start, Globals::igracID, Globals::rijec1, Globals::rijec2, Globals::rijec3}));
+    Posalji(H::Spoji({H::Start, stanje().profil.igracID, stanje().tabla.rijec1, stanje().tabla.rijec2, stanje().tabla.rijec3}));
     slova.clear();
     for (const std::string& s : mec_->mr)
         slova += s;
@@ -113,46 +113,46 @@ void MrezniProtivnik::NovaRunda()
 
 void MrezniProtivnik::JaPogodio(int rijec, int poeni)
 {
-    Posalji(H::Spoji({H::Pog, Globals::igracID, std::to_string(poeni), std::to_string(rijec)}));
+    Posalji(H::Spoji({H::Pog, stanje().profil.igracID, std::to_string(poeni), std::to_string(rijec)}));
 }
 
 void MrezniProtivnik::JaZavrsio(int bonus)
 {
-    Posalji(H::SpojiBroj(H::PogSve, Globals::igracID, bonus));
+    Posalji(H::SpojiBroj(H::PogSve, stanje().profil.igracID, bonus));
 }
 
 void MrezniProtivnik::MojeVrijemeIsteklo(int pogodjeno)
 {
-    Posalji(H::SpojiBroj(H::VrIst, Globals::igracID, pogodjeno));
+    Posalji(H::SpojiBroj(H::VrIst, stanje().profil.igracID, pogodjeno));
 }
 
 void MrezniProtivnik::Napad(Smetnja smetnja)
 {
-    Posalji(H::Spoji({KodNapada(smetnja), Globals::igracID}));
+    Posalji(H::Spoji({KodNapada(smetnja), stanje().profil.igracID}));
 }
 
 void MrezniProtivnik::MecGotov(bool pobijedio)
 {
-    if (Globals::ulogovan && !Globals::ulogovanKaoGost)
+    if (stanje().profil.ulogovan && !stanje().profil.ulogovanKaoGost)
         mec_->veze().PosaljiPoene(TabelaPoena::Mec, pobijedio ? 1 : 0);
 }
 
 void MrezniProtivnik::Izlazak()
 {
     // Queued: the sending component writes it before the main menu closes the connection.
-    if (Globals::server2)
-        Globals::server2->sendData(H::Spoji({H::Izl, Globals::igracID}), NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
+    if (stanje().veza.server2)
+        stanje().veza.server2->sendData(H::Spoji({H::Izl, stanje().profil.igracID}), NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
 }
 
 void MrezniProtivnik::ZatvoriVezuMeca(bool saIzlaskom)
 {
-    if (Globals::server2) {
+    if (stanje().veza.server2) {
         if (saIzlaskom)
-            Globals::server2->sendData(H::Spoji({H::Izl, Globals::igracID}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
-        Globals::server2->unsubscribe();
+            stanje().veza.server2->sendData(H::Spoji({H::Izl, stanje().profil.igracID}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
+        stanje().veza.server2->unsubscribe();
     }
-    Globals::server2Povezan = false;
-    Globals::server2.reset();
+    stanje().veza.server2Povezan = false;
+    stanje().veza.server2.reset();
 }
 
 void MrezniProtivnik::Zatvori()
@@ -169,8 +169,8 @@ void MrezniProtivnik::Nastavak(int sekundi)
         ZatvoriVezuMeca(true);
         return;
     }
-    if (Globals::server2Povezan && Globals::server2)
-        Globals::server2->sendData(H::Spoji({H::Tu, Globals::igracID}), NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
+    if (stanje().veza.server2Povezan && stanje().veza.server2)
+        stanje().veza.server2->sendData(H::Spoji({H::Tu, stanje().profil.igracID}), NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
     if (m.igraSpremna)
         m.vrijeme -= static_cast<float>(sekundi);
     m.vrijemeAktivno = !m.vrijemeVecZaustavljeno;
@@ -183,17 +183,17 @@ Protivnik::Nagrada MrezniProtivnik::NagradaPobjede() const
 
 void MrezniProtivnik::ReceiveData()
 {
-    if (!Globals::server2Povezan || !Globals::server2)
+    if (!stanje().veza.server2Povezan || !stanje().veza.server2)
         return;
     // Held for the whole poll: applying a payload may close and drop the connection.
-    std::shared_ptr<NoobHub> hub = Globals::server2;
+    std::shared_ptr<NoobHub> hub = stanje().veza.server2;
     std::erase(hub->poruke, std::string(H::obradjena));
     hub->receiveData();
     for (std::size_t i = 0; i < hub->poruke.size(); ++i) {
         const std::string poruka = hub->poruke[i];
         hub->poruke[i] = H::obradjena;
         Primi(poruka);
-        if (Globals::server2 != hub)
+        if (stanje().veza.server2 != hub)
             return;
     }
 }
@@ -208,39 +208,39 @@ void MrezniProtivnik::Primi(std::string_view poruka)
     const std::optional<std::string_view> posiljalac = H::Posiljalac(poruka);
     if (!posiljalac)
         return;
-    if (*posiljalac == Globals::igracID) {
+    if (*posiljalac == stanje().profil.igracID) {
         // The own echo: only the own "Tu" means something (the own link works).
         if (kod == H::Tu)
             jaOnline = true;
         return;
     }
     // Only the opponent of this match acts on it; a third id's payload is consumed without effect.
-    if (*posiljalac != Globals::igracSuparnikID)
+    if (*posiljalac != stanje().mec.igracSuparnikID)
         return;
     Cuo();
 
     if (kod == H::Start) {
         // Only the generator sends boards, and none replaces the board of a round in play.
-        if (Globals::igracStrana || m.mecGotov || (m.igraSpremna && !m.rundaOdlucena))
+        if (stanje().mec.igracStrana || m.mecGotov || (m.igraSpremna && !m.rundaOdlucena))
             return;
         const auto start = H::CitajStart(poruka);
         if (!start || !prijem_.Rijeci(start->rijeci[0], start->rijeci[1], start->rijeci[2]))
             return;
-        Globals::rijec1 = start->rijeci[0];
-        Globals::rijec2 = start->rijeci[1];
-        Globals::rijec3 = start->rijeci[2];
+        stanje().tabla.rijec1 = start->rijeci[0];
+        stanje().tabla.rijec2 = start->rijeci[1];
+        stanje().tabla.rijec3 = start->rijeci[2];
         // The last round's paths are no board for these words.
         for (int w = 1; w <= 3; ++w)
             Put(w).clear();
         Cekaj(Korak::CekaTablu);
-        Posalji(H::Spoji({H::PrStart, Globals::igracID}));
+        Posalji(H::Spoji({H::PrStart, stanje().profil.igracID}));
     } else if (kod == H::PrStart) {
         if (korak_ != Korak::CekaPrStart)
             return;
-        Posalji(H::Spoji({H::Start2, Globals::igracID, slova}));
+        Posalji(H::Spoji({H::Start2, stanje().profil.igracID, slova}));
         const std::string_view kodovi[] = {H::Start3, H::Start4, H::Start5};
         for (int w = 1; w <= 3; ++w)
-            Posalji(H::Put(kodovi[w - 1], Globals::igracID, Put(w)));
+            Posalji(H::Put(kodovi[w - 1], stanje().profil.igracID, Put(w)));
         Cekaj(Korak::CekaSinh1);
     } else if (kod == H::Start2) {
         if (korak_ != Korak::CekaTablu)
@@ -256,7 +256,7 @@ void MrezniProtivnik::Primi(std::string_view poruka)
     } else if (kod == H::Sinh1) {
         if (korak_ != Korak::CekaSinh1)
             return;
-        Posalji(H::Spoji({H::Sinh2, Globals::igracID}));
+        Posalji(H::Spoji({H::Sinh2, stanje().profil.igracID}));
         m.UbaciSlovaUMrezu();
         Cekaj(Korak::CekaPocni);
         ZapocniPocetak();
@@ -374,14 +374,14 @@ void MrezniProtivnik::PrimiDioTable()
     mec_->PrikaziSlova(slova);
     prijem_.Isprazni();
     Cekaj(Korak::CekaSinh2);
-    Posalji(H::Spoji({H::Sinh1, Globals::igracID}));
+    Posalji(H::Spoji({H::Sinh1, stanje().profil.igracID}));
 }
 
 ProvjeraPogodaka& MrezniProtivnik::Provjera()
 {
     if (rundaProvjere_ != mec_->runda) {
         rundaProvjere_ = mec_->runda;
-        provjera_.NovaRunda({Globals::rijec1, Globals::rijec2, Globals::rijec3});
+        provjera_.NovaRunda({stanje().tabla.rijec1, stanje().tabla.rijec2, stanje().tabla.rijec3});
     }
     return provjera_;
 }
@@ -418,7 +418,7 @@ bool MrezniProtivnik::Vjeruj(std::optional<ProvjeraPogodaka::Razlog> provjera)
             razlog += ',';
         razlog += ProvjeraPogodaka::Tekst(r);
     }
-    if (Globals::ulogovan && !Globals::ulogovanKaoGost)
+    if (stanje().profil.ulogovan && !stanje().profil.ulogovanKaoGost)
         m.veze().PrijaviVaranje(razlog);
     m.PobjedaProtivVaralice();
     return false;
@@ -436,7 +436,7 @@ platform::Routine MrezniProtivnik::Pocetak()
     while (!pocetakSpreman)
         co_await platform::seconds(0.1);
     pocetakSpreman = false;
-    Posalji(H::Spoji({H::Pocni, Globals::igracID}));
+    Posalji(H::Spoji({H::Pocni, stanje().profil.igracID}));
     // The other side started when it sent its Pocni: looked for every frame (not every 0.1 s), so that
     // the two clocks start within a frame of the payload's arrival and show the same second.
     while (!primioPocetak)
@@ -453,8 +453,8 @@ void MrezniProtivnik::ObavijestiTisinu(int tisina, bool mojaVeza)
         mec_->ObavijestVeze("");
         return;
     }
-    const auto it = Globals::prevod.find(mojaVeza ? "Multi.VracamVezu" : "Multi.ProtivnikSeVraca");
-    const std::string tekst = it != Globals::prevod.end() ? it->second : std::string();
+    const auto it = stanje().tabla.prevod.find(mojaVeza ? "Multi.VracamVezu" : "Multi.ProtivnikSeVraca");
+    const std::string tekst = it != stanje().tabla.prevod.end() ? it->second : std::string();
     mec_->ObavijestVeze(tekst + " " + std::to_string(std::max(granicaTisine - trajanje, 0)) + " s");
 }
 
@@ -464,8 +464,8 @@ void MrezniProtivnik::IstekaoRok()
     if (jaOnline) {
         // Told before this side leaves the room, so that the silent one, back or thawed, counts the match
         // as lost and not as won by this side's leaving.
-        if (Globals::server2)
-            Globals::server2->sendData(H::Spoji({H::Izl, Globals::igracID, H::izlazakZbogTisine}), NoobHub::Brza::Ne,
+        if (stanje().veza.server2)
+            stanje().veza.server2->sendData(H::Spoji({H::Izl, stanje().profil.igracID, H::izlazakZbogTisine}), NoobHub::Brza::Ne,
                 NoobHub::SaProvjerom::Ne);
         mec_->SuparnikNapustio();
         return;
@@ -481,8 +481,8 @@ platform::Routine MrezniProtivnik::ProvjeraOnline()
     for (;;) {
         jaOnline = false;
         protivnikOnline = false;
-        if (Globals::server2)
-            Globals::server2->sendData(H::Spoji({H::Tu, Globals::igracID}), NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
+        if (stanje().veza.server2)
+            stanje().veza.server2->sendData(H::Spoji({H::Tu, stanje().profil.igracID}), NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
         // The notice counts down every second of the check's two.
         for (int s = 0; s < 2; ++s) {
             co_await platform::seconds(1);
@@ -498,9 +498,9 @@ platform::Routine MrezniProtivnik::ProvjeraOnline()
         mojaTisina = PocetakTisine(jaOnline, mojaTisina, sada);
         // A link that died silently still looks open: make it again (the sending layer reconnects).
         if (mojaTisina >= 0 && sada - mojaTisina >= granicaTihogLinka && sada - prekinuto >= granicaTihogLinka &&
-            Globals::server2 && Globals::server2->socket_ready) {
+            stanje().veza.server2 && stanje().veza.server2->socket_ready) {
             prekinuto = sada;
-            Globals::server2->PrekiniVezu("no echo on the match connection");
+            stanje().veza.server2->PrekiniVezu("no echo on the match connection");
         }
         ObavijestiTisinu(tisina, mojaTisina >= 0);
         if (tisina < 0 || sada - tisina <= granicaTisine)

@@ -1,4 +1,4 @@
-// The opponent of "MP_Classic": the other player at the far end of the match connection Globals::server2.
+// The opponent of "MP_Classic": the other player at the far end of the match connection stanje().veza.server2.
 // It sends this player's events as acknowledged payloads, runs the round start handshake with the other
 // client, applies every payload the other client sends (ReceiveData, first in every frame) and watches for silence
 // (ProvjeraOnline).

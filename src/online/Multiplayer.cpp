@@ -4,7 +4,7 @@
 #include "localization/Jezik.h"
 
 #include "core/Baneri.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/ImenaEkrana.h"
 #include "core/Konst.h"
 #include "hub/HubPoruke.h"
@@ -28,17 +28,17 @@ const platform::Color crvena{1, 0.33f, 0.33f, 1};
 
 std::string Tekst(const char* kljuc)
 {
-    auto it = Globals::prevod.find(kljuc);
-    return it != Globals::prevod.end() ? it->second : std::string{};
+    auto it = stanje().tabla.prevod.find(kljuc);
+    return it != stanje().tabla.prevod.end() ? it->second : std::string{};
 }
 
 std::string Posiljalac()
 {
-    auto it = Globals::pozivZaIgru.find("Posiljalac");
-    return it != Globals::pozivZaIgru.end() ? it->second : std::string{};
+    auto it = stanje().drustvo.pozivZaIgru.find("Posiljalac");
+    return it != stanje().drustvo.pozivZaIgru.end() ? it->second : std::string{};
 }
 
-bool SlucajniProtivnik() { return Globals::tipIgreMP == 1; }
+bool SlucajniProtivnik() { return stanje().mec.tipIgreMP == 1; }
 
 }  // namespace
 
@@ -76,7 +76,7 @@ void Multiplayer::start()
 {
     // The friend gave up the invitation this player sent; invitations to this player are only recorded.
     prisustvo_.Na(std::string(H::OdPr), [this](const PrijemPrisustva::Polja& f) {
-        if (f[1] == Globals::igracID) return;
+        if (f[1] == stanje().profil.igracID) return;
         prisustvo_.Prekini();
         startRoutine(PrijateljOdustao(), "PrijateljOdustao");
     });
@@ -100,18 +100,18 @@ void Multiplayer::start()
     nasaoProtivnika = primioIme = vrijemeAkt = false;
     brojPokusaja = 0;
     vrijeme = 6;
-    Globals::kartaMeca.clear();
+    stanje().mec.kartaMeca.clear();
     odustaniTxt->setText(Tekst("MP.Odustani").empty() ? odustaniTxt->text() : Tekst("MP.Odustani"));
     pozadinaStart->setActive(false);
     prijateljOdustao->setActive(false);
     PrazanProtivnik();
 
-    if (!Globals::server2Povezan) {
-        Globals::server2 = std::make_shared<NoobHub>();
-        Globals::server2Povezan = Globals::server2->setupSocket();
-        Globals::server2->clearData();
+    if (!stanje().veza.server2Povezan) {
+        stanje().veza.server2 = std::make_shared<NoobHub>();
+        stanje().veza.server2Povezan = stanje().veza.server2->setupSocket();
+        stanje().veza.server2->clearData();
         NoobHub::BrisiPoruke(NoobHub::Poslate::Da, NoobHub::Unikatne::Da);
-        if (Globals::server2Povezan) {
+        if (stanje().veza.server2Povezan) {
             if (SlucajniProtivnik()) {
                 Pretplati();
                 Cekanje("MP.Trazim", false);
@@ -120,25 +120,25 @@ void Multiplayer::start()
                 timerPokusaj_ = every(10, 10, [this] { PokusajOpet(); });
                 timerPonuda_ = after(cekanjeUJeziku, [this] { PonudiDrugo(); });
             } else {
-                const bool pozivalac = Globals::tipIgreMP == 2;
+                const bool pozivalac = stanje().mec.tipIgreMP == 2;
                 Cekanje(pozivalac ? "MP.CekamPrijatelja" : "MP.CekamPocetak", false);
-                Globals::igracStrana = pozivalac;
-                Globals::igracSuparnikID = Posiljalac();
-                const std::string& ja = Globals::igracID;
+                stanje().mec.igracStrana = pozivalac;
+                stanje().mec.igracSuparnikID = Posiljalac();
+                const std::string& ja = stanje().profil.igracID;
                 // A pairing request: the hub answers both friends with "MPo" once both are in, and the
                 // cards are exchanged in the match room, as after a random pairing.
-                Globals::server2->subscribe(pozivalac
-                        ? H::KanalPrijatelja(ja, Globals::igracSuparnikID, ja, Globals::igracLevel)
-                        : H::KanalPrijatelja(Globals::igracSuparnikID, ja, ja, Globals::igracLevel));
+                stanje().veza.server2->subscribe(pozivalac
+                        ? H::KanalPrijatelja(ja, stanje().mec.igracSuparnikID, ja, stanje().profil.igracLevel)
+                        : H::KanalPrijatelja(stanje().mec.igracSuparnikID, ja, ja, stanje().profil.igracLevel));
                 PokreniTrazenje();
             }
         }
     }
 
-    igrac1ImeTxt->setPlainText(Globals::igracIme);
-    igrac1LevelTxt->setText(std::to_string(Globals::igracLevel));
-    if (!Globals::igracSlika.empty())
-        igrac1Slika->setImage(Globals::igracSlika);
+    igrac1ImeTxt->setPlainText(stanje().profil.igracIme);
+    igrac1LevelTxt->setText(std::to_string(stanje().profil.igracLevel));
+    if (!stanje().profil.igracSlika.empty())
+        igrac1Slika->setImage(stanje().profil.igracSlika);
     timerServer1_ = every(0.001, 0.2, [this] { ReceiveDataServer1(); });
 }
 
@@ -149,7 +149,7 @@ void Multiplayer::PonudiDrugo()
     if (const std::string t = Tekst("MP.Kompjutera"); !t.empty()) racunarTxt->setText(t);
     if (const std::string t = Tekst("Multi.TraziEngleski"); !t.empty()) jezikDugmeTxt->setText(t);
     racunarDugme->element().setActive(static_cast<bool>(igrajProtivRacunara));
-    jezikDugme->element().setActive(Globals::jezik != "EN");
+    jezikDugme->element().setActive(stanje().tabla.jezik != "EN");
 }
 
 void Multiplayer::SakrijPonudu()
@@ -162,8 +162,8 @@ void Multiplayer::TraziNaEngleskom()
 {
     // The boards of the match come from the English lists (the other side's language); the interface keeps
     // its own, and the main menu sets the stored language again when the match is over.
-    Globals::jezik = "EN";
-    if (const auto* alfabet = Jezik::Alfabet("EN")) Globals::alfabet = *alfabet;
+    stanje().tabla.jezik = "EN";
+    if (const auto* alfabet = Jezik::Alfabet("EN")) stanje().tabla.alfabet = *alfabet;
     SakrijPonudu();
     Cekanje("MP.Trazim", false);
     brojPokusaja = 0;
@@ -190,13 +190,13 @@ void Multiplayer::Cekanje(const char* kljuc, bool crveno)
 
 void Multiplayer::Pretplati()
 {
-    Globals::server2->subscribe(H::KanalPretrage(Globals::tipIgre, Globals::jezik, Globals::igracID, Globals::igracLevel));
+    stanje().veza.server2->subscribe(H::KanalPretrage(stanje().mec.tipIgre, stanje().tabla.jezik, stanje().profil.igracID, stanje().profil.igracLevel));
 }
 
 void Multiplayer::PosaljiMO(bool pocniPonovo)
 {
     const int raspon = OdrediTrazeniNivoProtivnika(pocniPonovo);
-    Globals::server2->sendData(H::ZahtjevMO(Globals::igracID, Globals::igracLevel, raspon), NoobHub::Brza::Da,
+    stanje().veza.server2->sendData(H::ZahtjevMO(stanje().profil.igracID, stanje().profil.igracLevel, raspon), NoobHub::Brza::Da,
         NoobHub::SaProvjerom::Ne);
 }
 
@@ -226,13 +226,13 @@ void Multiplayer::update()
 
 void Multiplayer::ReceiveData()
 {
-    if (!Globals::server2Povezan || !Globals::server2)
+    if (!stanje().veza.server2Povezan || !stanje().veza.server2)
         return;
-    NoobHub& hub = *Globals::server2;
+    NoobHub& hub = *stanje().veza.server2;
     hub.receiveData();
     std::vector<std::string> poruke = std::move(hub.poruke);
     hub.poruke.clear();
-    const std::string& ja = Globals::igracID;
+    const std::string& ja = stanje().profil.igracID;
     for (const std::string& p : poruke) {
         // A pairing counts once, carries its ticket, names this player once and another player once.
         const std::optional<H::PorukaMPo> par = H::CitajMPo(p);
@@ -240,11 +240,11 @@ void Multiplayer::ReceiveData()
             continue;
         const std::string drugi(par->idA == ja ? par->idB : par->idA);
         // A friend match pairs this player with the friend of the invitation only.
-        if (!SlucajniProtivnik() && drugi != Globals::igracSuparnikID)
+        if (!SlucajniProtivnik() && drugi != stanje().mec.igracSuparnikID)
             continue;
-        Globals::igracStrana = par->idA == ja;
-        Globals::igracSuparnikID = drugi;
-        Globals::kartaMeca = par->karta;
+        stanje().mec.igracStrana = par->idA == ja;
+        stanje().mec.igracSuparnikID = drugi;
+        stanje().mec.kartaMeca = par->karta;
         cancelTimer(timerTrazenje_);
         timerTrazenje_ = 0;
         nasaoProtivnika = true;
@@ -262,12 +262,12 @@ void Multiplayer::ReceiveData()
 
 void Multiplayer::ReceiveDataIgra()
 {
-    if (!Globals::server2Povezan || !Globals::server2)
+    if (!stanje().veza.server2Povezan || !stanje().veza.server2)
         return;
-    std::shared_ptr<NoobHub> hub = Globals::server2;
+    std::shared_ptr<NoobHub> hub = stanje().veza.server2;
     std::erase(hub->poruke, std::string(H::obradjena));
     hub->receiveData();
-    const std::string& ja = Globals::igracID;
+    const std::string& ja = stanje().profil.igracID;
     for (std::size_t i = 0; i < hub->poruke.size(); ++i) {
         const std::string p = hub->poruke[i];
         const std::string_view kod = H::Kod(p);
@@ -278,17 +278,17 @@ void Multiplayer::ReceiveDataIgra()
         hub->poruke[i] = H::obradjena;
         // Only the paired opponent (and the own "Tu" echo) moves the exchange; a third id is consumed.
         const std::optional<std::string_view> od = H::Posiljalac(p);
-        const bool odDrugog = od == std::string_view(Globals::igracSuparnikID) && od != std::string_view(ja);
+        const bool odDrugog = od == std::string_view(stanje().mec.igracSuparnikID) && od != std::string_view(ja);
         const bool odMene = od == std::string_view(ja);
         const std::optional<H::PorukaIme> ime = H::CitajIme(p);
         if (kod == H::Tu && (odMene || odDrugog)) {
-            hub->sendData(H::Spoji({H::Ime, ja, Globals::igracIme, std::to_string(Globals::igracLevel),
-                              std::to_string(Globals::igracSlikaNova)}),
+            hub->sendData(H::Spoji({H::Ime, ja, stanje().profil.igracIme, std::to_string(stanje().profil.igracLevel),
+                              std::to_string(stanje().profil.igracSlikaNova)}),
                 NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
         } else if (ime && odDrugog && !primioIme) {
-            Globals::igracSuparnikIme = ime->ime;
-            Globals::igracSuparnikLevel = ime->level;
-            Globals::igracSuparnikSlikaNova = ime->slika;
+            stanje().mec.igracSuparnikIme = ime->ime;
+            stanje().mec.igracSuparnikLevel = ime->level;
+            stanje().mec.igracSuparnikSlikaNova = ime->slika;
             primioIme = true;
             cancelTimer(timerPokusaj_);
             timerPokusaj_ = 0;
@@ -300,23 +300,23 @@ void Multiplayer::ReceiveDataIgra()
             startRoutine(PrijateljOdustao(), "PrijateljOdustao");
             return;
         }
-        if (Globals::server2 != hub)
+        if (stanje().veza.server2 != hub)
             return;
     }
 }
 
 void Multiplayer::Pocetak()
 {
-    const std::string& id = Globals::igracSuparnikID;
+    const std::string& id = stanje().mec.igracSuparnikID;
     const bool gost = H::JeGost(id);
-    std::string slika = gost ? praznaProfilSlika : "avatar_" + std::to_string(Globals::igracSuparnikSlikaNova);
+    std::string slika = gost ? praznaProfilSlika : "avatar_" + std::to_string(stanje().mec.igracSuparnikSlikaNova);
     // An avatar this build does not have shows as the empty picture too.
     if (!engine().resources().picture(slika))
         slika = praznaProfilSlika;
-    Globals::igracSuparnikSlika = slika;
+    stanje().mec.igracSuparnikSlika = slika;
     igrac2Slika->setImage(slika);
-    igrac2ImeTxt->setPlainText(Globals::igracSuparnikIme);
-    igrac2LevelTxt->setPlainText(Globals::igracSuparnikLevel);
+    igrac2ImeTxt->setPlainText(stanje().mec.igracSuparnikIme);
+    igrac2LevelTxt->setPlainText(stanje().mec.igracSuparnikLevel);
     cekanjeTxt->element().setActive(false);
     SakrijPonudu();
     odustaniDugme->element().setPosition({0, -355});
@@ -330,11 +330,11 @@ void Multiplayer::PokusajOpet()
     cancelTimer(timerKartice_);
     timerTrazenje_ = timerKartice_ = 0;
     nasaoProtivnika = primioIme = false;
-    if (!Globals::server2)
+    if (!stanje().veza.server2)
         return;
-    if (Globals::tipIgre == 1 || Globals::tipIgre == 2)
+    if (stanje().mec.tipIgre == 1 || stanje().mec.tipIgre == 2)
         Pretplati();
-    Globals::server2->clearData();
+    stanje().veza.server2->clearData();
     NoobHub::BrisiPoruke(NoobHub::Poslate::Da, NoobHub::Unikatne::Da);
     PokreniTrazenje();
     PosaljiMO(false);
@@ -355,11 +355,11 @@ platform::Routine Multiplayer::ProtivnikOdustao()
 
     Cekanje("MP.Trazim", false);
     odustaniDugme->element().setActive(true);
-    if (!Globals::server2)
+    if (!stanje().veza.server2)
         co_return;
-    Globals::server2->clearData();
+    stanje().veza.server2->clearData();
     NoobHub::BrisiPoruke(NoobHub::Poslate::Da, NoobHub::Unikatne::Da);
-    if (Globals::tipIgre == 1 || Globals::tipIgre == 2)
+    if (stanje().mec.tipIgre == 1 || stanje().mec.tipIgre == 2)
         Pretplati();
     co_await platform::seconds(0.5);
 
@@ -394,24 +394,24 @@ void Multiplayer::NapustiMec()
 
 void Multiplayer::PosaljiOdustajanje()
 {
-    const std::string& ja = Globals::igracID;
+    const std::string& ja = stanje().profil.igracID;
     if (SlucajniProtivnik()) {
-        if (Globals::server2)
-            Globals::server2->sendData(H::Spoji({H::Izl, ja, H::izlazakPrijeMeca}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
+        if (stanje().veza.server2)
+            stanje().veza.server2->sendData(H::Spoji({H::Izl, ja, H::izlazakPrijeMeca}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
     } else {
-        if (Globals::server)
-            Globals::server->sendData(H::Spoji({H::CnGmZ, ja, Posiljalac()}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
-        if (Globals::server2)
-            Globals::server2->sendData(H::Spoji({H::PrOd, ja}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
+        if (stanje().veza.server)
+            stanje().veza.server->sendData(H::Spoji({H::CnGmZ, ja, Posiljalac()}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
+        if (stanje().veza.server2)
+            stanje().veza.server2->sendData(H::Spoji({H::PrOd, ja}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
     }
 }
 
 void Multiplayer::ZatvoriMec()
 {
-    if (Globals::server2)
-        Globals::server2->closeSocket();
-    Globals::server2Povezan = false;
-    Globals::server2.reset();
+    if (stanje().veza.server2)
+        stanje().veza.server2->closeSocket();
+    stanje().veza.server2Povezan = false;
+    stanje().veza.server2.reset();
 }
 
 void Multiplayer::Odustani_Click()
@@ -446,20 +446,20 @@ void Multiplayer::onPause()
     vrijemeAkt = false;
     UkloniBaner();
     NapustiMec();
-    Globals::serverPovezan = false;
-    if (Globals::server) {
-        Globals::server->closeSocket();
-        Globals::server.reset();
+    stanje().veza.serverPovezan = false;
+    if (stanje().veza.server) {
+        stanje().veza.server->closeSocket();
+        stanje().veza.server.reset();
     }
 }
 
 void Multiplayer::onResume()
 {
-    if (!Globals::serverPovezan && Globals::ulogovan) {
-        Globals::server = std::make_shared<NoobHub>();
-        Globals::serverPovezan = Globals::server->setupSocket();
-        if (Globals::serverPovezan)
-            Globals::server->subscribe(H::KanalPrisustva(Globals::igracID, Globals::jezik));
+    if (!stanje().veza.serverPovezan && stanje().profil.ulogovan) {
+        stanje().veza.server = std::make_shared<NoobHub>();
+        stanje().veza.serverPovezan = stanje().veza.server->setupSocket();
+        if (stanje().veza.serverPovezan)
+            stanje().veza.server->subscribe(H::KanalPrisustva(stanje().profil.igracID, stanje().tabla.jezik));
     }
     engine().loadScreen(ImenaEkrana::GlavniMeni);
 }

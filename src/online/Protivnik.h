@@ -14,14 +14,26 @@
 // (mec.every, mec.startRoutine) and end with the screen.
 #pragma once
 
+#include "core/Pojacanja.h"
+
+#include <algorithm>
 #include <string>
 
 class Mec;
 
-// The three attacks a player can fire at the other's board.
+// The three attacks a player can fire at the other's board: the attack rows of `pojacanja`, with their values.
 enum class Smetnja { Bomba,
     Led,
     Zemljotres };
+
+// The power-up row of an attack, and the attack of a power-up whose row has `napad`.
+constexpr Pojacanje PojacanjeSmetnje(Smetnja smetnja) { return static_cast<Pojacanje>(smetnja); }
+constexpr Smetnja SmetnjaPojacanja(Pojacanje vrsta) { return static_cast<Smetnja>(vrsta); }
+// Each attack names its own row, and every attack row has an attack.
+static_assert(PojacanjeSmetnje(Smetnja::Bomba) == Pojacanje::Bomba && PojacanjeSmetnje(Smetnja::Led) == Pojacanje::Led &&
+    PojacanjeSmetnje(Smetnja::Zemljotres) == Pojacanje::Zemljotres);
+static_assert(std::ranges::count_if(pojacanja, [](const OpisPojacanja& p) { return p.napad; }) == 3 &&
+    opis(Pojacanje::Bomba).napad && opis(Pojacanje::Led).napad && opis(Pojacanje::Zemljotres).napad);
 
 class Protivnik {
 public:

@@ -2,7 +2,7 @@
 #include "online/ProtivnikOpcije.h"
 
 #include "platform/LayoutBinder.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
 #include "platform/Button.h"
@@ -27,10 +27,10 @@ void ProtivnikOpcije::awake()
 
 void ProtivnikOpcije::onEnable()
 {
-    if (auto it = Globals::prevod.find("Protivnik.Opcije.Zahtjev"); it != Globals::prevod.end())
+    if (auto it = stanje().tabla.prevod.find("Protivnik.Opcije.Zahtjev"); it != stanje().tabla.prevod.end())
         btnZahtjevTxt->setText(it->second);
-    const bool prijatelj = std::ranges::any_of(Globals::prijateljiLista, [](std::string_view unos) {
-        return unos.substr(0, unos.find('#')) == Globals::igracSuparnikID;
+    const bool prijatelj = std::ranges::any_of(stanje().drustvo.prijateljiLista, [](std::string_view unos) {
+        return unos.substr(0, unos.find('#')) == stanje().mec.igracSuparnikID;
     });
     btnZahtjev->setUsable(!prijatelj);
 }
@@ -39,12 +39,12 @@ void ProtivnikOpcije::PosaljiZahtjevClick() { startRoutine(PosaljiZahtjev(), "Po
 
 platform::Routine ProtivnikOpcije::PosaljiZahtjev()
 {
-    const std::string cilj = Globals::igracSuparnikID;
+    const std::string cilj = stanje().mec.igracSuparnikID;
     auto zahtjev = baza.DodajPrijatelja(cilj);
     co_await *zahtjev;
     const std::string odgovor = zahtjev->odgovor();
     if (odgovor == "NEMA" || odgovor == "VecPr" || odgovor == "ImaZah" || odgovor == "OK") btnZahtjev->setUsable(false);
-    if (odgovor == "OK" && Globals::server)
-        Globals::server->sendData(HubPoruke::Spoji({HubPoruke::DP, Globals::igracID, cilj}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
+    if (odgovor == "OK" && stanje().veza.server)
+        stanje().veza.server->sendData(HubPoruke::Spoji({HubPoruke::DP, stanje().profil.igracID, cilj}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
     element().setActive(false);
 }

@@ -1,7 +1,7 @@
 // The rematch of a match against a player: the press, the agreement in the old room, the hub's pairing.
 #include "online/Revans.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/ImenaEkrana.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
@@ -38,19 +38,19 @@ void Revans::Pocni(Mec& mec)
             Pritisni();
         });
     if (platform::Element* t = dugme_->find("revansTxt"))
-        if (auto it = Globals::prevod.find("Multi.Revans"); it != Globals::prevod.end())
+        if (auto it = stanje().tabla.prevod.find("Multi.Revans"); it != stanje().tabla.prevod.end())
             t->get<platform::Label>()->setText(it->second);
 }
 
 void Revans::Ponudi()
 {
-    karta_ = Globals::kartaMeca;
+    karta_ = stanje().mec.kartaMeca;
     if (dugme_ && gotov_ && odbijen_) {
         // The other player left before this panel came to its end: say so instead of offering.
         Napomena("Multi.RevansOdbijen");
         return;
     }
-    if (!dugme_ || gotov_ || karta_.empty() || !Globals::server2)
+    if (!dugme_ || gotov_ || karta_.empty() || !stanje().veza.server2)
         return;
     ponudjen_ = true;
     dugme_->setActive(!pritisnuo_);
@@ -86,7 +86,7 @@ bool Revans::Primi(std::string_view poruka)
         return true;
     }
     // Only the opponent of this match offers or withdraws; the own echo says nothing.
-    if (H::Posiljalac(poruka) != std::string_view(Globals::igracSuparnikID) || gotov_)
+    if (H::Posiljalac(poruka) != std::string_view(stanje().mec.igracSuparnikID) || gotov_)
         return true;
     if (kod == H::RevNe) {
         Odbijen();
@@ -106,8 +106,8 @@ void Revans::Odbijen()
 {
     if (gotov_)
         return;
-    if (trazi_ && Globals::server2)
-        Globals::server2->subscribe(H::KanalMeca(H::SobaKarte(karta_), Globals::igracID, karta_));
+    if (trazi_ && stanje().veza.server2)
+        stanje().veza.server2->subscribe(H::KanalMeca(H::SobaKarte(karta_), stanje().profil.igracID, karta_));
     odbijen_ = true;
     Zavrsi("Multi.RevansOdbijen");
 }
@@ -121,15 +121,15 @@ void Revans::Napusti()
 
 void Revans::Trazi()
 {
-    if (trazi_ || !Globals::server2) {
-        if (!Globals::server2)
+    if (trazi_ || !stanje().veza.server2) {
+        if (!stanje().veza.server2)
             Zavrsi("Multi.RevansOdbijen");
         return;
     }
     trazi_ = true;
     Napomena("Multi.RevansCeka");
     // Asking moves the match connection out of the old room; the hub pairs the two once both are there.
-    Globals::server2->subscribe(H::KanalRevansa(karta_, Globals::igracID));
+    stanje().veza.server2->subscribe(H::KanalRevansa(karta_, stanje().profil.igracID));
     mec_->cancelTimer(timer_);
     timer_ = mec_->after(rok, [this] { Istekao(); });
 }
@@ -141,8 +141,8 @@ void Revans::Istekao()
         return;
     if (trazi_) {
         // The other player asked too but no pairing came: back to the old room, so that it hears this.
-        if (Globals::server2)
-            Globals::server2->subscribe(H::KanalMeca(H::SobaKarte(karta_), Globals::igracID, karta_));
+        if (stanje().veza.server2)
+            stanje().veza.server2->subscribe(H::KanalMeca(H::SobaKarte(karta_), stanje().profil.igracID, karta_));
     }
     Reci(H::RevNe);
     Zavrsi("Multi.RevansIstekao");
@@ -164,8 +164,8 @@ void Revans::Zavrsi(const char* kljuc)
 
 void Revans::Napomena(const char* kljuc)
 {
-    auto it = Globals::prevod.find(kljuc);
-    napomena_->setText(it != Globals::prevod.end() ? it->second : std::string{});
+    auto it = stanje().tabla.prevod.find(kljuc);
+    napomena_->setText(it != stanje().tabla.prevod.end() ? it->second : std::string{});
     napomena_->element().setActive(true);
 }
 
@@ -173,23 +173,23 @@ void Revans::Reci(std::string_view kod) const
 {
     // Immediate and unacknowledged: the room is left soon, and a resent offer must never reach the next
     // match's room.
-    if (Globals::server2)
-        Globals::server2->sendData(H::Spoji({kod, Globals::igracID}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
+    if (stanje().veza.server2)
+        stanje().veza.server2->sendData(H::Spoji({kod, stanje().profil.igracID}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
 }
 
 void Revans::Pokreni(std::string_view mpo)
 {
     const std::optional<H::PorukaMPo> par = H::CitajMPo(mpo);
-    const std::string& ja = Globals::igracID;
-    const std::string& on = Globals::igracSuparnikID;
+    const std::string& ja = stanje().profil.igracID;
+    const std::string& on = stanje().mec.igracSuparnikID;
     if (!par || !((par->idA == ja && par->idB == on) || (par->idB == ja && par->idA == on)))
         return;
     gotov_ = pokrenut_ = true;
     mec_->cancelTimer(timer_);
     timer_ = 0;
-    Globals::igracStrana = par->idA == ja;
-    Globals::kartaMeca = par->karta;
-    NoobHub& hub = *Globals::server2;
+    stanje().mec.igracStrana = par->idA == ja;
+    stanje().mec.kartaMeca = par->karta;
+    NoobHub& hub = *stanje().veza.server2;
     hub.clearData();
     NoobHub::BrisiPoruke(NoobHub::Poslate::Da, NoobHub::Unikatne::Da);
     hub.subscribe(H::KanalMeca(par->soba, ja, par->karta));

@@ -1,7 +1,7 @@
 // The match result panel.
 #include "online/ZavrsiliSteNivoMP.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Iskustvo.h"
 #include "core/Konst.h"
 #include "platform/Element.h"
@@ -27,7 +27,7 @@ ZavrsiliSteNivoMP::Slike ZavrsiliSteNivoMP::Skup(const std::string& ime)
 int ZavrsiliSteNivoMP::IndeksJezika()
 {
     for (int i = 0; i < 5; ++i)
-        if (Globals::jezik == kJezici[i])
+        if (stanje().tabla.jezik == kJezici[i])
             return i;
     return 0;
 }
@@ -36,9 +36,9 @@ Protivnik::Nagrada ZavrsiliSteNivoMP::NagradaMP()
 {
     ZasticeneVrijednosti sifra;
     Protivnik::Nagrada n;
-    if (Globals::protivnikNapustio) {
-        if (Globals::pobjeda >= 0 && Globals::pobjeda <= 2) {
-            const int jedinica = Globals::pobjeda + 1;
+    if (stanje().mec.protivnikNapustio) {
+        if (stanje().mec.pobjeda >= 0 && stanje().mec.pobjeda <= 2) {
+            const int jedinica = stanje().mec.pobjeda + 1;
             n.oznaka = "+" + std::to_string(5 * jedinica);
             n.coins = jedinica * sifra.DecryptInt(Konst::dodajCoinsPrekinuta());
         }
@@ -46,7 +46,7 @@ Protivnik::Nagrada ZavrsiliSteNivoMP::NagradaMP()
         n.oznaka = "+20";
         n.coins = sifra.DecryptInt(Konst::dodajCoinsPobjeda());
     }
-    n.xp = sifra.DecryptInt(Globals::poeni);
+    n.xp = sifra.DecryptInt(stanje().profil.poeni);
     return n;
 }
 
@@ -80,8 +80,8 @@ void ZavrsiliSteNivoMP::onEnable()
 
     const int jezik = IndeksJezika();
     const Slike* skupovi[] = {nullptr, &pobjedaRunda, &pobjedaIgra, &nerjeseno, &izgubljenaRunda, &izgubljenaIgra};
-    if (Globals::vrstaPoruke >= 1 && Globals::vrstaPoruke <= 5)
-        slika->setImage((*skupovi[Globals::vrstaPoruke])[jezik]);
+    if (stanje().mec.vrstaPoruke >= 1 && stanje().mec.vrstaPoruke <= 5)
+        slika->setImage((*skupovi[stanje().mec.vrstaPoruke])[jezik]);
     element().setSize({40, 20});
     element().setAlpha(0);
     startRoutine(Animacija(), "Animacija");
@@ -116,7 +116,7 @@ platform::Routine ZavrsiliSteNivoMP::Animacija()
     }
     co_await platform::seconds(3);
 
-    const int vrsta = Globals::vrstaPoruke;
+    const int vrsta = stanje().mec.vrstaPoruke;
     if (vrsta != 2 && vrsta != 5) {
         for (int i = 0; i < 20; ++i) {
             element().setAlpha(std::max(0.0f, element().alpha() - 0.05f));
@@ -125,16 +125,16 @@ platform::Routine ZavrsiliSteNivoMP::Animacija()
         co_return;
     }
 
-    const bool gost = Globals::ulogovanKaoGost;
-    const int poeni = sifra.DecryptInt(Globals::poeni);
+    const bool gost = stanje().profil.ulogovanKaoGost;
+    const int poeni = sifra.DecryptInt(stanje().profil.poeni);
     if (vrsta == 2) {
         const Protivnik::Nagrada n = nagrada ? nagrada() : NagradaMP();
         if (!n.oznaka.empty()) {
             dodatakCoinsTxt->setText(n.oznaka);
-            sifra.Promijeni(Globals::coins, n.coins);
+            sifra.Promijeni(stanje().profil.coins, n.coins);
         }
         if (!gost)
-            Globals::igracXP += n.xp;
+            stanje().profil.igracXP += n.xp;
         Sacuvaj();
         dodatakXPTxt->setText("XP +" + std::to_string(gost ? 0 : n.xp));
         dodatakCoins->setPosition({gost ? 0.0f : -102.0f, kVisinaBedza});
@@ -146,7 +146,7 @@ platform::Routine ZavrsiliSteNivoMP::Animacija()
             co_await Pojavi(*dodatakXP);
     } else {
         if (!gost)
-            Globals::igracXP += poeni;
+            stanje().profil.igracXP += poeni;
         Sacuvaj();
         dodatakXPTxt->setText("XP +" + std::to_string(poeni));
         dodatakXP->setPosition({0, kVisinaBedza});
@@ -160,9 +160,9 @@ platform::Routine ZavrsiliSteNivoMP::Animacija()
 platform::Routine ZavrsiliSteNivoMP::NivoPaKraj()
 {
     if (Iskustvo::ProvjeriXP()) {
-        sifra.Promijeni(Globals::coins, sifra.DecryptInt(Konst::osvojenLevelNagrada()));
+        sifra.Promijeni(stanje().profil.coins, sifra.DecryptInt(Konst::osvojenLevelNagrada()));
         Sacuvaj();
-        const std::string& j = Globals::jezik;
+        const std::string& j = stanje().tabla.jezik;
         const std::string* slikaNivoa = j == "EN" ? &osvojenLevel_EN : j == "NJ" ? &osvojenLevel_NJ
             : j == "FR"                                                          ? &osvojenLevel_FR
             : j == "HR"                                                          ? &osvojenLevel_HR

@@ -18,7 +18,7 @@ class Picture;
 }  // namespace platform
 
 // Sits on the result picture (a child of the panel svePogodjeno); showing the panel starts the
-// presentation for Globals::vrstaPoruke, hiding it stops the presentation.
+// presentation for stanje().mec.vrstaPoruke, hiding it stops the presentation.
 class ZavrsiliSteNivoMP : public platform::Copyable<ZavrsiliSteNivoMP> {
 public:
     // Picture names per language, indexed "EN" 0, "NJ" 1, "FR" 2, "SR" 3, "HR" 4.
@@ -26,7 +26,7 @@ public:
     // "mp_<set>_<language>".
     static Slike Skup(const std::string& ime);
 
-    // The language index of Globals::jezik: 0 for a language outside the five and for none.
+    // The language index of stanje().tabla.jezik: 0 for a language outside the five and for none.
     static int IndeksJezika();
     // The online rules for a won match: with the opponent gone, 1, 2 or 3 units of dodajCoinsPrekinuta
     // ("+5", "+10", "+15") by the rounds this player had won (none from 3 on); otherwise "+20" and

@@ -105,7 +105,8 @@ public:
     void loadScreen(std::string name);
     // Loads the screen `name` now (between frames only): builds its layout, builder and controller, binds the
     // controller, then destroys the old screen except the surviving objects and wakes the new one. On an
-    // error the old screen stays and the message names what is missing.
+    // error before the switch the old screen stays and the message names what is missing; a component of the
+    // new screen that fails as it wakes has stopped the engine (stopWithError) and its message is returned.
     base::Status loadScreenNow(std::string_view name);
 
     // Runs one frame: pollEvents(), frame(), present().

@@ -25,6 +25,9 @@ namespace {
 // A desktop to open a window on: SDL would otherwise try a console video driver, or fail less clearly.
 bool haveDesktop()
 {
+#ifdef __EMSCRIPTEN__
+    return true;  // in the browser the page is the desktop
+#endif
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);

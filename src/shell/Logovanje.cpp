@@ -1,7 +1,7 @@
 // The login page.
 #include "shell/Logovanje.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "localization/Tast.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
@@ -68,23 +68,23 @@ void Logovanje::onEnable()
 void Logovanje::UcitajPrefs()
 {
     Tast_->skrivenaSlova = false;
-    Tast_->IspisiText(korisnik_.tekst, Globals::igracIme);
-    Globals::sakrijSifru = true;
+    Tast_->IspisiText(korisnik_.tekst, stanje().profil.igracIme);
+    stanje().profil.sakrijSifru = true;
     prikSifruButt->setOn(true);
-    autoLogButt->setOn(Globals::automatskoLogovanje);
+    autoLogButt->setOn(stanje().profil.automatskoLogovanje);
     SakrijSifruClick();
 }
 
 void Logovanje::SakrijSifruClick()
 {
-    Globals::sakrijSifru = prikSifruButt->isOn();
+    stanje().profil.sakrijSifru = prikSifruButt->isOn();
     const bool skrivena = Tast_->skrivenaSlova;
     Tast_->skrivenaSlova = true;
-    Tast_->IspisiText(sifra_.tekst, Globals::igracSifra);
+    Tast_->IspisiText(sifra_.tekst, stanje().profil.igracSifra);
     Tast_->skrivenaSlova = skrivena;
 }
 
-void Logovanje::AutomatskoLogovanjeClick() { Globals::automatskoLogovanje = autoLogButt->isOn(); }
+void Logovanje::AutomatskoLogovanjeClick() { stanje().profil.automatskoLogovanje = autoLogButt->isOn(); }
 
 void Logovanje::ProvjeraBtnUloguj()
 {
@@ -96,13 +96,13 @@ void Logovanje::ProvjeraBtnUloguj()
 
 void Logovanje::KorisnikClick()
 {
-    Tast_->Tastatura(korisnik_.tekst, Globals::igracIme, Tast::ImeIgraca, 12, false, true);
+    Tast_->Tastatura(korisnik_.tekst, stanje().profil.igracIme, Tast::ImeIgraca, 12, false, true);
     PoljeUnosa::Oznaci(polja_, korisnik_);
 }
 
 void Logovanje::SifraClick()
 {
-    Tast_->Tastatura(sifra_.tekst, Globals::igracSifra, Tast::SifraIgraca, 12, true, false);
+    Tast_->Tastatura(sifra_.tekst, stanje().profil.igracSifra, Tast::SifraIgraca, 12, true, false);
     PoljeUnosa::Oznaci(polja_, sifra_);
 }
 

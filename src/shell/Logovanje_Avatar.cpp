@@ -2,7 +2,7 @@
 #include "shell/Logovanje_Avatar.h"
 
 #include "webapi/BazaOdgovori.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
@@ -67,7 +67,7 @@ platform::Routine Logovanje_Avatar::UbaciSlikuUBazu(int broj)
         Zatvori();
     } else if (odgovor == BazaOdgovori::OK) {
         Zatvori();
-        Globals::igracSlikaNova = broj;
+        stanje().profil.igracSlikaNova = broj;
         Main->PovezivanjeNaServere();
     }
 }

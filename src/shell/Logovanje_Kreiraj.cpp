@@ -3,7 +3,7 @@
 
 #include "webapi/BazaOdgovori.h"
 #include "webapi/Sesija.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Utf8.h"
 #include "platform/Button.h"
 #include "platform/DeviceId.h"
@@ -65,8 +65,8 @@ void Logovanje_Kreiraj::onEnable()
     autoLogKreiraj->setOn(true);
 
     // A name typed in the login window before asking for a new account is not typed again.
-    if (unos.korisnik.empty() && !Globals::igracIme.empty()) {
-        unos.korisnik = Globals::igracIme;
+    if (unos.korisnik.empty() && !stanje().profil.igracIme.empty()) {
+        unos.korisnik = stanje().profil.igracIme;
         korisnik_.tekst->setPlainText(unos.korisnik);  // a name shows as typed, whatever the keyboard hid last
     }
     PoljeUnosa::Osvjezi(polja_, tastatura->active());
@@ -166,11 +166,11 @@ platform::Routine Logovanje_Kreiraj::KreirajNoviNalog()
             Poruka("MP.Greska.Greska");
             co_return;
         }
-        Globals::igracIme = unos.korisnik;
-        Globals::igracID = unos.korisnik;
-        Globals::igracSifra = unos.sifra1;
+        stanje().profil.igracIme = unos.korisnik;
+        stanje().profil.igracID = unos.korisnik;
+        stanje().profil.igracSifra = unos.sifra1;
         // The login after the avatar stores the name and the ciphered password when this holds.
-        Globals::automatskoLogovanje = autoLogKreiraj->isOn();
+        stanje().profil.automatskoLogovanje = autoLogKreiraj->isOn();
         cancelTimer(provjera_);
         Tast_->Zatvori();
         element().setActive(false);

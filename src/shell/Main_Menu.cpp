@@ -2,7 +2,7 @@
 #include "shell/Main_Menu.h"
 
 #include "core/Baneri.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Iskustvo.h"
 #include "core/ImenaEkrana.h"
 #include "core/KljuceviPrefs.h"
@@ -184,49 +184,49 @@ void Main_Menu::start()
     e.time().setTimeScale(1);
     e.setNeverSleep(true);
     PoveziDugmad();
-    if (Globals::prvoStartovanje) PrvoStartovanje();
+    if (stanje().uredjaj.prvoStartovanje) PrvoStartovanje();
 
     MuzikaPrefs::StanjeDugmica(*zvukMuzikaBtn, *zvukEfektiBtn);
     Zvuk::MuzikaPlay();
     Zvuk::Stop(efekat::sve);
-    if (Globals::server2) {
-        Globals::server2->closeSocket();
-        Globals::server2Povezan = false;
-        Globals::server2.reset();
+    if (stanje().veza.server2) {
+        stanje().veza.server2->closeSocket();
+        stanje().veza.server2Povezan = false;
+        stanje().veza.server2.reset();
     }
     ProvjeraJezika();
     PostaviJezik();
     AzurirajDugmice();
-    if (Globals::automatskoLogovanje) PovezivanjeNaServere();
+    if (stanje().profil.automatskoLogovanje) PovezivanjeNaServere();
     startOK_ = true;
     PokreniCekanje();
-    if (auto it = Globals::pozivZaIgru.find("Aktivan"); it != Globals::pozivZaIgru.end() && it->second == "1") {
-        Globals::tipIgre = base::parseNumber<int>(Globals::pozivZaIgru["TipIgre"]).value_or(0);
-        Globals::tipIgreMP = 3;
+    if (auto it = stanje().drustvo.pozivZaIgru.find("Aktivan"); it != stanje().drustvo.pozivZaIgru.end() && it->second == "1") {
+        stanje().mec.tipIgre = base::parseNumber<int>(stanje().drustvo.pozivZaIgru["TipIgre"]).value_or(0);
+        stanje().mec.tipIgreMP = 3;
         pozivZaIgru->setActive(true);
     }
     if (OcjenaPrefs::VrijemeZaPoruku()) ocijeniIgru->setActive(true);
     // A match offered the store for an empty power-up.
-    if (std::exchange(Globals::otvoriProdavnicu, false) && Globals::ulogovan) kupiMeni->setActive(true);
-    if (!Globals::zahtjevi.empty() && !Globals::ulogovanKaoGost) pozivZaPrijateljstvo->setActive(true);
+    if (std::exchange(stanje().mec.otvoriProdavnicu, false) && stanje().profil.ulogovan) kupiMeni->setActive(true);
+    if (!stanje().drustvo.zahtjevi.empty() && !stanje().profil.ulogovanKaoGost) pozivZaPrijateljstvo->setActive(true);
 }
 
 void Main_Menu::PrvoStartovanje()
 {
-    Globals::prvoStartovanje = false;
+    stanje().uredjaj.prvoStartovanje = false;
     engine().time().setTargetFrameRate(60);
     OcjenaPrefs::Check();
     muzikaPrefs.UcitajPrefs();
-    Globals::vrijemeZahtjev = -7200;
+    stanje().drustvo.vrijemeZahtjev = -7200;
 }
 
 void Main_Menu::ProvjeraJezika()
 {
     platform::Preferences& prefs = platform::Preferences::shared();
     if (prefs.hasKey(KljuceviPrefs::jezik)) {
-        Globals::jezik = prefs.getString(KljuceviPrefs::jezik, "");
+        stanje().tabla.jezik = prefs.getString(KljuceviPrefs::jezik, "");
         Jezik::PostaviJezik(engine().resources());
-        if (!Globals::odgledanPrviVideo) pomocPocetak->setActive(true);
+        if (!stanje().uredjaj.odgledanPrviVideo) pomocPocetak->setActive(true);
     } else {
         biranjeJezika->setActive(true);
     }
@@ -305,10 +305,10 @@ bool Main_Menu::PanelOtvoren() const
 void Main_Menu::PostaviJezik()
 {
     for (const auto& [label, kljuc] : natpisi_)
-        if (auto it = Globals::prevod.find(kljuc); it != Globals::prevod.end()) label->setText(it->second);
-    if (!Globals::prevod.empty()) loginTxt->setText(Prevod("Main.LoginFB") + " /\n" + Prevod("Main.LoginFB2"));
-    if (!Globals::odgledanPrviVideo) pomocPocetak->setActive(true);
-    const std::string& j = Globals::jezik;
+        if (auto it = stanje().tabla.prevod.find(kljuc); it != stanje().tabla.prevod.end()) label->setText(it->second);
+    if (!stanje().tabla.prevod.empty()) loginTxt->setText(Prevod("Main.LoginFB") + " /\n" + Prevod("Main.LoginFB2"));
+    if (!stanje().uredjaj.odgledanPrviVideo) pomocPocetak->setActive(true);
+    const std::string& j = stanje().tabla.jezik;
     const int slika = j == "EN" ? 0 : j == "NJ" ? 1
         : j == "SR"                             ? 2
         : j == "HR"                             ? 3
@@ -316,14 +316,14 @@ void Main_Menu::PostaviJezik()
                                                 : -1;
     if (slika >= 0) btnShare->setImage(btnShareSlika[slika]);
     if (const int indeks = Jezik::IndeksZastave(j); indeks >= 0) zastava->setImage(kZastave[indeks]);
-    if (Globals::ulogovan) PrikaziNivo();
+    if (stanje().profil.ulogovan) PrikaziNivo();
     Baneri::Oglasi(engine());  // the banner on the screen changes to the new language
     // The hub counts a player under the language of the presence channel: a new language takes a new
     // channel (a connection keeps its one), and the online line shows the counts at once.
-    if (Globals::serverPovezan && Globals::server &&
-        Globals::server->kanal != HubPoruke::KanalPrisustva(Globals::igracID, Globals::jezik)) {
+    if (stanje().veza.serverPovezan && stanje().veza.server &&
+        stanje().veza.server->kanal != HubPoruke::KanalPrisustva(stanje().profil.igracID, stanje().tabla.jezik)) {
         Prisustvo::Zatvori();
-        Globals::serverPovezan = OtvoriPrisustvo();
+        stanje().veza.serverPovezan = OtvoriPrisustvo();
         ZahtjevZaBrojIgraca();
     }
 }
@@ -336,12 +336,12 @@ void Main_Menu::Button_1Igrac_Click()
 
 void Main_Menu::Button_2Igraca_Click()
 {
-    Globals::server2Povezan = false;
-    if (Globals::verzijaServera > Konst::verzijaIgre)
+    stanje().veza.server2Povezan = false;
+    if (stanje().veza.verzijaServera > Konst::verzijaIgre)
         update_->setActive(true);
     else
         multiplayerMeni->setActive(true);
-    if (!Globals::odgledanDrugiVideo) pomocIgraci->setActive(true);
+    if (!stanje().uredjaj.odgledanDrugiVideo) pomocIgraci->setActive(true);
 }
 
 void Main_Menu::IzlazakIzIgre_ButtonDA() { engine().quit(); }
@@ -349,9 +349,9 @@ void Main_Menu::IzlazakIzIgre_ButtonDA() { engine().quit(); }
 void Main_Menu::ZvukBtnClick(std::string_view dugme)
 {
     if (dugme == "muzika")
-        Globals::zvukMuzika = zvukMuzikaBtn->isOn() ? 1 : 0;
+        stanje().uredjaj.zvukMuzika = zvukMuzikaBtn->isOn() ? 1 : 0;
     else
-        Globals::zvukEfekti = zvukEfektiBtn->isOn() ? 1 : 0;
+        stanje().uredjaj.zvukEfekti = zvukEfektiBtn->isOn() ? 1 : 0;
     muzikaPrefs.SnimiPrefs();
     Zvuk::MuzikaPlay();
 }
@@ -372,8 +372,8 @@ void Main_Menu::PrikaziPoruku(const std::string& tekst)
 
 std::string Main_Menu::Prevod(const char* kljuc)
 {
-    auto it = Globals::prevod.find(kljuc);
-    return it == Globals::prevod.end() ? std::string() : it->second;
+    auto it = stanje().tabla.prevod.find(kljuc);
+    return it == stanje().tabla.prevod.end() ? std::string() : it->second;
 }
 
 void Main_Menu::OdrediXP() { Iskustvo::OdrediXP(); }

@@ -63,7 +63,7 @@ public:
     // The presence poll: "BI" and "PR" here, further codes through Prisustvo().
     void ReceiveData();
     void IzlazakIzIgre_ButtonDA();
-    // The account login with Globals.igracIme and igracSifra (or, when logged in, only the new picture).
+    // The account login with stanje().profil.igracIme and igracSifra (or, when logged in, only the new picture).
     void PovezivanjeNaServere();
     void LoginGostClick();
     void LogoutClick();
@@ -87,7 +87,7 @@ public:
     // The layout fit of tall screens: 1 up to 16:9, smaller on taller screens.
     static float FaktorVelicine(int sirina, int visina);
 
-    // The translation of `kljuc` in Globals.prevod, or empty.
+    // The translation of `kljuc` in stanje().tabla.prevod, or empty.
     static std::string Prevod(const char* kljuc);
 
     // --- Rewarded video and sharing ---

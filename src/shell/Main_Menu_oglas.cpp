@@ -2,7 +2,7 @@
 #include "shell/Main_Menu.h"
 
 #include "core/Baneri.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Konst.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
@@ -17,7 +17,7 @@ namespace {
 // Seconds between two runs of UcitajNagradniOglas.
 constexpr double razmakProvjereOglasa = 30;
 
-bool NekoUlogovan() { return Globals::ulogovan || Globals::ulogovanKaoGost; }
+bool NekoUlogovan() { return stanje().profil.ulogovan || stanje().profil.ulogovanKaoGost; }
 
 }  // namespace
 
@@ -42,7 +42,7 @@ void Main_Menu::PokreniOglasTajmer()
 void Main_Menu::UcitajNagradniOglas()
 {
     // A clock set back gives a negative gap: no offer until it has passed the stored start again.
-    const std::int64_t razmak = lokalnoVrijeme() - Globals::vrijemeIzmedjuOglasa;
+    const std::int64_t razmak = lokalnoVrijeme() - stanje().uredjaj.vrijemeIzmedjuOglasa;
     if (razmak <= Konst::vremenskiRazmakOglasa * platform::Clock::kTicksPerSecond) return;
     if (!NekoUlogovan() || !rewardedVideo) return;
     if (rewardedVideo->isLoaded())
@@ -72,14 +72,14 @@ void Main_Menu::PrikaziRewardedOglas()
 
 void Main_Menu::OglasPokrenut()
 {
-    Globals::vrijemeIzmedjuOglasa = lokalnoVrijeme();
+    stanje().uredjaj.vrijemeIzmedjuOglasa = lokalnoVrijeme();
     muzikaPrefs.SnimiTimePrefs();
 }
 
 void Main_Menu::OglasUzmiNagradu()
 {
     const int nagrada = sifra.DecryptInt(Konst::oglasBrojCoinaNagrada());
-    Globals::coins = sifra.EncryptInt(sifra.DecryptInt(Globals::coins) + nagrada);
+    stanje().profil.coins = sifra.EncryptInt(sifra.DecryptInt(stanje().profil.coins) + nagrada);
     // Baza saves registered players only: a guest's coins last for the run.
     startRoutine(baza.PosaljiData(), "PosaljiData");
     nagradaTxt->setText("+" + std::to_string(nagrada));
@@ -88,7 +88,7 @@ void Main_Menu::OglasUzmiNagradu()
 
 void Main_Menu::RewardOglasNagradaClick()
 {
-    coinsTxt->setText(std::to_string(sifra.DecryptInt(Globals::coins)));
+    coinsTxt->setText(std::to_string(sifra.DecryptInt(stanje().profil.coins)));
     RewardedOglasNagrada->setActive(false);
 }
 

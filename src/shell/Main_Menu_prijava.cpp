@@ -6,9 +6,10 @@
 #include "webapi/BazaOdgovori.h"
 #include "webapi/KartaHuba.h"
 #include "webapi/Sesija.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/KljuceviPrefs.h"
 #include "core/Konst.h"
+#include "core/Pojacanja.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
 #include "hub/Prisustvo.h"
@@ -49,7 +50,7 @@ std::optional<std::array<int, 8>> Main_Menu::CitajPodatke(std::string_view tijel
 void Main_Menu::PostaviSliku(const std::string& slika)
 {
     if (slika.empty()) return;
-    Globals::igracSlika = slika;
+    stanje().profil.igracSlika = slika;
     slikaBtnSlika->setImage(slika);
 }
 
@@ -66,9 +67,9 @@ void Main_Menu::PokreniCekanje()
 
 void Main_Menu::PovezivanjeNaServere()
 {
-    if (Globals::ulogovan) {
+    if (stanje().profil.ulogovan) {
         // Back from a game, or a new avatar: only the picture changes.
-        if (avatari_) PostaviSliku(avatari_->Slika(Globals::igracSlikaNova));
+        if (avatari_) PostaviSliku(avatari_->Slika(stanje().profil.igracSlikaNova));
         return;
     }
     OmoguciPrijavu(false);
@@ -79,14 +80,14 @@ void Main_Menu::PovezivanjeNaServere()
 bool Main_Menu::OtvoriPrisustvo()
 {
     if (!Prisustvo::Otvori()) return false;
-    Globals::serverPovezan = true;
-    Globals::povezanSever = true;
+    stanje().veza.serverPovezan = true;
+    stanje().veza.povezanSever = true;
     return true;
 }
 
 platform::Routine Main_Menu::VratiPrisustvo()
 {
-    while (Globals::ulogovan && !Globals::serverPovezan) {
+    while (stanje().profil.ulogovan && !stanje().veza.serverPovezan) {
         if (OtvoriPrisustvo()) {
             PokreniTajmere();
             co_return;
@@ -97,41 +98,39 @@ platform::Routine Main_Menu::VratiPrisustvo()
 
 platform::Routine Main_Menu::UlogujSe()
 {
-    const auto zahtjev = baza.posalji(baza.Adrese().getDataNovi(Globals::igracIme, Globals::igracSifra, platform::DeviceId::get()));
+    const auto zahtjev = baza.posalji(baza.Adrese().getDataNovi(stanje().profil.igracIme, stanje().profil.igracSifra, platform::DeviceId::get()));
     co_await *zahtjev;
     const std::string tijelo = zahtjev->odgovor();
     const auto podaci = CitajPodatke(tijelo);
     // The login holds only with a session and a hub ticket: without them nothing private gets through.
-    if (podaci) co_await baza.OtvoriSesiju(Globals::igracIme, Globals::igracSifra, Globals::automatskoLogovanje);
+    if (podaci) co_await baza.OtvoriSesiju(stanje().profil.igracIme, stanje().profil.igracSifra, stanje().profil.automatskoLogovanje);
     if (podaci && Sesija::Aktivna()) co_await KartaHuba::Preuzmi(baza);
-    if (!podaci || !Sesija::Aktivna() || Globals::hubKarta.empty()) {
+    if (!podaci || !Sesija::Aktivna() || stanje().veza.hubKarta.empty()) {
         Sesija::Zavrsi();
-        Globals::ulogovanBaza = false;
+        stanje().profil.ulogovanBaza = false;
         OmoguciPrijavu(true);
         PrikaziPoruku(Prevod(tijelo == BazaOdgovori::NEMA ? "Log.Osnovni.NemaKorisnika" : zahtjev->kljucGreske()));
         co_return;
     }
     const auto& p = *podaci;
-    Globals::coins = sifra.EncryptInt(p[0]);
-    Globals::stanjeBomba = sifra.EncryptInt(p[1]);
-    Globals::stanjeLed = sifra.EncryptInt(p[2]);
-    Globals::stanjeZemljotres = sifra.EncryptInt(p[3]);
-    Globals::stanjePomoc = sifra.EncryptInt(p[4]);
-    Globals::igracLevel = p[5];
-    Globals::igracXP = p[6];
-    Globals::igracSlikaNova = p[7];
+    stanje().profil.coins = sifra.EncryptInt(p[0]);
+    // The stocks follow the coins in the order of `pojacanja`.
+    for (std::size_t i = 0; i < pojacanja.size(); ++i) stanje().profil.*pojacanja[i].stanje = sifra.EncryptInt(p[1 + i]);
+    stanje().profil.igracLevel = p[5];
+    stanje().profil.igracXP = p[6];
+    stanje().profil.igracSlikaNova = p[7];
     OdrediXP();
-    if (avatari_) PostaviSliku(avatari_->Slika(Globals::igracSlikaNova));
-    Globals::ulogovanBaza = true;
-    if (!Globals::serverPovezan && !OtvoriPrisustvo()) {
+    if (avatari_) PostaviSliku(avatari_->Slika(stanje().profil.igracSlikaNova));
+    stanje().profil.ulogovanBaza = true;
+    if (!stanje().veza.serverPovezan && !OtvoriPrisustvo()) {
         OmoguciPrijavu(true);
         LogoutClick();
         PrikaziPoruku(Prevod("MP.Greska.Greska"));
     }
-    if (Globals::automatskoLogovanje) {
+    if (stanje().profil.automatskoLogovanje) {
         platform::Preferences& prefs = platform::Preferences::shared();
-        prefs.setString(KljuceviPrefs::IgracIme, Globals::igracIme);
-        prefs.setString(KljuceviPrefs::IgracSifra, platform::ValueEncryptor::build().EncryptString(Globals::igracSifra));
+        prefs.setString(KljuceviPrefs::IgracIme, stanje().profil.igracIme);
+        prefs.setString(KljuceviPrefs::IgracSifra, platform::ValueEncryptor::build().EncryptString(stanje().profil.igracSifra));
         prefs.setInt(KljuceviPrefs::automatskoLogovanje, 1);
         prefs.save();
     }
@@ -140,20 +139,20 @@ platform::Routine Main_Menu::UlogujSe()
 platform::Routine Main_Menu::CekajPovezivanje()
 {
     cekajPovezivanjeAktivno_ = true;
-    while (!(Globals::povezanSever && Globals::ulogovanBaza))
+    while (!(stanje().veza.povezanSever && stanje().profil.ulogovanBaza))
         co_await platform::seconds(0.1);
-    coinsTxt->setText(std::to_string(sifra.DecryptInt(Globals::coins)));
-    imeTxt->setPlainText(Globals::igracIme);
+    coinsTxt->setText(std::to_string(sifra.DecryptInt(stanje().profil.coins)));
+    imeTxt->setPlainText(stanje().profil.igracIme);
     PrikaziNivo();
-    PostaviSliku(Globals::igracSlika);
-    Globals::ulogovan = true;
-    if (Globals::serverPovezan)
+    PostaviSliku(stanje().profil.igracSlika);
+    stanje().profil.ulogovan = true;
+    if (stanje().veza.serverPovezan)
         PokreniTajmere();
     else if (!routineRunning("VratiPrisustvo"))
         startRoutine(VratiPrisustvo(), "VratiPrisustvo");
     const float sada = static_cast<float>(engine().time().realTime());
-    if (!Globals::ulogovanKaoGost && sada - Globals::vrijemeZahtjev > razmakZahtjeva) {
-        Globals::vrijemeZahtjev = sada;
+    if (!stanje().profil.ulogovanKaoGost && sada - stanje().drustvo.vrijemeZahtjev > razmakZahtjeva) {
+        stanje().drustvo.vrijemeZahtjev = sada;
         startRoutine(baza.SkiniZahtjeve(true), "SkiniZahtjeve");
     }
     AzurirajDugmice();
@@ -167,31 +166,28 @@ void Main_Menu::LoginGostClick()
     PokreniCekanje();
     OmoguciPrijavu(false);
     PostaviSliku(praznaProfilSlikaGost);
-    Globals::ulogovanBaza = true;
-    if (!Globals::serverPovezan && !OtvoriPrisustvo()) {
+    stanje().profil.ulogovanBaza = true;
+    if (!stanje().veza.serverPovezan && !OtvoriPrisustvo()) {
         OmoguciPrijavu(true);
         LogoutClick();
         PrikaziPoruku(Prevod("MP.Greska.Greska"));
         return;
     }
-    Globals::igracLevel = 1;
-    Globals::igracXP = 0;
-    Globals::igracXPSledeciNivo = 0;
-    Globals::coins = Konst::gostBrojCoins();
-    Globals::stanjeBomba = Konst::gostBrojBombi();
-    Globals::stanjeLed = Konst::gostBrojLed();
-    Globals::stanjeZemljotres = Konst::gostBrojZemljotres();
-    Globals::stanjePomoc = Konst::gostBrojPomoc();
-    Globals::ulogovanKaoGost = true;
+    stanje().profil.igracLevel = 1;
+    stanje().profil.igracXP = 0;
+    stanje().profil.igracXPSledeciNivo = 0;
+    stanje().profil.coins = Konst::gostBrojCoins();
+    for (const OpisPojacanja& p : pojacanja) stanje().profil.*p.stanje = Konst::gostBroj(p.vrsta);
+    stanje().profil.ulogovanKaoGost = true;
 }
 
 void Main_Menu::LogoutClick()
 {
-    Globals::ulogovanBaza = Globals::povezanSever = Globals::ulogovan = Globals::ulogovanKaoGost = false;
-    Globals::igracIme.clear();
-    Globals::igracSifra.clear();
-    Globals::automatskoLogovanje = false;
-    Globals::zahtjevi.clear();
+    stanje().profil.ulogovanBaza = stanje().veza.povezanSever = stanje().profil.ulogovan = stanje().profil.ulogovanKaoGost = false;
+    stanje().profil.igracIme.clear();
+    stanje().profil.igracSifra.clear();
+    stanje().profil.automatskoLogovanje = false;
+    stanje().drustvo.zahtjevi.clear();
     Sesija::Zavrsi();
     Prisustvo::Zatvori();
     RewardedOglas->setActive(false);
@@ -207,12 +203,12 @@ void Main_Menu::LogoutClick()
 void Main_Menu::PrikaziNivo()
 {
     const std::string rijec = Prevod("Stat.Level");
-    levelTxt->setText((rijec.empty() ? std::string() : rijec + " ") + std::to_string(Globals::igracLevel));
+    levelTxt->setText((rijec.empty() ? std::string() : rijec + " ") + std::to_string(stanje().profil.igracLevel));
 }
 
 void Main_Menu::AzurirajDugmice()
 {
-    const bool da = Globals::ulogovan;
+    const bool da = stanje().profil.ulogovan;
     OmoguciPrijavu(!da);
     // Logged in, the two login buttons are gone rather than greyed.
     loginBtn->element().setActive(!da);
@@ -223,7 +219,7 @@ void Main_Menu::AzurirajDugmice()
     coinsOkvir->setActive(da);
     levelOkvir->setActive(da);
     shareButton->element().setActive(da);
-    pozivZaIgruBtn->element().setActive(da && !Globals::ulogovanKaoGost);
+    pozivZaIgruBtn->element().setActive(da && !stanje().profil.ulogovanKaoGost);
     RedDugmadi::Centriraj({&tabelaBtn->element(), &kupiBtn->element(), &pozivZaIgruBtn->element(), &shareButton->element()},
         razmakIkona);
     if (da) {
@@ -253,7 +249,7 @@ void Main_Menu::ZaustaviTajmere()
 
 void Main_Menu::ZahtjevZaBrojIgraca()
 {
-    if (Globals::server) Globals::server->sendData(HubPoruke::ZahtjevBI(Globals::jezik), NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
+    if (stanje().veza.server) stanje().veza.server->sendData(HubPoruke::ZahtjevBI(stanje().tabla.jezik), NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
 }
 
 void Main_Menu::ReceiveData() { prisustvo_.ReceiveData(); }
@@ -271,17 +267,17 @@ void Main_Menu::PrimiBI(const Polja& polja)
         onlineTxt->setText("<color=yellow>" + Prevod("Main.Online") + " " + std::to_string(*uJeziku) + " / </color><color=orange>" +
             std::to_string(*naHubu) + "</color>");
     }
-    if (const auto verzija = base::parseNumber<int>(polja[2])) Globals::verzijaServera = *verzija;
+    if (const auto verzija = base::parseNumber<int>(polja[2])) stanje().veza.verzijaServera = *verzija;
 }
 
 void Main_Menu::PrimiPR(const Polja& polja)
 {
-    Globals::prijateljiOnline.clear();
+    stanje().drustvo.prijateljiOnline.clear();
     if (polja.size() < 2) return;
     std::string_view lista = polja[1];
     for (std::size_t pocetak = 0;;) {
         const std::size_t kraj = lista.find(HubPoruke::razdvajacIds, pocetak);
-        Globals::prijateljiOnline.emplace_back(lista.substr(pocetak, kraj == std::string_view::npos ? lista.npos : kraj - pocetak));
+        stanje().drustvo.prijateljiOnline.emplace_back(lista.substr(pocetak, kraj == std::string_view::npos ? lista.npos : kraj - pocetak));
         if (kraj == std::string_view::npos) break;
         pocetak = kraj + 1;
     }
@@ -297,10 +293,10 @@ void Main_Menu::onPause()
 void Main_Menu::onResume()
 {
     tabela->setActive(false);
-    if (!Globals::serverPovezan && startOK_ && Globals::ulogovan && Prisustvo::Otvori()) {
-        Globals::serverPovezan = true;
+    if (!stanje().veza.serverPovezan && startOK_ && stanje().profil.ulogovan && Prisustvo::Otvori()) {
+        stanje().veza.serverPovezan = true;
         PokreniTajmere();
     }
-    if (startOK_ && Globals::ulogovan) PokreniOglasTajmer();
+    if (startOK_ && stanje().profil.ulogovan) PokreniOglasTajmer();
     Baneri::PrikaziMainMenu();
 }

@@ -2,7 +2,7 @@
 #include "shell/MuzikaPrefs.h"
 
 #include "webapi/Sesija.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/KljuceviPrefs.h"
 #include "platform/Preferences.h"
 #include "platform/Toggle.h"
@@ -23,37 +23,37 @@ void MuzikaPrefs::UcitajPrefs()
 {
     platform::Preferences& p = Prefs();
     if (p.hasKey(K::zvukMuzika)) {
-        Globals::zvukMuzika = p.getInt(K::zvukMuzika, 1);
-        Globals::zvukEfekti = p.getInt(K::zvukEfekti, 1);
+        stanje().uredjaj.zvukMuzika = p.getInt(K::zvukMuzika, 1);
+        stanje().uredjaj.zvukEfekti = p.getInt(K::zvukEfekti, 1);
     } else {
-        Globals::zvukMuzika = Globals::zvukEfekti = 1;
+        stanje().uredjaj.zvukMuzika = stanje().uredjaj.zvukEfekti = 1;
         p.setInt(K::zvukMuzika, 1);
         p.setInt(K::zvukEfekti, 1);
         p.save();
     }
     if (p.hasKey(K::vrijemeOglas)) {
-        Globals::vrijemeIzmedjuOglasa = Broj64(p.getString(K::vrijemeOglas, "0"));
+        stanje().uredjaj.vrijemeIzmedjuOglasa = Broj64(p.getString(K::vrijemeOglas, "0"));
     } else {
         p.setString(K::vrijemeOglas, "0");
         p.save();
     }
     if (p.hasKey(K::odgledanPrvi)) {
-        Globals::odgledanPrviVideo = p.getInt(K::odgledanPrvi, 0) == 1;
-        Globals::odgledanDrugiVideo = p.getInt(K::odgledanDrugi, 0) == 1;
+        stanje().uredjaj.odgledanPrviVideo = p.getInt(K::odgledanPrvi, 0) == 1;
+        stanje().uredjaj.odgledanDrugiVideo = p.getInt(K::odgledanDrugi, 0) == 1;
     } else {
         p.setInt(K::odgledanPrvi, 0);
         p.setInt(K::odgledanDrugi, 0);
         p.save();
     }
-    Globals::automatskoLogovanje = p.getInt(K::automatskoLogovanje, 0) == 1;
-    if (!Globals::automatskoLogovanje) return;
-    Globals::igracIme = p.hasKey(K::IgracIme) ? Main_Menu::ProvjeriIme(p.getString(K::IgracIme, "")) : std::string();
-    Globals::igracID = Globals::igracIme;
-    Globals::igracSifra.clear();
+    stanje().profil.automatskoLogovanje = p.getInt(K::automatskoLogovanje, 0) == 1;
+    if (!stanje().profil.automatskoLogovanje) return;
+    stanje().profil.igracIme = p.hasKey(K::IgracIme) ? Main_Menu::ProvjeriIme(p.getString(K::IgracIme, "")) : std::string();
+    stanje().profil.igracID = stanje().profil.igracIme;
+    stanje().profil.igracSifra.clear();
     if (p.hasKey(K::IgracSifra)) {
         const std::string sifrovano = p.getString(K::IgracSifra, "");
         // A damaged value decrypts to "" (the login then answers for a wrong password).
-        Globals::igracSifra = DecryptString ? DecryptString(sifrovano) : platform::ValueEncryptor::build().DecryptString(sifrovano);
+        stanje().profil.igracSifra = DecryptString ? DecryptString(sifrovano) : platform::ValueEncryptor::build().DecryptString(sifrovano);
     }
     Sesija::Ucitaj();
 }
@@ -61,30 +61,30 @@ void MuzikaPrefs::UcitajPrefs()
 void MuzikaPrefs::SnimiPrefs()
 {
     platform::Preferences& p = Prefs();
-    p.setInt(K::zvukMuzika, Globals::zvukMuzika == 1 ? 1 : 0);
-    p.setInt(K::zvukEfekti, Globals::zvukEfekti == 1 ? 1 : 0);
+    p.setInt(K::zvukMuzika, stanje().uredjaj.zvukMuzika == 1 ? 1 : 0);
+    p.setInt(K::zvukEfekti, stanje().uredjaj.zvukEfekti == 1 ? 1 : 0);
     p.save();
 }
 
 void MuzikaPrefs::StanjeDugmica(platform::Toggle& muzikaBtn, platform::Toggle& efektiBtn)
 {
-    muzikaBtn.setOn(Globals::zvukMuzika == 1);
-    efektiBtn.setOn(Globals::zvukEfekti == 1);
+    muzikaBtn.setOn(stanje().uredjaj.zvukMuzika == 1);
+    efektiBtn.setOn(stanje().uredjaj.zvukEfekti == 1);
 }
 
 void MuzikaPrefs::SnimiTimePrefs()
 {
-    Prefs().setString(K::vrijemeOglas, std::to_string(Globals::vrijemeIzmedjuOglasa));
+    Prefs().setString(K::vrijemeOglas, std::to_string(stanje().uredjaj.vrijemeIzmedjuOglasa));
     Prefs().save();
 }
 
 void MuzikaPrefs::SnimiOdgledanVideo(int a)
 {
     if (a == 1) {
-        Globals::odgledanPrviVideo = true;
+        stanje().uredjaj.odgledanPrviVideo = true;
         Prefs().setInt(K::odgledanPrvi, 1);
     } else if (a == 2) {
-        Globals::odgledanDrugiVideo = true;
+        stanje().uredjaj.odgledanDrugiVideo = true;
         Prefs().setInt(K::odgledanDrugi, 1);
     } else {
         return;

@@ -1,4 +1,4 @@
-// The stored preferences of the game: loaded once per run into Globals, written through at each change.
+// The stored preferences of the game: loaded once per run into the shared state (stanje()), written through at each change.
 #pragma once
 
 #include <functional>
@@ -12,14 +12,14 @@ class Toggle;
 
 class MuzikaPrefs {
 public:
-    // Loads every preference into Globals, storing the defaults of absent keys: both sound switches on,
+    // Loads every preference into stanje(), storing the defaults of absent keys: both sound switches on,
     // no rewarded-video time ("0"), no tutorial watched; then the remembered login, if any.
     void UcitajPrefs();
     // Stores the two sound switches.
     void SnimiPrefs();
-    // Sets the two switches from Globals.zvukMuzika and zvukEfekti.
+    // Sets the two switches from stanje().uredjaj.zvukMuzika and zvukEfekti.
     static void StanjeDugmica(platform::Toggle& muzikaBtn, platform::Toggle& efektiBtn);
-    // Stores Globals.vrijemeIzmedjuOglasa.
+    // Stores stanje().uredjaj.vrijemeIzmedjuOglasa.
     void SnimiTimePrefs();
     // Marks tutorial a (1 or 2) watched; any other value does nothing.
     void SnimiOdgledanVideo(int a);

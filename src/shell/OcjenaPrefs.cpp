@@ -1,7 +1,7 @@
 // The rating prompt's counters and answers.
 #include "shell/OcjenaPrefs.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/KljuceviPrefs.h"
 #include "core/Konst.h"
 #include "platform/Button.h"
@@ -43,21 +43,21 @@ void OcjenaPrefs::Check()
         Prefs().setInt(K::ocjena_brojIgara, 0);
         Prefs().save();
     }
-    Globals::brojOdigranihPartija = Prefs().getInt(K::ocjena_brojIgara, 0);
+    stanje().uredjaj.brojOdigranihPartija = Prefs().getInt(K::ocjena_brojIgara, 0);
 }
 
 void OcjenaPrefs::Dodaj()
 {
     if (Prefs().getInt(K::ocjena_ocjenio, 0) != 0) return;
-    ++Globals::brojOdigranihPartija;
-    Prefs().setInt(K::ocjena_brojIgara, Globals::brojOdigranihPartija);
+    ++stanje().uredjaj.brojOdigranihPartija;
+    Prefs().setInt(K::ocjena_brojIgara, stanje().uredjaj.brojOdigranihPartija);
     Prefs().save();
 }
 
 bool OcjenaPrefs::VrijemeZaPoruku()
 {
-    if (Globals::brojOdigranihPartija <= Konst::brojacOcjene) return false;
-    Globals::brojOdigranihPartija = 0;
+    if (stanje().uredjaj.brojOdigranihPartija <= Konst::brojacOcjene) return false;
+    stanje().uredjaj.brojOdigranihPartija = 0;
     return true;
 }
 

@@ -10,7 +10,7 @@ class OcjenaPrefs : public platform::Component {
 public:
     void start() override;
 
-    // Creates the counters on first use and loads the count into Globals.brojOdigranihPartija.
+    // Creates the counters on first use and loads the count into stanje().uredjaj.brojOdigranihPartija.
     static void Check();
     // One more finished game, unless the player has rated or refused.
     static void Dodaj();

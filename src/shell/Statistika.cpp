@@ -2,7 +2,8 @@
 #include "shell/Statistika.h"
 
 #include "core/Baneri.h"
-#include "core/Globals.h"
+#include "core/Pojacanja.h"
+#include "core/Stanje.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
@@ -19,10 +20,7 @@ void Statistika::awake()
     b("stat_coins", coinsTxt);
     b("stat_level", levelTxt);
     b("stat_xp", xpPoeniTxt);
-    b("stat_bombeTxt", bombeTxt);
-    b("stat_ledTxt", ledTxt);
-    b("stat_zemljotresTxt", zemljotresTxt);
-    b("stat_pomocTxt", pomocTxt);
+    for (std::size_t i = 0; i < pojacanja.size(); ++i) b(std::string("stat_") + pojacanja[i].red + "Txt", zalihaTxt[i]);
     b("stat_ime", igracTxt);
     b("stat_slika", igracSlika);
     b("stat_slika", slikaDugme);
@@ -40,16 +38,14 @@ float Statistika::PopunjenostXP(bool gost, int xp, int sledeci)
 void Statistika::onEnable()
 {
     Baneri::SakrijMainMenu();
-    skalaXP->setScale({PopunjenostXP(Globals::ulogovanKaoGost, Globals::igracXP, Globals::igracXPSledeciNivo), 1});
-    coinsTxt->setText(std::to_string(sifra.DecryptInt(Globals::coins)));
-    levelTxt->setText(std::to_string(Globals::igracLevel));
-    xpPoeniTxt->setText(std::to_string(Globals::igracXP) + " / " + std::to_string(Globals::igracXPSledeciNivo));
-    bombeTxt->setText(std::to_string(sifra.DecryptInt(Globals::stanjeBomba)));
-    ledTxt->setText(std::to_string(sifra.DecryptInt(Globals::stanjeLed)));
-    zemljotresTxt->setText(std::to_string(sifra.DecryptInt(Globals::stanjeZemljotres)));
-    pomocTxt->setText(std::to_string(sifra.DecryptInt(Globals::stanjePomoc)));
-    igracTxt->setPlainText(Globals::igracIme);
-    if (!Globals::igracSlika.empty()) igracSlika->setImage(Globals::igracSlika);
+    skalaXP->setScale({PopunjenostXP(stanje().profil.ulogovanKaoGost, stanje().profil.igracXP, stanje().profil.igracXPSledeciNivo), 1});
+    coinsTxt->setText(std::to_string(sifra.DecryptInt(stanje().profil.coins)));
+    levelTxt->setText(std::to_string(stanje().profil.igracLevel));
+    xpPoeniTxt->setText(std::to_string(stanje().profil.igracXP) + " / " + std::to_string(stanje().profil.igracXPSledeciNivo));
+    for (std::size_t i = 0; i < pojacanja.size(); ++i)
+        zalihaTxt[i]->setText(std::to_string(sifra.DecryptInt(stanje().profil.*pojacanja[i].stanje)));
+    igracTxt->setPlainText(stanje().profil.igracIme);
+    if (!stanje().profil.igracSlika.empty()) igracSlika->setImage(stanje().profil.igracSlika);
 }
 
 void Statistika::onDisable()
@@ -59,7 +55,7 @@ void Statistika::onDisable()
 
 void Statistika::SlikaClick()
 {
-    if (Globals::ulogovanKaoGost) return;
+    if (stanje().profil.ulogovanKaoGost) return;
     element().setActive(false);
     platform::Engine& e = engine();
     for (const char* ime : {"objOsnovni", "objKreiraj"})

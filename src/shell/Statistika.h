@@ -2,8 +2,11 @@
 // name and picture; the picture opens the avatar choice for a registered player.
 #pragma once
 
+#include "core/Pojacanja.h"
 #include "core/ZasticeneVrijednosti.h"
 #include "platform/Component.h"
+
+#include <array>
 
 namespace platform {
 class Button;
@@ -29,8 +32,9 @@ public:
     ZasticeneVrijednosti sifra;
 
 private:
-    platform::Label *coinsTxt = nullptr, *levelTxt = nullptr, *xpPoeniTxt = nullptr, *bombeTxt = nullptr,
-                    *ledTxt = nullptr, *zemljotresTxt = nullptr, *pomocTxt = nullptr, *igracTxt = nullptr;
+    platform::Label *coinsTxt = nullptr, *levelTxt = nullptr, *xpPoeniTxt = nullptr, *igracTxt = nullptr;
+    // The stock of each power-up, in the order of `pojacanja`.
+    std::array<platform::Label*, pojacanja.size()> zalihaTxt{};
     platform::Picture* igracSlika = nullptr;
     platform::Element* skalaXP = nullptr;
     platform::Button* slikaDugme = nullptr;

@@ -2,7 +2,7 @@
 #include "single/AutoIgrac.h"
 
 #include "core/ImenaEkrana.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Utf8.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
@@ -114,9 +114,9 @@ platform::Routine AutoIgrac::IgrajNivo()
 
 platform::Routine AutoIgrac::PokusajRijec()
 {
-    const std::vector<int>* put = !Globals::rijec1Pog ? &Globals::putRijeci1
-        : !Globals::rijec2Pog                         ? &Globals::putRijeci2
-                                                      : &Globals::putRijeci3;
+    const std::vector<int>* put = !stanje().tabla.rijec1Pog ? &stanje().tabla.putRijeci1
+        : !stanje().tabla.rijec2Pog                         ? &stanje().tabla.putRijeci2
+                                                            : &stanje().tabla.putRijeci3;
     std::vector<int> trag = *put;
     // Without a path (a board that did not arrive whole) a wrong one is traced instead, as a player's
     // finger would wander.
@@ -132,9 +132,9 @@ platform::Routine AutoIgrac::PokusajRijec()
                 }
         }
     }
-    const bool bilo[] = {Globals::rijec1Pog, Globals::rijec2Pog, Globals::rijec3Pog};
+    const bool bilo[] = {stanje().tabla.rijec1Pog, stanje().tabla.rijec2Pog, stanje().tabla.rijec3Pog};
     co_await Prevuci(std::move(trag));
-    if (Globals::rijec1Pog != bilo[0] || Globals::rijec2Pog != bilo[1] || Globals::rijec3Pog != bilo[2])
+    if (stanje().tabla.rijec1Pog != bilo[0] || stanje().tabla.rijec2Pog != bilo[1] || stanje().tabla.rijec3Pog != bilo[2])
         ++pogodjeno_;
 }
 
@@ -182,7 +182,7 @@ platform::Routine AutoIgrac::ProdjiMeni(std::string ime)
             co_await platform::seconds(0.8);
         }
     }
-    if (Globals::ulogovan || !Vidljivo("loginGostBtn")) co_return;
+    if (stanje().profil.ulogovan || !Vidljivo("loginGostBtn")) co_return;
     if (!nalog.empty()) {
         co_await PrijaviNalog();
         co_return;
@@ -201,7 +201,7 @@ platform::Routine AutoIgrac::ProdjiMeni(std::string ime)
 platform::Routine AutoIgrac::CekajPrijavu(const char* element)
 {
     // Logged in, or the menu says why not (no hub): then on without a login.
-    for (int i = 0; i < 100 && !Globals::ulogovan && !Vidljivo("porukaDijalog") && !(*element && Vidljivo(element)); ++i)
+    for (int i = 0; i < 100 && !stanje().profil.ulogovan && !Vidljivo("porukaDijalog") && !(*element && Vidljivo(element)); ++i)
         co_await platform::realSeconds(0.1);
     if (Vidljivo("porukaDijalog")) {
         co_await platform::seconds(1);

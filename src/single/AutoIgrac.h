@@ -40,7 +40,7 @@ public:
 
 protected:
     // The pieces a demo player of another board screen is made of (the board's tiles and the word
-    // flags and paths in Globals are the same on every board screen).
+    // flags and paths in stanje().tabla are the same on every board screen).
     // One trace at the first word not found yet, or by chance a mistaken one; counted above.
     platform::Routine PokusajRijec();
     // Presses tile put[0], drags over the rest and lifts; an empty path traces nothing.

@@ -2,7 +2,7 @@
 #include "single/Bomba.h"
 
 #include "core/DugmeClass.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
 #include "platform/Picture.h"
@@ -57,7 +57,7 @@ platform::Routine Bomba::Eksplozija()
 {
     const int t = platform::Random::shared().range(1, 25);  // 1 ... 24: tile 25 is never hit
     pogodjenoPolje_ = t;
-    DugmeClass& d = Globals::dugme[t];
+    DugmeClass& d = stanje().tabla.dugme[t];
     d.bomba = true;
 
     for (platform::Element* e : {krater, bombaAnim}) {

@@ -11,7 +11,7 @@ class Element;
 }
 
 // Showing its panel starts the explosion; the effect hides the panel when it is over (0.96 s). The crater
-// stays on the tile until the board screen hides it; the tile's Globals::dugme record is marked bombed.
+// stays on the tile until the board screen hides it; the tile's stanje().tabla.dugme record is marked bombed.
 class Bomba : public platform::Copyable<Bomba> {
 public:
     // Default element names looked up when a field was not set before the component woke.

@@ -30,9 +30,9 @@ public:
     virtual void Pocni(const Ekran& ekran) = 0;
 
     // Sends the result of a finished game to a score table, with the second value
-    // (the level reached, or 1 won / 0 lost), together with Globals::poeni.
+    // (the level reached, or 1 won / 0 lost), together with stanje().profil.poeni.
     virtual void PosaljiPoene(TabelaPoena tabela, int pobjeda) = 0;
-    // Reports to the backend that the opponent of the match (Globals::kartaMeca) made claims the board does
+    // Reports to the backend that the opponent of the match (stanje().mec.kartaMeca) made claims the board does
     // not allow; `razlog` names them ("poeni,prerano,bonus").
     virtual void PrijaviVaranje(const std::string& razlog) = 0;
     // Saves the player's coins, stocks, level and experience to the backend (after a power-up is used or a
@@ -53,12 +53,12 @@ public:
     virtual bool OglasUcitan() const = 0;
     virtual void PrikaziOglas() = 0;
 
-    // Presence connection Globals::server: one poll for invitations and notices (every 1 s on a board
+    // Presence connection stanje().veza.server: one poll for invitations and notices (every 1 s on a board
     // screen), the keep-alive (every 15 s), and a new connection after a resume (true when connected
     // and subscribed).
     virtual void ReceiveDataServer1() = 0;
     virtual void OdrzavajVezu() = 0;
     virtual bool PonovoPovezi() = 0;
-    // Closes the presence connection and drops Globals::server, if there is one (application paused).
+    // Closes the presence connection and drops stanje().veza.server, if there is one (application paused).
     virtual void ZatvoriVezu() = 0;
 };

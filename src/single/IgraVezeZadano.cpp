@@ -3,7 +3,7 @@
 
 #include "core/Baneri.h"
 #include "webapi/Baza.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Konst.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
@@ -110,8 +110,8 @@ void IgraVezeZadano::PrikaziOglas()
 void IgraVezeZadano::OdrzavajVezu()
 {
     // Queued, not immediate: only a queued write that fails brings the reconnect.
-    if (Globals::server)
-        Globals::server->sendData(std::string(HubPoruke::OV), NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
+    if (stanje().veza.server)
+        stanje().veza.server->sendData(std::string(HubPoruke::OV), NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
 }
 
 bool IgraVezeZadano::PonovoPovezi() { return Prisustvo::Otvori(); }

@@ -2,7 +2,7 @@
 #include "single/Led.h"
 
 #include "core/DugmeClass.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/Engine.h"
 #include "sound/Zvuk.h"
 #include "base/Verify.h"
@@ -46,7 +46,7 @@ platform::Routine Led::Zaledi()
     Ukloni();
     for (int k = 1; k <= 25; ++k) {
         platform::Element& kopija = smrznuto->copyTo(*pozicija);
-        kopija.setPosition({Globals::dugme[k].x, Globals::dugme[k].y});
+        kopija.setPosition({stanje().tabla.dugme[k].x, stanje().tabla.dugme[k].y});
         kopija.setActive(true);
         ledeneSlike[k] = &kopija;
     }

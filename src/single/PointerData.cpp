@@ -1,7 +1,7 @@
 // Tile touch detector.
 #include "single/PointerData.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/Element.h"
 #include "base/Verify.h"
 #include "base/ParseNumber.h"
@@ -15,12 +15,12 @@ void PointerData::awake()
 
 void PointerData::onPointerEnter()
 {
-    Globals::polje = polje_;
+    stanje().tabla.polje = polje_;
 }
 
 void PointerData::onPointerLeave()
 {
     // Leaves arrive before enters, so moving from one tile onto the next ends on the new tile.
-    if (Globals::polje == polje_)
-        Globals::polje = 0;
+    if (stanje().tabla.polje == polje_)
+        stanje().tabla.polje = 0;
 }

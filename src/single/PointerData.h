@@ -3,7 +3,7 @@
 
 #include "platform/PointerHandler.h"
 
-// Sits on a tile named "1" ... "25". Entering the tile (or its inner image, a child) sets Globals::polje to
+// Sits on a tile named "1" ... "25". Entering the tile (or its inner image, a child) sets stanje().tabla.polje to
 // the tile's number; leaving sets it to 0. Which part of the tile catches the pointer is switched by the
 // tracing code.
 class PointerData : public platform::Copyable<PointerData, platform::PointerHandler> {

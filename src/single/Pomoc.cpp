@@ -2,7 +2,7 @@
 #include "single/Pomoc.h"
 
 #include "core/DugmeClass.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/Engine.h"
 #include "platform/LayoutBinder.h"
 
@@ -37,13 +37,13 @@ void Pomoc::Ukloni()
 
 const std::vector<int>& Pomoc::IzaberiPut()
 {
-    if (!Globals::rijec1Pog)
-        return Globals::putRijeci1;
-    if (!Globals::rijec2Pog)
-        return Globals::putRijeci2;
-    if (!Globals::rijec3Pog)
-        return Globals::putRijeci3;
-    return Globals::putRijeci1;
+    if (!stanje().tabla.rijec1Pog)
+        return stanje().tabla.putRijeci1;
+    if (!stanje().tabla.rijec2Pog)
+        return stanje().tabla.putRijeci2;
+    if (!stanje().tabla.rijec3Pog)
+        return stanje().tabla.putRijeci3;
+    return stanje().tabla.putRijeci1;
 }
 
 void Pomoc::NacrtajLiniju(platform::Element& slika, float pocX, float pocY, float krajX, float krajY)
@@ -67,8 +67,8 @@ platform::Routine Pomoc::Crtaj()
     // A copy: an earthquake during the hint may replace the paths.
     const std::vector<int> put = IzaberiPut();
     for (std::size_t i = 0; i + 1 < put.size() && brojac < static_cast<int>(linije.size()); ++i) {
-        const DugmeClass& a = Globals::dugme[put[i]];
-        const DugmeClass& b = Globals::dugme[put[i + 1]];
+        const DugmeClass& a = stanje().tabla.dugme[put[i]];
+        const DugmeClass& b = stanje().tabla.dugme[put[i + 1]];
         platform::Element& linija = pomocPrefb->copyTo(*canvas);
         NacrtajLiniju(linija, a.x, a.y, b.x, b.y);
         linija.setActive(true);

@@ -2,7 +2,7 @@
 #include "single/PracenjePrsta.h"
 
 #include "core/DugmeClass.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Utf8.h"
 #include "platform/Element.h"
 #include "platform/Input.h"
@@ -16,8 +16,8 @@
 DugmeClass& PracenjePrsta::Dugme(int k)
 {
     VERIFY(k >= 1 && k <= 25, "tile numbers run from 1 to 25");
-    VERIFY(Globals::dugme[k].obj, "the tiles are bound by Inicijalizacija first");
-    return Globals::dugme[k];
+    VERIFY(stanje().tabla.dugme[k].obj, "the tiles are bound by Inicijalizacija first");
+    return stanje().tabla.dugme[k];
 }
 
 void PracenjePrsta::Inicijalizacija(platform::Element& tabla)
@@ -40,13 +40,13 @@ void PracenjePrsta::Inicijalizacija(platform::Element& tabla)
             d.posY = i;
             d.x = polje->position().x;
             d.y = polje->position().y;
-            Globals::dugme[k] = d;
+            stanje().tabla.dugme[k] = d;
         }
     }
     PostaviPodrucje(Podrucje::CijeloPolje);
     // No finger is over a tile of a board that has just been built; a tile number left from the last
     // screen (it got no leave event when its tiles were destroyed) would otherwise start a trace.
-    Globals::polje = 0;
+    stanje().tabla.polje = 0;
 }
 
 void PracenjePrsta::PrikaziTablu(const Tabla& tabla)
@@ -108,7 +108,7 @@ void PracenjePrsta::Prekini()
 PracenjePrsta::Dogadjaj PracenjePrsta::Korak(const platform::Input& input, Podizanje podizanje)
 {
     Dogadjaj dogadjaj = Dogadjaj::Nista;
-    const int polje = Globals::polje;
+    const int polje = stanje().tabla.polje;
     if (okviraPromasaja_ > 0 && --okviraPromasaja_ == 0)
         UgasiPromasaj();
 

@@ -1,4 +1,4 @@
-// Finger tracing on a 5 x 5 board, shared by every board screen: binds the tiles into Globals::dugme,
+// Finger tracing on a 5 x 5 board, shared by every board screen: binds the tiles into stanje().tabla.dugme,
 // shows a board's letters, switches the touch areas, follows the finger from tile to tile and colours
 // the traced path. What a finished trace is worth is the screen's business.
 #pragma once
@@ -40,13 +40,13 @@ public:
     static constexpr int kOkviraPromasaja = 24;
 
     // Binds the tiles "1" ... "25" below `tabla` (each with children "Text" and "Image") into
-    // Globals::dugme; asserts with the missing name when the layout lacks one.
+    // stanje().tabla.dugme; asserts with the missing name when the layout lacks one.
     void Inicijalizacija(platform::Element& tabla);
 
     // Shows a board's letters on the tiles (in bold), digraph digits in their two-letter form.
     static void PrikaziTablu(const Tabla& tabla);
 
-    // Runs the touch steps of one frame (press, hold, lift) from the pointer and Globals::polje.
+    // Runs the touch steps of one frame (press, hold, lift) from the pointer and stanje().tabla.polje.
     Dogadjaj Korak(const platform::Input& input, Podizanje podizanje);
     // Korak, then the screen's answer: `promjena` when the path changed (redraw the traced word),
     // `podignut` when the finger was lifted while lifting counts (score the trace).

@@ -2,7 +2,7 @@
 #include "single/PregledMeca.h"
 
 #include "base/Verify.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Util.h"
 #include "localization/Jezik.h"
 #include "platform/Button.h"

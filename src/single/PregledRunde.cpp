@@ -2,7 +2,7 @@
 #include "single/PregledRunde.h"
 
 #include "core/DugmeClass.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Util.h"
 #include "localization/Jezik.h"
 #include "platform/Element.h"
@@ -104,7 +104,7 @@ platform::Routine PregledRunde::Crtaj()
             if (a < 1 || a > 25 || b < 1 || b > 25)
                 continue;
             platform::Element& seg = linija->copyTo(element());
-            Pomoc::NacrtajLiniju(seg, Globals::dugme[a].x, Globals::dugme[a].y, Globals::dugme[b].x, Globals::dugme[b].y);
+            Pomoc::NacrtajLiniju(seg, stanje().tabla.dugme[a].x, stanje().tabla.dugme[a].y, stanje().tabla.dugme[b].x, stanje().tabla.dugme[b].y);
             seg.setActive(true);
             segmenti_.push_back(&seg);
             co_await docekaj(0.7 * kPoRijeci * static_cast<double>(s + 1) / static_cast<double>(koraka));

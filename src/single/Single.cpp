@@ -3,7 +3,7 @@
 
 #include "core/ImenaEkrana.h"
 #include "core/DugmeClass.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Poeni.h"
 #include "core/Utf8.h"
 #include "localization/Jezik.h"
@@ -26,8 +26,8 @@ namespace {
 // The caption under `kljuc` in the translation table; the layout's own text stays when it has none.
 void Prevedi(platform::Label* label, const char* kljuc)
 {
-    auto it = Globals::prevod.find(kljuc);
-    if (it != Globals::prevod.end())
+    auto it = stanje().tabla.prevod.find(kljuc);
+    if (it != stanje().tabla.prevod.end())
         label->setText(it->second);
 }
 
@@ -112,7 +112,7 @@ void Single::start()
     dugmePomoc->setAction([this] { dugmePomocClick(); });
     izlazDugme_->setAction([this] { TipkaZvuk(); PonudiIzlazak(); });
     pregledIgreDugme_->setAction([this] { TipkaZvuk(); pregledMeca->Prikazi({zapis}, false); });
-    if (Globals::ulogovan && !Globals::ulogovanKaoGost)
+    if (stanje().profil.ulogovan && !stanje().profil.ulogovanKaoGost)
         pregledMeca->prijavi = [this](const std::string& rijec, RazlogPrijave razlog) { veze_->PrijaviRijec(rijec, razlog); };
     PracenjePrsta::OdrediVelicinuPolja(pregledMeca->element(), e.screenWidth(), e.screenHeight());
     igra.Zvuk.Play = &Zvuk::Play;
@@ -121,8 +121,8 @@ void Single::start()
         for (int k = 0; k < 6; ++k)
             bedz->poenPlus[k] = "poeni_" + std::to_string(k + 4);
 
-    Globals::poeni = sifra.EncryptInt(0);
-    Globals::vecIzabraneRijeci.clear();
+    stanje().profil.poeni = sifra.EncryptInt(0);
+    stanje().tabla.vecIzabraneRijeci.clear();
 
     PostaviJezik();
     Inicijalizacija();
@@ -137,13 +137,13 @@ void Single::start()
     vrijemeAktivno = true;
     igraZavrsena = false;
     nivoZavrsen = false;
-    Globals::rijec1Pog = Globals::rijec2Pog = Globals::rijec3Pog = false;
+    stanje().tabla.rijec1Pog = stanje().tabla.rijec2Pog = stanje().tabla.rijec3Pog = false;
     PrikaziPomoc();
     nivoTxt->setText(std::to_string(nivo));
     poeniTxt->setText("0");
     vrijemeTxt->setText(std::to_string(static_cast<int>(vrijeme)));
 
-    if (Globals::serverPovezan && Globals::server && Globals::ulogovan)
+    if (stanje().veza.serverPovezan && stanje().veza.server && stanje().profil.ulogovan)
         PokreniVezu();
 }
 
@@ -159,7 +159,7 @@ void Single::PrikaziPomoc()
     const int ostalo = sifra.DecryptInt(pomocKolicina);
     dugmePomocTxt->setText(std::to_string(ostalo));
     // A hint needs one left and a word left to show; a button that cannot give one looks it.
-    const bool moze = ostalo > 0 && !(Globals::rijec1Pog && Globals::rijec2Pog && Globals::rijec3Pog);
+    const bool moze = ostalo > 0 && !(stanje().tabla.rijec1Pog && stanje().tabla.rijec2Pog && stanje().tabla.rijec3Pog);
     dugmePomoc->setUsable(moze);
     dugmePomoc->element().setAlpha(moze ? 1.0f : kPomocUgasena);
 }
@@ -183,9 +183,9 @@ void Single::PostaviJezik()
 void Single::PrikaziTablu(const Tabla& tabla)
 {
     PracenjePrsta::PrikaziTablu(tabla);
-    rijec1Txt->setText(Util::ZamjenaSlova(Globals::rijec1));
-    rijec2Txt->setText(Util::ZamjenaSlova(Globals::rijec2));
-    rijec3Txt->setText(Util::ZamjenaSlova(Globals::rijec3));
+    rijec1Txt->setText(Util::ZamjenaSlova(stanje().tabla.rijec1));
+    rijec2Txt->setText(Util::ZamjenaSlova(stanje().tabla.rijec2));
+    rijec3Txt->setText(Util::ZamjenaSlova(stanje().tabla.rijec3));
 }
 
 void Single::update()
@@ -225,10 +225,10 @@ void Single::ObracunajPoene()
     const int n = Util::ProvjeriRezultat(pracenje.Rijec());
     if (n >= 1 && n <= 3) {
         Zvuk::Play(efekat::pogodjenaRijec);
-        const std::string& org = n == 1 ? Globals::rijec1 : n == 2 ? Globals::rijec2
-                                                                   : Globals::rijec3;
+        const std::string& org = n == 1 ? stanje().tabla.rijec1 : n == 2 ? stanje().tabla.rijec2
+                                                                         : stanje().tabla.rijec3;
         const int duzina = static_cast<int>(utf8::length(org));
-        sifra.Promijeni(Globals::poeni, duzina);
+        sifra.Promijeni(stanje().profil.poeni, duzina);
         zapis.rijeci[n - 1].ja = std::clamp(static_cast<int>(static_cast<float>(vrijemePocetno + 1) - vrijeme), 0, vrijemePocetno);
         platform::Label* crta = n == 1 ? rijec1Crta : n == 2 ? rijec2Crta
                                                              : rijec3Crta;
@@ -241,11 +241,11 @@ void Single::ObracunajPoene()
     } else {
         pracenje.PokaziPromasaj();
     }
-    poeniTxt->setText(std::to_string(sifra.DecryptInt(Globals::poeni)));
+    poeniTxt->setText(std::to_string(sifra.DecryptInt(stanje().profil.poeni)));
     pracenje.OcistiPut();
     IspisiRijec();
 
-    if (n != 0 && Globals::rijec1Pog && Globals::rijec2Pog && Globals::rijec3Pog) {
+    if (n != 0 && stanje().tabla.rijec1Pog && stanje().tabla.rijec2Pog && stanje().tabla.rijec3Pog) {
         Zvuk::Play(efekat::svePogodjeno1Igrac);
         vrijemeAktivno = false;
         svePogodjeno->setActive(true);
@@ -254,7 +254,7 @@ void Single::ObracunajPoene()
                          [this](bool) { SledeciKrug(); }),
             "DodajPoene");
         if (nivo % 30 == 0)
-            Globals::vecIzabraneRijeci.clear();
+            stanje().tabla.vecIzabraneRijeci.clear();
         if (nivo % 8 == 0) {
             sifra.Promijeni(pomocKolicina, 1);
             nagradaPomoc->setActive(true);
@@ -276,7 +276,7 @@ void Single::SkratiNivo(int& pocetno, int& smanjenje)
 
 void Single::SledeciKrug()
 {
-    Globals::rijec1Pog = Globals::rijec2Pog = Globals::rijec3Pog = false;
+    stanje().tabla.rijec1Pog = stanje().tabla.rijec2Pog = stanje().tabla.rijec3Pog = false;
     nivoZavrsen = false;
     for (platform::Label* l : {rijec1Txt, rijec2Txt, rijec3Txt})
         l->setColor(bojaSlovaPlava);
@@ -310,7 +310,7 @@ void Single::SledeciKrug()
 
 bool Single::NapraviTablu(Tabla& tabla)
 {
-    if (util.IzborRijeci(Globals::rijec1, Globals::rijec2, Globals::rijec3, tabla)) {
+    if (util.IzborRijeci(stanje().tabla.rijec1, stanje().tabla.rijec2, stanje().tabla.rijec3, tabla)) {
         zapis = ZapisRunde::Nova(nivo);
         return true;
     }
@@ -324,7 +324,7 @@ bool Single::NapraviTablu(Tabla& tabla)
 void Single::dugmePomocClick()
 {
     // Every word found (the level's count is running): there is nothing to show, so nothing is spent.
-    if (smetnjaPomoc->active() || (Globals::rijec1Pog && Globals::rijec2Pog && Globals::rijec3Pog))
+    if (smetnjaPomoc->active() || (stanje().tabla.rijec1Pog && stanje().tabla.rijec2Pog && stanje().tabla.rijec3Pog))
         return;
     Zvuk::Play(efekat::pomoc);
     sifra.Promijeni(pomocKolicina, -1);
@@ -339,7 +339,7 @@ void Single::KrajIgre()
     vrijemeAktivno = false;
     igraZavrsena = true;
     // The game's result under the message: points and the level reached, with the screen's own captions.
-    krajIgreRezultatTxt_->setText(poeniTextTxt->plainText() + " " + std::to_string(sifra.DecryptInt(Globals::poeni)) + "   " + nivoTextTxt->plainText() + " " + std::to_string(nivo));
+    krajIgreRezultatTxt_->setText(poeniTextTxt->plainText() + " " + std::to_string(sifra.DecryptInt(stanje().profil.poeni)) + "   " + nivoTextTxt->plainText() + " " + std::to_string(nivo));
     // First the words that were not found, traced on the board (the hint's place holds their caption),
     // then the game-over panel.
     smetnjaPomoc->setActive(false);
@@ -347,7 +347,7 @@ void Single::KrajIgre()
     dugmePomoc->element().setActive(false);
     zapis.UzmiPuteve();
     pregledRunde->Prikazi(zapis, false, [this] { krajIgre->setActive(true); });
-    if (Globals::ulogovan && !Globals::ulogovanKaoGost)
+    if (stanje().profil.ulogovan && !stanje().profil.ulogovanKaoGost)
         veze_->PosaljiPoene(TabelaPoena::Single, nivo);
     veze_->DodajOdigranuPartiju();
 }
@@ -395,10 +395,10 @@ void Single::onPause()
 void Single::onResume()
 {
     if (!nivoZavrsen)
-        PrikaziTablu(util.IzmjesajSlova(Globals::rijec1, Globals::rijec2, Globals::rijec3));
-    if (!Globals::serverPovezan && Globals::ulogovan) {
-        Globals::serverPovezan = veze_->PonovoPovezi();
-        if (Globals::serverPovezan)
+        PrikaziTablu(util.IzmjesajSlova(stanje().tabla.rijec1, stanje().tabla.rijec2, stanje().tabla.rijec3));
+    if (!stanje().veza.serverPovezan && stanje().profil.ulogovan) {
+        stanje().veza.serverPovezan = veze_->PonovoPovezi();
+        if (stanje().veza.serverPovezan)
             PokreniVezu();
     }
 }
@@ -414,7 +414,7 @@ void Single::ZaustaviVezu()
     cancelTimer(timerPrijem_);
     cancelTimer(timerVeza_);
     timerPrijem_ = timerVeza_ = 0;
-    Globals::serverPovezan = false;
+    stanje().veza.serverPovezan = false;
     veze_->ZatvoriVezu();
 }
 

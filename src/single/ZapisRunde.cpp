@@ -1,24 +1,24 @@
 // The record of one round.
 #include "single/ZapisRunde.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 
 ZapisRunde ZapisRunde::Nova(int runda)
 {
     ZapisRunde z;
     z.runda = runda;
-    z.rijeci[0].rijec = Globals::rijec1;
-    z.rijeci[1].rijec = Globals::rijec2;
-    z.rijeci[2].rijec = Globals::rijec3;
+    z.rijeci[0].rijec = stanje().tabla.rijec1;
+    z.rijeci[1].rijec = stanje().tabla.rijec2;
+    z.rijeci[2].rijec = stanje().tabla.rijec3;
     z.UzmiPuteve();
     return z;
 }
 
 void ZapisRunde::UzmiPuteve()
 {
-    rijeci[0].put = Globals::putRijeci1;
-    rijeci[1].put = Globals::putRijeci2;
-    rijeci[2].put = Globals::putRijeci3;
+    rijeci[0].put = stanje().tabla.putRijeci1;
+    rijeci[1].put = stanje().tabla.putRijeci2;
+    rijeci[2].put = stanje().tabla.putRijeci3;
 }
 
 std::vector<int> ZapisRunde::Nenadjene() const

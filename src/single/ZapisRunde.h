@@ -16,13 +16,13 @@ struct ZapisRijeci {
 
 struct ZapisRunde {
     int runda = 0;
-    // The round's outcome for this player (Globals::vrstaPoruke's kinds; 0 while it runs).
+    // The round's outcome for this player (stanje().mec.vrstaPoruke's kinds; 0 while it runs).
     int ishod = 0;
     std::array<ZapisRijeci, 3> rijeci{};
 
-    // A new round on the board of Globals::rijec1-3 and putRijeci1-3: nobody has found anything yet.
+    // A new round on the board of stanje().tabla.rijec1-3 and putRijeci1-3: nobody has found anything yet.
     static ZapisRunde Nova(int runda);
-    // Takes the paths of Globals again (an earthquake may have moved the words during the round).
+    // Takes the paths of stanje().tabla again (an earthquake may have moved the words during the round).
     void UzmiPuteve();
     // The words this player did not find (0-based, in the order 1, 2, 3).
     std::vector<int> Nenadjene() const;

@@ -1,7 +1,7 @@
 // Level-complete banner.
 #include "single/ZavrsiliSteNivo.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/Element.h"
 #include "platform/Picture.h"
 #include "platform/LayoutBinder.h"
@@ -20,8 +20,8 @@ void ZavrsiliSteNivo::onEnable()
 
 platform::Routine ZavrsiliSteNivo::Animacija()
 {
-    Globals::animZavrsiliNivo = false;
-    const std::string& jezik = Globals::jezik;
+    stanje().tabla.animZavrsiliNivo = false;
+    const std::string& jezik = stanje().tabla.jezik;
     if (jezik == "EN")
         slika->setImage(sprZavrsiliNivo_EN);
     else if (jezik == "NJ")
@@ -47,8 +47,8 @@ platform::Routine ZavrsiliSteNivo::Animacija()
     slika->setColor(boja);
 
     co_await platform::seconds(2);
-    Globals::animZavrsiliNivo = true;
-    while (Globals::animZavrsiliNivo)
+    stanje().tabla.animZavrsiliNivo = true;
+    while (stanje().tabla.animZavrsiliNivo)
         co_await platform::seconds(0.05);
 
     for (int i = 0; i < 20; ++i) {

@@ -10,7 +10,7 @@ class Picture;
 }
 
 // Shown with its panel when all three words of a level are found. It talks to the count-up only through
-// Globals::animZavrsiliNivo: set after the entrance plus 2 s, cleared by the count-up when it is done.
+// stanje().tabla.animZavrsiliNivo: set after the entrance plus 2 s, cleared by the count-up when it is done.
 class ZavrsiliSteNivo : public platform::Copyable<ZavrsiliSteNivo> {
 public:
     void awake() override;

@@ -1,7 +1,7 @@
 // Earthquake effect.
 #include "single/Zemljotres.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "single/PracenjePrsta.h"
@@ -54,7 +54,7 @@ platform::Routine Zemljotres::Protresi()
 platform::Routine Zemljotres::Tresi()
 {
     co_await Protresi();
-    PracenjePrsta::PrikaziTablu(util.IzmjesajSlova(Globals::rijec1, Globals::rijec2, Globals::rijec3));
+    PracenjePrsta::PrikaziTablu(util.IzmjesajSlova(stanje().tabla.rijec1, stanje().tabla.rijec2, stanje().tabla.rijec3));
     co_await Protresi();
     Zvuk::Stop(efekat::zemljotres);
     Vrati();

@@ -2,7 +2,7 @@
 #include "social/Drustvo.h"
 
 #include "core/Baneri.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Label.h"
@@ -17,8 +17,8 @@ namespace Drustvo {
 
 std::string Prevod(const char* kljuc)
 {
-    auto it = Globals::prevod.find(kljuc);
-    return it == Globals::prevod.end() ? std::string() : it->second;
+    auto it = stanje().tabla.prevod.find(kljuc);
+    return it == stanje().tabla.prevod.end() ? std::string() : it->second;
 }
 
 void Prevedi(platform::Label* label, const char* kljuc)

@@ -3,7 +3,7 @@
 
 #include "social/Drustvo.h"
 #include "platform/LayoutBinder.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Konst.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -11,25 +11,15 @@
 #include "sound/Zvuk.h"
 
 namespace {
-constexpr const char* kRedovi[] = {"bombe", "led", "zemljotres", "pomoc"};
-
-std::string* Stanje(Kupi::Stavka s)
-{
-    switch (s) {
-        case Kupi::Bomba: return &Globals::stanjeBomba;
-        case Kupi::Led: return &Globals::stanjeLed;
-        case Kupi::Zemljotres: return &Globals::stanjeZemljotres;
-        case Kupi::Pomoc: return &Globals::stanjePomoc;
-    }
-    return nullptr;
-}
+// The player's stock of row i.
+std::string& Zaliha(std::size_t i) { return stanje().profil.*pojacanja[i].stanje; }
 }  // namespace
 
 void Kupi::awake()
 {
     platform::LayoutBinder n(element());
-    for (int i = 0; i < 4; ++i) {
-        const std::string red = kRedovi[i];
+    for (std::size_t i = 0; i < pojacanja.size(); ++i) {
+        const std::string red = pojacanja[i].red;
         n(red + "Txt", kolicinaTxt[i]);
         n("cena_" + red + "Txt", cijenaTxt[i]);
         n("stanje_" + red + "Txt", stanjeTxt[i]);
@@ -42,9 +32,10 @@ void Kupi::awake()
     n("resetBtn", resetBtn);
     n("kupiPotvrdi", kupiBtn);
     if (n.failed()) return fail(n.message());
-    for (int i = 0; i < 4; ++i) {
-        btnL[i]->setAction([this, i] { Zvuk::Play(efekat::tipka); Promijeni(static_cast<Stavka>(i), minus); });
-        btnD[i]->setAction([this, i] { Zvuk::Play(efekat::tipka); Promijeni(static_cast<Stavka>(i), 0); });
+    for (std::size_t i = 0; i < pojacanja.size(); ++i) {
+        const Pojacanje vrsta = pojacanja[i].vrsta;
+        btnL[i]->setAction([this, vrsta] { Zvuk::Play(efekat::tipka); Promijeni(vrsta, minus); });
+        btnD[i]->setAction([this, vrsta] { Zvuk::Play(efekat::tipka); Promijeni(vrsta, 0); });
     }
     coinsMainTxt = engine().findComponent<platform::Label>("coinsTxt");
     resetBtn->setAction([this] { Zvuk::Play(efekat::tipka); Reset_Click(); });
@@ -54,7 +45,7 @@ void Kupi::awake()
 void Kupi::onEnable()
 {
     Drustvo::SakrijBaner();
-    for (int i = 0; i < 4; ++i) cijenaTxt[i]->setText(std::to_string(Cijena(static_cast<Stavka>(i))));
+    for (std::size_t i = 0; i < pojacanja.size(); ++i) cijenaTxt[i]->setText(std::to_string(Cijena(pojacanja[i].vrsta)));
     Drustvo::Prevedi(coinsNaslovTxt, "Kupi.Preostalo");
     Reset_Click();
 }
@@ -69,29 +60,21 @@ void Kupi::Poruka(const char* kljuc)
 
 void Kupi::onDisable() { Drustvo::PrikaziBaner(); }
 
-int Kupi::Cijena(Stavka s) const
-{
-    switch (s) {
-        case Bomba: return sifra.DecryptInt(Konst::cijenaBomba());
-        case Led: return sifra.DecryptInt(Konst::cijenaLed());
-        case Zemljotres: return sifra.DecryptInt(Konst::cijenaZemljotres());
-        case Pomoc: return sifra.DecryptInt(Konst::cijenaPomoc());
-    }
-    return 0;
-}
+int Kupi::Cijena(Pojacanje vrsta) const { return sifra.DecryptInt(Konst::cijena(vrsta)); }
 
-void Kupi::Promijeni(Stavka s, int smjer)
+void Kupi::Promijeni(Pojacanje vrsta, int smjer)
 {
+    const auto s = static_cast<std::size_t>(vrsta);
     if (smjer == minus) {
         if (kolicina[s] <= 0) return;
-        trenutniCoins += Cijena(s);
+        trenutniCoins += Cijena(vrsta);
         kolicina[s] -= 1;
         Poruka("");
-    } else if (trenutniCoins < Cijena(s)) {
+    } else if (trenutniCoins < Cijena(vrsta)) {
         Poruka("Kupi.NemaCoina");
         return;
     } else {
-        trenutniCoins -= Cijena(s);
+        trenutniCoins -= Cijena(vrsta);
         kolicina[s] += 1;
         Poruka("");
     }
@@ -103,7 +86,7 @@ void Kupi::Reset_Click()
 {
     Poruka("");
     kolicina = {};
-    trenutniCoins = sifra.DecryptInt(Globals::coins);
+    trenutniCoins = sifra.DecryptInt(stanje().profil.coins);
     IspisiKolicinu();
     ProvjeriStanje();
 }
@@ -111,9 +94,9 @@ void Kupi::Reset_Click()
 void Kupi::IspisiKolicinu()
 {
     const std::string imas = Drustvo::Prevod("Kupi.Imas");
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < pojacanja.size(); ++i) {
         kolicinaTxt[i]->setText(std::to_string(kolicina[i]));
-        stanjeTxt[i]->setText(imas + " " + std::to_string(sifra.DecryptInt(*Stanje(static_cast<Stavka>(i)))));
+        stanjeTxt[i]->setText(imas + " " + std::to_string(sifra.DecryptInt(Zaliha(i))));
     }
     coinsTxt->setText(std::to_string(trenutniCoins));
 }
@@ -121,10 +104,10 @@ void Kupi::IspisiKolicinu()
 void Kupi::ProvjeriStanje()
 {
     bool ima = false, imaPlus = false;
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < pojacanja.size(); ++i) {
         btnL[i]->setUsable(kolicina[i] > 0);
         // Beyond the coins it stays tappable, to say why it adds nothing, but shows faded.
-        btnD[i]->element().setAlpha(trenutniCoins >= Cijena(static_cast<Stavka>(i)) ? 1.0f : 0.45f);
+        btnD[i]->element().setAlpha(trenutniCoins >= Cijena(pojacanja[i].vrsta) ? 1.0f : 0.45f);
         ima = ima || kolicina[i] != 0;
         imaPlus = imaPlus || kolicina[i] > 0;
     }
@@ -141,9 +124,9 @@ void Kupi::Kupi_Click()
 
 platform::Routine Kupi::KupiIzabrano()
 {
-    Globals::coins = sifra.EncryptInt(trenutniCoins);
-    for (int i = 0; i < 4; ++i) sifra.Promijeni(*Stanje(static_cast<Stavka>(i)), kolicina[i]);
-    if (coinsMainTxt) coinsMainTxt->setText(std::to_string(sifra.DecryptInt(Globals::coins)));
+    stanje().profil.coins = sifra.EncryptInt(trenutniCoins);
+    for (std::size_t i = 0; i < pojacanja.size(); ++i) sifra.Promijeni(Zaliha(i), kolicina[i]);
+    if (coinsMainTxt) coinsMainTxt->setText(std::to_string(sifra.DecryptInt(stanje().profil.coins)));
     // Registered players only (a guest's counters live in memory); the panel stays until the save has been
     // answered, and a failed save goes with the next one.
     co_await baza.PosaljiData();

@@ -5,7 +5,7 @@
 #include "platform/LayoutBinder.h"
 #include "social/MPIzbor.h"
 #include "hub/AvatarSlika.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
@@ -45,13 +45,13 @@ void ListaZahtjeva::Napravi(bool zatvoriPrazno)
 {
     Drustvo::Prevedi(btnIzadji, "Sve.Izadji");
     Drustvo::Prevedi(nemaZahtjeva, "ListaZahtjeva.Nema");
-    nemaZahtjeva->element().setActive(Globals::zahtjevi.empty());
-    if (Globals::zahtjevi.empty() && zatvoriPrazno) {
+    nemaZahtjeva->element().setActive(stanje().drustvo.zahtjevi.empty());
+    if (stanje().drustvo.zahtjevi.empty() && zatvoriPrazno) {
         btnIzadjiClick();
         return;
     }
     Brisi();
-    for (const auto& [ime, slika] : Globals::zahtjevi) KreirajZahtjev(ime, slika);
+    for (const auto& [ime, slika] : stanje().drustvo.zahtjevi) KreirajZahtjev(ime, slika);
 }
 
 void ListaZahtjeva::KreirajZahtjev(const std::string& ime, int slika)
@@ -77,16 +77,16 @@ void ListaZahtjeva::PrihvatiClick(const std::string& ime)
 {
     startRoutine(UbaciZahtjev(ime), "UbaciZahtjev");
     // The friend picker keeps its list for a while (one "PR" per 30 s): the new friend goes into it now.
-    if (auto it = Globals::zahtjevi.find(ime); it != Globals::zahtjevi.end())
+    if (auto it = stanje().drustvo.zahtjevi.find(ime); it != stanje().drustvo.zahtjevi.end())
         if (MPIzbor* izbor = engine().findComponent<MPIzbor>("multiplayerMeni")) izbor->NoviPrijatelj(ime, it->second);
-    Globals::zahtjevi.erase(ime);
+    stanje().drustvo.zahtjevi.erase(ime);
     Napravi(true);
 }
 
 void ListaZahtjeva::OdbijClick(const std::string& ime)
 {
     startRoutine(IzbrisiZahtjev(ime), "IzbrisiZahtjev");
-    Globals::zahtjevi.erase(ime);
+    stanje().drustvo.zahtjevi.erase(ime);
     Napravi(true);
 }
 
@@ -106,7 +106,7 @@ platform::Routine ListaZahtjeva::IzbrisiZahtjev(std::string ime)
 void ListaZahtjeva::btnIzadjiClick()
 {
     element().setActive(false);
-    if (!Globals::zahtjevi.empty() && !Globals::ulogovanKaoGost && pozivZaPrijateljstvo) pozivZaPrijateljstvo->setActive(true);
+    if (!stanje().drustvo.zahtjevi.empty() && !stanje().profil.ulogovanKaoGost && pozivZaPrijateljstvo) pozivZaPrijateljstvo->setActive(true);
 }
 
 void ListaZahtjeva::Brisi()

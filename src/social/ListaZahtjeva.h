@@ -1,4 +1,4 @@
-// The list of incoming friend requests (Globals.zahtjevi): each row accepts or declines one request; the
+// The list of incoming friend requests (stanje().drustvo.zahtjevi): each row accepts or declines one request; the
 // requester leaves the list at once, whatever the backend answers.
 #pragma once
 

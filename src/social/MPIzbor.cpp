@@ -5,7 +5,7 @@
 #include "social/Drustvo.h"
 #include "platform/LayoutBinder.h"
 #include "hub/AvatarSlika.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/ImenaEkrana.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
@@ -124,23 +124,23 @@ void MPIzbor::onDisable()
 void MPIzbor::Classic_ButtonClick()
 {
     UnistiBaner();
-    Globals::tipIgre = 1;
-    Globals::tipIgreMP = 1;
+    stanje().mec.tipIgre = 1;
+    stanje().mec.tipIgreMP = 1;
     engine().loadScreen(ImenaEkrana::Multiplayer);
 }
 
 void MPIzbor::Fun_ButtonClick()
 {
     UnistiBaner();
-    Globals::tipIgre = 2;
-    Globals::tipIgreMP = 1;
+    stanje().mec.tipIgre = 2;
+    stanje().mec.tipIgreMP = 1;
     engine().loadScreen(ImenaEkrana::Multiplayer);
 }
 
 void MPIzbor::ProtivCPU_Click()
 {
-    if (Globals::LevelCPU == 0) Globals::LevelCPU = 1;
-    if (Globals::tipIgre == 0) Globals::tipIgre = 2;
+    if (stanje().mec.LevelCPU == 0) stanje().mec.LevelCPU = 1;
+    if (stanje().mec.tipIgre == 0) stanje().mec.tipIgre = 2;
     osnovni->setActive(false);
     protivCPU->setActive(true);
     PostaviVarijantu();
@@ -157,17 +157,17 @@ void MPIzbor::ProtivCPUIzlaz_Click()
 void MPIzbor::PostaviVarijantu()
 {
     for (auto* par : {&tipIgreBtn, &tipIgrePrBtn})
-        for (int i = 0; i < 2; ++i) (*par)[i]->setOn(Globals::tipIgre == i + 1);
+        for (int i = 0; i < 2; ++i) (*par)[i]->setOn(stanje().mec.tipIgre == i + 1);
 }
 
 void MPIzbor::PostaviNivo()
 {
-    for (int i = 0; i < 5; ++i) levelCpuBtn[i]->setOn(Globals::LevelCPU == i + 1);
+    for (int i = 0; i < 5; ++i) levelCpuBtn[i]->setOn(stanje().mec.LevelCPU == i + 1);
 }
 
 void MPIzbor::LevelCPU_Click(int nivo)
 {
-    Globals::LevelCPU = nivo;
+    stanje().mec.LevelCPU = nivo;
     PostaviNivo();
 }
 
@@ -177,40 +177,40 @@ void MPIzbor::Prijatelji_Fun_Click() { IzaberiTip(2); }
 
 void MPIzbor::IzaberiTip(int tip)
 {
-    Globals::tipIgre = tip;
-    if (prijatelji->active()) Globals::tipIgrePrijatelj = tip;
+    stanje().mec.tipIgre = tip;
+    if (prijatelji->active()) stanje().drustvo.tipIgrePrijatelj = tip;
     PostaviVarijantu();
 }
 
 void MPIzbor::ProtivCPU_PocniIgru()
 {
     UnistiBaner();
-    MP_VersusCPU::Pripremi(Globals::LevelCPU, Globals::tipIgre);
+    MP_VersusCPU::Pripremi(stanje().mec.LevelCPU, stanje().mec.tipIgre);
     // The player's side generates the boards against the computer.
-    Globals::igracStrana = true;
+    stanje().mec.igracStrana = true;
     engine().loadScreen(ImenaEkrana::MPVersusCPU);
 }
 
 void MPIzbor::PPrijatelja_ButtonClick()
 {
-    Globals::tipIgre = Globals::tipIgrePrijatelj;
-    Globals::tipIgreMP = 2;
+    stanje().mec.tipIgre = stanje().drustvo.tipIgrePrijatelj;
+    stanje().mec.tipIgreMP = 2;
     osnovni->setActive(false);
     prijatelji->setActive(true);
     PostaviVarijantu();
     nemasPrijatelja->setActive(false);
     const int t = static_cast<int>(std::floor(engine().time().realTime()));
-    if (Globals::vrijemeIzmedjuPrijatelja == -1) {
-        Globals::vrijemeIzmedjuPrijatelja = t;
-        if (Globals::server) Globals::server->send(std::string(HubPoruke::PR));
-    } else if (t - Globals::vrijemeIzmedjuPrijatelja < razmakPR) {
+    if (stanje().drustvo.vrijemeIzmedjuPrijatelja == -1) {
+        stanje().drustvo.vrijemeIzmedjuPrijatelja = t;
+        if (stanje().veza.server) stanje().veza.server->send(std::string(HubPoruke::PR));
+    } else if (t - stanje().drustvo.vrijemeIzmedjuPrijatelja < razmakPR) {
         // The players online of the last "PR" still serve; the friends list is asked again, since a
         // request accepted on either side since then adds a friend. Until it answers, the kept one shows.
         PrijateljiLista();
         startRoutine(SkiniListuPrijatelja(false), "SkiniListuPrijatelja");
     } else {
-        Globals::vrijemeIzmedjuPrijatelja = t;
-        if (Globals::server) Globals::server->sendData(std::string(HubPoruke::PR), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
+        stanje().drustvo.vrijemeIzmedjuPrijatelja = t;
+        if (stanje().veza.server) stanje().veza.server->sendData(std::string(HubPoruke::PR), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
     }
 }
 
@@ -225,31 +225,31 @@ void MPIzbor::Poruka(const char* kljuc) { porukaDijalog->get<PorukaDijalog>()->P
 
 platform::Routine MPIzbor::SkiniListuPrijatelja(bool porukaGreske)
 {
-    auto zahtjev = baza.posalji(baza.Adrese().listaPrijatelja(Globals::igracID));
+    auto zahtjev = baza.posalji(baza.Adrese().listaPrijatelja(stanje().profil.igracID));
     co_await *zahtjev;
     const std::string odgovor = zahtjev->odgovor();
     if (odgovor == "Greska") {
         if (porukaGreske) Poruka("MP.Greska.Greska");
     } else {
-        Globals::prijateljiLista = odgovor == "NEMA" ? std::vector<std::string>{} : Prijatelji::CitajListu(odgovor);
+        stanje().drustvo.prijateljiLista = odgovor == "NEMA" ? std::vector<std::string>{} : Prijatelji::CitajListu(odgovor);
         PrijateljiLista();
     }
 }
 
 void MPIzbor::NoviPrijatelj(const std::string& ime, int slika)
 {
-    for (const std::string& unos : Globals::prijateljiLista)
+    for (const std::string& unos : stanje().drustvo.prijateljiLista)
         if (Prijatelji::Unos(unos).first == ime) return;
-    Globals::prijateljiLista.push_back(ime + "#" + std::to_string(slika));
+    stanje().drustvo.prijateljiLista.push_back(ime + "#" + std::to_string(slika));
     // Before the picker was first shown it has no rows to change.
     if (prijatelji && prijatelji->activeInHierarchy()) PrijateljiLista();
 }
 
 void MPIzbor::PrijateljiLista()
 {
-    nemasPrijatelja->setActive(Globals::prijateljiLista.empty());
+    nemasPrijatelja->setActive(stanje().drustvo.prijateljiLista.empty());
     BrisiRedove();
-    for (const FBPrijatelji& p : Prijatelji::Redoslijed(Globals::prijateljiLista, Globals::prijateljiOnline))
+    for (const FBPrijatelji& p : Prijatelji::Redoslijed(stanje().drustvo.prijateljiLista, stanje().drustvo.prijateljiOnline))
         KreirajPrijatelja(p);
     prviRed_ = 0;
     Stranica(0);
@@ -311,10 +311,10 @@ void MPIzbor::BrisiRedove()
 void MPIzbor::PrijateljIzabranClick(const std::string& id)
 {
     UnistiBaner();
-    Globals::pozivZaIgru["Posiljalac"] = id;
-    if (Globals::server)
-        Globals::server->sendData(HubPoruke::Spoji({HubPoruke::GmZ, Globals::igracID, id, Globals::igracIme,
-                                      std::to_string(Globals::tipIgre), std::to_string(Globals::igracSlikaNova)}),
+    stanje().drustvo.pozivZaIgru["Posiljalac"] = id;
+    if (stanje().veza.server)
+        stanje().veza.server->sendData(HubPoruke::Spoji({HubPoruke::GmZ, stanje().profil.igracID, id, stanje().profil.igracIme,
+                                           std::to_string(stanje().mec.tipIgre), std::to_string(stanje().profil.igracSlikaNova)}),
             NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
     engine().loadScreen(ImenaEkrana::Multiplayer);
 }
@@ -341,6 +341,6 @@ platform::Routine MPIzbor::BrisanjePrijatelja(std::string id)
     auto zahtjev = baza.BrisiPrijatelja(id);
     co_await *zahtjev;
     if (zahtjev->odgovor() == "Greska") Poruka("MP.Greska.Greska");
-    Globals::prijateljiLista = Prijatelji::BezPrijatelja(Globals::prijateljiLista, id);
+    stanje().drustvo.prijateljiLista = Prijatelji::BezPrijatelja(stanje().drustvo.prijateljiLista, id);
     PrijateljiLista();
 }

@@ -43,10 +43,10 @@ public:
     void Prijatelji_Classic_Click();
     void Prijatelji_Fun_Click();
     void Prijatelji_Izadji_Click();
-    // Started by the main menu when the hub's "PR" answer has been stored in Globals.prijateljiOnline, and
+    // Started by the main menu when the hub's "PR" answer has been stored in stanje().drustvo.prijateljiOnline, and
     // to refresh a kept list (porukaGreske false: a failure then leaves the kept list without a word).
     platform::Routine SkiniListuPrijatelja(bool porukaGreske = true);
-    // Shows the kept list (Globals.prijateljiLista): a row per friend, or the no-friends text when it is
+    // Shows the kept list (stanje().drustvo.prijateljiLista): a row per friend, or the no-friends text when it is
     // empty.
     void PrijateljiLista();
     // A request was accepted on the request list: the new friend joins the kept list, and the friend

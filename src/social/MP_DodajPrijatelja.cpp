@@ -3,7 +3,7 @@
 
 #include "social/Drustvo.h"
 #include "platform/LayoutBinder.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Utf8.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
@@ -68,24 +68,24 @@ void MP_DodajPrijatelja::KorisnikClick()
 void MP_DodajPrijatelja::ProvjeraBtnDodaj()
 {
     const std::string ime = korisnikTxt->plainText();
-    btnDodaj->setUsable(!ime.empty() && utf8::length(ime) >= 3 && ime != Globals::igracIme);
+    btnDodaj->setUsable(!ime.empty() && utf8::length(ime) >= 3 && ime != stanje().profil.igracIme);
 }
 
 void MP_DodajPrijatelja::DodajClick()
 {
-    if (Globals::txtTrazimPrijatelja != Globals::igracID) startRoutine(PosaljiZahtjev(), "PosaljiZahtjev");
+    if (stanje().drustvo.txtTrazimPrijatelja != stanje().profil.igracID) startRoutine(PosaljiZahtjev(), "PosaljiZahtjev");
 }
 
 platform::Routine MP_DodajPrijatelja::PosaljiZahtjev()
 {
-    const std::string cilj = Globals::txtTrazimPrijatelja;
+    const std::string cilj = stanje().drustvo.txtTrazimPrijatelja;
     auto zahtjev = baza.DodajPrijatelja(cilj);
     co_await *zahtjev;
     const std::string odgovor = zahtjev->odgovor();
     for (const auto& [rijec, kljuc] : kOdgovori) {
         if (odgovor != rijec) continue;
         if (porukaDijalog) porukaDijalog->get<PorukaDijalog>()->Prikazi(Drustvo::Prevod(kljuc));
-        if (odgovor == "OK" && Globals::server)
-            Globals::server->sendData(HubPoruke::Spoji({HubPoruke::DP, Globals::igracID, cilj}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
+        if (odgovor == "OK" && stanje().veza.server)
+            stanje().veza.server->sendData(HubPoruke::Spoji({HubPoruke::DP, stanje().profil.igracID, cilj}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
     }
 }

@@ -2,7 +2,7 @@
 #include "social/PrisustvoMeni.h"
 
 #include "social/Drustvo.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "hub/HubPoruke.h"
 #include "hub/PozivZaIgruZapis.h"
 #include "platform/Element.h"
@@ -22,8 +22,8 @@ void PrisustvoMeni::awake()
 void PrisustvoMeni::PrimiGmZ(const std::vector<std::string>& polja)
 {
     if (!PozivZaIgruZapis::Primi(polja)) return;
-    Globals::tipIgre = PozivZaIgruZapis::TipIgre();
-    Globals::tipIgreMP = 3;
+    stanje().mec.tipIgre = PozivZaIgruZapis::TipIgre();
+    stanje().mec.tipIgreMP = 3;
     if (platform::Element* poziv = engine().find("pozivZaIgru")) {
         // A second invitation while the pop-up is open shows the newer inviter.
         poziv->setActive(false);
@@ -34,6 +34,6 @@ void PrisustvoMeni::PrimiGmZ(const std::vector<std::string>& polja)
 void PrisustvoMeni::PrimiCnGmZ(const std::vector<std::string>& polja)
 {
     if (!PozivZaIgruZapis::Povuci(polja)) return;
-    Globals::pozivZaIgru["Posiljalac"].clear();
+    stanje().drustvo.pozivZaIgru["Posiljalac"].clear();
     if (platform::Element* poziv = engine().find("pozivZaIgru")) poziv->setActive(false);
 }

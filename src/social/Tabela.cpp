@@ -4,7 +4,7 @@
 #include "social/Drustvo.h"
 #include "platform/LayoutBinder.h"
 #include "social/TabelaOdgovor.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "hub/AvatarSlika.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -70,7 +70,7 @@ void Tabela::onDisable() { Drustvo::PrikaziBaner(); }
 
 std::string Tabela::Kljuc() const
 {
-    std::string jezik = Globals::jezik;
+    std::string jezik = stanje().tabla.jezik;
     for (char& c : jezik) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return jezik + std::to_string(kojaTabela) + std::to_string(kojiPeriod);
 }
@@ -125,12 +125,12 @@ platform::Routine Tabela::PrimiPoene()
     for (int i = 0; i < 4; ++i) oboji(*periodi_[i], kojiPeriod == i + 1);
     PopuniTabelu(1);
     const double t = engine().time().realTime();
-    auto vrijeme = Globals::vrijemeTabela.find(kljuc);
-    const double zadnje = vrijeme == Globals::vrijemeTabela.end() ? nikad : vrijeme->second;
+    auto vrijeme = stanje().drustvo.vrijemeTabela.find(kljuc);
+    const double zadnje = vrijeme == stanje().drustvo.vrijemeTabela.end() ? nikad : vrijeme->second;
     std::string tijelo;
-    if (zadnje == nikad || t - zadnje >= vazenje || !Globals::dataTabela.contains(kljuc)) {
+    if (zadnje == nikad || t - zadnje >= vazenje || !stanje().drustvo.dataTabela.contains(kljuc)) {
         porukaBaza->setActive(true);
-        auto zahtjev = baza.posalji(baza.Adrese().getPoeni(Globals::igracID, kojaTabela, kojiPeriod, Globals::jezik));
+        auto zahtjev = baza.posalji(baza.Adrese().getPoeni(stanje().profil.igracID, kojaTabela, kojiPeriod, stanje().tabla.jezik));
         co_await *zahtjev;
         tijelo = zahtjev->tijelo();
         // A failed download or a broken answer is not kept: the next opening asks again.
@@ -138,9 +138,9 @@ platform::Routine Tabela::PrimiPoene()
             Drustvo::Prevedi(porukaBazaTxt, "Tabela.Greska");
             co_return;
         }
-        Globals::vrijemeTabela[kljuc] = static_cast<float>(engine().time().realTime());
-        Globals::dataTabela[kljuc] = tijelo;
-    } else if (!Prikazi(Globals::dataTabela[kljuc])) {
+        stanje().drustvo.vrijemeTabela[kljuc] = static_cast<float>(engine().time().realTime());
+        stanje().drustvo.dataTabela[kljuc] = tijelo;
+    } else if (!Prikazi(stanje().drustvo.dataTabela[kljuc])) {
         porukaBaza->setActive(true);
         Drustvo::Prevedi(porukaBazaTxt, "Tabela.Greska");
         co_return;
@@ -177,7 +177,7 @@ void Tabela::PopuniTabelu(int p)
         const int s = p + r;
         Red& red = redovi_[r];
         const bool ima = s < slotova;
-        const bool moj = ima && !tabelaID[s].empty() && tabelaID[s] == Globals::igracID;
+        const bool moj = ima && !tabelaID[s].empty() && tabelaID[s] == stanje().profil.igracID;
         const platform::Color boja = moj ? zuta : platform::Color::white();
         for (platform::Label* l : {red.txtRBroj, red.txtIme, red.txtPoeni, red.txtPobjede}) l->setColor(boja);
         red.txtRBroj->setPlainText(ima ? tabelaRB[s] : "");

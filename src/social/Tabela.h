@@ -37,7 +37,7 @@ public:
     void ProvjeraLijevoDesno(int prviRang);
     void BrisiTabelu();
 
-    // "EN11": the language code of Globals.jezik, the table and the period.
+    // "EN11": the language code of stanje().tabla.jezik, the table and the period.
     std::string Kljuc() const;
 
     int kojaTabela = 1;

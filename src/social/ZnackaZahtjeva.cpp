@@ -1,7 +1,7 @@
 // The friend-request badge.
 #include "social/ZnackaZahtjeva.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/Element.h"
 #include "platform/Label.h"
 
@@ -24,7 +24,7 @@ void ZnackaZahtjeva::update() { Osvjezi(); }
 void ZnackaZahtjeva::Osvjezi()
 {
     if (!znacka_) return;
-    const std::size_t broj = Globals::ulogovanKaoGost ? 0 : Globals::zahtjevi.size();
+    const std::size_t broj = stanje().profil.ulogovanKaoGost ? 0 : stanje().drustvo.zahtjevi.size();
     if (broj == prikazano_) return;
     prikazano_ = broj;
     znacka_->setActive(broj > 0);

@@ -1,5 +1,5 @@
 // The badge on a button that leads to the friend requests: the number of requests waiting
-// (Globals.zahtjevi), hidden while none wait or the player is a guest.
+// (stanje().drustvo.zahtjevi), hidden while none wait or the player is a guest.
 #pragma once
 
 #include "platform/Component.h"

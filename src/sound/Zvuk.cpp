@@ -4,7 +4,7 @@
 #include <array>
 #include <cassert>
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/KljuceviPrefs.h"
 #include "platform/Element.h"
 #include "platform/Preferences.h"
@@ -99,7 +99,7 @@ void Zvuk::Pripremi()
 
 void Zvuk::Play(efekat a)
 {
-    if (Globals::zvukEfekti != 1) return;
+    if (stanje().uredjaj.zvukEfekti != 1) return;
     const Efekt* e = nadji(a);
     if (!e) return;
     Pripremi();
@@ -152,7 +152,7 @@ void Zvuk::MuzikaPlay()
 {
     Pripremi();
     auto& audio = platform::Audio::shared();
-    if (Globals::zvukMuzika == 1) {
+    if (stanje().uredjaj.zvukMuzika == 1) {
         if (!muzikaPocela) {
             audio.playMusic();
             muzikaPocela = true;
@@ -167,10 +167,10 @@ void Zvuk::UcitajPrekidace(const platform::Preferences& prefs)
 {
     // The effects switch is only trusted when the music switch was stored with it.
     if (prefs.hasKey(KljuceviPrefs::zvukMuzika)) {
-        Globals::zvukMuzika = prefs.getInt(KljuceviPrefs::zvukMuzika, 1);
-        Globals::zvukEfekti = prefs.getInt(KljuceviPrefs::zvukEfekti, 1);
+        stanje().uredjaj.zvukMuzika = prefs.getInt(KljuceviPrefs::zvukMuzika, 1);
+        stanje().uredjaj.zvukEfekti = prefs.getInt(KljuceviPrefs::zvukEfekti, 1);
     } else {
-        Globals::zvukMuzika = 1;
-        Globals::zvukEfekti = 1;
+        stanje().uredjaj.zvukMuzika = 1;
+        stanje().uredjaj.zvukEfekti = 1;
     }
 }

@@ -18,16 +18,16 @@ public:
     using Izvor = platform::Audio::SourceId;
     using PoolId = platform::Audio::PoolSoundId;
 
-    // Plays effect a when Globals::zvukEfekti is 1. sve and values outside the enumeration do nothing.
+    // Plays effect a when stanje().uredjaj.zvukEfekti is 1. sve and values outside the enumeration do nothing.
     static void Play(efekat a);
     // Stops effect a: sve stops the word-found, all-found, round-lost, bomb, hint, ice and earthquake
     // sources; odbrojavanjePoena stops the point count at once; zemljotres stops the earthquake. Any other
     // value does nothing.
     static void Stop(efekat a);
-    // Starts the music when Globals::zvukMuzika is 1 (a running music is not restarted), else stops it.
+    // Starts the music when stanje().uredjaj.zvukMuzika is 1 (a running music is not restarted), else stops it.
     static void MuzikaPlay();
 
-    // Sets Globals::zvukMuzika and Globals::zvukEfekti from the stored preferences, both on when the
+    // Sets stanje().uredjaj.zvukMuzika and stanje().uredjaj.zvukEfekti from the stored preferences, both on when the
     // switches were never stored. Reads only; storing them is the preferences screen's job.
     static void UcitajPrekidace(const platform::Preferences& prefs);
 

@@ -2,7 +2,7 @@
 #include "versus_cpu/CpuLogika.h"
 
 #include "base/Verify.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/Time.h"
 
 #include <utility>
@@ -27,7 +27,7 @@ constexpr std::array<Jacina, 5> kJacine{{
     {3, 6, true, 0, 3, 10},
 }};
 
-constexpr int kZabavna = 2;  // Globals::tipIgre of a "Fun" match
+constexpr int kZabavna = 2;  // stanje().mec.tipIgre of a "Fun" match
 constexpr float kSansaNapada = 0.2f;
 constexpr float kSansaBombe = 0.5f;
 constexpr int kTikovaLeda = 20;
@@ -71,7 +71,7 @@ bool CpuLogika::Postavi(int sada)
     smetnjaBrojac = 0;
     pocetnoVrijeme = sada;
 
-    const int level = Globals::LevelCPU;
+    const int level = stanje().mec.LevelCPU;
     if (level < 1 || level > static_cast<int>(kJacine.size()))
         return false;
     const Jacina& j = kJacine[level - 1];
@@ -135,7 +135,7 @@ void CpuLogika::Tik(int sada)
 
 void CpuLogika::Napad()
 {
-    if (!mozeIspaljivatiSmetnje || Globals::tipIgre != kZabavna)
+    if (!mozeIspaljivatiSmetnje || stanje().mec.tipIgre != kZabavna)
         return;
     const bool dozvoljeno = partija_.PogodjenoJa() > nakonKolikoPogodjenih || nakonKolikoVremena < 60 - static_cast<int>(partija_.Vrijeme());
     if (!dozvoljeno || !(random_.real() < kSansaNapada))

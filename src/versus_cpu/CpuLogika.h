@@ -1,6 +1,6 @@
 // The computer opponent of the versus-computer match. It does not search the board: a routine, started
 // at every round, finds the round's three words one after another after random waits set by its
-// strength (Globals::LevelCPU 1 weakest ... 5 strongest), may fire one attack per round at the player
+// strength (stanje().mec.LevelCPU 1 weakest ... 5 strongest), may fire one attack per round at the player
 // at strengths 4 and 5 in "Fun" matches, and reacts to the ice, earthquake and bomb the player fires.
 #pragma once
 

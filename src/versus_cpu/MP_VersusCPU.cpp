@@ -4,7 +4,7 @@
 #include "online/Multiplayer.h"
 
 #include "base/Verify.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/ImenaEkrana.h"
 #include "core/Utf8.h"
 #include "core/ZasticeneVrijednosti.h"
@@ -22,8 +22,8 @@ constexpr const char* kRutina = "CpuLogika";
 
 const std::string& Rijec(int n)
 {
-    return n == 1 ? Globals::rijec1 : n == 2 ? Globals::rijec2
-                                             : Globals::rijec3;
+    return n == 1 ? stanje().tabla.rijec1 : n == 2 ? stanje().tabla.rijec2
+                                                   : stanje().tabla.rijec3;
 }
 
 }  // namespace
@@ -32,11 +32,11 @@ MP_VersusCPU::MP_VersusCPU(RandomSource& random) : cpu(*this, random) {}
 
 void MP_VersusCPU::Pripremi(int levelCPU, int tipIgre)
 {
-    Globals::LevelCPU = levelCPU;
-    Globals::tipIgre = tipIgre;
-    Globals::igracSuparnikIme = kIme;
-    Globals::igracSuparnikLevel = std::to_string(levelCPU);
-    Globals::igracSuparnikSlika = kSlika;
+    stanje().mec.LevelCPU = levelCPU;
+    stanje().mec.tipIgre = tipIgre;
+    stanje().mec.igracSuparnikIme = kIme;
+    stanje().mec.igracSuparnikLevel = std::to_string(levelCPU);
+    stanje().mec.igracSuparnikSlika = kSlika;
 }
 
 void MP_VersusCPU::Registruj(platform::Engine& engine)
@@ -44,8 +44,8 @@ void MP_VersusCPU::Registruj(platform::Engine& engine)
     OnlineEkrani::RegistrujKomponente(engine);
     // Offered on the matchmaking screen after a long wait.
     Multiplayer::igrajProtivRacunara = [](platform::Engine& e) {
-        Pripremi(Globals::LevelCPU > 0 ? Globals::LevelCPU : 1, Globals::tipIgre);
-        Globals::igracStrana = true;
+        Pripremi(stanje().mec.LevelCPU > 0 ? stanje().mec.LevelCPU : 1, stanje().mec.tipIgre);
+        stanje().mec.igracStrana = true;
         e.loadScreen(ImenaEkrana::MPVersusCPU);
     };
     engine.screens().add(ImenaEkrana::MPVersusCPU, {.layout = Mec::kLayout, .build = {}, .controller = [] {
@@ -56,7 +56,7 @@ void MP_VersusCPU::Registruj(platform::Engine& engine)
 void MP_VersusCPU::Pocni(Mec& mec)
 {
     mec_ = &mec;
-    cpu.DodijeliSmetnje(Globals::LevelCPU);
+    cpu.DodijeliSmetnje(stanje().mec.LevelCPU);
 }
 
 void MP_VersusCPU::NovaRunda()
@@ -108,12 +108,12 @@ void MP_VersusCPU::Nastavak(int sekundi)
         cpu.NakonPauze(sekundi);
     mec_->vrijemeAktivno = !mec_->vrijemeVecZaustavljeno;
     // The same words laid out afresh, so a pause cannot be used to study the board; found words stay found.
-    PracenjePrsta::PrikaziTablu(mec_->util.IzmjesajSlova(Globals::rijec1, Globals::rijec2, Globals::rijec3));
+    PracenjePrsta::PrikaziTablu(mec_->util.IzmjesajSlova(stanje().tabla.rijec1, stanje().tabla.rijec2, stanje().tabla.rijec3));
 }
 
 Protivnik::Nagrada MP_VersusCPU::NagradaPobjede() const
 {
-    return ZavrsiliSteNivoCPU::Nagrada(Globals::LevelCPU, ZasticeneVrijednosti{}.DecryptInt(Globals::poeni));
+    return ZavrsiliSteNivoCPU::Nagrada(stanje().mec.LevelCPU, ZasticeneVrijednosti{}.DecryptInt(stanje().profil.poeni));
 }
 
 int MP_VersusCPU::PogodjenoJa() const

@@ -4,14 +4,14 @@
 #include "webapi/BazaOdgovori.h"
 #include "webapi/Outbox.h"
 #include "webapi/Sesija.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/DeviceId.h"
 #include "base/ParseNumber.h"
 
 Baza::Baza(platform::HttpClient& klijent, Outbox* outbox) : klijent_(klijent),
                                                             outbox_(outbox) {}
 
-bool Baza::RegistrovanIgrac() { return Globals::ulogovan && !Globals::ulogovanKaoGost; }
+bool Baza::RegistrovanIgrac() { return stanje().profil.ulogovan && !stanje().profil.ulogovanKaoGost; }
 
 std::unique_ptr<BazaZahtjev> Baza::posalji(const std::string& url)
 {
@@ -21,9 +21,9 @@ std::unique_ptr<BazaZahtjev> Baza::posalji(const std::string& url)
 std::unique_ptr<BazaZahtjev> Baza::Upisi(std::string resurs, std::string zahtjev, Zamjena zamjena)
 {
     // A guest has no account to write to; the avatar of a new account goes out before its login is complete.
-    if (Globals::ulogovanKaoGost || Globals::igracID.empty()) return BazaZahtjev::Neposlan("no account");
+    if (stanje().profil.ulogovanKaoGost || stanje().profil.igracID.empty()) return BazaZahtjev::Neposlan("no account");
     Outbox& outbox = outbox_ ? *outbox_ : Outbox::Zajednicki();
-    return outbox.enqueue(OutboxUpis{Globals::igracID, std::move(resurs), std::move(zahtjev), zamjena});
+    return outbox.enqueue(OutboxUpis{stanje().profil.igracID, std::move(resurs), std::move(zahtjev), zamjena});
 }
 
 std::string Baza::PrijateljResurs(const std::string& other) { return "prijatelj|" + other; }
@@ -32,9 +32,9 @@ platform::Routine Baza::PosaljiPoene(TabelaPoena tabela, int pobjeda)
 {
     if (!RegistrovanIgrac()) co_return;
     // An online match's score counts only with the hub's ticket for that match, which the entry keeps.
-    const std::string_view karta = tabela == TabelaPoena::Mec ? std::string_view(Globals::kartaMeca) : std::string_view();
-    std::string zahtjev = BazaUrl::ZaOutbox(sifra).addPoeni(Globals::igracID, tabela, sifra.DecryptInt(Globals::poeni),
-        pobjeda, Globals::jezik, karta);
+    const std::string_view karta = tabela == TabelaPoena::Mec ? std::string_view(stanje().mec.kartaMeca) : std::string_view();
+    std::string zahtjev = BazaUrl::ZaOutbox(sifra).addPoeni(stanje().profil.igracID, tabela, sifra.DecryptInt(stanje().profil.poeni),
+        pobjeda, stanje().tabla.jezik, karta);
     const auto upis = Upisi("addPoeni", std::move(zahtjev), Zamjena::Ne);
     co_await *upis;
 }
@@ -42,39 +42,38 @@ platform::Routine Baza::PosaljiPoene(TabelaPoena tabela, int pobjeda)
 platform::Routine Baza::PosaljiData()
 {
     if (!RegistrovanIgrac()) co_return;
-    const Brojaci brojaci{sifra.DecryptInt(Globals::coins), sifra.DecryptInt(Globals::stanjeBomba),
-        sifra.DecryptInt(Globals::stanjeLed), sifra.DecryptInt(Globals::stanjeZemljotres),
-        sifra.DecryptInt(Globals::stanjePomoc), Globals::igracLevel,
-        Globals::igracXP};
-    const auto upis = Upisi("addDataNovi", BazaUrl::ZaOutbox(sifra).addDataNovi(Globals::igracID, brojaci), Zamjena::Da);
+    Brojaci brojaci{.coins = sifra.DecryptInt(stanje().profil.coins), .level = stanje().profil.igracLevel, .xp = stanje().profil.igracXP};
+    for (std::size_t i = 0; i < pojacanja.size(); ++i)
+        brojaci.zalihe[i] = sifra.DecryptInt(stanje().profil.*pojacanja[i].stanje);
+    const auto upis = Upisi("addDataNovi", BazaUrl::ZaOutbox(sifra).addDataNovi(stanje().profil.igracID, brojaci), Zamjena::Da);
     co_await *upis;
 }
 
 std::unique_ptr<BazaZahtjev> Baza::UbaciSliku(int avatar)
 {
-    return Upisi("ubaciSliku", BazaUrl::ZaOutbox(sifra).ubaciSliku(Globals::igracID, avatar), Zamjena::Da);
+    return Upisi("ubaciSliku", BazaUrl::ZaOutbox(sifra).ubaciSliku(stanje().profil.igracID, avatar), Zamjena::Da);
 }
 
 std::unique_ptr<BazaZahtjev> Baza::DodajPrijatelja(const std::string& cilj)
 {
-    return Upisi(PrijateljResurs(cilj), BazaUrl::ZaOutbox(sifra).dodajPrijatelja(Globals::igracID, cilj), Zamjena::Ne);
+    return Upisi(PrijateljResurs(cilj), BazaUrl::ZaOutbox(sifra).dodajPrijatelja(stanje().profil.igracID, cilj), Zamjena::Ne);
 }
 
 std::unique_ptr<BazaZahtjev> Baza::UbaciUPrijatelje(const std::string& posiljalac)
 {
-    return Upisi(PrijateljResurs(posiljalac), BazaUrl::ZaOutbox(sifra).ubaciUPrijatelje(Globals::igracID, posiljalac),
+    return Upisi(PrijateljResurs(posiljalac), BazaUrl::ZaOutbox(sifra).ubaciUPrijatelje(stanje().profil.igracID, posiljalac),
         Zamjena::Ne);
 }
 
 std::unique_ptr<BazaZahtjev> Baza::IzbrisiZahtjev(const std::string& posiljalac)
 {
-    return Upisi(PrijateljResurs(posiljalac), BazaUrl::ZaOutbox(sifra).izbrisiZahtjev(Globals::igracID, posiljalac),
+    return Upisi(PrijateljResurs(posiljalac), BazaUrl::ZaOutbox(sifra).izbrisiZahtjev(stanje().profil.igracID, posiljalac),
         Zamjena::Ne);
 }
 
 std::unique_ptr<BazaZahtjev> Baza::BrisiPrijatelja(const std::string& prijatelj)
 {
-    return Upisi(PrijateljResurs(prijatelj), BazaUrl::ZaOutbox(sifra).brisiPrijatelja(Globals::igracID, prijatelj),
+    return Upisi(PrijateljResurs(prijatelj), BazaUrl::ZaOutbox(sifra).brisiPrijatelja(stanje().profil.igracID, prijatelj),
         Zamjena::Ne);
 }
 
@@ -82,17 +81,17 @@ platform::Routine Baza::PrijaviRijec(std::string rijec, RazlogPrijave razlog)
 {
     if (!RegistrovanIgrac()) co_return;
     // The reports go out in their order; a report resent counts once (the backend keeps a word once per account).
-    const auto upis = Upisi("prijaviRijec", BazaUrl::ZaOutbox(sifra).prijaviRijec(Globals::igracID, rijec, Globals::jezik, razlog),
+    const auto upis = Upisi("prijaviRijec", BazaUrl::ZaOutbox(sifra).prijaviRijec(stanje().profil.igracID, rijec, stanje().tabla.jezik, razlog),
         Zamjena::Ne);
     co_await *upis;
 }
 
 platform::Routine Baza::PrijaviVaranje(std::string razlog)
 {
-    if (!RegistrovanIgrac() || Globals::kartaMeca.empty()) co_return;
+    if (!RegistrovanIgrac() || stanje().mec.kartaMeca.empty()) co_return;
     // The entry keeps the match's ticket; the backend keeps one report of a match, so a resend counts once.
     const auto upis = Upisi("prijaviVaranje",
-        BazaUrl::ZaOutbox(sifra).prijaviVaranje(Globals::igracID, Globals::kartaMeca, razlog), Zamjena::Ne);
+        BazaUrl::ZaOutbox(sifra).prijaviVaranje(stanje().profil.igracID, stanje().mec.kartaMeca, razlog), Zamjena::Ne);
     co_await *upis;
 }
 
@@ -106,10 +105,10 @@ platform::Routine Baza::OtvoriSesiju(std::string ime, std::string sifra, bool sn
 
 platform::Routine Baza::SkiniZahtjeve(bool mainMenu)
 {
-    const auto zahtjev = posalji(Adrese().skiniZahtjev(Globals::igracID));
+    const auto zahtjev = posalji(Adrese().skiniZahtjev(stanje().profil.igracID));
     co_await *zahtjev;
     PrimiZahtjeve(zahtjev->odgovor());
-    if (mainMenu && !Globals::zahtjevi.empty() && !Globals::ulogovanKaoGost && pozivZaPrijateljstvo) {
+    if (mainMenu && !stanje().drustvo.zahtjevi.empty() && !stanje().profil.ulogovanKaoGost && pozivZaPrijateljstvo) {
         pozivZaPrijateljstvo();
     }
 }
@@ -117,7 +116,7 @@ platform::Routine Baza::SkiniZahtjeve(bool mainMenu)
 void Baza::PrimiZahtjeve(std::string_view odgovor)
 {
     if (odgovor == BazaOdgovori::Greska) return;
-    Globals::zahtjevi.clear();
+    stanje().drustvo.zahtjevi.clear();
     if (odgovor == BazaOdgovori::NEMA) return;
     // Every piece before the last "|" is one entry; the text after it (normally empty) is not.
     std::size_t pocetak = 0;
@@ -127,6 +126,6 @@ void Baza::PrimiZahtjeve(std::string_view odgovor)
         const std::size_t taraba = unos.find('#');
         if (taraba == std::string_view::npos) continue;
         const std::string_view broj = unos.substr(taraba + 1);
-        Globals::zahtjevi[std::string(unos.substr(0, taraba))] = base::parseNumber<int>(broj).value_or(0);
+        stanje().drustvo.zahtjevi[std::string(unos.substr(0, taraba))] = base::parseNumber<int>(broj).value_or(0);
     }
 }

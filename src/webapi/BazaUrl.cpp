@@ -2,7 +2,7 @@
 #include "webapi/BazaUrl.h"
 
 #include "webapi/Sesija.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Util.h"
 #include "core/ZasticeneVrijednosti.h"
 #include "platform/HmacSha256.h"
@@ -12,14 +12,14 @@ BazaUrl::BazaUrl(std::string adresa, std::string kljuc, std::optional<SesijaZaht
       kljuc_(std::move(kljuc)),
       sesija_(std::move(sesija)) {}
 
-BazaUrl BazaUrl::IzGlobals(const ZasticeneVrijednosti& sifra)
+BazaUrl BazaUrl::IzStanja(const ZasticeneVrijednosti& sifra)
 {
-    return BazaUrl(sifra.DecryptString(Globals::bazaAdresaNOVA), sifra.DecryptString(Globals::bazaKljuc), Sesija::ZaZahtjeve());
+    return BazaUrl(sifra.DecryptString(stanje().veza.bazaAdresaNOVA), sifra.DecryptString(stanje().veza.bazaKljuc), Sesija::ZaZahtjeve());
 }
 
 BazaUrl BazaUrl::ZaOutbox(const ZasticeneVrijednosti& sifra)
 {
-    return BazaUrl("", sifra.DecryptString(Globals::bazaKljuc));
+    return BazaUrl("", sifra.DecryptString(stanje().veza.bazaKljuc));
 }
 
 std::string BazaUrl::Kodiraj(std::string_view vrijednost)
@@ -121,7 +121,10 @@ std::string BazaUrl::addDataNovi(std::string_view id, const Brojaci& b) const
 {
     const std::string level = std::to_string(b.level);
     const std::string coins = std::to_string(b.coins);
-    return Privatno(Pocetak("addDataNovi.php", "ID", id) + "&c=" + coins + "&b=" + std::to_string(b.bombe) + "&l=" + std::to_string(b.led) + "&z=" + std::to_string(b.zemljotres) + "&p=" + std::to_string(b.pomoc) + "&xl=" + level + "&xp=" + std::to_string(b.xp) + "&h=" + Potpis(std::string(id) + level + coins));
+    std::string upit = Pocetak("addDataNovi.php", "ID", id) + "&c=" + coins;
+    for (std::size_t i = 0; i < pojacanja.size(); ++i)
+        upit += std::string("&") + pojacanja[i].parametar + "=" + std::to_string(b.zalihe[i]);
+    return Privatno(upit + "&xl=" + level + "&xp=" + std::to_string(b.xp) + "&h=" + Potpis(std::string(id) + level + coins));
 }
 
 std::string BazaUrl::addPoeni(std::string_view id, TabelaPoena tabela, int poeni, int pobjeda, std::string_view jezik,

@@ -3,6 +3,7 @@
 // builds its URL here and nowhere else. A player's private requests end with the session's tail.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,16 +12,15 @@
 #include "webapi/RazlogPrijave.h"
 #include "webapi/SesijaZahtjeva.h"
 #include "webapi/TabelaPoena.h"
+#include "core/Pojacanja.h"
 
 class ZasticeneVrijednosti;
 
 // The player's counters as one save sends them (plain values, decrypted by the caller).
 struct Brojaci {
     int coins = 0;
-    int bombe = 0;
-    int led = 0;
-    int zemljotres = 0;
-    int pomoc = 0;
+    // The power-up stocks in the order of `pojacanja`: bombe, led, zemljotres, pomoc.
+    std::array<int, pojacanja.size()> zalihe{};
     int level = 0;
     int xp = 0;
 };
@@ -30,10 +30,10 @@ public:
     // adresa: the backend's base address, ending with "/"; kljuc: the signing key. Both plain. Without a
     // session the private requests go without their tail (the backend refuses them).
     BazaUrl(std::string adresa, std::string kljuc, std::optional<SesijaZahtjeva> sesija = std::nullopt);
-    // Decrypts Globals.bazaAdresaNOVA and Globals.bazaKljuc with sifra and takes the player's session
+    // Decrypts stanje().veza.bazaAdresaNOVA and stanje().veza.bazaKljuc with sifra and takes the player's session
     // (Sesija::ZaZahtjeve); called for each request, so the plain values live no longer than the
     // request's URL is being built.
-    static BazaUrl IzGlobals(const ZasticeneVrijednosti& sifra);
+    static BazaUrl IzStanja(const ZasticeneVrijednosti& sifra);
     // The builders of the writes the outbox keeps: under the decrypted key, without the base address
     // and without the session's tail, which the outbox adds as it sends ("addPoeni.php?ID=...").
     static BazaUrl ZaOutbox(const ZasticeneVrijednosti& sifra);
@@ -86,7 +86,7 @@ public:
 
     // UTF-8 percent-encoding of a query value: every byte but letters, digits, "-", ".", "_", "~".
     static std::string Kodiraj(std::string_view vrijednost);
-    // The language code as the backend takes it: Globals.jezik in lower case ("NJ" -> "nj").
+    // The language code as the backend takes it: stanje().tabla.jezik in lower case ("NJ" -> "nj").
     static std::string Jezik(std::string_view jezik);
     // adresa + zahtjev (a script and its own keys, "addPoeni.php?ID=...") + the session's tail with token
     // and sequence number broj.

@@ -2,7 +2,7 @@
 #include "webapi/KartaHuba.h"
 
 #include "webapi/Sesija.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
 #include "base/ParseNumber.h"
@@ -39,20 +39,20 @@ std::optional<std::int64_t> KartaHuba::Istek(std::string_view karta)
 bool KartaHuba::TrebaNova()
 {
     if (!Sesija::Aktivna()) return false;
-    const std::optional<std::int64_t> istek = Istek(Globals::hubKarta);
+    const std::optional<std::int64_t> istek = Istek(stanje().veza.hubKarta);
     return !istek || *istek - Sada() < rezervaSekundi;
 }
 
 platform::Routine KartaHuba::Preuzmi(Baza& baza)
 {
     if (!Sesija::Aktivna()) co_return;
-    const std::string id = Globals::igracID;
+    const std::string id = stanje().profil.igracID;
     const auto zahtjev = baza.posalji(baza.Adrese().getKartu(id));
     co_await *zahtjev;
     const std::string odgovor = zahtjev->odgovor();
     // Only a ticket for the player still logged in: a logout (or another login) meanwhile drops the answer.
-    if (Istek(odgovor) && odgovor.starts_with(id + "|") && Sesija::Aktivna() && Globals::igracID == id)
-        Globals::hubKarta = odgovor;
+    if (Istek(odgovor) && odgovor.starts_with(id + "|") && Sesija::Aktivna() && stanje().profil.igracID == id)
+        stanje().veza.hubKarta = odgovor;
 }
 
 void KartaHuba::start() { startRoutine(Pazi(), "Pazi"); }

@@ -1,4 +1,4 @@
-// The registered player's hub ticket: asked from getKartu after the login, kept in Globals::hubKarta (the
+// The registered player's hub ticket: asked from getKartu after the login, kept in stanje().veza.hubKarta (the
 // hub client presents it before every registered subscription) and asked again in the background before
 // it runs out and at resume. Lives on a surviving element, so screen changes do not stop it.
 #pragma once
@@ -30,8 +30,8 @@ public:
     // Makes sure one instance exists on a surviving element of its own (start-up code).
     static KartaHuba& Osiguraj(platform::Engine& engine);
 
-    // Asks getKartu for a ticket for Globals::igracID under the session; an answer that is a ticket for
-    // that id replaces Globals::hubKarta, anything else leaves it as it was. Runs on the caller's component.
+    // Asks getKartu for a ticket for stanje().profil.igracID under the session; an answer that is a ticket for
+    // that id replaces stanje().veza.hubKarta, anything else leaves it as it was. Runs on the caller's component.
     static platform::Routine Preuzmi(Baza& baza);
     // The expiry (the middle field) of a ticket "id|expiry|mac", or nothing when it is not one.
     static std::optional<std::int64_t> Istek(std::string_view karta);

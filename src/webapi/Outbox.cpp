@@ -4,7 +4,7 @@
 #include "webapi/BazaOdgovori.h"
 #include "webapi/BazaUrl.h"
 #include "webapi/Sesija.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/ZasticeneVrijednosti.h"
 #include "platform/DataFolder.h"
 #include "platform/HmacSha256.h"
@@ -86,9 +86,9 @@ Outbox::Veze Outbox::VezeIgre(platform::HttpClient& klijent)
         .sesija = []() -> std::optional<Sesija> {
             std::optional<SesijaZahtjeva> sesija = ::Sesija::ZaZahtjeve();
             if (!sesija) return std::nullopt;
-            return Sesija{Globals::igracID, std::move(sesija->token), std::move(sesija->sljedeciBroj)};
+            return Sesija{stanje().profil.igracID, std::move(sesija->token), std::move(sesija->sljedeciBroj)};
         },
-        .adresa = [] { return ZasticeneVrijednosti{}.DecryptString(Globals::bazaAdresaNOVA); },
+        .adresa = [] { return ZasticeneVrijednosti{}.DecryptString(stanje().veza.bazaAdresaNOVA); },
         .slucajno =
             [] {
                 // Not the game's shared generator: a seeded demo player must draw the same whatever the network does.

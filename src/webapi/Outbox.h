@@ -75,7 +75,7 @@ public:
     // HTTP client. Made on first use, and anew when the data folder is another.
     static Outbox& Zajednicki();
     // GETs on klijent (which must outlive the outbox), the player's session (Sesija::ZaZahtjeve, for
-    // Globals.igracID), the backend address of the build configuration, a generator of its own.
+    // stanje().profil.igracID), the backend address of the build configuration, a generator of its own.
     static Veze VezeIgre(platform::HttpClient& klijent);
 
     // Keeps upis (saved before this returns) and sends it when it is its resource's turn and its account's

@@ -1,7 +1,7 @@
 // The registered player's session with the backend.
 #include "webapi/Sesija.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/KljuceviPrefs.h"
 #include "platform/Preferences.h"
 #include "platform/ValueEncryptor.h"
@@ -39,31 +39,31 @@ std::optional<std::string> Sesija::Token(std::string_view odgovor)
     return std::string(odgovor);
 }
 
-bool Sesija::Aktivna() { return !Globals::sesijaToken.empty(); }
+bool Sesija::Aktivna() { return !stanje().veza.sesijaToken.empty(); }
 
 void Sesija::Pocni(std::string_view token, bool snimi)
 {
-    Globals::sesijaToken = platform::ValueEncryptor::build().EncryptString(token);
-    Globals::sesijaBroj = 0;
+    stanje().veza.sesijaToken = platform::ValueEncryptor::build().EncryptString(token);
+    stanje().veza.sesijaBroj = 0;
     if (!snimi) return ObrisiSnimljenu();
     platform::Preferences& prefs = Prefs();
-    prefs.setString(KljuceviPrefs::IgracSesija, Globals::sesijaToken);
+    prefs.setString(KljuceviPrefs::IgracSesija, stanje().veza.sesijaToken);
     prefs.setString(KljuceviPrefs::IgracSesijaBroj, "0");
     prefs.save();
 }
 
 void Sesija::Zavrsi()
 {
-    Globals::sesijaToken.clear();
-    Globals::sesijaBroj = 0;
-    Globals::hubKarta.clear();
+    stanje().veza.sesijaToken.clear();
+    stanje().veza.sesijaBroj = 0;
+    stanje().veza.hubKarta.clear();
     ObrisiSnimljenu();
 }
 
 void Sesija::Ucitaj()
 {
-    Globals::sesijaToken.clear();
-    Globals::sesijaBroj = 0;
+    stanje().veza.sesijaToken.clear();
+    stanje().veza.sesijaBroj = 0;
     const platform::Preferences& prefs = Prefs();
     const std::string sifrovano = prefs.getString(KljuceviPrefs::IgracSesija, "");
     const std::optional<std::string> token = platform::ValueEncryptor::build().tryDecryptString(sifrovano);
@@ -72,21 +72,21 @@ void Sesija::Ucitaj()
     const std::optional<std::int64_t> n = base::parseNumber<std::int64_t>(broj);
     // Without its number the session would repeat numbers the server has seen: the next login makes a new one.
     if (!n || *n < 0) return;
-    Globals::sesijaToken = sifrovano;
-    Globals::sesijaBroj = *n;
+    stanje().veza.sesijaToken = sifrovano;
+    stanje().veza.sesijaBroj = *n;
 }
 
 std::optional<SesijaZahtjeva> Sesija::ZaZahtjeve()
 {
     if (!Aktivna()) return std::nullopt;
-    const std::optional<std::string> token = platform::ValueEncryptor::build().tryDecryptString(Globals::sesijaToken);
+    const std::optional<std::string> token = platform::ValueEncryptor::build().tryDecryptString(stanje().veza.sesijaToken);
     if (!token) return std::nullopt;
     return SesijaZahtjeva{*token, [] { return SljedeciBroj(); }};
 }
 
 std::int64_t Sesija::SljedeciBroj()
 {
-    const std::int64_t n = ++Globals::sesijaBroj;
+    const std::int64_t n = ++stanje().veza.sesijaBroj;
     platform::Preferences& prefs = Prefs();
     if (prefs.hasKey(KljuceviPrefs::IgracSesija)) {
         prefs.setString(KljuceviPrefs::IgracSesijaBroj, std::to_string(n));

@@ -12,7 +12,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/ZasticeneVrijednosti.h"
 #include "hub/NoobHub.h"
 #include "hub/NoobHubSlanje.h"
@@ -28,7 +28,7 @@ namespace {
 
 bool queued(const std::string& payload)
 {
-    return std::any_of(NoobHubSlanje::poruke.begin(), NoobHubSlanje::poruke.end(),
+    return std::any_of(stanje().veza.poruke.begin(), stanje().veza.poruke.end(),
         [&](const SaljiClass& r) { return r.poruka == payload; });
 }
 
@@ -36,7 +36,7 @@ TEST(GameServices, StartValuesSendingComponentAndLanguageNotice)
 {
     const base::Status installed = testsupport::installShippedConfiguration();
     ASSERT_TRUE(installed) << installed.error();
-    Globals::stanjeBomba.clear();
+    stanje().profil.stanjeBomba.clear();
     const std::filesystem::path data = std::filesystem::temp_directory_path() / ("tessarion-services-" + std::to_string(::getpid()));
     std::filesystem::create_directories(data);
     platform::DataFolder::use(data);
@@ -44,29 +44,29 @@ TEST(GameServices, StartValuesSendingComponentAndLanguageNotice)
     platform::TestDriver d;
 
     app::connectGameServices(d.engine());
-    EXPECT_GE(ZasticeneVrijednosti{}.DecryptInt(Globals::stanjeBomba), 1) << "start stock of bombs";
-    EXPECT_FALSE(Globals::bazaKljuc.empty());
-    EXPECT_EQ(Globals::jezik, "NJ") << "the stored language";
+    EXPECT_GE(ZasticeneVrijednosti{}.DecryptInt(stanje().profil.stanjeBomba), 1) << "start stock of bombs";
+    EXPECT_FALSE(stanje().veza.bazaKljuc.empty());
+    EXPECT_EQ(stanje().tabla.jezik, "NJ") << "the stored language";
     const int odigrano = platform::Preferences::shared().getInt("ocjena_brojIgara", 0);
     IgraVezeZadano{}.DodajOdigranuPartiju();
     EXPECT_EQ(platform::Preferences::shared().getInt("ocjena_brojIgara", 0), odigrano + 1) << "a finished game counts for the rating prompt";
     NoobHubSlanje& sending = NoobHubSlanje::MozeSlati(d.engine());
     EXPECT_EQ(&sending, &NoobHubSlanje::MozeSlati(d.engine())) << "one surviving instance";
 
-    NoobHubSlanje::poruke.clear();
-    Globals::server = std::make_shared<NoobHub>();
-    Globals::serverPovezan = false;
-    Globals::jezik = "HR";
+    stanje().veza.poruke.clear();
+    stanje().veza.server = std::make_shared<NoobHub>();
+    stanje().veza.serverPovezan = false;
+    stanje().tabla.jezik = "HR";
     Jezik::PostaviJezik("HR|Sve.Da|Da\n");
     EXPECT_FALSE(queued("BIHR")) << "nothing is sent without the presence connection";
 
-    Globals::serverPovezan = true;
+    stanje().veza.serverPovezan = true;
     Jezik::PostaviJezik("HR|Sve.Da|Da\n");
     EXPECT_TRUE(queued("BIHR"));
 
-    NoobHubSlanje::poruke.clear();
-    Globals::server.reset();
-    Globals::serverPovezan = false;
+    stanje().veza.poruke.clear();
+    stanje().veza.server.reset();
+    stanje().veza.serverPovezan = false;
     std::filesystem::remove_all(data);
 }
 
@@ -77,10 +77,10 @@ TEST(GameServices, NoStoredLanguageLeavesTheLanguageUnset)
     std::filesystem::create_directories(data);
     platform::DataFolder::use(data);
     platform::Preferences::install(std::make_unique<platform::Preferences>(data / platform::Preferences::kFileName));
-    Globals::jezik.clear();
+    stanje().tabla.jezik.clear();
     platform::TestDriver d;
     app::connectGameServices(d.engine());
-    EXPECT_EQ(Globals::jezik, "");
+    EXPECT_EQ(stanje().tabla.jezik, "");
     std::filesystem::remove_all(data);
 }
 

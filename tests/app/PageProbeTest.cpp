@@ -69,10 +69,10 @@ TEST_F(PageProbeTest, TheBoardGivesItsWordsPathsAndTilesWhereATapReachesThem)
 {
     prefs().setString("jezik", "EN");
     ASSERT_TRUE(d.load(ImenaEkrana::Single).ok());
-    ASSERT_TRUE(Cekaj([&] { return !Globals::putRijeci1.empty() && aktivan("slovaCanvas/25"); }));
+    ASSERT_TRUE(Cekaj([&] { return !stanje().tabla.putRijeci1.empty() && aktivan("slovaCanvas/25"); }));
     const nlohmann::json board = ask("board");
     ASSERT_FALSE(board.is_null());
-    EXPECT_EQ(board["paths"][0].get<std::vector<int>>(), Globals::putRijeci1);
+    EXPECT_EQ(board["paths"][0].get<std::vector<int>>(), stanje().tabla.putRijeci1);
     EXPECT_EQ(board["found"], (nlohmann::json{false, false, false}));
     ASSERT_EQ(board["tiles"].size(), 25u);
     for (const int k : {1, 13, 25}) {

@@ -15,7 +15,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/Globals.h"
+#include <nlohmann/json.hpp>
+
+#include "core/Stanje.h"
 #include "core/ImenaEkrana.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/Random.h"
@@ -162,7 +164,7 @@ TEST(ProgramTest, AHintPathInAWindowShowsWhatHeadlessShows)
         const bool window = std::getenv("TESSARION_HINT_WINDOW") != nullptr;
         const base::Status installed = testsupport::installShippedConfiguration();
         ASSERT_TRUE(installed) << installed.error();
-        Globals::jezik = "EN";
+        stanje().tabla.jezik = "EN";
         // The first seed whose first word turns up or down at least once.
         for (unsigned seed = 1; seed < 100; ++seed) {
             platform::TestDriver d({.display = window ? platform::DisplayMode::Window : platform::DisplayMode::Offscreen,
@@ -172,7 +174,7 @@ TEST(ProgramTest, AHintPathInAWindowShowsWhatHeadlessShows)
             SingleEkrani::RegistrujSingle(d.engine());
             ASSERT_TRUE(d.load(ImenaEkrana::Single).ok());
             d.step();
-            const std::vector<int>& put = Globals::putRijeci1;
+            const std::vector<int>& put = stanje().tabla.putRijeci1;
             bool okomito = false;
             for (size_t i = 1; i < put.size(); ++i) okomito = okomito || std::abs(put[i] - put[i - 1]) == 5;
             if (!okomito) continue;
@@ -235,6 +237,49 @@ TEST(ProgramTest, FailuresAreOneLineAndANonZeroExit)
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
     }
+    fs::remove_all(dir);
+}
+
+// The assets with one change to the main menu's layout: the message dialog shown at the start, its button
+// renamed, so the dialog's component cannot bind it as it wakes. Everything else links to the real files.
+fs::path assetsWithABrokenDialog(const fs::path& dir)
+{
+    const fs::path real = std::getenv("TESSARION_ASSETS");
+    const fs::path copy = dir / "assets";
+    fs::create_directories(copy / "layouts");
+    for (const auto& entry : fs::directory_iterator(real))
+        if (entry.path().filename() != "layouts") fs::create_symlink(entry.path(), copy / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(real / "layouts"))
+        if (entry.path().filename() != "Main_Menu.json") fs::create_symlink(entry.path(), copy / "layouts" / entry.path().filename());
+    std::ifstream in(real / "layouts" / "Main_Menu.json");
+    nlohmann::json layout = nlohmann::json::parse(in);
+    auto rename = [](auto& self, nlohmann::json& e) -> void {
+        if (e["name"] == "dugme") e["name"] = "bezDugmeta";
+        if (e.contains("children"))
+            for (auto& c : e["children"]) self(self, c);
+    };
+    auto find = [&](auto& self, nlohmann::json& e) -> void {
+        if (e["name"] == "porukaDijalog") {
+            e["active"] = true;
+            rename(rename, e);
+        }
+        if (e.contains("children"))
+            for (auto& c : e["children"]) self(self, c);
+    };
+    for (auto& e : layout["elements"]) find(find, e);
+    std::ofstream(copy / "layouts" / "Main_Menu.json") << layout.dump();
+    return copy;
+}
+
+// A component that cannot bind its layout as it wakes ends the run through the fatal path: the normal
+// shutdown, exit 1 and one line naming what is missing, not an exception that ends the program at once.
+TEST(ProgramTest, AComponentThatCannotWakeEndsTheRunWithOneLine)
+{
+    const fs::path dir = scratch("broken-dialog");
+    const fs::path assets = assetsWithABrokenDialog(dir);
+    const Outcome r = runProgram("", "--headless --frames 30 --assets '" + assets.string() + "'", dir);
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_EQ(r.err, "tessarion: element \"porukaDijalog\": no element \"dugme\"\n");
     fs::remove_all(dir);
 }
 

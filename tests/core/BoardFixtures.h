@@ -1,7 +1,7 @@
 // Word-list fixtures for board tests: small generated lists in any of the five alphabets.
 #pragma once
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "localization/Jezik.h"
 
 #include <algorithm>
@@ -43,8 +43,8 @@ inline std::string GeneratedList(const std::string& jezik, int count)
 // Sets the language, its alphabet and an empty used-word list; found flags cleared.
 inline void SelectLanguage(const std::string& jezik)
 {
-    Globals::jezik = jezik;
-    Globals::alfabet = *Jezik::Alfabet(jezik);
-    Globals::vecIzabraneRijeci.clear();
-    Globals::rijec1Pog = Globals::rijec2Pog = Globals::rijec3Pog = false;
+    stanje().tabla.jezik = jezik;
+    stanje().tabla.alfabet = *Jezik::Alfabet(jezik);
+    stanje().tabla.vecIzabraneRijeci.clear();
+    stanje().tabla.rijec1Pog = stanje().tabla.rijec2Pog = stanje().tabla.rijec3Pog = false;
 }

@@ -1,7 +1,7 @@
 // Round services on a headless engine: word highlighting, strike-through with badge, end-of-level count.
 #include "core/Igra.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Poeni.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
@@ -32,12 +32,12 @@ protected:
         for (platform::Label** label : {&r1, &r2, &r3}) {
             *label = &engine->root().addChild("rijec").add<platform::Label>("", 30);
         }
-        Globals::rijec1Pog = Globals::rijec2Pog = Globals::rijec3Pog = false;
+        stanje().tabla.rijec1Pog = stanje().tabla.rijec2Pog = stanje().tabla.rijec3Pog = false;
     }
     void TearDown() override
     {
-        Globals::rijec1Pog = Globals::rijec2Pog = Globals::rijec3Pog = false;
-        Globals::animZavrsiliNivo = false;
+        stanje().tabla.rijec1Pog = stanje().tabla.rijec2Pog = stanje().tabla.rijec3Pog = false;
+        stanje().tabla.animZavrsiliNivo = false;
     }
     void Step(int frames)
     {
@@ -61,9 +61,9 @@ std::string Highlight(const std::string& prefix, const std::string& rest)
 
 TEST_F(IgraTest, TracedPrefixIsHighlightedOnUnfoundWords)
 {
-    Globals::rijec1 = "PROZOR";
-    Globals::rijec2 = "1UBAV";
-    Globals::rijec3 = "KUĆA";
+    stanje().tabla.rijec1 = "PROZOR";
+    stanje().tabla.rijec2 = "1UBAV";
+    stanje().tabla.rijec3 = "KUĆA";
     struct Case {
         const char* traced;
         bool found1;
@@ -82,7 +82,7 @@ TEST_F(IgraTest, TracedPrefixIsHighlightedOnUnfoundWords)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.traced);
-        Globals::rijec1Pog = c.found1;
+        stanje().tabla.rijec1Pog = c.found1;
         igra.IspisiTrenutnuRijec(c.traced, *r1, *r2, *r3);
         EXPECT_EQ(r1->text(), c.expected1);
         EXPECT_EQ(r2->text(), c.expected2);
@@ -91,7 +91,7 @@ TEST_F(IgraTest, TracedPrefixIsHighlightedOnUnfoundWords)
     // The markup renders as a yellow, larger prefix and a cyan rest.
     igra.IspisiTrenutnuRijec("PR", *r1, *r2, *r3);
     ASSERT_EQ(r2->runs().size(), 1u);
-    Globals::rijec1Pog = false;
+    stanje().tabla.rijec1Pog = false;
     igra.IspisiTrenutnuRijec("PR", *r1, *r2, *r3);
     ASSERT_EQ(r1->runs().size(), 2u);
     EXPECT_EQ(r1->runs()[0].text, "PR");
@@ -161,8 +161,8 @@ TEST_F(IgraTest, StrikeThroughAndBadgeOnEitherSide)
 TEST_F(IgraTest, DodajPoeneWaitsForTheBannerAndCountsTheSecondsIntoPoints)
 {
     const auto& sifra = platform::ValueEncryptor::build();
-    Globals::poeni = sifra.EncryptInt(40);
-    Globals::animZavrsiliNivo = false;
+    stanje().profil.poeni = sifra.EncryptInt(40);
+    stanje().tabla.animZavrsiliNivo = false;
     std::vector<std::string> zvuci;
     igra.Zvuk.Play = [&](efekat e) { zvuci.push_back("Play " + std::to_string(static_cast<int>(e))); };
     igra.Zvuk.Stop = [&](efekat e) { zvuci.push_back("Stop " + std::to_string(static_cast<int>(e))); };
@@ -175,18 +175,18 @@ TEST_F(IgraTest, DodajPoeneWaitsForTheBannerAndCountsTheSecondsIntoPoints)
     host->startRoutine(igra.DodajPoene(static_cast<int>(preostalo), poeniTxt, vrijemeTxt,
         [&](bool b) { pozivi.push_back(b); }));
     Step(120);  // two seconds without the banner: nothing happens
-    EXPECT_EQ(sifra.DecryptInt(Globals::poeni), 40);
+    EXPECT_EQ(sifra.DecryptInt(stanje().profil.poeni), 40);
     EXPECT_TRUE(zvuci.empty());
 
-    Globals::animZavrsiliNivo = true;
+    stanje().tabla.animZavrsiliNivo = true;
     std::vector<std::string> shown;
     for (int frame = 0; frame < 600 && pozivi.empty(); ++frame) {
         Step(1);
         if (shown.empty() || shown.back() != vrijemeTxt.text()) {
             shown.push_back(vrijemeTxt.text());
         }
-        if (!Globals::animZavrsiliNivo) {
-            EXPECT_EQ(sifra.DecryptInt(Globals::poeni), 53);
+        if (!stanje().tabla.animZavrsiliNivo) {
+            EXPECT_EQ(sifra.DecryptInt(stanje().profil.poeni), 53);
         }
     }
     std::vector<std::string> countdown;
@@ -194,9 +194,9 @@ TEST_F(IgraTest, DodajPoeneWaitsForTheBannerAndCountsTheSecondsIntoPoints)
         countdown.push_back(std::to_string(i));
     }
     EXPECT_EQ(shown, countdown);
-    EXPECT_EQ(sifra.DecryptInt(Globals::poeni), 53);  // 13 points for 12.9 s
+    EXPECT_EQ(sifra.DecryptInt(stanje().profil.poeni), 53);  // 13 points for 12.9 s
     EXPECT_EQ(poeniTxt.text(), "53");
-    EXPECT_FALSE(Globals::animZavrsiliNivo);
+    EXPECT_FALSE(stanje().tabla.animZavrsiliNivo);
     EXPECT_EQ(pozivi, (std::vector<bool>{true}));
     EXPECT_EQ(zvuci, (std::vector<std::string>{"Play 5", "Stop 5", "Play 6"}));
 }

@@ -1,7 +1,7 @@
 // Experience thresholds and the level-up check.
 #include "core/Iskustvo.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +18,13 @@ TEST(Iskustvo, ThresholdTable)
     EXPECT_EQ(Iskustvo::XPZaNivo(27), 0);
     EXPECT_EQ(Iskustvo::XPZaNivo(0), std::nullopt);
 
-    Globals::igracXPSledeciNivo = 4321;
-    Globals::igracLevel = 0;
+    stanje().profil.igracXPSledeciNivo = 4321;
+    stanje().profil.igracLevel = 0;
     Iskustvo::OdrediXP();
-    EXPECT_EQ(Globals::igracXPSledeciNivo, 4321);  // below level 1: unchanged
-    Globals::igracLevel = 7;
+    EXPECT_EQ(stanje().profil.igracXPSledeciNivo, 4321);  // below level 1: unchanged
+    stanje().profil.igracLevel = 7;
     Iskustvo::OdrediXP();
-    EXPECT_EQ(Globals::igracXPSledeciNivo, 16000);
+    EXPECT_EQ(stanje().profil.igracXPSledeciNivo, 16000);
 }
 
 struct XPCase {
@@ -50,16 +50,16 @@ TEST(Iskustvo, ProvjeriXP)
     };
     for (const XPCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "level " << c.level << " xp " << c.xp << " guest " << c.guest);
-        Globals::igracLevel = c.level;
-        Globals::igracXP = c.xp;
-        Globals::ulogovanKaoGost = c.guest;
-        Globals::igracXPSledeciNivo = c.level >= 1 ? *Iskustvo::XPZaNivo(c.level) : 4321;
+        stanje().profil.igracLevel = c.level;
+        stanje().profil.igracXP = c.xp;
+        stanje().profil.ulogovanKaoGost = c.guest;
+        stanje().profil.igracXPSledeciNivo = c.level >= 1 ? *Iskustvo::XPZaNivo(c.level) : 4321;
         EXPECT_EQ(Iskustvo::ProvjeriXP(), c.gained);
-        EXPECT_EQ(Globals::igracLevel, c.levelAfter);
-        EXPECT_EQ(Globals::igracXP, c.xpAfter);
-        EXPECT_EQ(Globals::igracXPSledeciNivo, c.thresholdAfter);
+        EXPECT_EQ(stanje().profil.igracLevel, c.levelAfter);
+        EXPECT_EQ(stanje().profil.igracXP, c.xpAfter);
+        EXPECT_EQ(stanje().profil.igracXPSledeciNivo, c.thresholdAfter);
     }
-    Globals::ulogovanKaoGost = false;
+    stanje().profil.ulogovanKaoGost = false;
 }
 
 }  // namespace

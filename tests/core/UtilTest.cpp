@@ -3,7 +3,7 @@
 
 #include "BoardFixtures.h"
 #include "TestRandom.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Utf8.h"
 #include "platform/Resources.h"
 
@@ -17,8 +17,8 @@ namespace {
 
 const std::vector<std::string>& ListFor(std::size_t length)
 {
-    static const std::vector<std::string>* lists[] = {&Globals::pitanje4, &Globals::pitanje5, &Globals::pitanje6,
-        &Globals::pitanje7, &Globals::pitanje8, &Globals::pitanje9};
+    static const std::vector<std::string>* lists[] = {&stanje().tabla.pitanje4, &stanje().tabla.pitanje5, &stanje().tabla.pitanje6,
+        &stanje().tabla.pitanje7, &stanje().tabla.pitanje8, &stanje().tabla.pitanje9};
     return *lists[length - 4];
 }
 
@@ -28,12 +28,12 @@ bool Adjacent(int a, int b)
     return a != b && std::abs(ra - rb) <= 1 && std::abs(ca - cb) <= 1;
 }
 
-// Checks everything a generated board promises about the three words in Globals and their paths.
+// Checks everything a generated board promises about the three words in stanje().tabla and their paths.
 void ExpectValidBoard(const Tabla& tabla, const Util& util)
 {
     EXPECT_TRUE(tabla[0].empty());
-    const std::string* words[] = {&Globals::rijec1, &Globals::rijec2, &Globals::rijec3};
-    const std::vector<int>* paths[] = {&Globals::putRijeci1, &Globals::putRijeci2, &Globals::putRijeci3};
+    const std::string* words[] = {&stanje().tabla.rijec1, &stanje().tabla.rijec2, &stanje().tabla.rijec3};
+    const std::vector<int>* paths[] = {&stanje().tabla.putRijeci1, &stanje().tabla.putRijeci2, &stanje().tabla.putRijeci3};
     std::set<int> onPaths;
     std::size_t tiles = 0;
     for (int n = 0; n < 3; ++n) {
@@ -56,11 +56,11 @@ void ExpectValidBoard(const Tabla& tabla, const Util& util)
         EXPECT_NE(std::find(list.begin() + 1, list.end(), *words[n]), list.end()) << *words[n];
     }
     EXPECT_EQ(tiles, 22u);
-    EXPECT_GE(utf8::length(Globals::rijec1), 7u);
-    EXPECT_GE(utf8::length(Globals::rijec2), 6u);
+    EXPECT_GE(utf8::length(stanje().tabla.rijec1), 7u);
+    EXPECT_GE(utf8::length(stanje().tabla.rijec2), 6u);
     for (int cell = 1; cell <= 25; ++cell) {
         if (onPaths.count(cell) == 0) {
-            const auto& alfabet = Globals::alfabet;
+            const auto& alfabet = stanje().tabla.alfabet;
             EXPECT_NE(std::find(alfabet.begin() + 1, alfabet.end(), tabla[cell]), alfabet.end())
                 << "filler " << tabla[cell] << " at " << cell;
         }
@@ -71,8 +71,8 @@ class UtilTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        Globals::vecIzabraneRijeci.clear();
-        Globals::rijec1Pog = Globals::rijec2Pog = Globals::rijec3Pog = false;
+        stanje().tabla.vecIzabraneRijeci.clear();
+        stanje().tabla.rijec1Pog = stanje().tabla.rijec2Pog = stanje().tabla.rijec3Pog = false;
     }
 };
 
@@ -92,13 +92,13 @@ TEST_F(UtilTest, BoardsOfEveryLanguageKeepTheirPromises)
             for (int board = 0; board < 100; ++board) {
                 // As in single player: the used words are cleared every 30 levels.
                 if (board % 30 == 0) {
-                    Globals::vecIzabraneRijeci.clear();
+                    stanje().tabla.vecIzabraneRijeci.clear();
                     since.clear();
                 }
                 Tabla tabla;
-                ASSERT_TRUE(util.IzborRijeci(Globals::rijec1, Globals::rijec2, Globals::rijec3, tabla)) << util.greska;
+                ASSERT_TRUE(util.IzborRijeci(stanje().tabla.rijec1, stanje().tabla.rijec2, stanje().tabla.rijec3, tabla)) << util.greska;
                 ExpectValidBoard(tabla, util);
-                for (const std::string* w : {&Globals::rijec1, &Globals::rijec2, &Globals::rijec3}) {
+                for (const std::string* w : {&stanje().tabla.rijec1, &stanje().tabla.rijec2, &stanje().tabla.rijec3}) {
                     EXPECT_TRUE(since.insert(*w).second) << *w << " repeated before the used list was cleared";
                 }
                 if (HasFatalFailure()) {
@@ -117,24 +117,24 @@ TEST_F(UtilTest, RelayingKeepsWordsAndFlagsAndMovesThePaths)
     Util util(random);
     ASSERT_TRUE(util.UcitajListe(GeneratedList("HR", 30)));
     Tabla tabla;
-    ASSERT_TRUE(util.IzborRijeci(Globals::rijec1, Globals::rijec2, Globals::rijec3, tabla));
-    const std::string words[] = {Globals::rijec1, Globals::rijec2, Globals::rijec3};
-    const std::vector<std::string> used = Globals::vecIzabraneRijeci;
-    Globals::rijec2Pog = true;
+    ASSERT_TRUE(util.IzborRijeci(stanje().tabla.rijec1, stanje().tabla.rijec2, stanje().tabla.rijec3, tabla));
+    const std::string words[] = {stanje().tabla.rijec1, stanje().tabla.rijec2, stanje().tabla.rijec3};
+    const std::vector<std::string> used = stanje().tabla.vecIzabraneRijeci;
+    stanje().tabla.rijec2Pog = true;
     int moved = 0;
     for (int i = 0; i < 20; ++i) {
-        const std::vector<int> before = Globals::putRijeci1;
-        tabla = util.IzmjesajSlova(Globals::rijec1, Globals::rijec2, Globals::rijec3);
+        const std::vector<int> before = stanje().tabla.putRijeci1;
+        tabla = util.IzmjesajSlova(stanje().tabla.rijec1, stanje().tabla.rijec2, stanje().tabla.rijec3);
         ExpectValidBoard(tabla, util);
-        moved += Globals::putRijeci1 != before ? 1 : 0;
+        moved += stanje().tabla.putRijeci1 != before ? 1 : 0;
     }
-    EXPECT_EQ(Globals::rijec1, words[0]);
-    EXPECT_EQ(Globals::rijec2, words[1]);
-    EXPECT_EQ(Globals::rijec3, words[2]);
-    EXPECT_FALSE(Globals::rijec1Pog);
-    EXPECT_TRUE(Globals::rijec2Pog);
-    EXPECT_FALSE(Globals::rijec3Pog);
-    EXPECT_EQ(Globals::vecIzabraneRijeci, used);
+    EXPECT_EQ(stanje().tabla.rijec1, words[0]);
+    EXPECT_EQ(stanje().tabla.rijec2, words[1]);
+    EXPECT_EQ(stanje().tabla.rijec3, words[2]);
+    EXPECT_FALSE(stanje().tabla.rijec1Pog);
+    EXPECT_TRUE(stanje().tabla.rijec2Pog);
+    EXPECT_FALSE(stanje().tabla.rijec3Pog);
+    EXPECT_EQ(stanje().tabla.vecIzabraneRijeci, used);
     EXPECT_GE(moved, 18);
 }
 
@@ -182,9 +182,9 @@ TEST_F(UtilTest, DeadEndGivesUpAfter99DrawsAndTheNextAttemptStartsClean)
     const Tabla tabla = util.IzmjesajSlova("ABC", "DE", "F");
     EXPECT_EQ(random.left(), 0u);
     EXPECT_EQ(util.brojPokusaja, 2);
-    EXPECT_EQ(Globals::putRijeci1, (std::vector<int>{25, 24, 23}));
-    EXPECT_EQ(Globals::putRijeci2, (std::vector<int>{1, 2}));
-    EXPECT_EQ(Globals::putRijeci3, (std::vector<int>{13}));
+    EXPECT_EQ(stanje().tabla.putRijeci1, (std::vector<int>{25, 24, 23}));
+    EXPECT_EQ(stanje().tabla.putRijeci2, (std::vector<int>{1, 2}));
+    EXPECT_EQ(stanje().tabla.putRijeci3, (std::vector<int>{13}));
     EXPECT_EQ(tabla[7], "B");  // a filler where attempt 1 had put its "B"
     EXPECT_EQ(tabla[6], "B");
     EXPECT_EQ(tabla[2], "E");
@@ -210,17 +210,17 @@ TEST_F(UtilTest, HundredFailedLayoutsBringNewWordsAndTheFailedOnesStayUsed)
     random.cell(4, 3).then(2, 2).then(4).then(6, 2);
     random.then(1, 3);  // fillers
     Tabla tabla;
-    ASSERT_TRUE(util.IzborRijeci(Globals::rijec1, Globals::rijec2, Globals::rijec3, tabla));
+    ASSERT_TRUE(util.IzborRijeci(stanje().tabla.rijec1, stanje().tabla.rijec2, stanje().tabla.rijec3, tabla));
     EXPECT_EQ(random.left(), 0u);
     EXPECT_EQ(util.brojPokusaja, 101);
-    EXPECT_EQ(Globals::rijec1, "OTHERNINE");
-    EXPECT_EQ(Globals::rijec2, "OTHERSE");
-    EXPECT_EQ(Globals::rijec3, "OTHERS");
-    EXPECT_EQ(Globals::vecIzabraneRijeci,
+    EXPECT_EQ(stanje().tabla.rijec1, "OTHERNINE");
+    EXPECT_EQ(stanje().tabla.rijec2, "OTHERSE");
+    EXPECT_EQ(stanje().tabla.rijec3, "OTHERS");
+    EXPECT_EQ(stanje().tabla.vecIzabraneRijeci,
         (std::vector<std::string>{"FIRSTNINE", "FIRSTSE", "FIRSTS", "OTHERNINE", "OTHERSE", "OTHERS"}));
-    EXPECT_EQ(Globals::putRijeci1, (std::vector<int>{1, 2, 3, 4, 5, 10, 9, 8, 7}));
-    EXPECT_EQ(Globals::putRijeci2, (std::vector<int>{11, 12, 13, 14, 15, 20, 19}));
-    EXPECT_EQ(Globals::putRijeci3, (std::vector<int>{18, 17, 16, 21, 22, 23}));
+    EXPECT_EQ(stanje().tabla.putRijeci1, (std::vector<int>{1, 2, 3, 4, 5, 10, 9, 8, 7}));
+    EXPECT_EQ(stanje().tabla.putRijeci2, (std::vector<int>{11, 12, 13, 14, 15, 20, 19}));
+    EXPECT_EQ(stanje().tabla.putRijeci3, (std::vector<int>{18, 17, 16, 21, 22, 23}));
     ExpectValidBoard(tabla, util);
 }
 
@@ -236,10 +236,10 @@ TEST_F(UtilTest, EntryZeroIsNeverChosenAndFillersNeverUseEntryZero)
     }
     ASSERT_TRUE(util.UcitajListe(text));
     for (int board = 0; board < 50; ++board) {
-        Globals::vecIzabraneRijeci.clear();
+        stanje().tabla.vecIzabraneRijeci.clear();
         Tabla tabla;
-        ASSERT_TRUE(util.IzborRijeci(Globals::rijec1, Globals::rijec2, Globals::rijec3, tabla));
-        for (const std::string* w : {&Globals::rijec1, &Globals::rijec2, &Globals::rijec3}) {
+        ASSERT_TRUE(util.IzborRijeci(stanje().tabla.rijec1, stanje().tabla.rijec2, stanje().tabla.rijec3, tabla));
+        for (const std::string* w : {&stanje().tabla.rijec1, &stanje().tabla.rijec2, &stanje().tabla.rijec3}) {
             EXPECT_EQ(w->find('Q'), std::string::npos) << *w;
         }
         EXPECT_EQ(std::count(tabla.begin(), tabla.end(), "A"), 0);
@@ -269,18 +269,18 @@ TEST_P(UtilDataErrorTest, DrawEndsAndReports)
     EXPECT_EQ(util.UcitajListe(c.list), std::string(c.loadError).empty());
     EXPECT_NE(util.greska.find(c.loadError), std::string::npos) << util.greska;
     util.greska.clear();
-    Globals::vecIzabraneRijeci = c.used;
+    stanje().tabla.vecIzabraneRijeci = c.used;
     for (int board = 0; board < 5; ++board) {
         Tabla tabla;
-        Globals::rijec1 = "UNCHANGED";
-        const bool made = util.IzborRijeci(Globals::rijec1, Globals::rijec2, Globals::rijec3, tabla);
+        stanje().tabla.rijec1 = "UNCHANGED";
+        const bool made = util.IzborRijeci(stanje().tabla.rijec1, stanje().tabla.rijec2, stanje().tabla.rijec3, tabla);
         ASSERT_EQ(made, c.generated) << util.greska;
         if (made) {
             ExpectValidBoard(tabla, util);
-            const std::set<std::string> distinct{Globals::rijec1, Globals::rijec2, Globals::rijec3};
+            const std::set<std::string> distinct{stanje().tabla.rijec1, stanje().tabla.rijec2, stanje().tabla.rijec3};
             EXPECT_EQ(distinct.size(), 3u);
         } else {
-            EXPECT_EQ(Globals::rijec1, "UNCHANGED");
+            EXPECT_EQ(stanje().tabla.rijec1, "UNCHANGED");
         }
     }
     EXPECT_NE(util.greska.find(c.drawError), std::string::npos) << util.greska;
@@ -316,23 +316,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UtilTest, NoAlphabetIsReportedNotDrawnFrom)
 {
     SelectLanguage("EN");
-    Globals::alfabet = {"A"};
+    stanje().tabla.alfabet = {"A"};
     Util util;
     ASSERT_TRUE(util.UcitajListe(GeneratedList("EN", 5)));
     Tabla tabla;
-    EXPECT_FALSE(util.IzborRijeci(Globals::rijec1, Globals::rijec2, Globals::rijec3, tabla));
+    EXPECT_FALSE(util.IzborRijeci(stanje().tabla.rijec1, stanje().tabla.rijec2, stanje().tabla.rijec3, tabla));
     EXPECT_NE(util.greska.find("alphabet of language EN"), std::string::npos) << util.greska;
 }
 
 TEST_F(UtilTest, ListsSortByCharactersNotBytesAndKeepFileOrder)
 {
-    Globals::jezik = "NJ";
+    stanje().tabla.jezik = "NJ";
     Util util;
     EXPECT_FALSE(util.UcitajListe("ÄPFEL\nHAUS\nKUЋA\nAB\nSTRAßE\nÖL\nGRÜN\nLANGESWORT\nBAUM\r\n\n"));
-    EXPECT_EQ(Globals::pitanje4, (std::vector<std::string>{"HAUS", "KUЋA", "GRÜN"}));
-    EXPECT_EQ(Globals::pitanje5, (std::vector<std::string>{"ÄPFEL", "BAUM\r"}));  // lines are not trimmed
-    EXPECT_EQ(Globals::pitanje6, (std::vector<std::string>{"STRAßE"}));
-    EXPECT_TRUE(Globals::pitanje9.empty());
+    EXPECT_EQ(stanje().tabla.pitanje4, (std::vector<std::string>{"HAUS", "KUЋA", "GRÜN"}));
+    EXPECT_EQ(stanje().tabla.pitanje5, (std::vector<std::string>{"ÄPFEL", "BAUM\r"}));  // lines are not trimmed
+    EXPECT_EQ(stanje().tabla.pitanje6, (std::vector<std::string>{"STRAßE"}));
+    EXPECT_TRUE(stanje().tabla.pitanje9.empty());
     EXPECT_NE(util.greska.find("\"bazaNJ\" has fewer than two words of length"), std::string::npos);
 }
 
@@ -358,26 +358,26 @@ TEST_F(UtilTest, CroatianDigraphWordIsFiveTilesAndMatchesByLetters)
     SelectLanguage("HR");
     SeededRandom random(5);
     Util util(random);
-    Globals::rijec1 = "POBJEDNIK";
-    Globals::rijec2 = "PRIJATE1";
-    Globals::rijec3 = "1UBAV";
-    const Tabla tabla = util.IzmjesajSlova(Globals::rijec1, Globals::rijec2, Globals::rijec3);
-    ASSERT_EQ(Globals::putRijeci3.size(), 5u);
-    EXPECT_EQ(Util::ZamjenaSlova(tabla[Globals::putRijeci3[0]]), "LJ");
-    EXPECT_EQ(utf8::length(Util::ZamjenaSlova(Globals::rijec3)), 6u);
+    stanje().tabla.rijec1 = "POBJEDNIK";
+    stanje().tabla.rijec2 = "PRIJATE1";
+    stanje().tabla.rijec3 = "1UBAV";
+    const Tabla tabla = util.IzmjesajSlova(stanje().tabla.rijec1, stanje().tabla.rijec2, stanje().tabla.rijec3);
+    ASSERT_EQ(stanje().tabla.putRijeci3.size(), 5u);
+    EXPECT_EQ(Util::ZamjenaSlova(tabla[stanje().tabla.putRijeci3[0]]), "LJ");
+    EXPECT_EQ(utf8::length(Util::ZamjenaSlova(stanje().tabla.rijec3)), 6u);
 
     std::string traced;
-    for (int cell : Globals::putRijeci3) {
+    for (int cell : stanje().tabla.putRijeci3) {
         traced += Util::ZamjenaSlova(tabla[cell]);
     }
     EXPECT_EQ(traced, "LJUBAV");
     EXPECT_EQ(Util::ProvjeriRezultat(traced), 3);
-    EXPECT_TRUE(Globals::rijec3Pog);
+    EXPECT_TRUE(stanje().tabla.rijec3Pog);
     EXPECT_EQ(Util::ProvjeriRezultat(traced), 0);  // found before: nothing changes
-    EXPECT_FALSE(Globals::rijec1Pog || Globals::rijec2Pog);
+    EXPECT_FALSE(stanje().tabla.rijec1Pog || stanje().tabla.rijec2Pog);
 
     // Separate L and J tiles spell the same letters.
-    Globals::rijec3Pog = false;
+    stanje().tabla.rijec3Pog = false;
     std::string separate;
     for (const char* tile : {"L", "J", "U", "B", "A", "V"}) {
         separate += tile;
@@ -394,14 +394,14 @@ TEST_F(UtilTest, CroatianDigraphWordIsFiveTilesAndMatchesByLetters)
 TEST_F(UtilTest, EveryWordTracedAgainScoresNothing)
 {
     SelectLanguage("EN");
-    Globals::rijec1 = "GARDEN";
-    Globals::rijec2 = "PLANET";
-    Globals::rijec3 = "RIVER";
-    bool* const pogodjena[] = {&Globals::rijec1Pog, &Globals::rijec2Pog, &Globals::rijec3Pog};
+    stanje().tabla.rijec1 = "GARDEN";
+    stanje().tabla.rijec2 = "PLANET";
+    stanje().tabla.rijec3 = "RIVER";
+    bool* const pogodjena[] = {&stanje().tabla.rijec1Pog, &stanje().tabla.rijec2Pog, &stanje().tabla.rijec3Pog};
     const std::string rijeci[] = {"GARDEN", "PLANET", "RIVER"};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(rijeci[i]);
-        Globals::rijec1Pog = Globals::rijec2Pog = Globals::rijec3Pog = false;
+        stanje().tabla.rijec1Pog = stanje().tabla.rijec2Pog = stanje().tabla.rijec3Pog = false;
         EXPECT_EQ(Util::ProvjeriRezultat(rijeci[i]), i + 1);
         for (int j = 0; j < 3; ++j) EXPECT_EQ(*pogodjena[j], j == i);
         EXPECT_EQ(Util::ProvjeriRezultat(rijeci[i]), 0);  // found before

@@ -28,8 +28,8 @@ public:
     struct Upstreams {
         int backendPort = 0;
         std::vector<int> hubPorts;
-        // The nodes' WebSocket ports, where nginx sends a browser's connections (those asking for
-        // http/1.1 in the TLS handshake).
+        // The nodes' WebSocket ports (--ws-port), where nginx sends a browser's connections (those asking
+        // for http/1.1 in the TLS handshake).
         std::vector<int> hubWsPorts;
     };
     // Renders deploy/nginx into folder/nginx-<certificate> with the certificate `certificate` (.pem and

@@ -4,13 +4,12 @@
 // strings, hub connections spread over the nodes and counted by the players' addresses, and only cipher
 // suites with forward secrecy.
 #include "NginxProcess.h"
-#include "StandInListener.h"
 #include "TlsClient.h"
 
 #include "HubTestSupport.h"
 #include "webapi/Baza.h"
 #include "webapi/BazaZahtjev.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
 #include "platform/BuildConfiguration.h"
@@ -57,8 +56,6 @@ protected:
     static inline std::unique_ptr<NginxProcess> nginx;
     // The same front with a certificate of the test authority for another name (elsewhere.test).
     static inline std::unique_ptr<NginxProcess> elsewhere;
-    // Stands for the nodes' WebSocket ports: it shows which connections nginx sends there.
-    static inline std::unique_ptr<deploytest::StandInListener> webSockets;
     static inline std::string skipped;
 
     static void SetUpTestSuite()
@@ -81,10 +78,9 @@ protected:
         for (int i = 0; i < 4000; ++i) code << "tessarion " << i % 97 << ' ';
         for (auto& hub : hubs)
             hub = std::make_unique<hubtest::HubProcess>(
-                std::vector<std::string>{"--proxy-protocol", "--max-per-address", std::to_string(perAddress)});
-        webSockets = std::make_unique<deploytest::StandInListener>();
-        const NginxProcess::Upstreams upstreams{
-            backend->port(), {hubs[0]->port(), hubs[1]->port()}, {webSockets->port()}};
+                std::vector<std::string>{"--proxy-protocol", "--max-per-address", std::to_string(perAddress), "--ws-port", "0", "--ws-proxy-protocol"});
+        const NginxProcess::Upstreams upstreams{backend->port(), {hubs[0]->port(), hubs[1]->port()},
+            {hubs[0]->webSocketPort(), hubs[1]->webSocketPort()}};
         nginx = std::make_unique<NginxProcess>(folder, upstreams);
         elsewhere = std::make_unique<NginxProcess>(folder, upstreams, "elsewhere");
     }
@@ -93,7 +89,6 @@ protected:
     {
         elsewhere.reset();
         nginx.reset();
-        webSockets.reset();
         for (auto& hub : hubs) hub.reset();
         backend.reset();
         dir.reset();
@@ -124,8 +119,8 @@ protected:
     {
         const platform::ValueEncryptor& sifra = platform::ValueEncryptor::build();
         const int port = (front ? front : nginx.get())->httpsPort();
-        Globals::bazaAdresaNOVA = sifra.EncryptString("https://" + host + ":" + std::to_string(port) + "/");
-        Globals::bazaKljuc = sifra.EncryptString(kljuc);
+        stanje().veza.bazaAdresaNOVA = sifra.EncryptString("https://" + host + ":" + std::to_string(port) + "/");
+        stanje().veza.bazaKljuc = sifra.EncryptString(kljuc);
     }
 
     // The answer of one GET made as Baza makes it, polled as the frame loop would; throws after 10 s.
@@ -156,9 +151,9 @@ TEST_F(TlsFront, TheGameReachesTheBackendOverHttpsAndTheHubOverTls)
     ASSERT_TRUE(server->setupSocket()) << server->greskaVeze;
     EXPECT_TRUE(server->tcp_socket.secure());
     // Sova proves her id with the hub ticket a login would have given her.
-    Globals::hubKarta = hubtest::hubTicket("Sova");
+    stanje().veza.hubKarta = hubtest::hubTicket("Sova");
     server->subscribe(HubPoruke::KanalPrisustva("Sova", "EN"));
-    Globals::hubKarta.clear();
+    stanje().veza.hubKarta.clear();
     ASSERT_TRUE(server->send(HubPoruke::ZahtjevBI("EN")));
     bool answered = false;
     const auto deadline = std::chrono::steady_clock::now() + 5s;
@@ -252,7 +247,7 @@ TEST_F(TlsFront, AGameBuiltWithAnotherKeyIsToldSoThroughTheProxy)
     EXPECT_FALSE(matching->potpisOdbijen());
     EXPECT_STREQ(matching->kljucGreske(), "MP.Greska.Greska");
 
-    Globals::bazaKljuc = platform::ValueEncryptor::build().EncryptString("kljuc-druge-igre");
+    stanje().veza.bazaKljuc = platform::ValueEncryptor::build().EncryptString("kljuc-druge-igre");
     const auto other = answer(Baza(client).Adrese().getDataNovi("Sova", "lozinka"));
     EXPECT_EQ(other->odgovor(), "Greska");
     EXPECT_TRUE(other->potpisOdbijen());
@@ -278,8 +273,8 @@ TEST_F(TlsFront, TheGuidesKeyStepGivesTheGameTheBackendsKey)
     BackendProcess own(file("guide/db.sqlite"), (folder / "backend.key").string());
     platform::HttpClient client;
     const platform::ValueEncryptor& sifra = platform::ValueEncryptor::build();
-    Globals::bazaAdresaNOVA = sifra.EncryptString("http://127.0.0.1:" + std::to_string(own.port()) + "/");
-    Globals::bazaKljuc = loaded->encrypted("bazaKljuc");
+    stanje().veza.bazaAdresaNOVA = sifra.EncryptString("http://127.0.0.1:" + std::to_string(own.port()) + "/");
+    stanje().veza.bazaKljuc = loaded->encrypted("bazaKljuc");
     EXPECT_EQ(get(client, Baza(client).Adrese().addNewUser("Jez", "lozinka", "uredjaj-vodic")).body, "OK");
     EXPECT_EQ(get(client, Baza(client).Adrese().getDataNovi("Jez", "lozinka")).body, "100|2|2|2|3|1|0|0");
     useBackendAt("localhost");
@@ -356,28 +351,26 @@ TEST_F(TlsFront, APageOfAnAllowedOriginHasItsPreflightAnsweredThroughTheProxy)
         << "nginx lets no other method through";
 }
 
-TEST_F(TlsFront, TheHubPortSendsBrowsersToTheWebSocketPortsAndTheGameToTheTcpPorts)
+TEST_F(TlsFront, BrowsersReachTheHubsWebSocketPortsThroughTheGamesHubPort)
 {
-    // A browser's WebSocket asks for http/1.1 in the handshake; the game's client asks for nothing.
-    const auto connect = [&](const std::string& alpn) {
-        return std::thread([this, alpn] {
-            deploytest::run("(printf 'GET / HTTP/1.1\\r\\nHost: localhost\\r\\nUpgrade: websocket\\r\\n\\r\\n'; sleep 2) | "
-                            "timeout 5 openssl s_client -quiet -connect 127.0.0.1:" +
-                    std::to_string(nginx->hubTlsPort()) + " -servername localhost " + alpn,
-                file("alpn.log"));
-        });
+    // A WebSocket upgrade (RFC 6455's example key) over TLS to the hub port, asking for `alpn` in the
+    // handshake as a browser's WebSocket does (http/1.1) or not at all as the game's client does: what
+    // came back.
+    int exchange = 0;
+    const auto upgrade = [&](const std::string& alpn) {
+        const fs::path log = fs::path(dir->file("")) / ("upgrade-" + std::to_string(++exchange) + ".log");
+        deploytest::run("(printf 'GET / HTTP/1.1\\r\\nHost: localhost\\r\\nUpgrade: websocket\\r\\nConnection: Upgrade\\r\\n"
+                        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\\r\\nSec-WebSocket-Version: 13\\r\\n\\r\\n'; sleep 1) | "
+                        "timeout 5 openssl s_client -quiet -no_ign_eof -connect 127.0.0.1:" +
+                std::to_string(nginx->hubTlsPort()) + " -servername localhost " + alpn,
+            log);
+        std::ifstream in(log);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };
-    std::thread browser = connect("-alpn http/1.1");
-    const auto upgrade = webSockets->nextConnection(std::chrono::seconds(5));
-    browser.join();
-    ASSERT_TRUE(upgrade.has_value()) << "the browser's connection did not reach a WebSocket port";
-    EXPECT_EQ(upgrade->rfind("PROXY TCP4 127.0.0.1 ", 0), 0u) << *upgrade;
-    EXPECT_THAT(*upgrade, HasSubstr("\r\nGET / HTTP/1.1\r\n"));
-
-    std::thread game = connect("");
-    EXPECT_FALSE(webSockets->nextConnection(std::chrono::milliseconds(1500)).has_value())
-        << "a connection without ALPN went to a WebSocket port";
-    game.join();
+    const std::string browser = upgrade("-alpn http/1.1");
+    EXPECT_THAT(browser, HasSubstr("HTTP/1.1 101"));
+    EXPECT_THAT(browser, HasSubstr("s3pPLMBiTxaQ9kYGzzhZRbK+xOo=")) << "the accept key of RFC 6455's example";
+    EXPECT_THAT(upgrade(""), testing::Not(HasSubstr("HTTP/1.1 101"))) << "the game's hub port speaks no WebSocket";
 }
 
 TEST_F(TlsFront, TheHubProbeTellsAnAnsweringNodeFromAGoneOne)

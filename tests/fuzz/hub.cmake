@@ -2,6 +2,10 @@
 tessarion_add_fuzzer(hub_frame_fuzzer
   ${CMAKE_SOURCE_DIR}/tests/servers/hub/FrameParserFuzzer.cpp
   ${CMAKE_SOURCE_DIR}/servers/hub/FrameParser.cpp)
+# The WebSocket framing of the hub's --ws-port connections.
+tessarion_add_fuzzer(hub_websocket_fuzzer
+  ${CMAKE_SOURCE_DIR}/tests/servers/hub/WebSocketFramesFuzzer.cpp
+  ${CMAKE_SOURCE_DIR}/servers/hub/WebSocketFrames.cpp)
 tessarion_add_fuzzer(hub_receive_fuzzer
   ${CMAKE_SOURCE_DIR}/tests/hub/RezacOkviraFuzzer.cpp
   ${CMAKE_SOURCE_DIR}/src/hub/RezacOkvira.cpp

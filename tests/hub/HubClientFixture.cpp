@@ -1,6 +1,7 @@
 // Loopback peer, stepped engine and configuration for the hub client tests.
 #include "HubClientFixture.h"
 
+#include "core/Stanje.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/ValueEncryptor.h"
 #include "support/Eventually.h"
@@ -101,9 +102,9 @@ std::string frame(std::string_view payload)
 
 SteppedSending::SteppedSending()
 {
-    NoobHubSlanje::poruke.clear();
-    NoobHubSlanje::poslatePoruke.clear();
-    NoobHubSlanje::primljeneUnikatnePoruke.clear();
+    stanje().veza.poruke.clear();
+    stanje().veza.poslatePoruke.clear();
+    stanje().veza.primljeneUnikatnePoruke.clear();
     platform::EngineOptions options;
     options.frameMode = platform::FrameMode::Stepped;
     options.display = platform::DisplayMode::None;
@@ -123,9 +124,9 @@ SteppedSending::SteppedSending()
 SteppedSending::~SteppedSending()
 {
     engine_.reset();
-    NoobHubSlanje::poruke.clear();
-    NoobHubSlanje::poslatePoruke.clear();
-    NoobHubSlanje::primljeneUnikatnePoruke.clear();
+    stanje().veza.poruke.clear();
+    stanje().veza.poslatePoruke.clear();
+    stanje().veza.primljeneUnikatnePoruke.clear();
 }
 
 void SteppedSending::step(int n)

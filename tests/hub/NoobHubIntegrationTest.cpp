@@ -2,7 +2,7 @@
 #include "HubClientFixture.h"
 #include "HubTestSupport.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "hub/HubPoruke.h"
 
 #include <gtest/gtest.h>
@@ -165,7 +165,7 @@ TEST(NoobHubWithHub, AcknowledgedPayloadArrivesOnceAfterTheHubRestarts)
     };
     stepA([] { return false; }, 500ms);
     EXPECT_GE(sending.probes(), 2) << "failed reconnects are retried";
-    ASSERT_FALSE(NoobHubSlanje::poruke.empty()) << "the queue waits behind the failing record";
+    ASSERT_FALSE(stanje().veza.poruke.empty()) << "the queue waits behind the failing record";
 
     hub = std::make_unique<HubProcess>(std::vector<std::string>{"--port", std::to_string(port)});
     ASSERT_EQ(hub->port(), port);
@@ -179,10 +179,10 @@ TEST(NoobHubWithHub, AcknowledgedPayloadArrivesOnceAfterTheHubRestarts)
             pog = *p;
             b.publish(HubPoruke::Potvrda(*p));
         }
-        return copies > 0 && NoobHubSlanje::poslatePoruke.empty();
+        return copies > 0 && stanje().veza.poslatePoruke.empty();
     },
         10s))
-        << "copies " << copies << ", waiting " << NoobHubSlanje::poslatePoruke.size();
+        << "copies " << copies << ", waiting " << stanje().veza.poslatePoruke.size();
     EXPECT_TRUE(pog.rfind("Pog|gst_a|5|1|V-", 0) == 0) << pog;
     // Acknowledged: no further copies are sent.
     stepA([&] {
@@ -199,7 +199,7 @@ TEST(NoobHubWithHub, BothConnectionsOfARegisteredPlayerComeBackAfterTheHubRestar
     SteppedSending sending;
     auto hub = std::make_unique<HubProcess>();
     unsigned short port = hub->port();
-    Globals::hubKarta = hubtest::hubTicket("Sova");
+    stanje().veza.hubKarta = hubtest::hubTicket("Sova");
     auto presence = joined(sending, port, HubPoruke::KanalPrisustva("Sova", "EN"));
     auto match = joined(sending, port, hubtest::roomChannel("r", "Sova", "Sova", "Lisica"));
     ASSERT_TRUE(presence && match);
@@ -222,7 +222,7 @@ TEST(NoobHubWithHub, BothConnectionsOfARegisteredPlayerComeBackAfterTheHubRestar
             return inbox.has(0, "PR|Sova#") && inbox.has(1, "Tu|Sova");
         },
         10s);
-    Globals::hubKarta.clear();
+    stanje().veza.hubKarta.clear();
     EXPECT_TRUE(back) << hub->log();
 }
 

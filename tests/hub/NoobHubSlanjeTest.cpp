@@ -2,7 +2,7 @@
 // game time, and the retry after a failed write.
 #include "HubClientFixture.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/Element.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ namespace {
 std::vector<std::string> waitingTexts()
 {
     std::vector<std::string> texts;
-    for (const SaljiClass& record : NoobHubSlanje::poslatePoruke)
+    for (const SaljiClass& record : stanje().veza.poslatePoruke)
         texts.push_back(record.poruka);
     return texts;
 }
@@ -27,12 +27,12 @@ TEST(NoobHubSlanje, WritesTheQueueWithinAFrameAndKeepsOneWaitingRecordPerText)
     RawPeer peer;
     std::shared_ptr<NoobHub> client = connectedClient(peer.port());
     ASSERT_TRUE(client && peer.accept());
-    NoobHubSlanje::poruke.push_back({client, "Pocni|me|V-1", true, 0});
-    NoobHubSlanje::poruke.push_back({client, "Pocni|me|V-1", true, 0});
-    NoobHubSlanje::poruke.push_back({client, "0", false, 0});
-    NoobHubSlanje::poruke.push_back({client, "OV", false, 0});
+    stanje().veza.poruke.push_back({client, "Pocni|me|V-1", true, 0});
+    stanje().veza.poruke.push_back({client, "Pocni|me|V-1", true, 0});
+    stanje().veza.poruke.push_back({client, "0", false, 0});
+    stanje().veza.poruke.push_back({client, "OV", false, 0});
     sending.step();
-    EXPECT_TRUE(NoobHubSlanje::poruke.empty());
+    EXPECT_TRUE(stanje().veza.poruke.empty());
     EXPECT_EQ(peer.read(), frame("Pocni|me|V-1") + frame("Pocni|me|V-1") + frame("OV"))
         << "a record \"0\" is dropped unwritten";
     EXPECT_EQ(waitingTexts(), std::vector<std::string>{"Pocni|me|V-1"});
@@ -65,7 +65,7 @@ TEST(NoobHubSlanje, ResendsWaitingPayloadsInOrderEveryTwoSecondsOfQuiet)
     peer.write(frame("JPr|" + waiting[0]));
     ASSERT_TRUE(sending.stepUntil([&] {
         client->receiveData();
-        return NoobHubSlanje::poslatePoruke.size() == 1;
+        return stanje().veza.poslatePoruke.size() == 1;
     }));
     sending.step(17);
     EXPECT_EQ(peer.read(), frame(waiting[1]));
@@ -102,8 +102,8 @@ TEST(NoobHubSlanje, AfterAFailedWriteRetriesAndWritesLaterRecordsInTheSamePass)
     sending.setNetworkReachable(false);
     client->sendData("Tu|me", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
     sending.step(59);  // just under a second: the failed write probes once, then waits a second
-    ASSERT_FALSE(NoobHubSlanje::poruke.empty());
-    EXPECT_EQ(NoobHubSlanje::poruke.front().poruka, "Tu|me") << "the queue waits behind the failed record";
+    ASSERT_FALSE(stanje().veza.poruke.empty());
+    EXPECT_EQ(stanje().veza.poruke.front().poruka, "Tu|me") << "the queue waits behind the failed record";
     EXPECT_EQ(sending.probes(), 1);
     client->sendData("Pocni|me", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
 
@@ -112,7 +112,7 @@ TEST(NoobHubSlanje, AfterAFailedWriteRetriesAndWritesLaterRecordsInTheSamePass)
     sending.step(60);
     ASSERT_TRUE(peer.accept());
     sending.step(2);
-    EXPECT_TRUE(NoobHubSlanje::poruke.empty());
+    EXPECT_TRUE(stanje().veza.poruke.empty());
     EXPECT_EQ(peer.read(), "__SUB__ISMPr|me__ENDSUB__" + frame("Nastavi||0") + frame("Tu|me") + frame("Pocni|me"));
 }
 
@@ -120,7 +120,7 @@ TEST(NoobHubSlanje, ARegisteredSubscriptionShowsTheTicketFirstAndTheCurrentOneAf
 {
     SteppedSending sending;
     RawPeer peer;
-    Globals::hubKarta = "me|100|m1";
+    stanje().veza.hubKarta = "me|100|m1";
     // Guests and a registered id without a ticket subscribe as before; a registered id with one shows it.
     const std::pair<std::string, std::string> kanali[] = {
         {"Tessarion|gst_me7|EN", "__SUB__Tessarion|gst_me7|EN__ENDSUB__"},
@@ -134,21 +134,21 @@ TEST(NoobHubSlanje, ARegisteredSubscriptionShowsTheTicketFirstAndTheCurrentOneAf
         EXPECT_EQ(peer.read(), bajtovi);
         client->closeSocket();
     }
-    Globals::hubKarta.clear();
+    stanje().veza.hubKarta.clear();
     std::shared_ptr<NoobHub> client = connectedClient(peer.port());
     ASSERT_TRUE(client && peer.accept());
     client->subscribe("Tessarion|me|EN");
     EXPECT_EQ(peer.read(), "__SUB__Tessarion|me|EN__ENDSUB__");
 
     // The ticket was renewed meanwhile: the resubscription after a lost link shows the new one.
-    Globals::hubKarta = "me|700|m2";
+    stanje().veza.hubKarta = "me|700|m2";
     client->tcp_socket.close();
     client->sendData("Tu|me", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
     sending.step(61);
     ASSERT_TRUE(peer.accept());
     sending.step(2);
     EXPECT_EQ(peer.read(), frame("Ulaz|me|700|m2") + "__SUB__Tessarion|me|EN__ENDSUB__" + frame("Tu|me"));
-    Globals::hubKarta.clear();
+    stanje().veza.hubKarta.clear();
 }
 
 TEST(NoobHubSlanje, ClosingOneClientClearsTheWaitingListOfAll)
@@ -161,9 +161,9 @@ TEST(NoobHubSlanje, ClosingOneClientClearsTheWaitingListOfAll)
     presence->sendData("DP|me|you", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Da);
     match->sendData("Pog|me|5|1", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Da);
     sending.step();
-    ASSERT_EQ(NoobHubSlanje::poslatePoruke.size(), 2u);
+    ASSERT_EQ(stanje().veza.poslatePoruke.size(), 2u);
     match->closeSocket();
-    EXPECT_TRUE(NoobHubSlanje::poslatePoruke.empty());
+    EXPECT_TRUE(stanje().veza.poslatePoruke.empty());
 }
 
 TEST(NoobHubSlanje, RecordsOfDroppedClientsLeaveUnwritten)
@@ -175,8 +175,8 @@ TEST(NoobHubSlanje, RecordsOfDroppedClientsLeaveUnwritten)
     client->sendData("Izl|me", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Da);
     client.reset();  // the screen set its field to none
     sending.step();
-    EXPECT_TRUE(NoobHubSlanje::poruke.empty());
-    EXPECT_TRUE(NoobHubSlanje::poslatePoruke.empty());
+    EXPECT_TRUE(stanje().veza.poruke.empty());
+    EXPECT_TRUE(stanje().veza.poslatePoruke.empty());
 }
 
 TEST(NoobHubSlanje, OnlyOneInstanceSurvives)
@@ -227,9 +227,9 @@ TEST(NoobHubSlanje, AClientThatCannotReconnectHoldsBackOnlyItsOwnRecords)
     match->sendData("Tu|gst_me", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
     match->sendData("Pog|gst_me|5|1", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Da);
     sending.step(3);
-    EXPECT_EQ(peer.read(), frame("Tu|gst_me") + frame(NoobHubSlanje::poslatePoruke.at(0).poruka));
+    EXPECT_EQ(peer.read(), frame("Tu|gst_me") + frame(stanje().veza.poslatePoruke.at(0).poruka));
     std::vector<std::string> waiting;
-    for (const SaljiClass& record : NoobHubSlanje::poruke)
+    for (const SaljiClass& record : stanje().veza.poruke)
         waiting.push_back(record.poruka);
     // The presence records wait in their order, with the loss's reconnect request behind them.
     EXPECT_EQ(waiting, (std::vector<std::string>{"OV", "BIEN", ""}));

@@ -3,6 +3,8 @@
 #include "HubClientFixture.h"
 #include "support/Eventually.h"
 
+#include "core/Stanje.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -28,9 +30,9 @@ struct ClearLists {
     ~ClearLists() { reset(); }
     static void reset()
     {
-        NoobHubSlanje::poruke.clear();
-        NoobHubSlanje::poslatePoruke.clear();
-        NoobHubSlanje::primljeneUnikatnePoruke.clear();
+        stanje().veza.poruke.clear();
+        stanje().veza.poslatePoruke.clear();
+        stanje().veza.primljeneUnikatnePoruke.clear();
     }
 };
 
@@ -67,12 +69,12 @@ TEST(NoobHub, ClosedOrUnconnectedClientWritesNothingAndReportsSuccess)
     RawPeer peer;
     std::shared_ptr<NoobHub> client = connectedClient(peer.port());
     ASSERT_TRUE(client && peer.accept());
-    NoobHubSlanje::poslatePoruke.push_back({client, "waiting", true, 0});
-    NoobHubSlanje::primljeneUnikatnePoruke.push_back("seen|V-1");
+    stanje().veza.poslatePoruke.push_back({client, "waiting", true, 0});
+    stanje().veza.primljeneUnikatnePoruke.push_back("seen|V-1");
     client->closeSocket();
     EXPECT_FALSE(client->socket_ready);
-    EXPECT_TRUE(NoobHubSlanje::poslatePoruke.empty());
-    EXPECT_TRUE(NoobHubSlanje::primljeneUnikatnePoruke.empty());
+    EXPECT_TRUE(stanje().veza.poslatePoruke.empty());
+    EXPECT_TRUE(stanje().veza.primljeneUnikatnePoruke.empty());
     EXPECT_TRUE(client->send("Tu|me"));
     client->subscribe("ISMPx|me");
     client->receiveData();
@@ -110,13 +112,13 @@ TEST(NoobHub, SendModesWriteAtOnceOrQueueWithTheTimeMarker)
     client->sendData("OV", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
     client->sendData("Pog|me|5|2", NoobHub::Brza::Ne, NoobHub::SaProvjerom::Da);
     EXPECT_EQ(peer.read(), "") << "queued sends wait for the sending component";
-    ASSERT_EQ(NoobHubSlanje::poruke.size(), 2u);
-    EXPECT_EQ(NoobHubSlanje::poruke[0].poruka, "OV");
-    EXPECT_FALSE(NoobHubSlanje::poruke[0].saProvjerom);
-    EXPECT_TRUE(std::regex_match(NoobHubSlanje::poruke[1].poruka, std::regex(R"(Pog\|me\|5\|2\|V-[0-9.e+-]+)")))
-        << NoobHubSlanje::poruke[1].poruka;
-    EXPECT_TRUE(NoobHubSlanje::poruke[1].saProvjerom);
-    EXPECT_EQ(NoobHubSlanje::poruke[1].server.lock(), client);
+    ASSERT_EQ(stanje().veza.poruke.size(), 2u);
+    EXPECT_EQ(stanje().veza.poruke[0].poruka, "OV");
+    EXPECT_FALSE(stanje().veza.poruke[0].saProvjerom);
+    EXPECT_TRUE(std::regex_match(stanje().veza.poruke[1].poruka, std::regex(R"(Pog\|me\|5\|2\|V-[0-9.e+-]+)")))
+        << stanje().veza.poruke[1].poruka;
+    EXPECT_TRUE(stanje().veza.poruke[1].saProvjerom);
+    EXPECT_EQ(stanje().veza.poruke[1].server.lock(), client);
 }
 
 TEST(NoobHub, TimeMarkerIsTheShortestFloatText)
@@ -133,20 +135,20 @@ TEST(NoobHub, AcknowledgementRemovesExactlyTheMatchingWaitingRecordsAndIsNotDeli
     std::shared_ptr<NoobHub> client = subscribedClient(peer, "ISMPr|me");
     ASSERT_TRUE(client);
     for (const char* text : {"x|V-1", "x|V-1", "x|V-10", "y|V-1"})
-        NoobHubSlanje::poslatePoruke.push_back({client, text, true, 0});
+        stanje().veza.poslatePoruke.push_back({client, text, true, 0});
     peer.write(frame("JPr|x|V-1") + frame("JPr|zzz") + frame("Pog|opp|3|1|V-2") + frame("Pog|opp|3|1|V-2"));
     receiveUntil(*client, [&] { return !client->poruke.empty(); });
     client->receiveData();
 
     std::vector<std::string> waiting;
-    for (const SaljiClass& record : NoobHubSlanje::poslatePoruke)
+    for (const SaljiClass& record : stanje().veza.poslatePoruke)
         waiting.push_back(record.poruka);
     EXPECT_EQ(waiting, (std::vector<std::string>{"x|V-10", "y|V-1"}));
     EXPECT_EQ(client->poruke, (std::vector<std::string>{"Pog|opp|3|1|V-2"}));
-    ASSERT_EQ(NoobHubSlanje::poruke.size(), 1u) << "one acknowledgement for two copies";
-    EXPECT_EQ(NoobHubSlanje::poruke[0].poruka, "JPr|Pog|opp|3|1|V-2");
-    EXPECT_FALSE(NoobHubSlanje::poruke[0].saProvjerom);
-    EXPECT_EQ(NoobHubSlanje::primljeneUnikatnePoruke, (std::vector<std::string>{"Pog|opp|3|1|V-2"}));
+    ASSERT_EQ(stanje().veza.poruke.size(), 1u) << "one acknowledgement for two copies";
+    EXPECT_EQ(stanje().veza.poruke[0].poruka, "JPr|Pog|opp|3|1|V-2");
+    EXPECT_FALSE(stanje().veza.poruke[0].saProvjerom);
+    EXPECT_EQ(stanje().veza.primljeneUnikatnePoruke, (std::vector<std::string>{"Pog|opp|3|1|V-2"}));
 
     client->receiveMsg = "__J2P__half";
     client->clearData();

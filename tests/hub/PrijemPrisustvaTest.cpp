@@ -1,5 +1,5 @@
 // The shared presence poll: who gets which entry, consumption, and a poll stopped by its handler.
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "hub/NoobHub.h"
 #include "hub/PrijemPrisustva.h"
 
@@ -11,17 +11,17 @@ class PrijemPrisustvaTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Globals::igracID = "ana1";
+        stanje().profil.igracID = "ana1";
         // Never connected: receiveData reads nothing, so the entries are the test's.
-        Globals::server = std::make_shared<NoobHub>();
-        Globals::serverPovezan = true;
+        stanje().veza.server = std::make_shared<NoobHub>();
+        stanje().veza.serverPovezan = true;
     }
     void TearDown() override
     {
-        Globals::server.reset();
-        Globals::serverPovezan = false;
+        stanje().veza.server.reset();
+        stanje().veza.serverPovezan = false;
     }
-    std::vector<std::string>& poruke() { return Globals::server->poruke; }
+    std::vector<std::string>& poruke() { return stanje().veza.server->poruke; }
 
     PrijemPrisustva prijem;
     std::vector<std::string> primljeno;
@@ -56,10 +56,10 @@ TEST_F(PrijemPrisustvaTest, AStoppedPollLeavesTheRestForTheNextPollAndNothingRun
     EXPECT_EQ(primljeno, (std::vector<std::string>{"OdPr boris2"}));
     EXPECT_EQ(poruke()[1], "GmZ|cira3|ana1|Cira|1|7");
 
-    Globals::serverPovezan = false;
+    stanje().veza.serverPovezan = false;
     prijem.ReceiveData();
     EXPECT_EQ(primljeno.size(), 1u);
-    Globals::serverPovezan = true;
+    stanje().veza.serverPovezan = true;
     prijem.ReceiveData();
     EXPECT_EQ(primljeno.back(), "GmZ cira3");
 }

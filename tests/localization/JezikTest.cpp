@@ -1,7 +1,7 @@
 // Language switch: alphabets, flags, the translation table and the hub notice.
 #include "localization/Jezik.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/Resources.h"
 
 #include <gtest/gtest.h>
@@ -34,13 +34,13 @@ protected:
     {
         Jezik::postaviZastavu = [this](int zastava) { zastave.push_back(zastava); };
         Jezik::posaljiNaServer = [this](const std::string& poruka) { poslano.push_back(poruka); };
-        Globals::serverPovezan = false;
+        stanje().veza.serverPovezan = false;
     }
     void TearDown() override
     {
         Jezik::postaviZastavu = nullptr;
         Jezik::posaljiNaServer = nullptr;
-        Globals::serverPovezan = false;
+        stanje().veza.serverPovezan = false;
     }
 
     std::vector<int> zastave;
@@ -49,42 +49,42 @@ protected:
 
 TEST_F(JezikTest, SwitchingReplacesTheWholeTableAndTheAlphabet)
 {
-    Globals::jezik = "EN";
+    stanje().tabla.jezik = "EN";
     Jezik::PostaviJezik(kPrevod);
-    EXPECT_EQ(Globals::prevod, (Table{{"Single.Nivo", "Level"}, {"Sve.Da", "Yes"}}));
-    EXPECT_EQ(Globals::alfabet.size(), 26u);
+    EXPECT_EQ(stanje().tabla.prevod, (Table{{"Single.Nivo", "Level"}, {"Sve.Da", "Yes"}}));
+    EXPECT_EQ(stanje().tabla.alfabet.size(), 26u);
 
-    Globals::jezik = "HR";
+    stanje().tabla.jezik = "HR";
     Jezik::PostaviJezik(kPrevod);
     // Nothing English is left; the first of two equal keys wins, nothing is trimmed.
-    EXPECT_EQ(Globals::prevod,
+    EXPECT_EQ(stanje().tabla.prevod,
         (Table{{"Single.Nivo", "Razina"}, {"Sve.Da", "Da"}, {"Sve.Ne", " Ne "}, {"Prazno", ""}}));
-    EXPECT_EQ(Globals::alfabet, *Jezik::Alfabet("HR"));
-    EXPECT_EQ(Globals::alfabet.size(), 30u);
+    EXPECT_EQ(stanje().tabla.alfabet, *Jezik::Alfabet("HR"));
+    EXPECT_EQ(stanje().tabla.alfabet.size(), 30u);
     EXPECT_EQ(zastave, (std::vector<int>{0, 4}));
     EXPECT_TRUE(poslano.empty());  // no presence connection
 }
 
 TEST_F(JezikTest, UnknownCodeKeepsTheAlphabetAndFlag)
 {
-    Globals::jezik = "SR";
+    stanje().tabla.jezik = "SR";
     Jezik::PostaviJezik(kPrevod);
-    Globals::jezik = "XX";
+    stanje().tabla.jezik = "XX";
     Jezik::PostaviJezik(kPrevod);
-    EXPECT_EQ(Globals::alfabet, *Jezik::Alfabet("SR"));
-    EXPECT_TRUE(Globals::prevod.empty());
+    EXPECT_EQ(stanje().tabla.alfabet, *Jezik::Alfabet("SR"));
+    EXPECT_TRUE(stanje().tabla.prevod.empty());
     EXPECT_EQ(zastave, (std::vector<int>{3}));
 }
 
 TEST_F(JezikTest, TellsTheHubOnlyWhenConnected)
 {
-    Globals::jezik = "FR";
+    stanje().tabla.jezik = "FR";
     Jezik::PostaviJezik(kPrevod);
-    Globals::serverPovezan = true;
-    Globals::jezik = "NJ";
+    stanje().veza.serverPovezan = true;
+    stanje().tabla.jezik = "NJ";
     Jezik::PostaviJezik(kPrevod);
     EXPECT_EQ(poslano, (std::vector<std::string>{"BINJ"}));
-    EXPECT_EQ(Globals::prevod, (Table{{"Single.Nivo", "Stufe"}}));
+    EXPECT_EQ(stanje().tabla.prevod, (Table{{"Single.Nivo", "Stufe"}}));
 }
 
 TEST(JezikAlfabet, LettersAndFlagsOfEveryLanguage)
@@ -127,27 +127,27 @@ TEST_F(JezikTest, ReadsTheTranslationResource)
         std::filesystem::temp_directory_path() / ("jezik_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "Prevod") << kPrevod;
-    Globals::jezik = "EN";
+    stanje().tabla.jezik = "EN";
     Jezik::PostaviJezik(platform::Resources(dir));
-    EXPECT_EQ(Globals::prevod, (Table{{"Single.Nivo", "Level"}, {"Sve.Da", "Yes"}}));
+    EXPECT_EQ(stanje().tabla.prevod, (Table{{"Single.Nivo", "Level"}, {"Sve.Da", "Yes"}}));
 
     // Without the resource the table is empty, the alphabet still switches.
     std::filesystem::remove(dir / "Prevod");
-    Globals::jezik = "HR";
+    stanje().tabla.jezik = "HR";
     Jezik::PostaviJezik(platform::Resources(dir));
-    EXPECT_TRUE(Globals::prevod.empty());
-    EXPECT_EQ(Globals::alfabet.size(), 30u);
+    EXPECT_TRUE(stanje().tabla.prevod.empty());
+    EXPECT_EQ(stanje().tabla.alfabet.size(), 30u);
     std::filesystem::remove_all(dir);
 }
 
 TEST_F(JezikTest, TextOfAKeyWithItsPlaceholderFilled)
 {
-    Globals::prevod = {{"Pregled.Ja", "You: {s} s"}, {"Pregled.Niko", "Nobody found it"}};
+    stanje().tabla.prevod = {{"Pregled.Ja", "You: {s} s"}, {"Pregled.Niko", "Nobody found it"}};
     EXPECT_EQ(Jezik::Tekst("Pregled.Ja", "{s}", "12"), "You: 12 s");
     EXPECT_EQ(Jezik::Tekst("Pregled.Niko", "{s}", "12"), "Nobody found it") << "no placeholder, nothing replaced";
     EXPECT_EQ(Jezik::Tekst("Pregled.Ja"), "You: {s} s");
     EXPECT_EQ(Jezik::Tekst("Nema.Kljuca", "{s}", "3"), "Nema.Kljuca") << "a missing key shows as itself";
-    Globals::prevod.clear();
+    stanje().tabla.prevod.clear();
 }
 
 }  // namespace

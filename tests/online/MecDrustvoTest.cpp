@@ -33,10 +33,10 @@ protected:
         // The session lives beside the saved login, in the preferences of a data folder of the test's own.
         platform::DataFolder::use(dir.file(""));
         const platform::ValueEncryptor& e = platform::ValueEncryptor::build();
-        Globals::bazaAdresaNOVA = e.EncryptString(Adresa());
-        Globals::bazaKljuc = e.EncryptString(kljuc);
-        Globals::prijateljiLista.clear();
-        Globals::pozivZaIgru.clear();
+        stanje().veza.bazaAdresaNOVA = e.EncryptString(Adresa());
+        stanje().veza.bazaKljuc = e.EncryptString(kljuc);
+        stanje().drustvo.prijateljiLista.clear();
+        stanje().drustvo.pozivZaIgru.clear();
         for (const char* ime : {"ana1", "boris2"})
             ASSERT_EQ(Get(url().addNewUser(ime, "abc", std::string("uredjaj-") + ime)), "OK");
         // The match screen's friend request goes out under this player's session, as after a login.
@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(token) << "no session for ana1";
         Sesija::Pocni(*token, false);
         ASSERT_TRUE(Prisustvo::Otvori());
-        Globals::serverPovezan = true;
+        stanje().veza.serverPovezan = true;
         d.engine().screens().add(ImenaEkrana::Multiplayer, {.layout = ImenaEkrana::Multiplayer, .build = {}, .controller = [] {
                                                                 return std::make_unique<Multiplayer>();
                                                             }});
@@ -100,8 +100,8 @@ protected:
 TEST_F(MecDrustvo, OpponentOptionsAskTheOpponentOnceAndAnnounceTheRequestOverTheHub)
 {
     auto boris = Prisutan("boris2");
-    Globals::prijateljiLista = {"boris2#4"};
-    Globals::igracStrana = true;
+    stanje().drustvo.prijateljiLista = {"boris2#4"};
+    stanje().mec.igracStrana = true;
     Ucitaj();
     d.tap("igrac2Okvir");
     ASSERT_TRUE(d.element("protivnikOpcije").active());
@@ -111,7 +111,7 @@ TEST_F(MecDrustvo, OpponentOptionsAskTheOpponentOnceAndAnnounceTheRequestOverThe
     EXPECT_FALSE(d.element("protivnikOpcije").active());
 
     // Only the text before "#" is the friend's id.
-    Globals::prijateljiLista = {"boris22#4", "x#boris2"};
+    stanje().drustvo.prijateljiLista = {"boris22#4", "x#boris2"};
     d.tap("igrac2Okvir");
     ASSERT_TRUE(Usable("btnZahtjev"));
     d.tap("btnZahtjev");
@@ -134,7 +134,7 @@ TEST_F(MecDrustvo, OpponentOptionsAskTheOpponentOnceAndAnnounceTheRequestOverThe
 
 TEST_F(MecDrustvo, AGuestHasNoOpponentOptions)
 {
-    Globals::ulogovanKaoGost = true;
+    stanje().profil.ulogovanKaoGost = true;
     Ucitaj();
     d.tap("igrac2Okvir");
     d.step();
@@ -144,7 +144,7 @@ TEST_F(MecDrustvo, AGuestHasNoOpponentOptions)
 TEST_F(MecDrustvo, AcceptingFromTheBannerLeavesTheMatchAndJoinsTheInviter)
 {
     auto cira = Prisutan("cira3");
-    Globals::igracStrana = true;
+    stanje().mec.igracStrana = true;
     Ucitaj();
     ASSERT_FALSE(Cekaj(H::Start).empty()) << "the match is on";
 
@@ -157,20 +157,20 @@ TEST_F(MecDrustvo, AcceptingFromTheBannerLeavesTheMatchAndJoinsTheInviter)
     // The opponent of the match is told this player left; the invitation is taken.
     ASSERT_FALSE(Cekaj(H::Izl).empty());
     EXPECT_EQ(H::Polja(Cekaj(H::Izl)), (std::vector<std::string>{"Izl", "ana1", "0"}));
-    EXPECT_EQ(Globals::pozivZaIgru["Aktivan"], "0");
-    EXPECT_EQ(Globals::tipIgre, 1);
-    EXPECT_EQ(Globals::tipIgreMP, 3);
+    EXPECT_EQ(stanje().drustvo.pozivZaIgru["Aktivan"], "0");
+    EXPECT_EQ(stanje().mec.tipIgre, 1);
+    EXPECT_EQ(stanje().mec.tipIgreMP, 3);
     // The matchmaking screen asks the hub to pair this player with the inviter.
-    ASSERT_TRUE(Stepaj([&] { return Globals::server2 && !Globals::server2->kanal.empty(); }, 2));
-    EXPECT_EQ(Globals::server2->kanal, H::KanalPrijatelja("cira3", "ana1", "ana1", Globals::igracLevel));
-    EXPECT_EQ(Globals::igracSuparnikID, "cira3");
+    ASSERT_TRUE(Stepaj([&] { return stanje().veza.server2 && !stanje().veza.server2->kanal.empty(); }, 2));
+    EXPECT_EQ(stanje().veza.server2->kanal, H::KanalPrijatelja("cira3", "ana1", "ana1", stanje().profil.igracLevel));
+    EXPECT_EQ(stanje().mec.igracSuparnikID, "cira3");
 }
 
 // An opponent whose claims fail three times loses the match, and the game reports it to the backend under
 // its session, naming the match: the backend keeps the room, both players and the reasons.
 TEST_F(MecDrustvo, AnOpponentWhoseClaimsFailThreeTimesIsReportedToTheBackend)
 {
-    Globals::igracStrana = true;
+    stanje().mec.igracStrana = true;
     Ucitaj();
     ASSERT_TRUE(ZapocniRunduGeneratora());
     Stepaj([] { return false; }, 2);
@@ -178,7 +178,7 @@ TEST_F(MecDrustvo, AnOpponentWhoseClaimsFailThreeTimesIsReportedToTheBackend)
     Posalji("Pog|boris2|25|2");
     Posalji("Pog|boris2|25|3");
     ASSERT_TRUE(Stepaj([&] { return m().mecGotov; }, 3));
-    EXPECT_EQ(Globals::vrstaPoruke, Mec::PobjedaKraj);
+    EXPECT_EQ(stanje().mec.vrstaPoruke, Mec::PobjedaKraj);
 
     std::string kept;
     Stepaj([&] {

@@ -3,7 +3,7 @@
 // answer for the other player.
 #pragma once
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/ImenaEkrana.h"
 #include "online/Mec.h"
 #include "online/OnlineEkrani.h"
@@ -67,33 +67,33 @@ struct SkriptaProtivnik : Protivnik {
     Zapis& zapis;
 };
 
-// Globals as a login and the matchmaking screen leave them: a registered player "Ana" (level 3) against
+// The shared state as a login and the matchmaking screen leave them: a registered player "Ana" (level 3) against
 // "Boris", a fun match, two of each power-up, 100 coins.
 inline void PostaviIgrace()
 {
     const platform::ValueEncryptor& e = platform::ValueEncryptor::build();
-    Globals::jezik = "EN";
-    Globals::prevod.clear();
-    Globals::igracID = "ana1";
-    Globals::igracIme = "Ana";
-    Globals::igracLevel = 3;
-    Globals::igracXP = 0;
-    Globals::igracXPSledeciNivo = 3400;
-    Globals::igracSuparnikID = "boris2";
-    Globals::igracSuparnikIme = "Boris";
-    Globals::igracSuparnikLevel = "4";
-    Globals::tipIgre = 2;
-    Globals::ulogovan = true;
-    Globals::ulogovanKaoGost = false;
-    Globals::serverPovezan = false;
-    Globals::server.reset();
-    Globals::server2Povezan = false;
-    Globals::server2.reset();
-    Globals::stanjeBomba = Globals::stanjeLed = Globals::stanjeZemljotres = Globals::stanjePomoc = e.EncryptInt(2);
-    Globals::coins = e.EncryptInt(100);
-    Globals::zvukEfekti = 1;
-    Globals::zvukMuzika = 0;
-    Globals::vrstaPoruke = 0;
+    stanje().tabla.jezik = "EN";
+    stanje().tabla.prevod.clear();
+    stanje().profil.igracID = "ana1";
+    stanje().profil.igracIme = "Ana";
+    stanje().profil.igracLevel = 3;
+    stanje().profil.igracXP = 0;
+    stanje().profil.igracXPSledeciNivo = 3400;
+    stanje().mec.igracSuparnikID = "boris2";
+    stanje().mec.igracSuparnikIme = "Boris";
+    stanje().mec.igracSuparnikLevel = "4";
+    stanje().mec.tipIgre = 2;
+    stanje().profil.ulogovan = true;
+    stanje().profil.ulogovanKaoGost = false;
+    stanje().veza.serverPovezan = false;
+    stanje().veza.server.reset();
+    stanje().veza.server2Povezan = false;
+    stanje().veza.server2.reset();
+    stanje().profil.stanjeBomba = stanje().profil.stanjeLed = stanje().profil.stanjeZemljotres = stanje().profil.stanjePomoc = e.EncryptInt(2);
+    stanje().profil.coins = e.EncryptInt(100);
+    stanje().uredjaj.zvukEfekti = 1;
+    stanje().uredjaj.zvukMuzika = 0;
+    stanje().mec.vrstaPoruke = 0;
 }
 
 // The build configuration with the hub at 127.0.0.1:port, as --hub sets it.
@@ -137,8 +137,8 @@ protected:
     static std::string Polje(int k) { return "slovaCanvas/" + std::to_string(k); }
     static const std::vector<int>& PutRijeci(int n)
     {
-        return n == 1 ? Globals::putRijeci1 : n == 2 ? Globals::putRijeci2
-                                                     : Globals::putRijeci3;
+        return n == 1 ? stanje().tabla.putRijeci1 : n == 2 ? stanje().tabla.putRijeci2
+                                                           : stanje().tabla.putRijeci3;
     }
     static int Duzina(int n) { return static_cast<int>(PutRijeci(n).size()); }
 

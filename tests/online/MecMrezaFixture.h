@@ -23,35 +23,35 @@ protected:
     void SetUp() override
     {
         MecEkran::SetUp();
-        NoobHubSlanje::poruke.clear();
-        NoobHubSlanje::poslatePoruke.clear();
-        NoobHubSlanje::primljeneUnikatnePoruke.clear();
+        stanje().veza.poruke.clear();
+        stanje().veza.poslatePoruke.clear();
+        stanje().veza.primljeneUnikatnePoruke.clear();
         InstalirajHub(hub.port());
 
         NoobHubSlanje::MozeSlati(d.engine()).provjeraInterneta = [] { return ProvjeraInterneta::Gotova("<html>schema.org/WebPage"); };
         // The room the hub would have handed out, with its match ticket; the screen's player proves its id
         // with a hub ticket, as after a login.
-        Globals::hubKarta = hubtest::hubTicket(Globals::igracID);
-        Globals::kartaMeca = hubtest::matchTicket(kSoba, Globals::igracID, Globals::igracSuparnikID);
-        Globals::server2 = std::make_shared<NoobHub>();
-        ASSERT_TRUE(Globals::server2->setupSocket());
-        Globals::server2->subscribe(HubPoruke::KanalMeca(kSoba, Globals::igracID, Globals::kartaMeca));
-        Globals::server2Povezan = true;
+        stanje().veza.hubKarta = hubtest::hubTicket(stanje().profil.igracID);
+        stanje().mec.kartaMeca = hubtest::matchTicket(kSoba, stanje().profil.igracID, stanje().mec.igracSuparnikID);
+        stanje().veza.server2 = std::make_shared<NoobHub>();
+        ASSERT_TRUE(stanje().veza.server2->setupSocket());
+        stanje().veza.server2->subscribe(HubPoruke::KanalMeca(kSoba, stanje().profil.igracID, stanje().mec.kartaMeca));
+        stanje().veza.server2Povezan = true;
         // The peer is a raw hub connection: a NoobHub of its own would share the process-wide lists of
         // received payloads with the screen's client.
         peer = std::make_unique<hubtest::HubTestClient>(hub.port());
-        ASSERT_TRUE(peer->subscribe(HubPoruke::KanalMeca(kSoba, Globals::igracSuparnikID, Globals::kartaMeca)));
-        Globals::server2->send(HubPoruke::ZahtjevBI("EN"));
+        ASSERT_TRUE(peer->subscribe(HubPoruke::KanalMeca(kSoba, stanje().mec.igracSuparnikID, stanje().mec.kartaMeca)));
+        stanje().veza.server2->send(HubPoruke::ZahtjevBI("EN"));
         ASSERT_TRUE(StigloNaVezu(HubPoruke::BI, {}, std::chrono::seconds(3))) << "the hub took the screen's subscription";
-        Globals::server2->poruke.clear();
+        stanje().veza.server2->poruke.clear();
     }
 
     void TearDown() override
     {
-        Globals::hubKarta.clear();
-        Globals::kartaMeca.clear();
-        Globals::server2.reset();
-        Globals::server2Povezan = false;
+        stanje().veza.hubKarta.clear();
+        stanje().mec.kartaMeca.clear();
+        stanje().veza.server2.reset();
+        stanje().veza.server2Povezan = false;
     }
 
     std::unique_ptr<Protivnik> NapraviProtivnika() override
@@ -80,13 +80,14 @@ protected:
     // Waits until the screen's match connection holds a payload of code `kod` from `od` (the opponent by
     // default; nobody's for an answer of the hub), read off the socket but not applied: the next frame
     // applies it.
-    static bool StigloNaVezu(std::string_view kod, std::optional<std::string_view> od = Globals::igracSuparnikID,
+    static bool StigloNaVezu(std::string_view kod, std::optional<std::string_view> od = stanje().mec.igracSuparnikID,
         std::chrono::milliseconds rok = std::chrono::seconds(2))
     {
+        NoobHub& veza = *stanje().veza.server2;
         return testsupport::eventually(
             [&] {
-                Globals::server2->receiveData();
-                return std::any_of(Globals::server2->poruke.begin(), Globals::server2->poruke.end(), [&](const std::string& p) {
+                veza.receiveData();
+                return std::any_of(veza.poruke.begin(), veza.poruke.end(), [&](const std::string& p) {
                     return HubPoruke::Kod(p) == kod && (!od || HubPoruke::Posiljalac(p) == *od);
                 });
             },
@@ -99,7 +100,7 @@ protected:
         if (!peer || !peer->connected())
             return;
         for (std::string& p : peer->drainQuiet(std::chrono::milliseconds(1))) {
-            if (HubPoruke::Polje(p, 1) != Globals::igracID)
+            if (HubPoruke::Polje(p, 1) != stanje().profil.igracID)
                 continue;
             if (HubPoruke::SaPotvrdom(p))
                 peer->publish(HubPoruke::Potvrda(p));

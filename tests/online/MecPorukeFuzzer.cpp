@@ -3,7 +3,7 @@
 // in a running round and half of the time in the round start (so boards and their paths are read too);
 // the screen is loaded anew every few hundred inputs and whenever a payload ended the match or left the
 // screen.
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/ImenaEkrana.h"
 #include "online/Mec.h"
 #include "online/MrezniProtivnik.h"
@@ -35,13 +35,13 @@ struct Mec1 {
         OnlineEkrani::RegistrujMPClassic(d.engine());
         d.engine().screens().add(ImenaEkrana::GlavniMeni, {});  // where the match's end leads
         const platform::ValueEncryptor& e = platform::ValueEncryptor::build();
-        Globals::jezik = "EN";
-        Globals::igracID = "ana1";
+        stanje().tabla.jezik = "EN";
+        stanje().profil.igracID = "ana1";
         // The corpus speaks as this opponent: payloads of any other id are dropped unread.
-        Globals::igracSuparnikID = "boris2";
-        Globals::tipIgre = 2;
-        Globals::stanjeBomba = Globals::stanjeLed = Globals::stanjeZemljotres = Globals::stanjePomoc = e.EncryptInt(1);
-        Globals::coins = e.EncryptInt(0);
+        stanje().mec.igracSuparnikID = "boris2";
+        stanje().mec.tipIgre = 2;
+        stanje().profil.stanjeBomba = stanje().profil.stanjeLed = stanje().profil.stanjeZemljotres = stanje().profil.stanjePomoc = e.EncryptInt(1);
+        stanje().profil.coins = e.EncryptInt(0);
     }
 
     Mec* m() { return d.engine().root().getInChildren<Mec>(); }
@@ -50,7 +50,7 @@ struct Mec1 {
     {
         Mec* mec = m();
         if (!mec || mec->mecGotov || ulazi % 300 == 0) {
-            Globals::igracStrana = ulazi % 2 == 0;
+            stanje().mec.igracStrana = ulazi % 2 == 0;
             if (!d.load(ImenaEkrana::MPClassic).ok())
                 std::abort();
             d.step();

@@ -24,12 +24,12 @@ TEST_F(MecRunde, ThirdWordWithTwelvePointNineSecondsLeftAddsTwelveAndWinsTheRoun
     Nadji(2, [&] { m().vrijeme = 12.9f + 1.0f / 60; });
 
     const int rijeci = Duzina(1) + Duzina(2) + Duzina(3);
-    EXPECT_EQ(Desifruj(Globals::poeni), rijeci + 12);
+    EXPECT_EQ(Desifruj(stanje().profil.poeni), rijeci + 12);
     EXPECT_EQ(d.labelText("poeniTxt"), std::to_string(rijeci + 12));
     EXPECT_EQ(protivnik.zavrsio, std::vector<int>{12});
-    EXPECT_EQ(Globals::pobjeda, 1);
+    EXPECT_EQ(stanje().mec.pobjeda, 1);
     EXPECT_EQ(d.labelText("igrac1PobjedeTxt"), "1");
-    EXPECT_EQ(Globals::vrstaPoruke, Mec::PobjedaRunda);
+    EXPECT_EQ(stanje().mec.vrstaPoruke, Mec::PobjedaRunda);
     EXPECT_TRUE(m().jaZavrsio);
     EXPECT_FALSE(m().vrijemeAktivno);
     EXPECT_TRUE(d.element("svePogodjeno").active());
@@ -40,13 +40,13 @@ TEST_F(MecRunde, ThirdWordWithTwelvePointNineSecondsLeftAddsTwelveAndWinsTheRoun
         d.step();
         ASSERT_FALSE(d.element("svePogodjeno/ButtonKraj").active()) << "frame " << i;
     }
-    EXPECT_EQ(Desifruj(Globals::coins), 100);
-    EXPECT_EQ(Globals::igracXP, 0);
+    EXPECT_EQ(Desifruj(stanje().profil.coins), 100);
+    EXPECT_EQ(stanje().profil.igracXP, 0);
     EXPECT_EQ(veze.spremanja, 0);
     EXPECT_EQ(protivnik.runde, 2);
     EXPECT_EQ(d.labelText("rundaTxt"), "2");
     EXPECT_FALSE(d.element("svePogodjeno").active());
-    EXPECT_FALSE(Globals::rijec1Pog || Globals::rijec2Pog || Globals::rijec3Pog);
+    EXPECT_FALSE(stanje().tabla.rijec1Pog || stanje().tabla.rijec2Pog || stanje().tabla.rijec3Pog);
     EXPECT_FALSE(d.element("rijec1Crta").active());
     EXPECT_TRUE(m().vrijemeAktivno);
     EXPECT_GT(m().vrijeme, 60);
@@ -76,7 +76,7 @@ TEST_F(MecRunde, ClockOutComparesTheWordsFoundAndTheThirdWinEndsTheMatch)
         protivnik = {};
         veze = {};
         Ucitaj();
-        Globals::pobjeda = s.prije;
+        stanje().mec.pobjeda = s.prije;
         m().pobjedaSuparnik = s.prijeSuparnik;
         int poeni = 0;
         for (int n = 1; n <= s.moje; ++n) {
@@ -95,10 +95,10 @@ TEST_F(MecRunde, ClockOutComparesTheWordsFoundAndTheThirdWinEndsTheMatch)
         d.stepSeconds(0.2);
         const bool ja = s.ishod == Mec::PobjedaRunda || s.ishod == Mec::PobjedaKraj;
         const bool on = s.ishod == Mec::IzgubljenRunda || s.ishod == Mec::IzgubljenKraj;
-        EXPECT_EQ(Globals::vrstaPoruke, s.ishod);
-        EXPECT_EQ(Globals::pobjeda, s.prije + ja);
+        EXPECT_EQ(stanje().mec.vrstaPoruke, s.ishod);
+        EXPECT_EQ(stanje().mec.pobjeda, s.prije + ja);
         EXPECT_EQ(m().pobjedaSuparnik, s.prijeSuparnik + on);
-        EXPECT_EQ(Desifruj(Globals::poeni), poeni);
+        EXPECT_EQ(Desifruj(stanje().profil.poeni), poeni);
         if (s.ishod == Mec::PobjedaKraj || s.ishod == Mec::IzgubljenKraj) {
             EXPECT_EQ(protivnik.mecevi, std::vector<bool>{ja});
             EXPECT_EQ(veze.partije, 1);
@@ -119,7 +119,7 @@ TEST_F(MecRunde, OpponentsThirdWinWhileTheOwnClockRunsLosesTheMatchAtOnce)
     // Its second win is a round result: the next round follows.
     m().pobjedaSuparnik = 1;
     m().SuparnikZavrsio(20);
-    EXPECT_EQ(Globals::vrstaPoruke, Mec::IzgubljenRunda);
+    EXPECT_EQ(stanje().mec.vrstaPoruke, Mec::IzgubljenRunda);
     EXPECT_EQ(d.labelText("igrac2PobjedeTxt"), "2");
     ASSERT_TRUE(Cekaj([&] { return protivnik.runde == 2 && m().vrijemeAktivno; }, Mec::kDoSledeceRunde + 0.5));
     EXPECT_TRUE(protivnik.mecevi.empty());
@@ -127,7 +127,7 @@ TEST_F(MecRunde, OpponentsThirdWinWhileTheOwnClockRunsLosesTheMatchAtOnce)
     Nadji(1);
     m().SuparnikZavrsio(20);
     EXPECT_FALSE(m().vrijemeAktivno);
-    EXPECT_EQ(Globals::vrstaPoruke, Mec::IzgubljenKraj);
+    EXPECT_EQ(stanje().mec.vrstaPoruke, Mec::IzgubljenKraj);
     EXPECT_EQ(d.labelText("igrac2PobjedeTxt"), "3");
     EXPECT_EQ(d.labelText("poeniSupTxt"), "40");
     EXPECT_EQ(protivnik.mecevi, std::vector<bool>{false});
@@ -136,7 +136,7 @@ TEST_F(MecRunde, OpponentsThirdWinWhileTheOwnClockRunsLosesTheMatchAtOnce)
     // The words missed traced, experience for a lost match, then the end button; no next round.
     ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 6 + PregledRunde::kTrajanje));
     EXPECT_EQ(protivnik.runde, 2);
-    EXPECT_EQ(Globals::igracXP, Duzina(1));
+    EXPECT_EQ(stanje().profil.igracXP, Duzina(1));
     EXPECT_EQ(d.labelText("dodatakXPTxt"), "XP +" + std::to_string(Duzina(1)));
     EXPECT_EQ(d.element("dodatakXP").position().x, 0);
     EXPECT_FALSE(d.element("dodatakCoins").active());
@@ -156,16 +156,16 @@ TEST_F(MecRunde, TheLosersHalfTracedWordIsDroppedWhenTheRoundEnds)
     d.dragTo(Polje(put[1]));
     ASSERT_EQ(m().pracenje.putanja().put().size(), 2u);
     m().SuparnikZavrsio(20);
-    EXPECT_EQ(Globals::vrstaPoruke, Mec::IzgubljenRunda);
+    EXPECT_EQ(stanje().mec.vrstaPoruke, Mec::IzgubljenRunda);
     d.step();
     EXPECT_TRUE(m().pracenje.putanja().Prazna());
     for (int k = 1; k <= 25; ++k)
-        EXPECT_EQ(Globals::dugme[k].obj->color(), PracenjePrsta::bijela) << "tile " << k;
-    EXPECT_EQ(d.labelText("rijec2Txt"), Util::ZamjenaSlova(Globals::rijec2));
+        EXPECT_EQ(stanje().tabla.dugme[k].obj->color(), PracenjePrsta::bijela) << "tile " << k;
+    EXPECT_EQ(d.labelText("rijec2Txt"), Util::ZamjenaSlova(stanje().tabla.rijec2));
     EXPECT_NE(d.label("rijec2Txt").text().find("<size=36></size>"), std::string::npos)
         << "no traced letters highlighted in the word row: " << d.label("rijec2Txt").text();
     d.release();
-    EXPECT_FALSE(Globals::rijec2Pog);
+    EXPECT_FALSE(stanje().tabla.rijec2Pog);
 }
 
 TEST_F(MecRunde, OpponentsFindStrikesOnlyItsCopyOfTheWord)
@@ -177,10 +177,10 @@ TEST_F(MecRunde, OpponentsFindStrikesOnlyItsCopyOfTheWord)
     EXPECT_FALSE(d.element("rijec2Crta").active());
     EXPECT_FALSE(d.element("rijec2Podloga").active());
     EXPECT_FALSE(d.element("rijec1SupCrta").active());
-    EXPECT_FALSE(Globals::rijec2Pog);
+    EXPECT_FALSE(stanje().tabla.rijec2Pog);
     EXPECT_EQ(d.labelText("poeniSupTxt"), "5");
     Nadji(2);
-    EXPECT_TRUE(Globals::rijec2Pog);
+    EXPECT_TRUE(stanje().tabla.rijec2Pog);
     EXPECT_TRUE(d.element("rijec2Crta").active());
     EXPECT_TRUE(d.element("rijec2Podloga").active());
 }
@@ -191,7 +191,7 @@ TEST_F(MecRunde, AfterTheOwnThreeFindsTheOpponentsFindsAndAttacksAreDropped)
     Nadji(1);
     Nadji(2);
     Nadji(3);
-    ASSERT_EQ(Globals::vrstaPoruke, Mec::PobjedaRunda);
+    ASSERT_EQ(stanje().mec.vrstaPoruke, Mec::PobjedaRunda);
     m().SuparnikPogodio(1, 4);
     m().PrimiNapad(Smetnja::Bomba);
     EXPECT_EQ(d.labelText("poeniSupTxt"), "0");
@@ -217,18 +217,18 @@ TEST_F(MecRunde, BothFinishingTheRoundCountsItForBoth)
         SCOPED_TRACE(std::to_string(s.pobjeda) + ":" + std::to_string(s.pobjedaSuparnik));
         protivnik = {};
         Ucitaj();
-        Globals::pobjeda = s.pobjeda;
+        stanje().mec.pobjeda = s.pobjeda;
         m().pobjedaSuparnik = s.pobjedaSuparnik;
         Nadji(1);
         Nadji(2);
         Nadji(3);
         m().SuparnikZavrsio(30);
         m().SuparnikZavrsio(30);  // a repeat counts once
-        EXPECT_EQ(Globals::pobjeda, s.pobjeda + 1);
+        EXPECT_EQ(stanje().mec.pobjeda, s.pobjeda + 1);
         EXPECT_EQ(m().pobjedaSuparnik, s.pobjedaSuparnik + 1);
         EXPECT_EQ(d.labelText("igrac2PobjedeTxt"), std::to_string(s.pobjedaSuparnik + 1));
         EXPECT_EQ(d.labelText("poeniSupTxt"), "30");
-        EXPECT_EQ(Globals::vrstaPoruke, s.ishod);
+        EXPECT_EQ(stanje().mec.vrstaPoruke, s.ishod);
         EXPECT_EQ(protivnik.mecevi, s.mecevi);
         if (s.ishod == Mec::PobjedaRunda) {
             EXPECT_TRUE(Cekaj([&] { return protivnik.runde == 2; }, Mec::kDoSledeceRunde + 0.5)) << "the next round follows";
@@ -248,13 +248,13 @@ TEST_F(MecRunde, ClockOutWaitEndsWithTheRound)
     m().vrijeme = 0.1f;
     ASSERT_TRUE(Cekaj([&] { return !protivnik.isteklo.empty(); }, 1));
     m().SuparnikZavrsio(0);
-    ASSERT_EQ(Globals::vrstaPoruke, Mec::IzgubljenRunda);
+    ASSERT_EQ(stanje().mec.vrstaPoruke, Mec::IzgubljenRunda);
     ASSERT_TRUE(Cekaj([&] { return protivnik.runde == 2 && m().vrijemeAktivno; }, Mec::kDoSledeceRunde + 0.5));
     m().SuparnikuIstekloVrijeme(0);
     d.stepSeconds(1);
     EXPECT_FALSE(m().rundaOdlucena);
     EXPECT_TRUE(m().vrijemeAktivno);
-    EXPECT_EQ(Globals::pobjeda, 0);
+    EXPECT_EQ(stanje().mec.pobjeda, 0);
     EXPECT_EQ(m().pobjedaSuparnik, 1);
     EXPECT_EQ(protivnik.gotoveRunde, 1);
 }
@@ -290,7 +290,7 @@ TEST_F(MecRunde, AFinishedMatchLeftThroughTheDialogShowsNoAdvertisement)
 
 TEST_F(MecRunde, NamesAreShownAsPlainText)
 {
-    Globals::igracSuparnikIme = "<color=red>Boris</color>";
+    stanje().mec.igracSuparnikIme = "<color=red>Boris</color>";
     Ucitaj();
     EXPECT_EQ(d.labelText("igrac2ImeTxt"), "<color=red>Boris</color>");
     EXPECT_EQ(d.labelText("igrac1ImeTxt"), "Ana");

@@ -16,8 +16,8 @@ TEST_F(MecSmetnje, OneAttackPerRoundPaidFromTheEncryptedStock)
     ASSERT_TRUE(d.element("funPanel").active());
     d.tap("funPanel/funPanelCanvas/dugmeBomba");
     EXPECT_EQ(protivnik.napadi, std::vector<Smetnja>{Smetnja::Bomba});
-    EXPECT_EQ(Desifruj(Globals::stanjeBomba), 1);
-    EXPECT_NE(Globals::stanjeBomba, "1");
+    EXPECT_EQ(Desifruj(stanje().profil.stanjeBomba), 1);
+    EXPECT_NE(stanje().profil.stanjeBomba, "1");
     EXPECT_EQ(veze.spremanja, 1);
     EXPECT_EQ(d.labelText("brojBomba"), "1");
     EXPECT_TRUE(d.element("blokirajSmetnje").active());
@@ -26,13 +26,13 @@ TEST_F(MecSmetnje, OneAttackPerRoundPaidFromTheEncryptedStock)
     d.tap("funPanel/funPanelCanvas/dugmeLed");
     m().Ispali_Zemljotres();
     EXPECT_EQ(protivnik.napadi.size(), 1u);
-    EXPECT_EQ(Desifruj(Globals::stanjeLed), 2);
+    EXPECT_EQ(Desifruj(stanje().profil.stanjeLed), 2);
 
     // The hint is no attack: it stays usable, but not twice while it is shown.
     d.tap("funPanel/funPanelCanvas/dugmePomoc");
     d.tap("funPanel/funPanelCanvas/dugmePomoc");
     EXPECT_TRUE(d.element("smetnjaPomoc").active());
-    EXPECT_EQ(Desifruj(Globals::stanjePomoc), 1);
+    EXPECT_EQ(Desifruj(stanje().profil.stanjePomoc), 1);
     EXPECT_EQ(veze.spremanja, 2);
     EXPECT_EQ(protivnik.napadi.size(), 1u);
 
@@ -44,33 +44,33 @@ TEST_F(MecSmetnje, OneAttackPerRoundPaidFromTheEncryptedStock)
     ASSERT_TRUE(Cekaj([&] { return protivnik.runde == 2; }, Mec::kDoSledeceRunde + 0.5));
     EXPECT_FALSE(d.element("blokirajSmetnje").active());
     m().Ispali_Bomba();
-    EXPECT_EQ(Desifruj(Globals::stanjeBomba), 0);
+    EXPECT_EQ(Desifruj(stanje().profil.stanjeBomba), 0);
     EXPECT_LT(d.element("funPanel/funPanelCanvas/dugmeBomba").alpha(), 1.0f);
 }
 
 TEST_F(MecSmetnje, ATapOnAnEmptyPowerUpOffersTheStoreAfterTheMatch)
 {
-    Globals::stanjeBomba = Globals::stanjePomoc = platform::ValueEncryptor::build().EncryptInt(0);
-    Globals::otvoriProdavnicu = false;
+    stanje().profil.stanjeBomba = stanje().profil.stanjePomoc = platform::ValueEncryptor::build().EncryptInt(0);
+    stanje().mec.otvoriProdavnicu = false;
     Jezik::PostaviJezik(d.engine().resources());
     Ucitaj();
     for (const char* dugme : {"dugmeBomba", "dugmePomoc"}) {
         SCOPED_TRACE(dugme);
         d.tap(std::string("funPanel/funPanelCanvas/") + dugme);
         ASSERT_TRUE(d.element("nemaZalihe").active());
-        EXPECT_EQ(d.labelText("nemaZaliheTxt"), Globals::prevod.at("MP.NemaZalihe"));
+        EXPECT_EQ(d.labelText("nemaZaliheTxt"), stanje().tabla.prevod.at("MP.NemaZalihe"));
         EXPECT_TRUE(protivnik.napadi.empty());
         EXPECT_FALSE(d.element("smetnjaPomoc").active());
         EXPECT_FALSE(d.element("blokirajSmetnje").active()) << "no attack was used up";
         d.tap("nemaZaliheNe");
         EXPECT_FALSE(d.element("nemaZalihe").active());
-        EXPECT_FALSE(Globals::otvoriProdavnicu);
+        EXPECT_FALSE(stanje().mec.otvoriProdavnicu);
     }
     d.tap("funPanel/funPanelCanvas/dugmeBomba");
     d.tap("nemaZaliheDa");
     EXPECT_FALSE(d.element("nemaZalihe").active());
-    EXPECT_TRUE(Globals::otvoriProdavnicu) << "the menu opens the store when the match is over";
-    Globals::otvoriProdavnicu = false;
+    EXPECT_TRUE(stanje().mec.otvoriProdavnicu) << "the menu opens the store when the match is over";
+    stanje().mec.otvoriProdavnicu = false;
     // Left open, the offer goes with the round's end: the result panel is never under it.
     d.tap("funPanel/funPanelCanvas/dugmePomoc");
     ASSERT_TRUE(d.element("nemaZalihe").active());
@@ -85,7 +85,7 @@ TEST_F(MecSmetnje, ReceivedBombMakesATileUntraceable)
     ASSERT_TRUE(d.element("smetnjaBomba").active());
     const int t = d.element("smetnjaBomba").get<Bomba>()->pogodjenoPolje();
     ASSERT_GE(t, 1);
-    EXPECT_TRUE(Globals::dugme[t].bomba);
+    EXPECT_TRUE(stanje().tabla.dugme[t].bomba);
     d.press(Polje(t));
     EXPECT_FALSE(m().pracenje.pocetak());
     d.release();
@@ -99,7 +99,7 @@ TEST_F(MecSmetnje, ReceivedBombMakesATileUntraceable)
 
 TEST_F(MecSmetnje, ClassicMatchHidesTheFunPanel)
 {
-    Globals::tipIgre = 1;
+    stanje().mec.tipIgre = 1;
     Ucitaj();
     EXPECT_FALSE(d.element("funPanel").active());
 }

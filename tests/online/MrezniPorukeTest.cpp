@@ -31,18 +31,18 @@ protected:
         std::string tabla;
         for (int k = 1; k <= 25; ++k)
             tabla += d.labelText(Polje(k) + "/Text");
-        return {d.labelText("poeniSupTxt"), d.labelText("igrac2PobjedeTxt"), Globals::rijec1, tabla,
-            Globals::putRijeci1, m().vrijemeAktivno, m().vrijemeSuparnikIsteklo, d.element("protivnikNapustio").active(),
+        return {d.labelText("poeniSupTxt"), d.labelText("igrac2PobjedeTxt"), stanje().tabla.rijec1, tabla,
+            stanje().tabla.putRijeci1, m().vrijemeAktivno, m().vrijemeSuparnikIsteklo, d.element("protivnikNapustio").active(),
             d.element("smetnjaBomba").active(), p().primioPocetak};
     }
 };
 
 TEST_F(MrezniPoruke, MalformedPayloadsChangeNothing)
 {
-    Globals::igracStrana = true;
+    stanje().mec.igracStrana = true;
     Ucitaj();
     m().PocniRundu();
-    const std::vector<int> put = Globals::putRijeci1;
+    const std::vector<int> put = stanje().tabla.putRijeci1;
     std::string predaleko;
     for (int i = 0; i < static_cast<int>(put.size()); ++i)
         predaleko += "|" + std::to_string(i == 1 ? 26 : put[i]);
@@ -84,7 +84,7 @@ TEST_F(MrezniPoruke, MalformedPayloadsChangeNothing)
 
 TEST_F(MrezniPoruke, OwnEchoesChangeNothingButTheOwnTu)
 {
-    Globals::igracStrana = true;
+    stanje().mec.igracStrana = true;
     Ucitaj();
     m().PocniRundu();
     const Snimak prije = Snimi();
@@ -160,8 +160,8 @@ TEST_F(MrezniPoruke, SilenceOfMoreThanTwentySecondsEndsTheMatchAndAnAnswerRestar
         {"own link down at 9 s", [](double t) { return t < 9; }, [](double t) { return t < 9; }, "greskaUKonekciji",
             34, "Multi.VracamVezu"},
     };
-    Globals::prevod["Multi.ProtivnikSeVraca"] = "Opponent reconnecting…";
-    Globals::prevod["Multi.VracamVezu"] = "Restoring the connection…";
+    stanje().tabla.prevod["Multi.ProtivnikSeVraca"] = "Opponent reconnecting…";
+    stanje().tabla.prevod["Multi.VracamVezu"] = "Restoring the connection…";
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.opis);
         Ucitaj();
@@ -193,7 +193,7 @@ TEST_F(MrezniPoruke, SilenceOfMoreThanTwentySecondsEndsTheMatchAndAnAnswerRestar
         EXPECT_FALSE(d.element("obavijestVeze").active()) << "the panel takes its place";
         // Counting down a second at a time, in the player's language.
         ASSERT_GE(obavijesti.size(), 10u);
-        const std::string kljuc = Globals::prevod.at(s.obavijest);
+        const std::string kljuc = stanje().tabla.prevod.at(s.obavijest);
         for (std::size_t k = 0; k < obavijesti.size(); ++k) {
             EXPECT_EQ(obavijesti[k].rfind(kljuc + " ", 0), 0u) << obavijesti[k];
             if (k > 0)
@@ -247,7 +247,7 @@ class MrezniPocetak : public MrezniPoruke {
 protected:
     void Ucitaj(bool generator)
     {
-        Globals::igracStrana = generator;
+        stanje().mec.igracStrana = generator;
         MrezniPoruke::Ucitaj();
         p().provjeraInterneta = [] { return ProvjeraInterneta::Gotova(NoobHubSlanje::oznakaInterneta); };
     }
@@ -303,7 +303,7 @@ TEST_F(MrezniPocetak, ARoundStartsOnlyOnAWholeBoard)
         RucnaTabla t;
         s.pokvari(t);
         Ucitaj(false);
-        Globals::putRijeci1 = {9, 9, 9};
+        stanje().tabla.putRijeci1 = {9, 9, 9};
         PosaljiTablu(t, s.start2.empty() ? std::vector<std::string>{t.slova} : s.start2);
         const double od = Sada();
         p().Primi("Sinh2|boris2");
@@ -311,12 +311,12 @@ TEST_F(MrezniPocetak, ARoundStartsOnlyOnAWholeBoard)
         Cekaj([&] { return m().vrijemeAktivno; }, 1);
         ASSERT_EQ(m().vrijemeAktivno, cijela);
         if (cijela) {
-            EXPECT_EQ(Globals::putRijeci3, t.putevi[2]);
+            EXPECT_EQ(stanje().tabla.putRijeci3, t.putevi[2]);
             EXPECT_EQ(d.labelText(Polje(6) + "/Text"), "J");
-            EXPECT_EQ(Globals::rijec2, "HIJKLMN");
+            EXPECT_EQ(stanje().tabla.rijec2, "HIJKLMN");
             continue;
         }
-        EXPECT_TRUE(Globals::putRijeci1.empty()) << "the last round's paths are gone";
+        EXPECT_TRUE(stanje().tabla.putRijeci1.empty()) << "the last round's paths are gone";
         EXPECT_TRUE(d.element("cekanje").active());
         const double kraj = DoGreske(12);
         ASSERT_GT(kraj, 0) << "no hang";
@@ -367,12 +367,12 @@ TEST_F(MrezniPocetak, StepsOutOfTurnChangeNothing)
     RucnaTabla t;
     Ucitaj(true);
     const Tabla mr = m().mr;
-    const std::string r1 = Globals::rijec1;
+    const std::string r1 = stanje().tabla.rijec1;
     PosaljiTablu(t, {t.slova});
     p().Primi("Sinh1|boris2");
     p().Primi("Pocni|boris2");
     Cekaj([] { return false; }, 1);
-    EXPECT_EQ(Globals::rijec1, r1);
+    EXPECT_EQ(stanje().tabla.rijec1, r1);
     EXPECT_EQ(m().mr, mr);
     EXPECT_FALSE(m().vrijemeAktivno) << "Sinh1 before PrStart starts nothing";
 
@@ -385,8 +385,8 @@ TEST_F(MrezniPocetak, StepsOutOfTurnChangeNothing)
     p().Primi("Sinh2|boris2");
     ASSERT_TRUE(Cekaj([&] { return m().vrijemeAktivno; }, 1));
     p().Primi("Start|boris2|WXYABCD|EFGHIJK|LMNOPQRS");
-    EXPECT_EQ(Globals::rijec1, t.rijeci[0]);
-    EXPECT_EQ(Globals::putRijeci1, t.putevi[0]);
+    EXPECT_EQ(stanje().tabla.rijec1, t.rijeci[0]);
+    EXPECT_EQ(stanje().tabla.putRijeci1, t.putevi[0]);
 }
 
 // The opponent's claims in a running round on the generator's board: each is checked against the words
@@ -396,7 +396,7 @@ protected:
     void SetUp() override
     {
         MrezniPoruke::SetUp();
-        Globals::igracStrana = true;
+        stanje().mec.igracStrana = true;
         Ucitaj();
         m().PocniRundu();
     }
@@ -430,7 +430,7 @@ TEST_F(MrezniTvrdnje, SoundClaimsCount)
     // The bonus may exceed the whole seconds this clock has left by one (the clocks start apart).
     const int bonus = static_cast<int>(ProvjeraPogodaka::sekundiRunde - Sekunde()) + 1;
     p().Primi("PogSve|boris2|" + std::to_string(bonus));
-    EXPECT_EQ(Globals::vrstaPoruke, Mec::IzgubljenRunda);
+    EXPECT_EQ(stanje().mec.vrstaPoruke, Mec::IzgubljenRunda);
     EXPECT_EQ(m().poeniSuparnik, 22 + bonus);
     EXPECT_TRUE(p().provjera().odbijeni().empty());
 }
@@ -447,7 +447,7 @@ TEST_F(MrezniTvrdnje, FindsMadeDuringThisPlayersPauseAreNotTooEarly)
         p().Primi(Pog(Duzina(n), n));
     p().Primi("PogSve|boris2|55");
     EXPECT_TRUE(p().provjera().odbijeni().empty());
-    EXPECT_EQ(Globals::vrstaPoruke, Mec::IzgubljenRunda);
+    EXPECT_EQ(stanje().mec.vrstaPoruke, Mec::IzgubljenRunda);
 }
 
 // The bonus is judged by when the claim can have been sent: right when it arrives on a link that kept
@@ -468,7 +468,7 @@ TEST_F(MrezniTvrdnje, ABonusHeldBackByAStalledLinkIsNotTooLarge)
         p().Primi("Tu|boris2");
         p().Primi("PogSve|boris2|" + std::to_string(bonus));
         EXPECT_EQ(p().provjera().odbijeni().empty(), zastoj);
-        EXPECT_EQ(Globals::vrstaPoruke == Mec::IzgubljenRunda, zastoj);
+        EXPECT_EQ(stanje().mec.vrstaPoruke == Mec::IzgubljenRunda, zastoj);
     }
 }
 
@@ -522,7 +522,7 @@ TEST_F(MrezniTvrdnje, ImpossibleClaimsAreDroppedAndCounted)
         EXPECT_EQ(d.labelText("igrac2PobjedeTxt"), pobjede);
         for (int n = 0; n < 3; ++n)
             EXPECT_EQ(m().rijecSupCrta[n]->element().active(), crte[n]) << n;
-        EXPECT_NE(Globals::vrstaPoruke, Mec::IzgubljenRunda);
+        EXPECT_NE(stanje().mec.vrstaPoruke, Mec::IzgubljenRunda);
         EXPECT_TRUE(veze.prijave.empty());
     }
     // A wrong clock-out count does not hold up the round: the finds believed stand for it.
@@ -540,7 +540,7 @@ TEST_F(MrezniTvrdnje, TheThirdDroppedClaimWinsTheMatchAndReportsIt)
     EXPECT_EQ(m().poeniSuparnik, Duzina(2));
     p().Primi(Pog(5, 7));
     EXPECT_TRUE(m().mecGotov);
-    EXPECT_EQ(Globals::vrstaPoruke, Mec::PobjedaKraj);
+    EXPECT_EQ(stanje().mec.vrstaPoruke, Mec::PobjedaKraj);
     EXPECT_EQ(veze.prijave, std::vector<std::string>{"poeni,ponovo,rijec"});
     EXPECT_EQ(veze.poeni, (std::vector<std::pair<TabelaPoena, int>>{{TabelaPoena::Mec, 1}}));
     // Nothing the opponent claims afterwards counts or reports again.
@@ -549,6 +549,6 @@ TEST_F(MrezniTvrdnje, TheThirdDroppedClaimWinsTheMatchAndReportsIt)
     p().Primi(Pog(1, 1));
     Cekaj([] { return false; }, 1);
     EXPECT_EQ(m().poeniSuparnik, Duzina(2));
-    EXPECT_EQ(Globals::vrstaPoruke, Mec::PobjedaKraj);
+    EXPECT_EQ(stanje().mec.vrstaPoruke, Mec::PobjedaKraj);
     EXPECT_EQ(veze.prijave.size(), 1u);
 }

@@ -29,12 +29,12 @@ std::string PutPolja(const std::vector<int>& put)
 
 TEST_F(MecMreza, BoardGeneratorSendsTheBoardAndStartsOnlyAfterBothPocni)
 {
-    Globals::igracStrana = true;
+    stanje().mec.igracStrana = true;
     Ucitaj();
     const std::string start = Cekaj(H::Start);
     ASSERT_FALSE(start.empty());
-    EXPECT_EQ(Polja(start)[2], Globals::rijec1);
-    EXPECT_EQ(Polja(start)[4], Globals::rijec3);
+    EXPECT_EQ(Polja(start)[2], stanje().tabla.rijec1);
+    EXPECT_EQ(Polja(start)[4], stanje().tabla.rijec3);
     EXPECT_TRUE(H::SaPotvrdom(start));
 
     Posalji("PrStart|boris2");
@@ -47,8 +47,8 @@ TEST_F(MecMreza, BoardGeneratorSendsTheBoardAndStartsOnlyAfterBothPocni)
     const std::string start3 = Cekaj(H::Start3);
     ASSERT_FALSE(Cekaj(H::Start5).empty());
     // Code, id, one field per cell, the acknowledgement stamp.
-    EXPECT_EQ(Polja(start3).size(), Globals::putRijeci1.size() + 3);
-    EXPECT_EQ(Polja(start3)[2], std::to_string(Globals::putRijeci1[0]));
+    EXPECT_EQ(Polja(start3).size(), stanje().tabla.putRijeci1.size() + 3);
+    EXPECT_EQ(Polja(start3)[2], std::to_string(stanje().tabla.putRijeci1[0]));
 
     Posalji("Sinh1|boris2");
     ASSERT_FALSE(Cekaj(H::Sinh2).empty());
@@ -75,12 +75,12 @@ TEST_F(MecMreza, BoardGeneratorSendsTheBoardAndStartsOnlyAfterBothPocni)
     Stepaj([] { return false; }, 0.5);
     EXPECT_EQ(d.labelText("poeniSupTxt"), "0");
     EXPECT_EQ(m().pobjedaSuparnik, 0);
-    EXPECT_EQ(Globals::vrstaPoruke, Mec::PobjedaRunda);
+    EXPECT_EQ(stanje().mec.vrstaPoruke, Mec::PobjedaRunda);
 }
 
 TEST_F(MecMreza, WhatArrivedShowsInTheNextFrameAndAMoveLeavesInTheFrameItIsMade)
 {
-    Globals::igracStrana = true;
+    stanje().mec.igracStrana = true;
     Ucitaj();
     ASSERT_TRUE(ZapocniRunduGeneratora());
 
@@ -103,7 +103,7 @@ TEST_F(MecMreza, WhatArrivedShowsInTheNextFrameAndAMoveLeavesInTheFrameItIsMade)
     while (!pog) {
         std::optional<std::string> p = peer->next(std::chrono::seconds(2));
         ASSERT_TRUE(p.has_value()) << "no Pog before the deadline";
-        if (H::Kod(*p) == H::Pog && H::Polje(*p, 1) == Globals::igracID)
+        if (H::Kod(*p) == H::Pog && H::Polje(*p, 1) == stanje().profil.igracID)
             pog = std::move(p);
     }
     EXPECT_EQ(Polja(*pog)[3], "1");
@@ -111,16 +111,16 @@ TEST_F(MecMreza, WhatArrivedShowsInTheNextFrameAndAMoveLeavesInTheFrameItIsMade)
 
 TEST_F(MecMreza, OtherSideTakesTheGeneratorsBoardAndWords)
 {
-    Globals::igracStrana = false;
+    stanje().mec.igracStrana = false;
     // The generator's board, drawn here with the same word lists.
     Util generator;
     ASSERT_TRUE(generator.Ucitavanje(d.engine().resources()));
     std::string r1, r2, r3;
     Tabla tabla;
     ASSERT_TRUE(generator.IzborRijeci(r1, r2, r3, tabla));
-    const std::vector<int> p1 = Globals::putRijeci1, p2 = Globals::putRijeci2, p3 = Globals::putRijeci3;
-    Globals::putRijeci1.clear();
-    Globals::rijec1.clear();
+    const std::vector<int> p1 = stanje().tabla.putRijeci1, p2 = stanje().tabla.putRijeci2, p3 = stanje().tabla.putRijeci3;
+    stanje().tabla.putRijeci1.clear();
+    stanje().tabla.rijec1.clear();
     std::string slova;
     for (const std::string& s : tabla)
         slova += s;
@@ -130,15 +130,15 @@ TEST_F(MecMreza, OtherSideTakesTheGeneratorsBoardAndWords)
     EXPECT_TRUE(odScreena.empty() || H::Kod(odScreena.front()) == H::Tu) << "the other side sends no board";
     Posalji("Start|boris2|" + r1 + "|" + r2 + "|" + r3);
     ASSERT_FALSE(Cekaj(H::PrStart).empty());
-    EXPECT_EQ(Globals::rijec1, r1);
+    EXPECT_EQ(stanje().tabla.rijec1, r1);
     Posalji("Start2|boris2|" + slova);
     // Fields after the word's cells are not read.
     Posalji("Start3|boris2" + PutPolja(p1) + "|99|x");
     Posalji("Start4|boris2" + PutPolja(p2));
     Posalji("Start5|boris2" + PutPolja(p3));
     ASSERT_FALSE(Cekaj(H::Sinh1).empty());
-    EXPECT_EQ(Globals::putRijeci1, p1);
-    EXPECT_EQ(Globals::putRijeci3, p3);
+    EXPECT_EQ(stanje().tabla.putRijeci1, p1);
+    EXPECT_EQ(stanje().tabla.putRijeci3, p3);
     for (int k = 1; k <= 25; ++k)
         ASSERT_EQ(d.labelText(Polje(k) + "/Text"), Util::ZamjenaSlova(tabla[k])) << k;
     EXPECT_EQ(d.labelText("rijec2Txt"), Util::ZamjenaSlova(r2));
@@ -156,12 +156,12 @@ TEST_F(MecMreza, OtherSideTakesTheGeneratorsBoardAndWords)
     ASSERT_TRUE(Stepaj([&] { return d.element("rijec2SupCrta").active(); }, 2));
     EXPECT_FALSE(d.element("rijec2Crta").active());
     Nadji(1);
-    EXPECT_TRUE(Globals::rijec1Pog);
+    EXPECT_TRUE(stanje().tabla.rijec1Pog);
     Stepaj([] { return false; }, 2.5);
     Posalji("Pog|boris2|" + std::to_string(utf8::length(r1)) + "|1");
     Posalji("Pog|boris2|" + std::to_string(utf8::length(r3)) + "|3");
     Posalji("PogSve|boris2|30");
-    ASSERT_TRUE(Stepaj([&] { return Globals::vrstaPoruke == Mec::IzgubljenRunda; }, 2));
+    ASSERT_TRUE(Stepaj([&] { return stanje().mec.vrstaPoruke == Mec::IzgubljenRunda; }, 2));
     EXPECT_EQ(d.labelText("igrac2PobjedeTxt"), "1");
 }
 
@@ -169,7 +169,7 @@ TEST_F(MecMreza, OtherSideTakesTheGeneratorsBoardAndWords)
 // read the match connection (every 0.02 s), not a 0.1 s wait later, so both clocks show the same second.
 TEST_F(MecMreza, TheClockStartsWithinAFrameOfTheOthersPocni)
 {
-    Globals::igracStrana = true;
+    stanje().mec.igracStrana = true;
     Ucitaj();
     ASSERT_FALSE(Cekaj(H::Start).empty());
     Posalji("PrStart|boris2");
@@ -190,7 +190,7 @@ TEST_F(MecMreza, TheClockStartsWithinAFrameOfTheOthersPocni)
 // (closing over them would reset it and lose the goodbye), and the ending waits only briefly.
 TEST_F(MecMreza, QuittingMidMatchTellsTheOpponentFirst)
 {
-    Globals::igracStrana = true;
+    stanje().mec.igracStrana = true;
     Ucitaj();
     ASSERT_FALSE(Cekaj(H::Start).empty());
     odScreena.clear();
@@ -202,16 +202,16 @@ TEST_F(MecMreza, QuittingMidMatchTellsTheOpponentFirst)
     EXPECT_LT(std::chrono::steady_clock::now() - pocetak, NoobHubSlanje::rokGasenja + std::chrono::milliseconds(300));
     bool izlazak = false;
     for (auto p = peer->next(std::chrono::seconds(2)); p && !izlazak; p = peer->next(std::chrono::seconds(2)))
-        izlazak = H::Kod(*p) == H::Izl && H::Polje(*p, 1) == Globals::igracID;
+        izlazak = H::Kod(*p) == H::Izl && H::Polje(*p, 1) == stanje().profil.igracID;
     EXPECT_TRUE(izlazak) << "the opponent was told";
-    EXPECT_FALSE(Globals::server2->socket_ready) << "closed after its last write";
+    EXPECT_FALSE(stanje().veza.server2->socket_ready) << "closed after its last write";
 }
 
 // Boards sent through the hub: "Sinh1" goes back for the whole one only; a broken one is never answered,
 // and the stalled start ends in the connection-error panel at the deadline.
 TEST_F(MecMreza, TheOtherSideAnswersOnlyAWholeBoard)
 {
-    Globals::igracStrana = false;
+    stanje().mec.igracStrana = false;
     const std::pair<const char*, std::function<void(RucnaTabla&)>> slucajevi[] = {
         {"whole", [](RucnaTabla&) {}},
         {"not a chain", [](RucnaTabla& t) { t.slova[24] = 'G'; t.putevi[0].back() = 25; }},
@@ -245,7 +245,7 @@ TEST_F(MecMreza, TheOtherSideAnswersOnlyAWholeBoard)
 
 TEST_F(MecMreza, SilentOpponentLeavesTheMatchToThisPlayerAfterFortySeconds)
 {
-    Globals::igracStrana = true;
+    stanje().mec.igracStrana = true;
     Ucitaj();
     ASSERT_TRUE(ZapocniRunduGeneratora());
     // The peer answers the presence checks for 10 s, then goes silent (the own echo still comes back).
@@ -264,7 +264,7 @@ TEST_F(MecMreza, SilentOpponentLeavesTheMatchToThisPlayerAfterFortySeconds)
     ASSERT_TRUE(Stepaj([&] { return d.element("protivnikNapustio").active(); }, 45));
     EXPECT_GT(d.engine().time().realTime(), 10 + MrezniProtivnik::granicaTisine);
     d.tap("protivnikNapustio/protivnikNapustioDugme");
-    EXPECT_EQ(Globals::vrstaPoruke, Mec::PobjedaKraj);
+    EXPECT_EQ(stanje().mec.vrstaPoruke, Mec::PobjedaKraj);
     ASSERT_TRUE(Stepaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 7));
     EXPECT_EQ(d.labelText("dodatakCoinsTxt"), "+5");
     EXPECT_EQ(veze.poeni, (std::vector<std::pair<TabelaPoena, int>>{{TabelaPoena::Mec, 1}}));
@@ -279,14 +279,14 @@ TEST_F(MecMreza, DeadHubGivesTheConnectionErrorWithTheProbesText)
         mrezaDostupna = mreza;
         // Both cases run on one hub: the first loses it in a running round, the second loads a new screen on
         // the dead connection (whose round start then runs out of time).
-        Globals::igracStrana = true;
+        stanje().mec.igracStrana = true;
         Ucitaj();
         if (mreza)
             ASSERT_TRUE(ZapocniRunduGeneratora());
         hub.kill();
         ASSERT_TRUE(Stepaj([&] { return d.element("greskaUKonekciji").active(); }, 46));
         EXPECT_EQ(d.labelText("greskaUKonekcijiTxt"), tekst);
-        EXPECT_FALSE(Globals::serverPovezan);
+        EXPECT_FALSE(stanje().veza.serverPovezan);
         EXPECT_FALSE(m().vrijemeAktivno);
         d.tap("greskaUKonekciji/greskaDugme");
         d.step();
@@ -296,7 +296,7 @@ TEST_F(MecMreza, DeadHubGivesTheConnectionErrorWithTheProbesText)
 
 TEST_F(MecMreza, PauseOfTenSecondsCostsTheClockAndThirtyFiveEndTheMatch)
 {
-    Globals::igracStrana = true;
+    stanje().mec.igracStrana = true;
     Ucitaj();
     ASSERT_TRUE(ZapocniRunduGeneratora());
 
@@ -315,8 +315,8 @@ TEST_F(MecMreza, PauseOfTenSecondsCostsTheClockAndThirtyFiveEndTheMatch)
         d.step();
     d.resume();
     EXPECT_TRUE(d.element("prekinutaIgra").active());
-    EXPECT_FALSE(Globals::server2);
-    EXPECT_FALSE(Globals::server2Povezan);
+    EXPECT_FALSE(stanje().veza.server2);
+    EXPECT_FALSE(stanje().veza.server2Povezan);
     ASSERT_FALSE(Cekaj(H::Izl).empty());
     d.tap("prekinutaIgra/prekinutaIgraDugme");
     d.step();

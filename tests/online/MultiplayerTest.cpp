@@ -25,16 +25,16 @@ protected:
         InstalirajHub(hub.port());
         OnlineEkrani::RegistrujMPClassic(d.engine());
         NoobHubSlanje::MozeSlati(d.engine()).provjeraInterneta = [] { return ProvjeraInterneta::Gotova(""); };
-        Globals::tipIgreMP = 1;
-        Globals::pozivZaIgru.clear();
+        stanje().mec.tipIgreMP = 1;
+        stanje().drustvo.pozivZaIgru.clear();
         auto prevod = d.engine().resources().text("Prevod");
         ASSERT_TRUE(prevod);
         Jezik::PostaviJezik(*prevod);
     }
     void TearDown() override
     {
-        Globals::server2.reset();
-        Globals::server2Povezan = false;
+        stanje().veza.server2.reset();
+        stanje().veza.server2Povezan = false;
     }
 
     void UcitajLobi()
@@ -81,7 +81,7 @@ protected:
     // promotion meant for this screen.
     void BanerNePokriva(std::initializer_list<const char*> imena)
     {
-        const auto baner = Globals::bannerMultiplayer.lock();
+        const auto baner = stanje().uredjaj.bannerMultiplayer.lock();
         ASSERT_TRUE(baner && baner->visible());
         const auto okvir = [](const platform::Element& e) {
             const platform::Affine t = e.worldTransform();
@@ -95,7 +95,7 @@ protected:
             const bool preklapa = std::max(b0.x, e0.x) < std::min(b1.x, e1.x) && std::max(b0.y, e0.y) < std::min(b1.y, e1.y);
             EXPECT_FALSE(preklapa) << ime << " lies under the banner";
         }
-        EXPECT_EQ(baner->element()->find("Text")->get<platform::Label>()->text(), Globals::prevod.at("Reklama.3"))
+        EXPECT_EQ(baner->element()->find("Text")->get<platform::Label>()->text(), stanje().tabla.prevod.at("Reklama.3"))
             << "no promotion of another mode while a match is being made";
     }
 
@@ -112,7 +112,7 @@ TEST_F(MultiplayerEkran, RangesWidenEveryTenSecondsOfOneSearch)
         for (const std::string& r : MO(Korak(10)))
             rasponi.push_back(r);
     EXPECT_EQ(rasponi, (std::vector<std::string>{"1", "3", "7", "11", "30", "30"}));
-    EXPECT_EQ(d.labelText("cekanjeTxt"), Globals::prevod.at("Multi.NemaUJeziku")) << "said after 20 s";
+    EXPECT_EQ(d.labelText("cekanjeTxt"), stanje().tabla.prevod.at("Multi.NemaUJeziku")) << "said after 20 s";
 }
 
 // 20 s without a player of the same language: the screen says so and offers the computer and, to a player
@@ -123,32 +123,32 @@ TEST_F(MultiplayerEkran, ALongWaitOffersTheComputerOrTheEnglishQueue)
     Multiplayer::igrajProtivRacunara = [&](platform::Engine&) { ++racunar; };
     for (const char* jezik : {"EN", "HR"}) {
         SCOPED_TRACE(jezik);
-        Globals::jezik = jezik;
+        stanje().tabla.jezik = jezik;
         UcitajLobi();
         Korak(19);
-        EXPECT_EQ(d.labelText("cekanjeTxt"), Globals::prevod.at("MP.Trazim"));
+        EXPECT_EQ(d.labelText("cekanjeTxt"), stanje().tabla.prevod.at("MP.Trazim"));
         EXPECT_FALSE(d.element("racunarDugme").active());
         Korak(1.5);
-        EXPECT_EQ(d.labelText("cekanjeTxt"), Globals::prevod.at("Multi.NemaUJeziku"));
+        EXPECT_EQ(d.labelText("cekanjeTxt"), stanje().tabla.prevod.at("Multi.NemaUJeziku"));
         EXPECT_TRUE(d.element("racunarDugme").active());
         EXPECT_EQ(d.element("jezikDugme").active(), std::string(jezik) != "EN");
-        EXPECT_EQ(d.labelText("jezikDugmeTxt"), Globals::prevod.at("Multi.TraziEngleski"));
+        EXPECT_EQ(d.labelText("jezikDugmeTxt"), stanje().tabla.prevod.at("Multi.TraziEngleski"));
         if (std::string(jezik) == "EN") {
             d.tap("racunarDugme");
             EXPECT_EQ(racunar, 1);
-            EXPECT_EQ(Globals::server2, nullptr) << "the search was left as by the cancel button";
+            EXPECT_EQ(stanje().veza.server2, nullptr) << "the search was left as by the cancel button";
             continue;
         }
         d.tap("jezikDugme");
         const std::string bajtovi = Korak(0.2);
         EXPECT_NE(bajtovi.find("__SUB__IS_FMatchEN|ana1|3__ENDSUB__"), std::string::npos) << bajtovi;
         EXPECT_EQ(MO(bajtovi), std::vector<std::string>{"1"});
-        EXPECT_EQ(Globals::jezik, "EN");
+        EXPECT_EQ(stanje().tabla.jezik, "EN");
         EXPECT_FALSE(d.element("jezikDugme").active());
-        EXPECT_EQ(d.labelText("cekanjeTxt"), Globals::prevod.at("MP.Trazim"));
+        EXPECT_EQ(d.labelText("cekanjeTxt"), stanje().tabla.prevod.at("MP.Trazim"));
     }
     Multiplayer::igrajProtivRacunara = nullptr;
-    Globals::jezik = "EN";
+    stanje().tabla.jezik = "EN";
 }
 
 TEST_F(MultiplayerEkran, PairingRulesCardExchangeAndCountdown)
@@ -165,9 +165,9 @@ TEST_F(MultiplayerEkran, PairingRulesCardExchangeAndCountdown)
     hub.write(frame("MPo|gst_77|ana1|r3|1700000000|m3") + frame("MPo|ana1|zora|r4|1700000000|m4"));
     std::string bajtovi = Dok([&] { return mp().nasaoProtivnika; });
     EXPECT_TRUE(mp().nasaoProtivnika);
-    EXPECT_FALSE(Globals::igracStrana);
-    EXPECT_EQ(Globals::igracSuparnikID, "gst_77");
-    EXPECT_EQ(Globals::kartaMeca, "r3|gst_77|ana1|1700000000|m3");
+    EXPECT_FALSE(stanje().mec.igracStrana);
+    EXPECT_EQ(stanje().mec.igracSuparnikID, "gst_77");
+    EXPECT_EQ(stanje().mec.kartaMeca, "r3|gst_77|ana1|1700000000|m3");
     EXPECT_NE(bajtovi.find("__SUB__ISMPr3|ana1|r3|gst_77|ana1|1700000000|m3__ENDSUB__"), std::string::npos) << bajtovi;
     EXPECT_EQ(bajtovi.find("ISMPr4"), std::string::npos);
     EXPECT_NE(bajtovi.find(frame("Tu|ana1")), std::string::npos);
@@ -205,9 +205,9 @@ TEST_F(MultiplayerEkran, PairingRulesCardExchangeAndCountdown)
     bajtovi = Korak(6.5);
     EXPECT_TRUE(MO(bajtovi).empty());
     EXPECT_EQ(d.engine().screenName(), ImenaEkrana::MPClassic);
-    bajtovi += Dok([&] { return Globals::rijec3 == "MOUNTAINS"; });
+    bajtovi += Dok([&] { return stanje().tabla.rijec3 == "MOUNTAINS"; });
     bajtovi += Korak(0.1);
-    EXPECT_EQ(Globals::rijec1, "HOUSES");
+    EXPECT_EQ(stanje().tabla.rijec1, "HOUSES");
     EXPECT_NE(bajtovi.find("PrStart|ana1"), std::string::npos) << bajtovi;
 }
 
@@ -220,7 +220,7 @@ TEST_F(MultiplayerEkran, OpponentGivingUpStartsTheSearchAgainAtTheFirstRange)
     hub.write(frame("Ime|boris2|Boris|4|2"));
     Dok([&] { return mp().vrijemeAkt; });
     ASSERT_TRUE(mp().vrijemeAkt);
-    EXPECT_TRUE(Globals::igracStrana);
+    EXPECT_TRUE(stanje().mec.igracStrana);
     hub.write(frame("Izl|boris2|0"));
     Dok([&] { return !mp().vrijemeAkt; });
     EXPECT_FALSE(mp().vrijemeAkt);
@@ -234,8 +234,8 @@ TEST_F(MultiplayerEkran, FriendsArePairedByTheHubAndMeetInTheRoomWithTheTicket)
     for (const int tip : {2, 3}) {
         SCOPED_TRACE(tip);
         const bool pozivalac = tip == 2;
-        Globals::tipIgreMP = tip;
-        Globals::pozivZaIgru["Posiljalac"] = "boris2";
+        stanje().mec.tipIgreMP = tip;
+        stanje().drustvo.pozivZaIgru["Posiljalac"] = "boris2";
         UcitajLobi();
         std::string bajtovi = Korak(0.1);
         const std::string par = pozivalac ? "ana1boris2" : "boris2ana1";
@@ -250,8 +250,8 @@ TEST_F(MultiplayerEkran, FriendsArePairedByTheHubAndMeetInTheRoomWithTheTicket)
         hub.write(frame(mpo));
         bajtovi = Dok([&] { return mp().nasaoProtivnika; });
         const std::string karta = pozivalac ? "r7|ana1|boris2|1700000000|m7" : "r7|boris2|ana1|1700000000|m7";
-        EXPECT_EQ(Globals::igracStrana, pozivalac);
-        EXPECT_EQ(Globals::kartaMeca, karta);
+        EXPECT_EQ(stanje().mec.igracStrana, pozivalac);
+        EXPECT_EQ(stanje().mec.kartaMeca, karta);
         EXPECT_NE(bajtovi.find("__SUB__ISMPr7|ana1|" + karta + "__ENDSUB__"), std::string::npos) << bajtovi;
         EXPECT_NE(bajtovi.find(frame("Tu|ana1")), std::string::npos);
         // The card exchange goes on in the room as after a random pairing.
@@ -262,22 +262,22 @@ TEST_F(MultiplayerEkran, FriendsArePairedByTheHubAndMeetInTheRoomWithTheTicket)
         EXPECT_TRUE(mp().vrijemeAkt);
         EXPECT_EQ(d.labelText("igrac2ImeTxt"), "Boris");
         // The next side starts on a fresh screen and connection.
-        Globals::server2->closeSocket();
-        Globals::server2.reset();
-        Globals::server2Povezan = false;
+        stanje().veza.server2->closeSocket();
+        stanje().veza.server2.reset();
+        stanje().veza.server2Povezan = false;
         hub.closeConnections();
     }
 }
 
 TEST_F(MultiplayerEkran, FriendWhoGivesUpSendsTheInviterBackToTheMenu)
 {
-    Globals::tipIgreMP = 2;
-    Globals::pozivZaIgru["Posiljalac"] = "boris2";
+    stanje().mec.tipIgreMP = 2;
+    stanje().drustvo.pozivZaIgru["Posiljalac"] = "boris2";
     UcitajLobi();
     Korak(0.1);
     hub.write(frame("MPo|ana1|boris2|r8|1700000000|m8"));
     Dok([&] { return mp().nasaoProtivnika; });
-    EXPECT_TRUE(Globals::igracStrana);
+    EXPECT_TRUE(stanje().mec.igracStrana);
     // Only the friend's giving up counts.
     hub.write(frame("PrOd|zora"));
     Korak(0.2);
@@ -287,7 +287,7 @@ TEST_F(MultiplayerEkran, FriendWhoGivesUpSendsTheInviterBackToTheMenu)
     EXPECT_TRUE(d.element("prijateljOdustao").active());
     Korak(2.1);
     EXPECT_EQ(d.engine().screenName(), ImenaEkrana::GlavniMeni);
-    EXPECT_FALSE(Globals::server2);
+    EXPECT_FALSE(stanje().veza.server2);
 }
 
 TEST_F(MultiplayerEkran, DeclinedInvitationOnThePresenceConnectionSendsTheInviterBack)
@@ -295,13 +295,13 @@ TEST_F(MultiplayerEkran, DeclinedInvitationOnThePresenceConnectionSendsTheInvite
     // The presence connection goes to a peer of its own.
     RawPeer prisustvo;
     InstalirajHub(prisustvo.port());
-    Globals::server = std::make_shared<NoobHub>();
-    ASSERT_TRUE(Globals::server->setupSocket());
-    Globals::serverPovezan = true;
+    stanje().veza.server = std::make_shared<NoobHub>();
+    ASSERT_TRUE(stanje().veza.server->setupSocket());
+    stanje().veza.serverPovezan = true;
     ASSERT_TRUE(prisustvo.accept());
     InstalirajHub(hub.port());
-    Globals::tipIgreMP = 2;
-    Globals::pozivZaIgru["Posiljalac"] = "boris2";
+    stanje().mec.tipIgreMP = 2;
+    stanje().drustvo.pozivZaIgru["Posiljalac"] = "boris2";
     UcitajLobi();
     Korak(0.1);
     // Addressed to someone else, or sent by this player: nothing happens.
@@ -313,8 +313,8 @@ TEST_F(MultiplayerEkran, DeclinedInvitationOnThePresenceConnectionSendsTheInvite
     EXPECT_TRUE(d.element("prijateljOdustao").active());
     Korak(2.1);
     EXPECT_EQ(d.engine().screenName(), ImenaEkrana::GlavniMeni);
-    Globals::server.reset();
-    Globals::serverPovezan = false;
+    stanje().veza.server.reset();
+    stanje().veza.serverPovezan = false;
 }
 
 TEST_F(MultiplayerEkran, PauseLeavesTheSearchAndResumeGoesToTheMenu)
@@ -323,7 +323,7 @@ TEST_F(MultiplayerEkran, PauseLeavesTheSearchAndResumeGoesToTheMenu)
     Korak(0.1);
     d.pause();
     EXPECT_NE(hub.read().find(frame("Izl|ana1|0")), std::string::npos);
-    EXPECT_FALSE(Globals::server2);
+    EXPECT_FALSE(stanje().veza.server2);
     d.resume();
     d.step(2);
     EXPECT_EQ(d.engine().screenName(), ImenaEkrana::GlavniMeni);
@@ -333,14 +333,14 @@ TEST_F(MultiplayerEkran, GivingUpTellsTheHubAndLeaves)
 {
     UcitajLobi();
     Korak(0.1);
-    ASSERT_FALSE(Globals::bannerMultiplayer.expired());
-    EXPECT_TRUE(Globals::bannerMultiplayer.lock()->visible()) << "the matchmaking banner is up while searching";
+    ASSERT_FALSE(stanje().uredjaj.bannerMultiplayer.expired());
+    EXPECT_TRUE(stanje().uredjaj.bannerMultiplayer.lock()->visible()) << "the matchmaking banner is up while searching";
     d.tap("odustaniDugme");
     d.step();
     EXPECT_NE(hub.read().find(frame("Izl|ana1|0")), std::string::npos);
     EXPECT_EQ(d.engine().screenName(), ImenaEkrana::GlavniMeni);
-    EXPECT_TRUE(Globals::bannerMultiplayer.expired()) << "giving up takes the matchmaking banner away";
-    EXPECT_FALSE(Globals::server2Povezan);
+    EXPECT_TRUE(stanje().uredjaj.bannerMultiplayer.expired()) << "giving up takes the matchmaking banner away";
+    EXPECT_FALSE(stanje().veza.server2Povezan);
 }
 
 }  // namespace

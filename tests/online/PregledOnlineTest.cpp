@@ -38,7 +38,7 @@ protected:
 
 TEST_F(PregledOnline, TheOpponentsFindsAreRecordedAndTheWordsNotFoundHereAreTracedInOrder)
 {
-    Globals::igracStrana = false;
+    stanje().mec.igracStrana = false;
     Ucitaj();
     PrimiRundu();
     d.stepSeconds(2.1);
@@ -50,7 +50,7 @@ TEST_F(PregledOnline, TheOpponentsFindsAreRecordedAndTheWordsNotFoundHereAreTrac
     d.stepSeconds(1);
     p().Primi("Pog|boris2|9|3");
     p().Primi("PogSve|boris2|55");
-    ASSERT_EQ(Globals::vrstaPoruke, Mec::IzgubljenRunda);
+    ASSERT_EQ(stanje().mec.vrstaPoruke, Mec::IzgubljenRunda);
 
     ASSERT_EQ(m().runde().size(), 1u);
     const ZapisRunde& z = m().runde()[0];
@@ -80,7 +80,7 @@ TEST_F(PregledOnline, TheOpponentsFindsAreRecordedAndTheWordsNotFoundHereAreTrac
 
 TEST_F(PregledOnline, TheMatchEndOffersTheSummaryOfEveryRound)
 {
-    Globals::igracStrana = false;
+    stanje().mec.igracStrana = false;
     Ucitaj();
     EXPECT_FALSE(d.element("pregledMecaDugme").active());
     for (int runda = 1; runda <= 3; ++runda) {
@@ -96,7 +96,7 @@ TEST_F(PregledOnline, TheMatchEndOffersTheSummaryOfEveryRound)
         if (runda < 3)
             ASSERT_TRUE(Cekaj([&] { return m().runda == runda + 1; }, Mec::kDoSledeceRunde + 0.1));
     }
-    ASSERT_EQ(Globals::vrstaPoruke, Mec::IzgubljenKraj);
+    ASSERT_EQ(stanje().mec.vrstaPoruke, Mec::IzgubljenKraj);
     // The last round's review comes before the match-end panel: words 1 and 3, then the panel.
     EXPECT_FALSE(d.element("svePogodjeno").active());
     EXPECT_EQ(pregled().trenutna(), 0);

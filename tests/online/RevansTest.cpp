@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         MecMreza::SetUp();
-        staraKarta = Globals::kartaMeca;
+        staraKarta = stanje().mec.kartaMeca;
     }
 
     // The match has ended with a win and the panel has come to its end button.
@@ -23,8 +23,8 @@ protected:
         Ucitaj();
         // The notes by their keys, whatever translations the screen loaded.
         for (const char* kljuc : {"Multi.RevansCeka", "Multi.RevansIstekao", "Multi.RevansOdbijen", "Multi.RevansPonuda"})
-            Globals::prevod[kljuc] = kljuc;
-        Globals::vrstaPoruke = Mec::PobjedaKraj;
+            stanje().tabla.prevod[kljuc] = kljuc;
+        stanje().mec.vrstaPoruke = Mec::PobjedaKraj;
         m().mecGotov = true;
         m().svePogodjeno->setActive(true);
         ASSERT_TRUE(Stepaj([&] { return Aktivan("svePogodjeno/ButtonRevans"); }, 10)) << "Rematch is offered";
@@ -45,8 +45,8 @@ protected:
     }
 
     // The other player's side: its offer in the old room, and its request to the hub.
-    void PeerNudi() { peer->publish(H::Spoji({H::Rev, Globals::igracSuparnikID})); }
-    void PeerTrazi() { ASSERT_TRUE(peer->subscribe(H::KanalRevansa(staraKarta, Globals::igracSuparnikID))); }
+    void PeerNudi() { peer->publish(H::Spoji({H::Rev, stanje().mec.igracSuparnikID})); }
+    void PeerTrazi() { ASSERT_TRUE(peer->subscribe(H::KanalRevansa(staraKarta, stanje().mec.igracSuparnikID))); }
 
     // The hub's pairing reached both: this screen runs the next match in the new room, as the board
     // generator (A of the old ticket stays A), and its first payload there reaches the peer.
@@ -57,11 +57,11 @@ protected:
         ASSERT_FALSE(mpo.empty()) << "the peer is paired";
         const std::optional<std::string> karta = H::KartaMeca(mpo);
         ASSERT_TRUE(karta);
-        ASSERT_TRUE(Stepaj([&] { return Globals::kartaMeca == *karta; }, 3)) << "the screen took the pairing";
+        ASSERT_TRUE(Stepaj([&] { return stanje().mec.kartaMeca == *karta; }, 3)) << "the screen took the pairing";
         EXPECT_NE(H::Polje(*karta, 0), H::Polje(staraKarta, 0)) << "a room of its own";
-        EXPECT_TRUE(Globals::igracStrana);
+        EXPECT_TRUE(stanje().mec.igracStrana);
         EXPECT_TRUE(NaEkranu());
-        ASSERT_TRUE(peer->subscribe(H::KanalMeca(std::string(*H::Polje(*karta, 0)), Globals::igracSuparnikID, *karta)));
+        ASSERT_TRUE(peer->subscribe(H::KanalMeca(std::string(*H::Polje(*karta, 0)), stanje().mec.igracSuparnikID, *karta)));
         odScreena.clear();
         const std::string start = Cekaj(H::Start, 5);
         EXPECT_FALSE(start.empty()) << "the new match's first board reaches the other player";
@@ -121,7 +121,7 @@ TEST_F(RevansMeca, ALoneRequestExpiresAfterFifteenSecondsWithANote)
     // A late offer of the other player no longer starts anything.
     PeerNudi();
     PeerTrazi();
-    EXPECT_FALSE(Stepaj([&] { return Globals::kartaMeca != staraKarta; }, 2));
+    EXPECT_FALSE(Stepaj([&] { return stanje().mec.kartaMeca != staraKarta; }, 2));
 }
 
 TEST_F(RevansMeca, TheOtherPlayerLeavingOrWithdrawingDeclinesAtOnce)
@@ -135,7 +135,7 @@ TEST_F(RevansMeca, TheOtherPlayerLeavingOrWithdrawingDeclinesAtOnce)
         KrajMeca();
         d.tap("svePogodjeno/ButtonRevans");
         ASSERT_FALSE(Cekaj(H::Rev).empty());
-        peer->publish(H::Spoji({kod, Globals::igracSuparnikID}));
+        peer->publish(H::Spoji({kod, stanje().mec.igracSuparnikID}));
         EXPECT_TRUE(Stepaj([&] { return Napomena() == "Multi.RevansOdbijen"; }, 1));
         EXPECT_FALSE(Aktivan("svePogodjeno/ButtonRevans"));
     }
@@ -144,11 +144,11 @@ TEST_F(RevansMeca, TheOtherPlayerLeavingOrWithdrawingDeclinesAtOnce)
 TEST_F(RevansMeca, AnOpponentGoneBeforeThePanelEndsIsNotOfferedARematch)
 {
     Ucitaj();
-    Globals::prevod["Multi.RevansOdbijen"] = "Multi.RevansOdbijen";
-    Globals::vrstaPoruke = Mec::PobjedaKraj;
+    stanje().tabla.prevod["Multi.RevansOdbijen"] = "Multi.RevansOdbijen";
+    stanje().mec.vrstaPoruke = Mec::PobjedaKraj;
     m().mecGotov = true;
     m().svePogodjeno->setActive(true);
-    peer->publish(H::Spoji({H::RevNe, Globals::igracSuparnikID}));
+    peer->publish(H::Spoji({H::RevNe, stanje().mec.igracSuparnikID}));
     ASSERT_TRUE(Stepaj([&] { return Aktivan("svePogodjeno/ButtonKraj"); }, 10));
     d.step(2);
     EXPECT_FALSE(Aktivan("svePogodjeno/ButtonRevans"));
@@ -165,7 +165,7 @@ TEST_F(RevansMeca, LeavingThePanelDeclinesTheOthersOffer)
     for (const std::string& p : peer->drainQuiet(std::chrono::milliseconds(300)))
         if (H::Kod(p) == H::RevNe)
             ne = p;
-    EXPECT_EQ(ne, H::Spoji({H::RevNe, Globals::igracID}));
+    EXPECT_EQ(ne, H::Spoji({H::RevNe, stanje().profil.igracID}));
 }
 
 }  // namespace

@@ -24,18 +24,18 @@ TEST_F(Rezultat, OpponentLeavingGivesOneUnitPerRoundWon)
         veze = {};
         Ucitaj();
         Nadji(1);
-        Globals::pobjeda = s.pobjeda;
+        stanje().mec.pobjeda = s.pobjeda;
         m().SuparnikNapustio();
         ASSERT_TRUE(d.element("protivnikNapustio").active());
         EXPECT_FALSE(m().vrijemeAktivno);
         d.tap("protivnikNapustio/protivnikNapustioDugme");
-        EXPECT_TRUE(Globals::protivnikNapustio);
-        EXPECT_EQ(Globals::vrstaPoruke, Mec::PobjedaKraj);
+        EXPECT_TRUE(stanje().mec.protivnikNapustio);
+        EXPECT_EQ(stanje().mec.vrstaPoruke, Mec::PobjedaKraj);
         ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 7));
         EXPECT_EQ(d.labelText("dodatakCoinsTxt"), s.oznaka);
-        EXPECT_EQ(Desifruj(Globals::coins), 100 + s.jedinica * jedinica);
+        EXPECT_EQ(Desifruj(stanje().profil.coins), 100 + s.jedinica * jedinica);
         EXPECT_EQ(s.oznaka, "+" + std::to_string(s.jedinica * jedinica));  // the badge tells the truth
-        EXPECT_EQ(Globals::igracXP, Duzina(1));
+        EXPECT_EQ(stanje().profil.igracXP, Duzina(1));
         EXPECT_EQ(d.element("dodatakCoins").position().x, -102);
         EXPECT_TRUE(d.element("dodatakXP").active());
         EXPECT_GE(veze.spremanja, 1);
@@ -44,20 +44,20 @@ TEST_F(Rezultat, OpponentLeavingGivesOneUnitPerRoundWon)
 
 TEST_F(Rezultat, GuestWinGetsCoinsOnlyOnACentredBadge)
 {
-    Globals::ulogovanKaoGost = true;
+    stanje().profil.ulogovanKaoGost = true;
     Ucitaj();
-    Globals::pobjeda = 2;
+    stanje().mec.pobjeda = 2;
     Nadji(1);
     Nadji(2);
     Nadji(3);
-    ASSERT_EQ(Globals::vrstaPoruke, Mec::PobjedaKraj);
+    ASSERT_EQ(stanje().mec.vrstaPoruke, Mec::PobjedaKraj);
     EXPECT_EQ(protivnik.mecevi, std::vector<bool>{true});
     ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 7));
     EXPECT_EQ(d.labelText("dodatakCoinsTxt"), "+20");
-    EXPECT_EQ(Desifruj(Globals::coins), 100 + 20);  // what the badge promises
+    EXPECT_EQ(Desifruj(stanje().profil.coins), 100 + 20);  // what the badge promises
     EXPECT_EQ(d.element("dodatakCoins").position().x, 0);
     EXPECT_FALSE(d.element("dodatakXP").active());
-    EXPECT_EQ(Globals::igracXP, 0);
+    EXPECT_EQ(stanje().profil.igracXP, 0);
 }
 
 TEST_F(Rezultat, PictureOfTheLanguageAndEnglishForAnyOther)
@@ -67,10 +67,10 @@ TEST_F(Rezultat, PictureOfTheLanguageAndEnglishForAnyOther)
     for (const auto& [jezik, slika] : jezici) {
         SCOPED_TRACE(jezik);
         // A language without word lists cannot start a match: it is set once the board is up.
-        Globals::jezik = jezik == "XX" ? "EN" : jezik;
+        stanje().tabla.jezik = jezik == "XX" ? "EN" : jezik;
         protivnik = {};
         Ucitaj();
-        Globals::jezik = jezik;
+        stanje().tabla.jezik = jezik;
         Nadji(1);
         Nadji(2);
         Nadji(3);
@@ -82,18 +82,18 @@ TEST_F(Rezultat, PictureOfTheLanguageAndEnglishForAnyOther)
 
 TEST_F(Rezultat, LevelUpAddsTheBonusAndShowsThePictureOfTheLanguage)
 {
-    Globals::igracXP = 3390;
-    Globals::jezik = "HR";
+    stanje().profil.igracXP = 3390;
+    stanje().tabla.jezik = "HR";
     Ucitaj();
-    Globals::pobjeda = 2;
+    stanje().mec.pobjeda = 2;
     Nadji(1);
     Nadji(2);
     Nadji(3);
     ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 7));
-    EXPECT_EQ(Globals::igracLevel, 4);
+    EXPECT_EQ(stanje().profil.igracLevel, 4);
     EXPECT_TRUE(d.element("osvojenLevel").active());
     EXPECT_EQ(d.element("osvojenLevel").get<platform::Picture>()->image(), "osvojen_level_HR");
-    EXPECT_EQ(Desifruj(Globals::coins),
+    EXPECT_EQ(Desifruj(stanje().profil.coins),
         100 + Desifruj(Konst::dodajCoinsPobjeda()) + Desifruj(Konst::osvojenLevelNagrada()));
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/LayoutBinder.h"
 #include "platform/Picture.h"
@@ -270,6 +271,34 @@ TEST_F(ScreenTest, AFailedDeferredLoadStopsTheEngineWithTheMessage)
     EXPECT_EQ(d.engine().run(10), 1);
     EXPECT_TRUE(d.engine().quitting());
     EXPECT_NE(d.engine().fatalError().find("Panel/Face"), std::string::npos);
+}
+
+TEST(LayoutBinderTest, AComponentsBinderNamesItsElementAndEveryMissingReference)
+{
+    TestDriver d;
+    Element& panel = d.engine().root().addChild("Panel");
+    Picture& face = panel.addChild("Face").add<Picture>();
+    Element& elsewhere = d.engine().root().addChild("Elsewhere");
+    Picture* boundFace = nullptr;
+    Element *missing = nullptr, *outside = nullptr, *gone = nullptr;
+    Picture* own = nullptr;
+    platform::Button* button = nullptr;
+    LayoutBinder b(panel);
+    b("Face", boundFace);
+    b("Nope", missing);
+    b.fromScreen("Elsewhere", outside);
+    b.fromScreen("Gone", gone);
+    b.self(button);
+    ASSERT_TRUE(b.failed());
+    EXPECT_EQ(b.message(), "element \"Panel\": no element \"Nope\", no element \"Gone\", no platform::Button of its own");
+    EXPECT_EQ(boundFace, &face);
+    EXPECT_EQ(outside, &elsewhere);
+    EXPECT_EQ(missing, nullptr);
+
+    LayoutBinder onFace(face.element());
+    onFace.self(own);
+    EXPECT_FALSE(onFace.failed());
+    EXPECT_EQ(own, &face);
 }
 
 // Cannot start: fails with a message, as a component whose layout lacks a name does, or lets an exception

@@ -21,7 +21,7 @@ Baner Stanje(const std::weak_ptr<platform::BannerAd>& ref)
 {
     const auto baner = ref.lock();
     if (!baner) return Baner::Nema;
-    EXPECT_FALSE(baner->destroyed()) << "Globals keeps a destroyed banner";
+    EXPECT_FALSE(baner->destroyed()) << "the shared state keeps a destroyed banner";
     return baner->visible() ? Baner::Vidljiv : Baner::Sakriven;
 }
 
@@ -41,13 +41,13 @@ TEST_F(Baneri_, WhichScreenAndPanelCreatesHidesAndDestroysWhichBanner)
     // The matchmaking banner a previous screen left goes when the menu starts.
     Baneri::PostaviMultiplayer(d.engine());
     d.step();
-    const std::weak_ptr<platform::BannerAd> lijevi = Globals::bannerMultiplayer;
+    const std::weak_ptr<platform::BannerAd> lijevi = stanje().uredjaj.bannerMultiplayer;
     ASSERT_FALSE(lijevi.expired());
     Ucitaj();
     d.step();
     EXPECT_TRUE(lijevi.expired()) << "destroyed and freed";
 
-    const std::weak_ptr<platform::BannerAd> prvi = Globals::bannerMainMenu;
+    const std::weak_ptr<platform::BannerAd> prvi = stanje().uredjaj.bannerMainMenu;
     ASSERT_FALSE(prvi.expired());
     EXPECT_EQ(prvi.lock()->element()->size(), (platform::Vec2{320, 70}));
     EXPECT_LT(prvi.lock()->element()->position().y, 0) << "at the bottom";
@@ -79,8 +79,8 @@ TEST_F(Baneri_, WhichScreenAndPanelCreatesHidesAndDestroysWhichBanner)
     for (const Korak& k : koraci) {
         k.radnja();
         d.step(2);
-        EXPECT_EQ(Stanje(Globals::bannerMainMenu), k.meni) << k.sta;
-        EXPECT_EQ(Stanje(Globals::bannerMultiplayer), k.mec) << k.sta;
+        EXPECT_EQ(Stanje(stanje().uredjaj.bannerMainMenu), k.meni) << k.sta;
+        EXPECT_EQ(Stanje(stanje().uredjaj.bannerMultiplayer), k.mec) << k.sta;
     }
     EXPECT_EQ(d.engine().screenName(), ImenaEkrana::Single);
     EXPECT_TRUE(prvi.expired()) << "each menu shown makes a new banner, and the old one is freed";
@@ -88,7 +88,7 @@ TEST_F(Baneri_, WhichScreenAndPanelCreatesHidesAndDestroysWhichBanner)
     // The matchmaking banner's own shape.
     Baneri::PostaviMultiplayer(d.engine());
     d.step();
-    const auto mec = Globals::bannerMultiplayer.lock();
+    const auto mec = stanje().uredjaj.bannerMultiplayer.lock();
     ASSERT_NE(mec, nullptr);
     EXPECT_EQ(mec->element()->size(), (platform::Vec2{320, 100}));
     EXPECT_GT(mec->element()->position().y, 0) << "at the top";
@@ -99,14 +99,14 @@ using PrvoPokretanje = MeniEkran;
 // The menu banner's text, and whether it is one of the promotions of the language now set.
 std::string TekstBanera()
 {
-    const auto baner = Globals::bannerMainMenu.lock();
+    const auto baner = stanje().uredjaj.bannerMainMenu.lock();
     return baner && baner->loaded() ? baner->element()->find("Text")->get<platform::Label>()->text() : std::string();
 }
 
 bool UJeziku(const std::string& tekst)
 {
     for (const char* kljuc : {"Reklama.1", "Reklama.2", "Reklama.3", "Reklama.4", "Reklama.5"})
-        if (Globals::prevod.count(kljuc) && Globals::prevod.at(kljuc) == tekst) return true;
+        if (stanje().tabla.prevod.count(kljuc) && stanje().tabla.prevod.at(kljuc) == tekst) return true;
     return false;
 }
 
@@ -115,11 +115,11 @@ TEST_F(PrvoPokretanje, TheMenuBannerFollowsTheLanguageChosenOnTheSameVisit)
     Ucitaj();
     d.step(2);
     ASSERT_TRUE(aktivan("biranjeJezika"));
-    EXPECT_EQ(Stanje(Globals::bannerMainMenu), Baner::Sakriven) << "hidden under the first run's language picker";
+    EXPECT_EQ(Stanje(stanje().uredjaj.bannerMainMenu), Baner::Sakriven) << "hidden under the first run's language picker";
 
     d.tap("btnHR");
     d.step(2);
-    EXPECT_EQ(Stanje(Globals::bannerMainMenu), Baner::Vidljiv);
+    EXPECT_EQ(Stanje(stanje().uredjaj.bannerMainMenu), Baner::Vidljiv);
     const std::string hrvatski = TekstBanera();
     EXPECT_TRUE(UJeziku(hrvatski)) << hrvatski;
 

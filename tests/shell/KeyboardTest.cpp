@@ -31,18 +31,18 @@ TEST_F(Tastature, TheNameKeepsItsCapitalTheRestIsSmallAndTwelveLettersAtMost)
     Pokreni("EN");
     OtvoriIme();
     Kucaj("tast", "SLON");
-    EXPECT_EQ(Globals::igracIme, "Slon");
-    EXPECT_EQ(Globals::igracID, "Slon");
+    EXPECT_EQ(stanje().profil.igracIme, "Slon");
+    EXPECT_EQ(stanje().profil.igracID, "Slon");
     EXPECT_EQ(d.labelText("objOsnovni/btnKorisnik/korisnikTxt"), "Slon");
     Kucaj("tast", "ABCDEFGHI");
-    EXPECT_EQ(Globals::igracIme, "Slonabcdefgh") << "the 13th letter is dropped";
+    EXPECT_EQ(stanje().profil.igracIme, "Slonabcdefgh") << "the 13th letter is dropped";
     for (int i = 0; i < 13; ++i)
         d.tap("tast/brisanje");
-    EXPECT_EQ(Globals::igracIme, "") << "deleting on an empty field leaves it empty";
+    EXPECT_EQ(stanje().profil.igracIme, "") << "deleting on an empty field leaves it empty";
 
     d.tap("objOsnovni/btnSifra");
     Kucaj("tast", "A");
-    EXPECT_EQ(Globals::igracSifra, "a");
+    EXPECT_EQ(stanje().profil.igracSifra, "a");
     EXPECT_EQ(d.labelText("objOsnovni/btnSifra/sifraTxt"), "*") << "hidden while the hide-password switch is on";
     d.tap("objOsnovni/prikSifruButtRed/prikSifruButt");
     EXPECT_EQ(d.labelText("objOsnovni/btnSifra/sifraTxt"), "a");
@@ -71,7 +71,7 @@ TEST_F(Tastature, LayoutsOfTheFiveLanguages)
     };
     Pokreni("EN");
     for (const Slucaj& s : slucajevi) {
-        Globals::jezik = s.jezik;
+        stanje().tabla.jezik = s.jezik;
         d.element("tastatura").setActive(true);
         for (const auto& [tipka, slovo] : s.slova)
             EXPECT_EQ(Slovo("tastatura", tipka), slovo) << s.jezik << " key " << tipka;
@@ -101,9 +101,9 @@ TEST_F(Tastature, TheFrenchExtraPageAndBack)
     EXPECT_EQ(Tipka("tast", 10).position(), (platform::Vec2{-216, 15}));
     EXPECT_EQ(Tipka("tast", 20).position(), (platform::Vec2{-144, -44}));
     d.tap("tast/tipke/24");
-    EXPECT_EQ(Globals::igracIme, "Œ") << "the first letter keeps its capital";
+    EXPECT_EQ(stanje().profil.igracIme, "Œ") << "the first letter keeps its capital";
     d.tap("tast/tipke/17");
-    EXPECT_EQ(Globals::igracIme, "Œé");
+    EXPECT_EQ(stanje().profil.igracIme, "Œé");
     d.tap("tast/dodatnaSlova");
     EXPECT_TRUE(Tipka("tast", 0).active());
     EXPECT_EQ(Slovo("tast", 0), "A");
@@ -118,15 +118,15 @@ TEST_F(Tastature, SerbianKeyEightTypesALatinO)
     OtvoriIme();
     d.tap("tast/tipke/12");
     d.tap("tast/tipke/8");
-    EXPECT_EQ(Globals::igracIme, "Дo");
-    EXPECT_EQ(Globals::igracIme.substr(2), "o") << "U+006F, not the Cyrillic U+043E";
+    EXPECT_EQ(stanje().profil.igracIme, "Дo");
+    EXPECT_EQ(stanje().profil.igracIme.substr(2), "o") << "U+006F, not the Cyrillic U+043E";
 }
 
 TEST_F(Tastature, GuestNamesAndIds)
 {
     Pokreni("EN");
     std::string prijavljen;
-    d.element("tastatura").get<Tastatura>()->loginGost = [&] { prijavljen = Globals::igracIme + " " + Globals::igracID; };
+    d.element("tastatura").get<Tastatura>()->loginGost = [&] { prijavljen = stanje().profil.igracIme + " " + stanje().profil.igracID; };
     d.tap("loginGostBtn");
     EXPECT_EQ(d.labelText("tastatura/unosTxt"), "");
     d.tap("tastatura/brisanje");

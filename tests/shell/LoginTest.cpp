@@ -8,6 +8,7 @@
 #include "core/KljuceviPrefs.h"
 #include "core/Konst.h"
 #include "platform/BlockingHttpClient.h"
+#include "platform/BuildConfiguration.h"
 #include "webapi/Baza.h"
 #include "webapi/KartaHuba.h"
 #include "webapi/Sesija.h"
@@ -91,10 +92,10 @@ TEST_F(Prijava, GuestTypesANameAndIsOnlineOnTheHub)
     Kucaj("tastatura", "SLON");
     EXPECT_EQ(d.labelText("tastatura/unosTxt"), "Slon");
     d.tap("tastatura/ok");
-    ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; }));
-    EXPECT_TRUE(Globals::ulogovanKaoGost);
-    EXPECT_EQ(Globals::igracIme, "Slon");
-    EXPECT_EQ(Globals::igracID.rfind("gst_Slon", 0), 0u) << Globals::igracID;
+    ASSERT_TRUE(Cekaj([] { return stanje().profil.ulogovan; }));
+    EXPECT_TRUE(stanje().profil.ulogovanKaoGost);
+    EXPECT_EQ(stanje().profil.igracIme, "Slon");
+    EXPECT_EQ(stanje().profil.igracID.rfind("gst_Slon", 0), 0u) << stanje().profil.igracID;
     EXPECT_EQ(d.labelText("imeTxt"), "Slon");
     EXPECT_EQ(d.labelText("levelTxt"), "Level 1") << "the word, so that it does not read as coins";
     EXPECT_FALSE(aktivan("loginBtn")) << "logged in, the login buttons are gone";
@@ -108,23 +109,23 @@ TEST_F(Prijava, GuestTypesANameAndIsOnlineOnTheHub)
         EXPECT_TRUE(usable(dugme)) << dugme;
     EXPECT_FALSE(aktivan("pozivZaIgruBtn")) << "a guest invites nobody";
     EXPECT_TRUE(aktivan("shareButton"));
-    EXPECT_NE(IgraciNaHubu(serveri.hub->port()).find(Globals::igracID + "#"), std::string::npos) << "subscribed to presence";
+    EXPECT_NE(IgraciNaHubu(serveri.hub->port()).find(stanje().profil.igracID + "#"), std::string::npos) << "subscribed to presence";
     ASSERT_TRUE(Cekaj([&] { return d.labelText("onlineTxt").starts_with("Online: "); })) << d.labelText("onlineTxt");
-    EXPECT_EQ(Globals::verzijaServera, 2);
+    EXPECT_EQ(stanje().veza.verzijaServera, 2);
 
     // Another language: the player counts in it on the hub, and the online line says it in that language.
     EXPECT_EQ(BrojUJeziku(serveri.hub->port(), "HR"), "0");
     d.tap("jezikBtn");
     d.tap("btnHR");
     ASSERT_TRUE(Cekaj([&] { return BrojUJeziku(serveri.hub->port(), "HR") == "1"; })) << "counted in Croatian";
-    EXPECT_TRUE(Globals::serverPovezan);
-    ASSERT_TRUE(Cekaj([&] { return d.labelText("onlineTxt").starts_with(Globals::prevod.at("Main.Online") + " 1 /"); }))
+    EXPECT_TRUE(stanje().veza.serverPovezan);
+    ASSERT_TRUE(Cekaj([&] { return d.labelText("onlineTxt").starts_with(stanje().tabla.prevod.at("Main.Online") + " 1 /"); }))
         << d.labelText("onlineTxt");
-    EXPECT_NE(Globals::prevod.at("Main.Online"), "Online:");
+    EXPECT_NE(stanje().tabla.prevod.at("Main.Online"), "Online:");
 
     d.tap("logoutBtn");
-    EXPECT_FALSE(Globals::ulogovan);
-    EXPECT_EQ(Globals::server, nullptr);
+    EXPECT_FALSE(stanje().profil.ulogovan);
+    EXPECT_EQ(stanje().veza.server, nullptr);
     EXPECT_EQ(d.labelText("onlineTxt"), "OFFLINE");
     EXPECT_TRUE(usable("loginGostBtn"));
 }
@@ -134,27 +135,28 @@ TEST_F(Prijava, NewAccountChoosesAnAvatarAndIsLoggedIn)
     Ucitaj();
     NapraviNalog("SLON", "ABC");
     ASSERT_TRUE(Cekaj([&] { return aktivan("objAvatar"); })) << poruka();
-    EXPECT_EQ(Globals::igracIme, "Slon");
-    EXPECT_EQ(Globals::igracSifra, "abc");
+    EXPECT_EQ(stanje().profil.igracIme, "Slon");
+    EXPECT_EQ(stanje().profil.igracSifra, "abc");
     EXPECT_TRUE(aktivan("objAvatar/parent/avatar20"));
     EXPECT_EQ(d.engine().find("objAvatar/parent/avatar0"), nullptr) << "the default picture is never offered";
     d.tap("objAvatar/parent/avatar7");
-    ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; })) << poruka();
+    ASSERT_TRUE(Cekaj([] { return stanje().profil.ulogovan; })) << poruka();
     EXPECT_FALSE(aktivan("logovanje"));
-    EXPECT_FALSE(Globals::ulogovanKaoGost);
-    EXPECT_EQ(Globals::igracSlikaNova, 7);
+    EXPECT_FALSE(stanje().profil.ulogovanKaoGost);
+    EXPECT_EQ(stanje().profil.igracSlikaNova, 7);
     EXPECT_EQ(d.element("slikaBtn").get<platform::Picture>()->image(), "avatar_7");
     EXPECT_EQ(d.labelText("imeTxt"), "Slon");
-    EXPECT_EQ(d.labelText("levelTxt"), "Level " + std::to_string(Globals::igracLevel));
+    EXPECT_EQ(d.labelText("levelTxt"), "Level " + std::to_string(stanje().profil.igracLevel));
     EXPECT_TRUE(aktivan("pozivZaIgruBtn"));
     EXPECT_TRUE(ikoneUSredini()) << "an account's row, with the invitation button";
-    EXPECT_EQ(d.labelText("coinsTxt"), std::to_string(m().sifra.DecryptInt(Globals::coins)));
+    EXPECT_EQ(d.labelText("coinsTxt"), std::to_string(m().sifra.DecryptInt(stanje().profil.coins)));
     // The new account starts with what a guest gets from the build configuration.
-    const std::pair<const std::string&, const std::string&> zalihe[] = {{Globals::coins, Konst::gostBrojCoins()},
-        {Globals::stanjeBomba, Konst::gostBrojBombi()}, {Globals::stanjeLed, Konst::gostBrojLed()},
-        {Globals::stanjeZemljotres, Konst::gostBrojZemljotres()}, {Globals::stanjePomoc, Konst::gostBrojPomoc()}};
-    for (const auto& [ima, gost] : zalihe) EXPECT_EQ(m().sifra.DecryptInt(ima), m().sifra.DecryptInt(gost));
-    EXPECT_GT(m().sifra.DecryptInt(Globals::coins), 0);
+    const auto gost = [](const char* kljuc) { return platform::BuildConfiguration::shared().encrypted(kljuc); };
+    const std::pair<const std::string&, std::string> zalihe[] = {{stanje().profil.coins, Konst::gostBrojCoins()},
+        {stanje().profil.stanjeBomba, gost("gostBrojBombi")}, {stanje().profil.stanjeLed, gost("gostBrojLed")},
+        {stanje().profil.stanjeZemljotres, gost("gostBrojZemljotres")}, {stanje().profil.stanjePomoc, gost("gostBrojPomoc")}};
+    for (const auto& [ima, start] : zalihe) EXPECT_EQ(m().sifra.DecryptInt(ima), m().sifra.DecryptInt(start));
+    EXPECT_GT(m().sifra.DecryptInt(stanje().profil.coins), 0);
     EXPECT_TRUE(aktivan("pozivZaIgruBtn"));
     EXPECT_NE(IgraciNaHubu(serveri.hub->port()).find("Slon#"), std::string::npos);
 
@@ -162,7 +164,7 @@ TEST_F(Prijava, NewAccountChoosesAnAvatarAndIsLoggedIn)
     d.tap("logoutBtn");
     NapraviNalog("VUK", "ABC");
     ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); }));
-    EXPECT_EQ(poruka(), Globals::prevod.at("Log.Kreiraj.NapravljenNalog"));
+    EXPECT_EQ(poruka(), stanje().tabla.prevod.at("Log.Kreiraj.NapravljenNalog"));
     EXPECT_TRUE(aktivan("objKreiraj")) << "nothing was created";
 }
 
@@ -191,7 +193,7 @@ TEST_F(Prijava, ATakenNameIsRefused)
     Ponovo();
     NapraviNalog("SLON", "XYZ");
     ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); }));
-    EXPECT_EQ(poruka(), Globals::prevod.at("Log.FB.ZauzetoIme"));
+    EXPECT_EQ(poruka(), stanje().tabla.prevod.at("Log.FB.ZauzetoIme"));
     EXPECT_TRUE(aktivan("objKreiraj"));
 }
 
@@ -207,7 +209,7 @@ TEST_F(Prijava, SignUpKeepsTheLoginUnlessUnticked)
         d.tap("objOsnovni/btnKreiraj");
         EXPECT_TRUE(d.element("objKreiraj/autoLogKreirajRed/autoLogKreiraj").get<platform::Toggle>()->isOn())
             << "ticked unless the player unticks it";
-        EXPECT_EQ(d.labelText("autoLogKreirajTxt"), Globals::prevod.at("Log.Osnovni.Automatsko"));
+        EXPECT_EQ(d.labelText("autoLogKreirajTxt"), stanje().tabla.prevod.at("Log.Osnovni.Automatsko"));
         if (!zadrzi) d.tap("objKreiraj/autoLogKreirajRed/autoLogKreiraj");
         d.tap("objKreiraj/btnKorisnik");
         Kucaj("tast", ime);
@@ -219,7 +221,7 @@ TEST_F(Prijava, SignUpKeepsTheLoginUnlessUnticked)
         d.tap("objKreiraj/btnKreiraj");
         ASSERT_TRUE(Cekaj([&] { return aktivan("objAvatar"); })) << poruka();
         d.tap("objAvatar/parent/avatar5");
-        ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; })) << poruka();
+        ASSERT_TRUE(Cekaj([] { return stanje().profil.ulogovan; })) << poruka();
         if (zadrzi) {
             const std::string sifrovano = prefs().getString(KljuceviPrefs::IgracSifra);
             EXPECT_EQ(platform::ValueEncryptor::build().DecryptString(sifrovano), "abc");
@@ -231,10 +233,10 @@ TEST_F(Prijava, SignUpKeepsTheLoginUnlessUnticked)
         Ponovo();
         d.stepSeconds(0.5);
         if (zadrzi) {
-            ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; })) << "the next run logs in by itself";
+            ASSERT_TRUE(Cekaj([] { return stanje().profil.ulogovan; })) << "the next run logs in by itself";
             EXPECT_EQ(d.labelText("imeTxt"), "Zebra");
         } else {
-            EXPECT_FALSE(Globals::ulogovan);
+            EXPECT_FALSE(stanje().profil.ulogovan);
             EXPECT_TRUE(usable("loginBtn"));
         }
         Prisustvo::Zatvori();
@@ -247,17 +249,17 @@ TEST_F(Prijava, ARememberedLoginComesBackByItselfWithTheCipheredPassword)
     NapraviNalog("SLON", "ABC");
     ASSERT_TRUE(Cekaj([&] { return aktivan("objAvatar"); }));
     d.tap("objAvatar/parent/avatar3");
-    ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; }));
+    ASSERT_TRUE(Cekaj([] { return stanje().profil.ulogovan; }));
     d.tap("logoutBtn");
     // Log in from the login page with "log in automatically" on.
-    Globals::igracIme = Globals::igracID = "Slon";
-    Globals::igracSifra = "abc";
+    stanje().profil.igracIme = stanje().profil.igracID = "Slon";
+    stanje().profil.igracSifra = "abc";
     d.tap("loginBtn");
     if (!d.element("objOsnovni/autoLogButtRed/autoLogButt").get<platform::Toggle>()->isOn()) d.tap("objOsnovni/autoLogButtRed/autoLogButt");
-    EXPECT_TRUE(Globals::automatskoLogovanje);
+    EXPECT_TRUE(stanje().profil.automatskoLogovanje);
     ASSERT_TRUE(Cekaj([&] { return usable("objOsnovni/btnUloguj"); }));
     d.tap("objOsnovni/btnUloguj");
-    ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; })) << poruka();
+    ASSERT_TRUE(Cekaj([] { return stanje().profil.ulogovan; })) << poruka();
     const std::string sifrovano = prefs().getString(KljuceviPrefs::IgracSifra);
     EXPECT_NE(sifrovano.find_first_not_of(" "), std::string::npos);
     EXPECT_EQ(sifrovano.find("abc"), std::string::npos) << "stored as ciphertext";
@@ -265,7 +267,7 @@ TEST_F(Prijava, ARememberedLoginComesBackByItselfWithTheCipheredPassword)
     EXPECT_EQ(prefs().getString(KljuceviPrefs::IgracIme), "Slon");
 
     Ponovo();
-    ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; })) << "the next run logs in by itself";
+    ASSERT_TRUE(Cekaj([] { return stanje().profil.ulogovan; })) << "the next run logs in by itself";
     EXPECT_EQ(d.labelText("imeTxt"), "Slon");
     EXPECT_EQ(d.element("slikaBtn").get<platform::Picture>()->image(), "avatar_3");
 
@@ -274,10 +276,10 @@ TEST_F(Prijava, ARememberedLoginComesBackByItselfWithTheCipheredPassword)
     prefs().save();
     Prisustvo::Zatvori();
     Ponovo();
-    EXPECT_EQ(Globals::igracSifra, "");
+    EXPECT_EQ(stanje().profil.igracSifra, "");
     ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); }));
-    EXPECT_EQ(poruka(), Globals::prevod.at("Log.Osnovni.NemaKorisnika"));
-    EXPECT_FALSE(Globals::ulogovan);
+    EXPECT_EQ(poruka(), stanje().tabla.prevod.at("Log.Osnovni.NemaKorisnika"));
+    EXPECT_FALSE(stanje().profil.ulogovan);
     EXPECT_TRUE(usable("loginBtn"));
 }
 
@@ -297,8 +299,8 @@ TEST(Verzija, ANewerHubVersionShowsTheUpdateNoticeInsteadOfTheModePicker)
         g.Ucitaj();
         g.d.tap("loginGostBtn");
         g.d.tap("tastatura/ok");
-        ASSERT_TRUE(g.Cekaj([] { return Globals::verzijaServera != 0; })) << "the BI answer";
-        EXPECT_EQ(Globals::verzijaServera, std::stoi(verzija));
+        ASSERT_TRUE(g.Cekaj([] { return stanje().veza.verzijaServera != 0; })) << "the BI answer";
+        EXPECT_EQ(stanje().veza.verzijaServera, std::stoi(verzija));
         g.d.tap("igraca2Btn");
         EXPECT_EQ(g.aktivan("update"), obavijest) << verzija;
         EXPECT_EQ(g.aktivan("multiplayerMeni"), !obavijest) << verzija;
@@ -311,18 +313,18 @@ TEST_F(Prijava, PauseClosesThePresenceConnectionAndResumeResubscribes)
     d.tap("loginGostBtn");
     Kucaj("tastatura", "VUK");
     d.tap("tastatura/ok");
-    ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; }));
+    ASSERT_TRUE(Cekaj([] { return stanje().profil.ulogovan; }));
     d.pause();
-    EXPECT_EQ(Globals::server, nullptr);
-    EXPECT_FALSE(Globals::serverPovezan);
-    const std::string id = Globals::igracID;
+    EXPECT_EQ(stanje().veza.server, nullptr);
+    EXPECT_FALSE(stanje().veza.serverPovezan);
+    const std::string id = stanje().profil.igracID;
     ASSERT_TRUE(Cekaj([&] { return IgraciNaHubu(serveri.hub->port()).find(id + "#") == std::string::npos; })) << "gone from the hub";
     d.resume();
-    EXPECT_TRUE(Globals::serverPovezan);
-    ASSERT_NE(Globals::server, nullptr);
+    EXPECT_TRUE(stanje().veza.serverPovezan);
+    ASSERT_NE(stanje().veza.server, nullptr);
     EXPECT_NE(IgraciNaHubu(serveri.hub->port()).find(id + "#"), std::string::npos) << "subscribed again";
-    Globals::verzijaServera = 0;
-    ASSERT_TRUE(Cekaj([] { return Globals::verzijaServera != 0; })) << "the polls run again";
+    stanje().veza.verzijaServera = 0;
+    ASSERT_TRUE(Cekaj([] { return stanje().veza.verzijaServera != 0; })) << "the polls run again";
 }
 
 class LaznaPrijava : public MeniEkran {
@@ -335,8 +337,8 @@ protected:
         prefs().setString(KljuceviPrefs::jezik, "EN");
         prefs().setInt(KljuceviPrefs::odgledanPrvi, 1);
         Ucitaj();
-        Globals::igracIme = Globals::igracID = "Slon";
-        Globals::igracSifra = "abc";
+        stanje().profil.igracIme = stanje().profil.igracID = "Slon";
+        stanje().profil.igracSifra = "abc";
         lazni.Odgovor("/getSesija.php", token);
         lazni.Odgovor("/getKartu.php", karta);
     }
@@ -377,10 +379,10 @@ TEST_F(LaznaPrijava, TheLoginAnswerFillsTheProfile)
     EXPECT_FALSE(usable("loginGostBtn"));
     // The answer is held back: frames go on while the request waits.
     d.step(30);
-    EXPECT_FALSE(Globals::ulogovanBaza);
+    EXPECT_FALSE(stanje().profil.ulogovanBaza);
     EXPECT_TRUE(m().cekajPovezivanjeAktivno());
     lazni.Zadrzi(false);
-    ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; }));
+    ASSERT_TRUE(Cekaj([] { return stanje().profil.ulogovan; }));
     // The login, then its session with the same name and digest, then the hub ticket under the session.
     const std::vector<std::string> svi = lazni.svi();
     ASSERT_GE(svi.size(), 3u);  // the friend requests may follow
@@ -390,18 +392,18 @@ TEST_F(LaznaPrijava, TheLoginAnswerFillsTheProfile)
     EXPECT_EQ(svi[1].substr(svi[1].find("&H=")), svi[0].substr(svi[0].find("&H="))) << "signed as the login";
     EXPECT_EQ(svi[2].rfind("/getKartu.php?ID=Slon&t=", 0), 0u) << svi[2];
     ProvjeriRep(svi[2], 1);
-    EXPECT_EQ(Globals::hubKarta, karta);
+    EXPECT_EQ(stanje().veza.hubKarta, karta);
     EXPECT_FALSE(prefs().hasKey(KljuceviPrefs::IgracSesija)) << "kept only with a saved login";
     const ZasticeneVrijednosti& s = m().sifra;
-    EXPECT_EQ(s.DecryptInt(Globals::coins), 12);
-    EXPECT_EQ(s.DecryptInt(Globals::stanjeBomba), 1);
-    EXPECT_EQ(s.DecryptInt(Globals::stanjeLed), 0);
-    EXPECT_EQ(s.DecryptInt(Globals::stanjeZemljotres), 3);
-    EXPECT_EQ(s.DecryptInt(Globals::stanjePomoc), 2);
-    EXPECT_EQ(Globals::igracLevel, 4);
-    EXPECT_EQ(Globals::igracXP, 350);
-    EXPECT_EQ(Globals::igracXPSledeciNivo, 7600);
-    EXPECT_EQ(Globals::igracSlikaNova, 7);
+    EXPECT_EQ(s.DecryptInt(stanje().profil.coins), 12);
+    EXPECT_EQ(s.DecryptInt(stanje().profil.stanjeBomba), 1);
+    EXPECT_EQ(s.DecryptInt(stanje().profil.stanjeLed), 0);
+    EXPECT_EQ(s.DecryptInt(stanje().profil.stanjeZemljotres), 3);
+    EXPECT_EQ(s.DecryptInt(stanje().profil.stanjePomoc), 2);
+    EXPECT_EQ(stanje().profil.igracLevel, 4);
+    EXPECT_EQ(stanje().profil.igracXP, 350);
+    EXPECT_EQ(stanje().profil.igracXPSledeciNivo, 7600);
+    EXPECT_EQ(stanje().profil.igracSlikaNova, 7);
     EXPECT_EQ(d.labelText("coinsTxt"), "12");
 
     // Back from a game: no second login request.
@@ -410,7 +412,7 @@ TEST_F(LaznaPrijava, TheLoginAnswerFillsTheProfile)
     d.step(5);
     Ucitaj();
     d.stepSeconds(1);
-    EXPECT_TRUE(Globals::ulogovan);
+    EXPECT_TRUE(stanje().profil.ulogovan);
     EXPECT_EQ(lazni.zahtjevi("/getDataNovi.php"), 1);
     EXPECT_EQ(d.labelText("coinsTxt"), "12");
     EXPECT_EQ(d.element("slikaBtn").get<platform::Picture>()->image(), "avatar_7");
@@ -446,11 +448,11 @@ TEST_F(LaznaPrijava, EveryFailedAnswerLeavesAWorkingOfflineMenu)
         d.element("porukaDijalog").setActive(false);
         m().PovezivanjeNaServere();
         ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); }));
-        EXPECT_EQ(poruka(), Globals::prevod.at(c.kljuc));
-        EXPECT_FALSE(Globals::ulogovanBaza);
-        EXPECT_TRUE(Globals::sesijaToken.empty());
-        EXPECT_TRUE(Globals::hubKarta.empty());
-        EXPECT_FALSE(Globals::server) << "no presence connection without a ticket";
+        EXPECT_EQ(poruka(), stanje().tabla.prevod.at(c.kljuc));
+        EXPECT_FALSE(stanje().profil.ulogovanBaza);
+        EXPECT_TRUE(stanje().veza.sesijaToken.empty());
+        EXPECT_TRUE(stanje().veza.hubKarta.empty());
+        EXPECT_FALSE(stanje().veza.server) << "no presence connection without a ticket";
         EXPECT_TRUE(usable("loginBtn"));
         EXPECT_TRUE(usable("loginGostBtn"));
         EXPECT_EQ(d.labelText("onlineTxt"), "OFFLINE");
@@ -460,7 +462,7 @@ TEST_F(LaznaPrijava, EveryFailedAnswerLeavesAWorkingOfflineMenu)
     d.element("porukaDijalog").setActive(false);
     m().PovezivanjeNaServere();
     ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); }));
-    EXPECT_EQ(poruka(), Globals::prevod.at("MP.Greska.Greska"));
+    EXPECT_EQ(poruka(), stanje().tabla.prevod.at("MP.Greska.Greska"));
     EXPECT_TRUE(usable("loginBtn"));
 }
 
@@ -470,33 +472,33 @@ TEST_F(LaznaPrijava, AHubThatCannotBeReachedEndsTheLogin)
     prefs().setString(KljuceviPrefs::IgracIme, "Slon");
     prefs().setInt(KljuceviPrefs::automatskoLogovanje, 1);
     prefs().save();
-    Globals::automatskoLogovanje = true;
+    stanje().profil.automatskoLogovanje = true;
     hub.stop();
     m().PovezivanjeNaServere();
     ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); }));
-    EXPECT_EQ(poruka(), Globals::prevod.at("MP.Greska.Greska"));
-    EXPECT_FALSE(Globals::ulogovanBaza);
-    EXPECT_FALSE(Globals::ulogovan);
-    EXPECT_FALSE(Globals::automatskoLogovanje);
+    EXPECT_EQ(poruka(), stanje().tabla.prevod.at("MP.Greska.Greska"));
+    EXPECT_FALSE(stanje().profil.ulogovanBaza);
+    EXPECT_FALSE(stanje().profil.ulogovan);
+    EXPECT_FALSE(stanje().profil.automatskoLogovanje);
     EXPECT_FALSE(prefs().hasKey(KljuceviPrefs::IgracIme)) << "stored credentials are deleted";
     EXPECT_FALSE(prefs().hasKey(KljuceviPrefs::IgracSifra));
     EXPECT_EQ(prefs().getInt(KljuceviPrefs::automatskoLogovanje, -1), 0);
     EXPECT_TRUE(usable("loginBtn"));
     d.stepSeconds(0.5);
-    EXPECT_FALSE(Globals::ulogovan) << "the wait for the login finds no login";
+    EXPECT_FALSE(stanje().profil.ulogovan) << "the wait for the login finds no login";
 }
 
 TEST_F(LaznaPrijava, TheSessionIsKeptWithTheSavedLoginSignsEveryPrivateRequestAndLogoutDropsIt)
 {
     lazni.Odgovor("12|1|0|3|2|4|350|7");
-    Globals::automatskoLogovanje = true;
+    stanje().profil.automatskoLogovanje = true;
     m().PovezivanjeNaServere();
-    ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; })) << poruka();
+    ASSERT_TRUE(Cekaj([] { return stanje().profil.ulogovan; })) << poruka();
     // Encrypted like the saved password, the number beside it.
     const std::string sifrovano = prefs().getString(KljuceviPrefs::IgracSesija);
     EXPECT_EQ(sifrovano.find(token), std::string::npos);
     EXPECT_EQ(platform::ValueEncryptor::build().DecryptString(sifrovano), token);
-    EXPECT_EQ(Globals::sesijaToken, sifrovano);
+    EXPECT_EQ(stanje().veza.sesijaToken, sifrovano);
     // The ticket took 1, the login's download of the friend requests 2.
     EXPECT_EQ(prefs().getString(KljuceviPrefs::IgracSesijaBroj), "2");
     ASSERT_TRUE(Cekaj([&] { return !Zahtjev("/skiniZahtjev.php").empty(); }));
@@ -512,8 +514,8 @@ TEST_F(LaznaPrijava, TheSessionIsKeptWithTheSavedLoginSignsEveryPrivateRequestAn
     ProvjeriRep(Zahtjev("/skiniZahtjev.php"), 4);
     EXPECT_EQ(prefs().getString(KljuceviPrefs::IgracSesijaBroj), "4");
     // An online match's score carries its match ticket before the tail; a single-player score none.
-    Globals::kartaMeca = "r1|Slon|Sova|1700000000|ab";
-    Globals::poeni = m().sifra.EncryptInt(340);
+    stanje().mec.kartaMeca = "r1|Slon|Sova|1700000000|ab";
+    stanje().profil.poeni = m().sifra.EncryptInt(340);
     m().startRoutine(m().baza.PosaljiPoene(TabelaPoena::Mec, 1));
     ASSERT_TRUE(Cekaj([&] { return !Zahtjev("/addPoeni.php").empty(); }));
     EXPECT_NE(Zahtjev("/addPoeni.php").find("&T=m&P=0340&Pb=01&"), std::string::npos) << Zahtjev("/addPoeni.php");
@@ -523,12 +525,12 @@ TEST_F(LaznaPrijava, TheSessionIsKeptWithTheSavedLoginSignsEveryPrivateRequestAn
     ASSERT_TRUE(Cekaj([&] { return lazni.zahtjevi("/addPoeni.php") == 2; }));
     EXPECT_EQ(Zahtjev("/addPoeni.php").find("&mt="), std::string::npos) << Zahtjev("/addPoeni.php");
     ProvjeriRep(Zahtjev("/addPoeni.php"), 6);
-    Globals::kartaMeca.clear();
+    stanje().mec.kartaMeca.clear();
     EXPECT_EQ(Zahtjev("/getDataNovi.php").find("&t="), std::string::npos);
 
     d.tap("logoutBtn");
-    EXPECT_TRUE(Globals::sesijaToken.empty());
-    EXPECT_TRUE(Globals::hubKarta.empty());
+    EXPECT_TRUE(stanje().veza.sesijaToken.empty());
+    EXPECT_TRUE(stanje().veza.hubKarta.empty());
     EXPECT_FALSE(prefs().hasKey(KljuceviPrefs::IgracSesija));
     EXPECT_FALSE(prefs().hasKey(KljuceviPrefs::IgracSesijaBroj));
     // A guest afterwards sends nothing of it.
@@ -549,8 +551,8 @@ TEST_F(LaznaPrijava, TheHubTicketIsRenewedInTheBackgroundBeforeItRunsOutAndAtRes
     lazni.Odgovor("12|1|0|3|2|4|350|7");
     lazni.Odgovor("/getKartu.php", "Slon|1700000600|m1");
     m().PovezivanjeNaServere();
-    ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; })) << poruka();
-    EXPECT_EQ(Globals::hubKarta, "Slon|1700000600|m1");
+    ASSERT_TRUE(Cekaj([] { return stanje().profil.ulogovan; })) << poruka();
+    EXPECT_EQ(stanje().veza.hubKarta, "Slon|1700000600|m1");
     EXPECT_EQ(lazni.zahtjevi("/getKartu.php"), 1);
 
     // More than five minutes left: nothing is asked, however long the menu stays.
@@ -561,9 +563,9 @@ TEST_F(LaznaPrijava, TheHubTicketIsRenewedInTheBackgroundBeforeItRunsOutAndAtRes
     // Under five minutes: the next look asks, under the session, and keeps the answer.
     sada += 20;
     d.stepSeconds(KartaHuba::razmakProvjere + 1);
-    ASSERT_TRUE(Cekaj([] { return Globals::hubKarta == "Slon|1700000900|m2"; }));
+    ASSERT_TRUE(Cekaj([] { return stanje().veza.hubKarta == "Slon|1700000900|m2"; }));
     EXPECT_EQ(lazni.zahtjevi("/getKartu.php"), 2);
-    ProvjeriRep(Zahtjev("/getKartu.php"), static_cast<int>(Globals::sesijaBroj));
+    ProvjeriRep(Zahtjev("/getKartu.php"), static_cast<int>(stanje().veza.sesijaBroj));
 
     // A failed renewal keeps the ticket held; back from the background past its expiry, one is asked at once.
     lazni.Odgovor("/getKartu.php", "Greska");
@@ -572,11 +574,11 @@ TEST_F(LaznaPrijava, TheHubTicketIsRenewedInTheBackgroundBeforeItRunsOutAndAtRes
     d.resume();
     ASSERT_TRUE(Cekaj([&] { return lazni.zahtjevi("/getKartu.php") == 3; }, std::chrono::milliseconds(500)));
     d.step(5);
-    EXPECT_EQ(Globals::hubKarta, "Slon|1700000900|m2");
+    EXPECT_EQ(stanje().veza.hubKarta, "Slon|1700000900|m2");
     lazni.Odgovor("/getKartu.php", "Slon|1700002500|m3");
     d.pause();
     d.resume();
-    ASSERT_TRUE(Cekaj([] { return Globals::hubKarta == "Slon|1700002500|m3"; }, std::chrono::milliseconds(500)));
+    ASSERT_TRUE(Cekaj([] { return stanje().veza.hubKarta == "Slon|1700002500|m3"; }, std::chrono::milliseconds(500)));
 
     // Logged out: no session, nothing asked any more.
     d.tap("logoutBtn");
@@ -607,8 +609,8 @@ TEST_F(LaznaPrijava, ANameWithHiddenCharactersIsRefusedOnTheSignUpPanelBeforeSen
     d.tap("objOsnovni/btnKreiraj");
     ASSERT_TRUE(aktivan("objKreiraj"));
     Logovanje_Kreiraj& panel = *d.element("objKreiraj").get<Logovanje_Kreiraj>();
-    const std::string obicna = Globals::prevod.at("Log.Kreiraj.Poruka");
-    const std::string odbijena = Globals::prevod.at("Log.Kreiraj.NevidljivaSlova");
+    const std::string obicna = stanje().tabla.prevod.at("Log.Kreiraj.Poruka");
+    const std::string odbijena = stanje().tabla.prevod.at("Log.Kreiraj.NevidljivaSlova");
     EXPECT_EQ(d.label("objKreiraj/porukaTxt").text(), obicna);
     panel.unos.sifra1 = panel.unos.sifra2 = "abc";
     for (const char* ime : {"Sl\u202Eon", "\u2066Slon\u2069", "Sl\u200Bon", "Slon\u00AD", "\uFEFFSlon", "Sl\u200Fon"}) {
@@ -640,7 +642,7 @@ TEST_F(LaznaPrijava, ANewAccountAsksItsSessionBeforeTheAvatarAndWithoutOneStaysO
     lazni.Odgovor("/getSesija.php", "Greska");
     panel.KreirajNalog();
     ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); }));
-    EXPECT_EQ(poruka(), Globals::prevod.at("MP.Greska.Greska"));
+    EXPECT_EQ(poruka(), stanje().tabla.prevod.at("MP.Greska.Greska"));
     EXPECT_TRUE(aktivan("objKreiraj"));
     EXPECT_FALSE(aktivan("objAvatar"));
     EXPECT_FALSE(Sesija::Aktivna());

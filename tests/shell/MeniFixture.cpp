@@ -16,68 +16,36 @@
 
 namespace meni {
 
-void ResetujGlobals()
+void ResetujStanje()
 {
-    Globals::prvoStartovanje = true;
-    Globals::otvoriProdavnicu = false;
-    Globals::tipIgrePrijatelj = 2;
-    Globals::jezik.clear();
-    Globals::prevod.clear();
-    Globals::alfabet.clear();
-    if (Globals::server) Globals::server->closeSocket();
-    Globals::server.reset();
-    Globals::server2.reset();
-    Globals::serverPovezan = Globals::server2Povezan = Globals::povezanSever = false;
-    Globals::ulogovanBaza = Globals::ulogovan = Globals::ulogovanKaoGost = Globals::automatskoLogovanje = false;
-    Globals::sakrijSifru = false;
-    Globals::verzijaServera = 0;
-    Globals::vrijemeZahtjev = 0;
-    Globals::igracID.clear();
-    Globals::igracIme.clear();
-    Globals::igracSifra.clear();
-    Globals::sesijaToken.clear();
-    Globals::sesijaBroj = 0;
-    Globals::hubKarta.clear();
-    Globals::igracSlika.clear();
-    Globals::igracSlikaNova = 0;
-    Globals::igracLevel = Globals::igracXP = Globals::igracXPSledeciNivo = 0;
-    Globals::coins.clear();
-    Globals::stanjeBomba.clear();
-    Globals::stanjeLed.clear();
-    Globals::stanjeZemljotres.clear();
-    Globals::stanjePomoc.clear();
-    Globals::prijateljiOnline.clear();
-    Globals::pozivZaIgru.clear();
-    Globals::zahtjevi.clear();
-    Globals::txtTrazimPrijatelja.clear();
-    Globals::brojOdigranihPartija = 0;
-    Globals::zvukMuzika = Globals::zvukEfekti = 0;
-    Globals::odgledanPrviVideo = Globals::odgledanDrugiVideo = false;
-    Globals::vrijemeIzmedjuOglasa = 0;
-    NoobHubSlanje::poruke.clear();
-    NoobHubSlanje::poslatePoruke.clear();
-    NoobHubSlanje::primljeneUnikatnePoruke.clear();
+    if (stanje().veza.server) stanje().veza.server->closeSocket();
+    // A new run reads the same build configuration: the backend the test pointed the game at stays.
+    std::string adresa = std::move(stanje().veza.bazaAdresaNOVA);
+    std::string kljuc = std::move(stanje().veza.bazaKljuc);
+    stanje().reset();
+    stanje().veza.bazaAdresaNOVA = std::move(adresa);
+    stanje().veza.bazaKljuc = std::move(kljuc);
 }
 
 void InstalirajKonfiguraciju(unsigned short hubPort)
 {
     const base::Status installed = testsupport::installShippedConfiguration(hubPort);
     ASSERT_TRUE(installed) << installed.error();
-    Globals::Pokretanje();
+    stanje().Pokretanje();
 }
 
 void KoristiBackend(int port, const std::string& kljuc)
 {
     const platform::ValueEncryptor& e = platform::ValueEncryptor::build();
-    Globals::bazaAdresaNOVA = e.EncryptString("http://127.0.0.1:" + std::to_string(port) + "/");
-    Globals::bazaKljuc = e.EncryptString(kljuc);
+    stanje().veza.bazaAdresaNOVA = e.EncryptString("http://127.0.0.1:" + std::to_string(port) + "/");
+    stanje().veza.bazaKljuc = e.EncryptString(kljuc);
 }
 
 MeniEkran::MeniEkran(platform::TestDriver::Options o) : d(o) {}
 
 MeniEkran::~MeniEkran()
 {
-    ResetujGlobals();
+    ResetujStanje();
     std::error_code ec;
     std::filesystem::remove_all(podaci, ec);
 }
@@ -91,7 +59,7 @@ void MeniEkran::SetUp()
     std::filesystem::create_directories(podaci);
     platform::DataFolder::use(podaci);
     platform::Preferences::install(std::make_unique<platform::Preferences>(podaci / platform::Preferences::kFileName));
-    ResetujGlobals();
+    ResetujStanje();
     InstalirajKonfiguraciju();
     // Nothing listens on port 1 either: no test reaches a backend someone runs on the configured address.
     KoristiBackend(1, "k");
@@ -130,7 +98,7 @@ void MeniEkran::Ucitaj()
 
 void MeniEkran::NovoPokretanje()
 {
-    ResetujGlobals();
+    ResetujStanje();
     platform::Preferences::install(std::make_unique<platform::Preferences>(podaci / platform::Preferences::kFileName));
     Ucitaj();
 }

@@ -2,7 +2,7 @@
 // a real hub and backend on loopback ports of the test and to wait for them with a deadline.
 #pragma once
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/ImenaEkrana.h"
 #include "hub/NoobHubSlanje.h"
 #include "platform/BuildConfiguration.h"
@@ -27,8 +27,9 @@
 
 namespace meni {
 
-// Every field of Globals that the menu reads or writes, back to its start value.
-void ResetujGlobals();
+// The whole shared state back to its start values, as a new run of the program finds it; the backend
+// address and key the test chose stay.
+void ResetujStanje();
 
 // The build configuration from the assets with the hub at 127.0.0.1:hubPort, installed. The default port 1
 // refuses at once: no test reaches a hub someone runs on the configured address.
@@ -48,7 +49,7 @@ public:
     void NoviPodaci();
     // Loads the menu (the start-up sequence runs in the first frame) and steps one more frame.
     void Ucitaj();
-    // Loads the menu again as a new run of the program: Globals back to their start, same data folder.
+    // Loads the menu again as a new run of the program: the shared state back to its start, same data folder.
     void NovoPokretanje();
 
     Main_Menu& m();

@@ -45,7 +45,7 @@ TEST_F(Postavke, AFreshDataFolderGetsTheDefaults)
     EXPECT_EQ(prefs().getInt(K::ocjena_brojIgara, -1), 0);
     EXPECT_FALSE(prefs().hasKey(K::automatskoLogovanje));
     EXPECT_FALSE(prefs().hasKey(K::jezik));
-    EXPECT_FALSE(Globals::automatskoLogovanje);
+    EXPECT_FALSE(stanje().profil.automatskoLogovanje);
     EXPECT_TRUE(d.element("zvukMuzikaBtn").get<platform::Toggle>()->isOn());
     EXPECT_TRUE(d.element("zvukEfektiBtn").get<platform::Toggle>()->isOn());
 
@@ -62,7 +62,7 @@ TEST_F(Postavke, MusicOffIsStoredStopsAtOnceAndStaysOff)
     EXPECT_TRUE(platform::Audio::shared().musicPlaying());
     d.tap("zvukMuzikaBtn");
     EXPECT_EQ(prefs().getInt(K::zvukMuzika, -1), 0);
-    EXPECT_EQ(Globals::zvukMuzika, 0);
+    EXPECT_EQ(stanje().uredjaj.zvukMuzika, 0);
     EXPECT_FALSE(platform::Audio::shared().musicPlaying());
     d.tap("zvukEfektiBtn");
     EXPECT_EQ(prefs().getInt(K::zvukEfekti, -1), 0);
@@ -118,12 +118,12 @@ TEST_F(Postavke, StatisticsFillTheBarWithoutDividingAtTheTop)
     Jezik();
     Ucitaj();
     const platform::ValueEncryptor& e = platform::ValueEncryptor::build();
-    Globals::ulogovanKaoGost = Globals::ulogovan = true;
-    Globals::igracLevel = 1;
-    Globals::igracXP = Globals::igracXPSledeciNivo = 0;
-    Globals::coins = e.EncryptInt(100);
-    Globals::stanjeBomba = Globals::stanjeLed = Globals::stanjeZemljotres = Globals::stanjePomoc = e.EncryptInt(2);
-    Globals::igracIme = "<b>Gost</b>";
+    stanje().profil.ulogovanKaoGost = stanje().profil.ulogovan = true;
+    stanje().profil.igracLevel = 1;
+    stanje().profil.igracXP = stanje().profil.igracXPSledeciNivo = 0;
+    stanje().profil.coins = e.EncryptInt(100);
+    stanje().profil.stanjeBomba = stanje().profil.stanjeLed = stanje().profil.stanjeZemljotres = stanje().profil.stanjePomoc = e.EncryptInt(2);
+    stanje().profil.igracIme = "<b>Gost</b>";
     d.element("statistikaMeni").setActive(true);
     EXPECT_EQ(d.labelText("stat_xp"), "0 / 0");
     EXPECT_FLOAT_EQ(d.element("stat_skalaXP").scale().x, 1.0f);
@@ -133,7 +133,7 @@ TEST_F(Postavke, StatisticsFillTheBarWithoutDividingAtTheTop)
     d.tap("stat_slika");
     EXPECT_TRUE(aktivan("statistikaMeni")) << "a guest has no avatar to choose";
 
-    Globals::ulogovanKaoGost = false;
+    stanje().profil.ulogovanKaoGost = false;
     d.tap("stat_slika");
     EXPECT_FALSE(aktivan("statistikaMeni"));
     EXPECT_TRUE(aktivan("objAvatar"));
@@ -144,18 +144,18 @@ TEST_F(Postavke, StatisticsFillTheBarWithoutDividingAtTheTop)
 TEST_F(Postavke, PauseOpensNoConnectionLoggedOutOrBeforeStartUp)
 {
     Jezik();
-    // Logged in as far as Globals go, but the menu has not started yet.
-    Globals::ulogovan = true;
+    // Logged in as far as the shared state goes, but the menu has not started yet.
+    stanje().profil.ulogovan = true;
     ASSERT_TRUE(d.load(ImenaEkrana::GlavniMeni).ok());
     d.pause();
     d.resume();
-    EXPECT_EQ(Globals::server, nullptr) << "before start-up finished";
-    Globals::ulogovan = false;
+    EXPECT_EQ(stanje().veza.server, nullptr) << "before start-up finished";
+    stanje().profil.ulogovan = false;
     d.step();
     d.pause();
     d.resume();
-    EXPECT_EQ(Globals::server, nullptr) << "logged out";
-    EXPECT_FALSE(Globals::serverPovezan);
+    EXPECT_EQ(stanje().veza.server, nullptr) << "logged out";
+    EXPECT_FALSE(stanje().veza.serverPovezan);
 }
 
 }  // namespace

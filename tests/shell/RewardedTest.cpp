@@ -37,12 +37,12 @@ protected:
         Ucitaj();
         m().lokalnoVrijeme = [this] { return sada; };
         if (!ulogovan) return;
-        Globals::ulogovan = Globals::ulogovanBaza = true;
-        Globals::ulogovanKaoGost = gost;
-        Globals::igracID = "ana1";
+        stanje().profil.ulogovan = stanje().profil.ulogovanBaza = true;
+        stanje().profil.ulogovanKaoGost = gost;
+        stanje().profil.igracID = "ana1";
         // A registered player's login leaves a session, which its writes go out under.
         if (!gost) Sesija::Pocni(std::string(64, 'a'), false);
-        Globals::coins = m().sifra.EncryptInt(100);
+        stanje().profil.coins = m().sifra.EncryptInt(100);
         m().AzurirajDugmice();
         d.step(3);
     }
@@ -94,7 +94,7 @@ TEST_F(Nagrada, NoOfferWhileNobodyIsLoggedInAndLogoutHidesIt)
     Period();
     EXPECT_FALSE(ponuda()) << "a loaded video is not offered to nobody";
 
-    Globals::ulogovan = Globals::ulogovanKaoGost = true;
+    stanje().profil.ulogovan = stanje().profil.ulogovanKaoGost = true;
     m().AzurirajDugmice();
     d.step(2);
     ASSERT_TRUE(ponuda());
@@ -120,12 +120,12 @@ TEST_P(Reward, WatchingTheVideoStampsTheStartAndGivesTheCoins)
     d.tap("RewardedOglasDugme");
     d.step(2);
     EXPECT_FALSE(ponuda());
-    EXPECT_EQ(Globals::vrijemeIzmedjuOglasa, sada) << "stamped when the video starts";
+    EXPECT_EQ(stanje().uredjaj.vrijemeIzmedjuOglasa, sada) << "stamped when the video starts";
     EXPECT_EQ(prefs().getString(KljuceviPrefs::vrijemeOglas), std::to_string(sada));
 
     d.stepSeconds(platform::RewardedVideo::kSeconds + 0.5);
     ASSERT_TRUE(aktivan("RewardedOglasNagrada"));
-    EXPECT_EQ(m().sifra.DecryptInt(Globals::coins), 120);
+    EXPECT_EQ(m().sifra.DecryptInt(stanje().profil.coins), 120);
     EXPECT_EQ(d.labelText("nagradaTxt"), "+20");
     d.tap("nagradaOK");
     EXPECT_FALSE(aktivan("RewardedOglasNagrada"));
@@ -152,7 +152,7 @@ TEST_F(Nagrada, AFailedLoadHidesTheOfferAndTheRewardPanel)
     platform::HouseAds::find(d.engine())->setLoadOutcome(platform::AdLoadOutcome::Fail);
     d.element("RewardedOglas").setActive(true);
     d.element("RewardedOglasNagrada").setActive(true);
-    Globals::ulogovan = Globals::ulogovanKaoGost = true;
+    stanje().profil.ulogovan = stanje().profil.ulogovanKaoGost = true;
     m().AzurirajDugmice();
     d.step(3);
     EXPECT_FALSE(ponuda());
@@ -163,7 +163,7 @@ TEST_F(Nagrada, AnErrorInsideAHandlerStopsTheGameWithItsMessage)
 {
     Otvori(false);
     m().lokalnoVrijeme = []() -> std::int64_t { throw std::runtime_error("clock unavailable"); };
-    Globals::ulogovan = Globals::ulogovanKaoGost = true;
+    stanje().profil.ulogovan = stanje().profil.ulogovanKaoGost = true;
     m().AzurirajDugmice();
     EXPECT_THROW(d.step(3), std::runtime_error) << "the handler's error is no longer swallowed";
     EXPECT_TRUE(d.engine().quitting());
@@ -212,7 +212,7 @@ TEST_F(Nagrada, ShareCopiesTheTranslatedTextAndTheStorePageOnlyWhileLoggedIn)
     ASSERT_TRUE(aktivan("shareButton"));
     d.tap("shareButton");
     EXPECT_EQ(platform::ShareSheet::lastText(),
-        Globals::prevod.at("Share.ProbajIgru") + " - https://play.google.com/store/apps/details?id=net.tessarion.wordsearch");
+        stanje().tabla.prevod.at("Share.ProbajIgru") + " - https://play.google.com/store/apps/details?id=net.tessarion.wordsearch");
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ void MeniNaServerima::SetUp()
 
 void MeniNaServerima::Ponovo()
 {
-    ResetujGlobals();
+    ResetujStanje();
     InstalirajKonfiguraciju(serveri.hub->port());
     KoristiBackend(serveri.backend->port(), serveri.kljuc);
     platform::Preferences::install(std::make_unique<platform::Preferences>(podaci / platform::Preferences::kFileName));

@@ -33,7 +33,7 @@ struct PraviServeri {
 class MeniNaServerima : public MeniEkran {
 public:
     void SetUp() override;
-    // A new run of the program against the same servers: Globals back to their start, the menu loaded.
+    // A new run of the program against the same servers: the shared state back to its start, the menu loaded.
     void Ponovo();
 
     PraviServeri serveri;

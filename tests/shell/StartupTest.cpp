@@ -17,14 +17,14 @@ TEST_F(Pocetak, FirstRunOpensThePickerAndCroatianFillsEveryCaption)
 {
     Ucitaj();
     EXPECT_TRUE(aktivan("biranjeJezika"));
-    EXPECT_EQ(Globals::jezik, "") << "no language is made up before the player chooses";
+    EXPECT_EQ(stanje().tabla.jezik, "") << "no language is made up before the player chooses";
     EXPECT_TRUE(m().startOK()) << "start-up goes on behind the picker";
     EXPECT_TRUE(aktivan("pomocPocetak"));
 
     d.tap("btnHR");
     EXPECT_FALSE(aktivan("biranjeJezika"));
     EXPECT_EQ(prefs().getString(KljuceviPrefs::jezik), "HR");
-    EXPECT_EQ(Globals::alfabet.size(), 30u);
+    EXPECT_EQ(stanje().tabla.alfabet.size(), 30u);
     EXPECT_EQ(d.element("jezikBtn").get<platform::Picture>()->image(), "zastava_HR");
     EXPECT_EQ(d.element("btnShare").get<platform::Picture>()->image(), "share_HR");
     const std::pair<const char*, const char*> natpisi[] = {
@@ -33,14 +33,14 @@ TEST_F(Pocetak, FirstRunOpensThePickerAndCroatianFillsEveryCaption)
         {"tabUkupnoTxt", "Tabela.Ukupno"}, {"ocijeniNeprikazuj", "Ocijeni.Neprikazuj"}, {"cpuNivo", "MP.CpuLevel"},
         {"pozvizaPrijateljstvoTxt", "Main.PozivZaPrijateljstvo"}};
     for (const auto& [label, kljuc] : natpisi)
-        EXPECT_EQ(d.labelText(label), Globals::prevod.at(kljuc)) << label;
-    EXPECT_EQ(d.labelText("loginTxt"), Globals::prevod.at("Main.LoginFB") + " /\n" + Globals::prevod.at("Main.LoginFB2"));
+        EXPECT_EQ(d.labelText(label), stanje().tabla.prevod.at(kljuc)) << label;
+    EXPECT_EQ(d.labelText("loginTxt"), stanje().tabla.prevod.at("Main.LoginFB") + " /\n" + stanje().tabla.prevod.at("Main.LoginFB2"));
     EXPECT_NE(d.labelText("prviIgracTxt"), "1 player");
 
     NovoPokretanje();
     EXPECT_FALSE(aktivan("biranjeJezika")) << "the second run goes straight to the menu";
-    EXPECT_EQ(Globals::jezik, "HR");
-    EXPECT_EQ(d.labelText("drugiIgracTxt"), Globals::prevod.at("Main.2Igraca"));
+    EXPECT_EQ(stanje().tabla.jezik, "HR");
+    EXPECT_EQ(d.labelText("drugiIgracTxt"), stanje().tabla.prevod.at("Main.2Igraca"));
 }
 
 TEST_F(Pocetak, TheFirstStartTutorialShowsOnEveryLoadUntilWatched)
@@ -63,11 +63,11 @@ TEST_F(Pocetak, TheStoreAMatchOfferedOpensOnceWhenTheMenuIsBack)
 {
     prefs().setString(KljuceviPrefs::jezik, "EN");
     prefs().setInt(KljuceviPrefs::odgledanPrvi, 1);
-    Globals::ulogovan = true;
-    Globals::otvoriProdavnicu = true;
+    stanje().profil.ulogovan = true;
+    stanje().mec.otvoriProdavnicu = true;
     Ucitaj();
     EXPECT_TRUE(aktivan("kupiMeni"));
-    EXPECT_FALSE(Globals::otvoriProdavnicu);
+    EXPECT_FALSE(stanje().mec.otvoriProdavnicu);
     d.tap("kupiIzadji");
     d.load(ImenaEkrana::Single);
     Ucitaj();
@@ -101,7 +101,7 @@ TEST_F(TutorialNaEkranu, BothTutorialCardsDrawTheClip)
                 if (p[0] < 20 && p[1] < 20 && p[2] < 20) ++tamnih;
             }
         EXPECT_LT(tamnih, ukupno / 10) << tamnih << " of " << ukupno << " sampled pixels are black";
-        EXPECT_EQ(d.labelText(panel + "Tekst"), Globals::prevod.at(panel == "pomocPocetak" ? "Pomoc.Pocetak" : "Pomoc.Igraci"));
+        EXPECT_EQ(d.labelText(panel + "Tekst"), stanje().tabla.prevod.at(panel == "pomocPocetak" ? "Pomoc.Pocetak" : "Pomoc.Igraci"));
     }
 }
 
@@ -115,7 +115,7 @@ TEST_F(Pocetak, TallScreensScaleTheTwoRoots)
         platform::TestDriver ekran({.width = s.w, .height = s.h});
         ShellEkrani::RegistrujGlavniMeni(ekran.engine());
         DrustvoEkrani::RegistrujKomponente(ekran.engine());
-        ResetujGlobals();
+        ResetujStanje();
         ASSERT_TRUE(ekran.load(ImenaEkrana::GlavniMeni).ok());
         ekran.step();
         for (const char* korijen : {"poljeitipkeCanvas", "tastaturaCanvas"})

@@ -96,16 +96,16 @@ TEST_F(Advertising, ANewGameNeverShowsAPageAnEarlierGameLoaded)
 
 TEST_F(Advertising, FullScreenPageIsOpaqueAndInThePlayersLanguage)
 {
-    Globals::jezik = "HR";
+    stanje().tabla.jezik = "HR";
     Jezik::PostaviJezik(d.engine().resources());
-    ASSERT_EQ(Globals::prevod.count("Reklama.1"), 1u);
+    ASSERT_EQ(stanje().tabla.prevod.count("Reklama.1"), 1u);
     Ucitaj();
     s().KrajIgre();
     d.stepSeconds(PregledRunde::kTrajanje + 0.1);
     d.tap("krajIgreDugme");
     d.step();
     ASSERT_TRUE(stranica());
-    EXPECT_EQ(d.labelText("Interstitial/Text"), Globals::prevod["Reklama.1"]);
+    EXPECT_EQ(d.labelText("Interstitial/Text"), stanje().tabla.prevod["Reklama.1"]);
     EXPECT_FLOAT_EQ(d.element("Interstitial").get<platform::Picture>()->color().a, 1.0f);
 }
 
@@ -125,11 +125,11 @@ TEST_F(Advertising, MainMenuBannerIsDestroyedWhenAGameStarts)
 {
     Baneri::PostaviMainMenu(d.engine());
     d.step();
-    const std::weak_ptr<platform::BannerAd> baner = Globals::bannerMainMenu;
+    const std::weak_ptr<platform::BannerAd> baner = stanje().uredjaj.bannerMainMenu;
     ASSERT_TRUE(baner.lock() && baner.lock()->visible());
     Ucitaj();
     d.step();
-    EXPECT_TRUE(Globals::bannerMainMenu.expired());
+    EXPECT_TRUE(stanje().uredjaj.bannerMainMenu.expired());
     EXPECT_TRUE(baner.expired()) << "destroyed and freed";
 }
 

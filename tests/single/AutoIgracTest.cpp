@@ -36,9 +36,9 @@ TEST_F(DemoPlayer, TracesNoEmptyPath)
     AutoIgrac& igrac = AutoIgrac::Pokreni(d.engine(), 5);
     igrac.vjerovatnocaGreske = 0;
     ASSERT_TRUE(Cekaj([&] { return s().vrijemeAktivno; }, 5));
-    Globals::putRijeci1.clear();
-    Globals::putRijeci2.clear();
-    Globals::putRijeci3.clear();
+    stanje().tabla.putRijeci1.clear();
+    stanje().tabla.putRijeci2.clear();
+    stanje().tabla.putRijeci3.clear();
     ASSERT_TRUE(Cekaj([&] { return igrac.greske() >= 3; }, 20)) << "it keeps tracing";
     EXPECT_EQ(igrac.pogodjeno(), 0);
     EXPECT_TRUE(s().vrijemeAktivno);

@@ -20,13 +20,13 @@ TEST_F(PowerUps, BombNeverHitsTile25AndItsTileCannotBeTraced)
     for (int i = 0; i < 120; ++i) {
         s().vrijeme = 60;  // 120 bombs outlast a level
         for (int k = 1; k <= 25; ++k)
-            Globals::dugme[k].bomba = false;
+            stanje().tabla.dugme[k].bomba = false;
         panel.setActive(true);
         const int t = panel.get<Bomba>()->pogodjenoPolje();
         ASSERT_GE(t, 1);
         ASSERT_LE(t, 24);
         pogodjena.insert(t);
-        EXPECT_TRUE(Globals::dugme[t].bomba);
+        EXPECT_TRUE(stanje().tabla.dugme[t].bomba);
         // 12 frames of 0.08 s (each waits whole frames: 5 at 60 fps), then the panel hides itself; the
         // crater stays, opaque, on the tile.
         d.stepSeconds(0.9);
@@ -35,17 +35,17 @@ TEST_F(PowerUps, BombNeverHitsTile25AndItsTileCannotBeTraced)
         ASSERT_FALSE(panel.active());
         ASSERT_TRUE(d.element("krater").active());
         ASSERT_FALSE(d.element("bombaAnim").active());
-        EXPECT_EQ(d.element("krater").position().x, Globals::dugme[t].x);
-        EXPECT_EQ(d.element("krater").position().y, Globals::dugme[t].y);
+        EXPECT_EQ(d.element("krater").position().x, stanje().tabla.dugme[t].x);
+        EXPECT_EQ(d.element("krater").position().y, stanje().tabla.dugme[t].y);
         EXPECT_FLOAT_EQ(d.element("krater").get<platform::Picture>()->color().a, 1.0f);
-        EXPECT_EQ(Globals::dugme[t].objText->text(), "");
+        EXPECT_EQ(stanje().tabla.dugme[t].objText->text(), "");
     }
     EXPECT_GT(pogodjena.size(), 15u) << "the bomb should reach most tiles";
 
     // A word whose tile was bombed: the trace neither starts on that tile nor continues over it.
-    const std::vector<int> put = Globals::putRijeci1;
+    const std::vector<int> put = stanje().tabla.putRijeci1;
     const int t = put[1];
-    Globals::dugme[t].bomba = true;
+    stanje().tabla.dugme[t].bomba = true;
     d.press(Polje(t));
     EXPECT_TRUE(s().pracenje.putanja().Prazna());
     d.release();
@@ -55,7 +55,7 @@ TEST_F(PowerUps, BombNeverHitsTile25AndItsTileCannotBeTraced)
     for (std::size_t i = 2; i < put.size(); ++i)
         d.dragTo(Polje(put[i]));
     d.release();
-    EXPECT_FALSE(Globals::rijec1Pog);
+    EXPECT_FALSE(stanje().tabla.rijec1Pog);
 }
 
 TEST_F(PowerUps, EarthquakeRelaysTheWordsAndHidingItMidwayPutsTilesBack)
@@ -64,8 +64,8 @@ TEST_F(PowerUps, EarthquakeRelaysTheWordsAndHidingItMidwayPutsTilesBack)
     std::vector<platform::Vec2> mirno;
     for (int k = 1; k <= 25; ++k)
         mirno.push_back(d.element(Polje(k)).position());
-    const std::string r1 = Globals::rijec1;
-    const std::vector<int> put1 = Globals::putRijeci1;
+    const std::string r1 = stanje().tabla.rijec1;
+    const std::vector<int> put1 = stanje().tabla.putRijeci1;
 
     platform::Element& panel = d.element("zemljotresPanel");
     panel.setActive(true);
@@ -81,7 +81,7 @@ TEST_F(PowerUps, EarthquakeRelaysTheWordsAndHidingItMidwayPutsTilesBack)
     panel.setActive(false);
     for (int k = 1; k <= 25; ++k)
         EXPECT_EQ(d.element(Polje(k)).position(), mirno[k - 1]) << "tile " << k;
-    EXPECT_EQ(Globals::putRijeci1, put1) << "halfway through the first shake nothing is relaid";
+    EXPECT_EQ(stanje().tabla.putRijeci1, put1) << "halfway through the first shake nothing is relaid";
 
     // A whole earthquake: 160 frames, new paths for the same words, tiles at rest, panel hidden.
     panel.setActive(true);
@@ -89,12 +89,12 @@ TEST_F(PowerUps, EarthquakeRelaysTheWordsAndHidingItMidwayPutsTilesBack)
     EXPECT_TRUE(panel.active());
     d.step(2);
     EXPECT_FALSE(panel.active());
-    EXPECT_EQ(Globals::rijec1, r1);
-    EXPECT_NE(Globals::putRijeci1, put1);
+    EXPECT_EQ(stanje().tabla.rijec1, r1);
+    EXPECT_NE(stanje().tabla.putRijeci1, put1);
     for (int k = 1; k <= 25; ++k)
         EXPECT_EQ(d.element(Polje(k)).position(), mirno[k - 1]);
-    Prevuci(Globals::putRijeci1);
-    EXPECT_TRUE(Globals::rijec1Pog);
+    Prevuci(stanje().tabla.putRijeci1);
+    EXPECT_TRUE(stanje().tabla.rijec1Pog);
 }
 
 TEST_F(PowerUps, IceCoversEveryTileThenMeltsAway)
@@ -146,9 +146,9 @@ std::vector<Segment> Segmenti(platform::Element& pomoc)
 TEST_F(PowerUps, HintDrawsTheFirstUnfoundWordSegmentBySegment)
 {
     Ucitaj();
-    Prevuci(Globals::putRijeci1);
-    ASSERT_TRUE(Globals::rijec1Pog);
-    const std::vector<int> put = Globals::putRijeci2;
+    Prevuci(stanje().tabla.putRijeci1);
+    ASSERT_TRUE(stanje().tabla.rijec1Pog);
+    const std::vector<int> put = stanje().tabla.putRijeci2;
     d.tap("dugmePomoc");
     platform::Element& pomoc = d.element("smetnjaPomoc");
     ASSERT_TRUE(pomoc.active());
@@ -160,13 +160,13 @@ TEST_F(PowerUps, HintDrawsTheFirstUnfoundWordSegmentBySegment)
     const auto segmenti = Segmenti(pomoc);
     ASSERT_EQ(segmenti.size(), put.size() - 1);
     for (std::size_t i = 0; i + 1 < put.size(); ++i) {
-        const DugmeClass& a = Globals::dugme[put[i]];
-        const DugmeClass& b = Globals::dugme[put[i + 1]];
+        const DugmeClass& a = stanje().tabla.dugme[put[i]];
+        const DugmeClass& b = stanje().tabla.dugme[put[i + 1]];
         EXPECT_EQ(segmenti[i].pozicija, (platform::Vec2{a.x, a.y}));
         EXPECT_NEAR(segmenti[i].duzina, std::hypot(b.x - a.x, b.y - a.y) - 5, 1e-3);
     }
     // Finding any word hides the hint with all its segments.
-    Prevuci(Globals::putRijeci3);
+    Prevuci(stanje().tabla.putRijeci3);
     EXPECT_FALSE(pomoc.active());
     d.step();
     EXPECT_TRUE(Segmenti(pomoc).empty());
@@ -178,10 +178,10 @@ TEST_F(PowerUps, HintAfterAnEarthquakeFollowsTheNewPathAndEndsByItself)
     Ucitaj();
     d.element("zemljotresPanel").setActive(true);
     d.step(161);
-    const std::vector<int> put = Globals::putRijeci1;
+    const std::vector<int> put = stanje().tabla.putRijeci1;
     d.tap("dugmePomoc");
     platform::Element& pomoc = d.element("smetnjaPomoc");
-    EXPECT_EQ(Segmenti(pomoc).front().pozicija, (platform::Vec2{Globals::dugme[put[0]].x, Globals::dugme[put[0]].y}));
+    EXPECT_EQ(Segmenti(pomoc).front().pozicija, (platform::Vec2{stanje().tabla.dugme[put[0]].x, stanje().tabla.dugme[put[0]].y}));
     // Drawing takes (n - 1) x 0.4 s; six blinks of 1.3 s follow (0.4 s up, 0.5 s held, 0.4 s down), then
     // the hint hides itself.
     const double ukupno = 0.4 * (put.size() - 1) + 6 * 1.3;
@@ -193,20 +193,20 @@ TEST_F(PowerUps, HintAfterAnEarthquakeFollowsTheNewPathAndEndsByItself)
 
 TEST(PomocPath, FirstUnfoundWordOrWordOneWhenAllAreFound)
 {
-    Globals::putRijeci1 = {1, 2};
-    Globals::putRijeci2 = {3, 4};
-    Globals::putRijeci3 = {5, 10};
+    stanje().tabla.putRijeci1 = {1, 2};
+    stanje().tabla.putRijeci2 = {3, 4};
+    stanje().tabla.putRijeci3 = {5, 10};
     struct Slucaj {
         bool p1, p2, p3;
         const std::vector<int>* put;
     };
-    for (Slucaj c : {Slucaj{false, false, false, &Globals::putRijeci1}, Slucaj{true, false, false, &Globals::putRijeci2},
-             Slucaj{true, true, false, &Globals::putRijeci3}, Slucaj{false, true, true, &Globals::putRijeci1},
-             Slucaj{true, false, true, &Globals::putRijeci2}, Slucaj{true, true, true, &Globals::putRijeci1}}) {
-        Globals::rijec1Pog = c.p1, Globals::rijec2Pog = c.p2, Globals::rijec3Pog = c.p3;
+    for (Slucaj c : {Slucaj{false, false, false, &stanje().tabla.putRijeci1}, Slucaj{true, false, false, &stanje().tabla.putRijeci2},
+             Slucaj{true, true, false, &stanje().tabla.putRijeci3}, Slucaj{false, true, true, &stanje().tabla.putRijeci1},
+             Slucaj{true, false, true, &stanje().tabla.putRijeci2}, Slucaj{true, true, true, &stanje().tabla.putRijeci1}}) {
+        stanje().tabla.rijec1Pog = c.p1, stanje().tabla.rijec2Pog = c.p2, stanje().tabla.rijec3Pog = c.p3;
         EXPECT_EQ(&Pomoc::IzaberiPut(), c.put) << c.p1 << c.p2 << c.p3;
     }
-    Globals::rijec1Pog = Globals::rijec2Pog = Globals::rijec3Pog = false;
+    stanje().tabla.rijec1Pog = stanje().tabla.rijec2Pog = stanje().tabla.rijec3Pog = false;
 }
 
 }  // namespace

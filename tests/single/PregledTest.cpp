@@ -41,7 +41,7 @@ TEST(ZapisRunde, OnlyTheWordsThePlayerDidNotFindInTheirOrderAndWhoFoundThem)
         {{-1, 12, -1}, {20, 30, -1}, {0, 2}, {"Opponent: 20 s", "You: 12 s   Opponent: 30 s", "Pregled.Niko"}},
         {{5, 7, 59}, {-1, -1, -1}, {}, {"You: 5 s", "You: 7 s", "You: 59 s"}},
     };
-    Globals::prevod = {{"Pregled.Ja", "You: {s} s"}, {"Pregled.Suparnik", "Opponent: {s} s"}};
+    stanje().tabla.prevod = {{"Pregled.Ja", "You: {s} s"}, {"Pregled.Suparnik", "Opponent: {s} s"}};
     for (const Slucaj& s : slucajevi) {
         ZapisRunde z;
         for (int i = 0; i < 3; ++i) {
@@ -54,16 +54,16 @@ TEST(ZapisRunde, OnlyTheWordsThePlayerDidNotFindInTheirOrderAndWhoFoundThem)
     }
     ZapisRijeci oboje{.ja = 3, .suparnik = 9};
     EXPECT_EQ(PregledRunde::Opis(oboje, false), "You: 3 s") << "single player names no opponent";
-    Globals::prevod.clear();
+    stanje().tabla.prevod.clear();
 }
 
 TEST_F(Pregled, GameOverTracesTheUnfoundWordsOneAfterAnotherThenShowsThePanel)
 {
     Ucitaj();
-    const std::vector<int> put1 = Globals::putRijeci1, put3 = Globals::putRijeci3;
-    const std::string rijec1 = Globals::rijec1;
+    const std::vector<int> put1 = stanje().tabla.putRijeci1, put3 = stanje().tabla.putRijeci3;
+    const std::string rijec1 = stanje().tabla.rijec1;
     d.stepSeconds(2.5);
-    Prevuci(Globals::putRijeci2);
+    Prevuci(stanje().tabla.putRijeci2);
     EXPECT_EQ(s().zapis.rijeci[1].ja, 2);
     s().vrijeme = 0.01f;
     d.step();
@@ -90,9 +90,9 @@ TEST_F(Pregled, GameOverTracesTheUnfoundWordsOneAfterAnotherThenShowsThePanel)
 
 TEST_F(Pregled, LastBoardListsItsWordsAndReportsOneOnce)
 {
-    Globals::ulogovan = true;
+    stanje().profil.ulogovan = true;
     Ucitaj();
-    Prevuci(Globals::putRijeci3);
+    Prevuci(stanje().tabla.putRijeci3);
     s().KrajIgre();
     ASSERT_TRUE(Cekaj([&] { return d.element("krajIgre").active(); }, PregledRunde::kTrajanje + 0.1));
     d.tap("pregledIgreDugme");
@@ -102,7 +102,7 @@ TEST_F(Pregled, LastBoardListsItsWordsAndReportsOneOnce)
     EXPECT_EQ(red.find("red2/opis")->get<platform::Label>()->text(), "You: 0 s");
     EXPECT_EQ(red.find("red0/opis")->get<platform::Label>()->text(), "Nobody found it");
 
-    const std::string rijec = Globals::rijec1;
+    const std::string rijec = stanje().tabla.rijec1;
     red.find("red0/prijavi")->get<platform::Button>()->click();
     ASSERT_TRUE(d.element("prijavaRijeci").active());
     EXPECT_NE(d.labelText("prijavaTxt").find(Util::ZamjenaSlova(rijec)), std::string::npos);
@@ -121,8 +121,8 @@ TEST_F(Pregled, LastBoardListsItsWordsAndReportsOneOnce)
 
 TEST_F(Pregled, AGuestIsOfferedNoReport)
 {
-    Globals::ulogovan = true;
-    Globals::ulogovanKaoGost = true;
+    stanje().profil.ulogovan = true;
+    stanje().profil.ulogovanKaoGost = true;
     Ucitaj();
     s().KrajIgre();
     ASSERT_TRUE(Cekaj([&] { return d.element("krajIgre").active(); }, PregledRunde::kTrajanje + 0.1));

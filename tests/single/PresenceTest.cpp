@@ -5,7 +5,7 @@
 
 #include "webapi/Outbox.h"
 #include "webapi/Sesija.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
 #include "hub/NoobHubSlanje.h"
@@ -29,43 +29,43 @@ protected:
         SingleEkran::SetUp();
         Ucitaj();
         veze.Pocni({.vlasnik = &s(), .pozivZaIgruEkran = &d.element("pozivZaIgruEkran"), .pozivZaPrijateljstvo = &d.element("pozivZaPrijateljstvo")});
-        Globals::igracID = "42";
-        Globals::pozivZaIgru.clear();
-        Globals::server = std::make_shared<NoobHub>();  // never connected: only the entries below arrive
-        Globals::serverPovezan = true;
+        stanje().profil.igracID = "42";
+        stanje().drustvo.pozivZaIgru.clear();
+        stanje().veza.server = std::make_shared<NoobHub>();  // never connected: only the entries below arrive
+        stanje().veza.serverPovezan = true;
     }
     void TearDown() override
     {
-        Globals::server.reset();
-        Globals::serverPovezan = false;
-        Globals::pozivZaIgru.clear();
+        stanje().veza.server.reset();
+        stanje().veza.serverPovezan = false;
+        stanje().drustvo.pozivZaIgru.clear();
     }
     IgraVezeZadano veze;
 };
 
 TEST_F(Presence, InvitationForThisPlayerIsRecordedAndShownOthersAreConsumed)
 {
-    Globals::server->poruke = {"0|0", "GmZ|7|99|Bob|1|0", "GmZ|7|42|Ana|2|3", "CnGmZ|8|42"};
+    stanje().veza.server->poruke = {"0|0", "GmZ|7|99|Bob|1|0", "GmZ|7|42|Ana|2|3", "CnGmZ|8|42"};
     veze.ReceiveDataServer1();
-    EXPECT_EQ(Globals::pozivZaIgru, (std::map<std::string, std::string>{{"Aktivan", "1"}, {"Ime", "Ana"}, {"Posiljalac", "7"}, {"TipIgre", "2"}, {"Slika", "3"}}))
+    EXPECT_EQ(stanje().drustvo.pozivZaIgru, (std::map<std::string, std::string>{{"Aktivan", "1"}, {"Ime", "Ana"}, {"Posiljalac", "7"}, {"TipIgre", "2"}, {"Slika", "3"}}))
         << "the invitation to player 99 is not ours, and player 8 cannot withdraw player 7's";
     EXPECT_TRUE(d.element("pozivZaIgruEkran").active());
-    EXPECT_EQ(Globals::server->poruke, (std::vector<std::string>{"0|0", "0|0", "0|0"}));
+    EXPECT_EQ(stanje().veza.server->poruke, (std::vector<std::string>{"0|0", "0|0", "0|0"}));
 
-    Globals::server->poruke.push_back("CnGmZ|7|42");
+    stanje().veza.server->poruke.push_back("CnGmZ|7|42");
     veze.ReceiveDataServer1();
-    EXPECT_EQ(Globals::pozivZaIgru["Aktivan"], "0");
+    EXPECT_EQ(stanje().drustvo.pozivZaIgru["Aktivan"], "0");
     EXPECT_FALSE(d.element("pozivZaIgruEkran").active());
-    EXPECT_EQ(Globals::server->poruke, (std::vector<std::string>{"0|0"}));
+    EXPECT_EQ(stanje().veza.server->poruke, (std::vector<std::string>{"0|0"}));
 }
 
 TEST_F(Presence, NothingIsReadWithoutTheConnectionFlag)
 {
-    Globals::serverPovezan = false;
-    Globals::server->poruke = {"GmZ|7|42|Ana|2|3"};
+    stanje().veza.serverPovezan = false;
+    stanje().veza.server->poruke = {"GmZ|7|42|Ana|2|3"};
     veze.ReceiveDataServer1();
-    EXPECT_TRUE(Globals::pozivZaIgru.empty());
-    EXPECT_EQ(Globals::server->poruke, (std::vector<std::string>{"GmZ|7|42|Ana|2|3"}));
+    EXPECT_TRUE(stanje().drustvo.pozivZaIgru.empty());
+    EXPECT_EQ(stanje().veza.server->poruke, (std::vector<std::string>{"GmZ|7|42|Ana|2|3"}));
 }
 
 // The screen with the build's real outside calls, its hub a raw loopback peer: the calls the recording
@@ -76,18 +76,18 @@ protected:
     {
         SingleEkran::SetUp();
         InstalirajIsporucenuKonfiguraciju(peer.port());
-        NoobHubSlanje::poruke.clear();
+        stanje().veza.poruke.clear();
         NoobHubSlanje::MozeSlati(d.engine()).provjeraInterneta = [] { return ProvjeraInterneta::Gotova(NoobHubSlanje::oznakaInterneta); };
         d.engine().screens().add(ImenaEkrana::Single, {.layout = ImenaEkrana::Single, .build = {}, .controller = [] {
                                                            return std::make_unique<Single>(std::make_unique<IgraVezeZadano>());
                                                        }});
-        Globals::ulogovan = true;
-        Globals::igracID = "42";
+        stanje().profil.ulogovan = true;
+        stanje().profil.igracID = "42";
     }
     void TearDown() override
     {
         Prisustvo::Zatvori();
-        NoobHubSlanje::poruke.clear();
+        stanje().veza.poruke.clear();
         InstalirajIsporucenuKonfiguraciju();  // later tests find it as the fixture leaves it
     }
     hubclienttest::RawPeer peer;
@@ -99,7 +99,7 @@ TEST_F(PravaVeza, ResumeSubscribesTheKeepAliveIsQueuedAndAPauseCloses)
     d.pause();
     d.resume();  // not connected yet: the resume opens the presence connection
     ASSERT_TRUE(peer.accept());
-    EXPECT_TRUE(Globals::serverPovezan);
+    EXPECT_TRUE(stanje().veza.serverPovezan);
     EXPECT_EQ(peer.read(), "__SUB__" + HubPoruke::KanalPrisustva("42", "EN") + "__ENDSUB__");
     d.tap("pauzaDugme");  // back to the game: its clock runs again
 
@@ -109,8 +109,8 @@ TEST_F(PravaVeza, ResumeSubscribesTheKeepAliveIsQueuedAndAPauseCloses)
     EXPECT_EQ(peer.read(), hubclienttest::frame("OV")) << "queued and written by the sending routine";
 
     d.pause();
-    EXPECT_FALSE(Globals::serverPovezan);
-    EXPECT_EQ(Globals::server, nullptr);
+    EXPECT_FALSE(stanje().veza.serverPovezan);
+    EXPECT_EQ(stanje().veza.server, nullptr);
     // The peer sees the connection end: a write to it fails once the close has arrived.
     EXPECT_TRUE(testsupport::eventually([&] { return !peer.write(hubclienttest::frame("BI|1|2|1")); },
         std::chrono::milliseconds(500), std::chrono::milliseconds(10)));
@@ -135,10 +135,10 @@ TEST_F(PravaVeza, GameOverOfARegisteredPlayerSendsTheScoreRequest)
     Sesija::Pocni(std::string(64, 'a'), false);
     // A second raw peer stands in for the web backend: the request line is what this test checks.
     hubclienttest::RawPeer backend;
-    Globals::bazaAdresaNOVA = platform::ValueEncryptor::build().EncryptString("http://127.0.0.1:" + std::to_string(backend.port()) + "/");
-    Globals::ulogovanKaoGost = false;
+    stanje().veza.bazaAdresaNOVA = platform::ValueEncryptor::build().EncryptString("http://127.0.0.1:" + std::to_string(backend.port()) + "/");
+    stanje().profil.ulogovanKaoGost = false;
     Ucitaj();
-    Prevuci(Globals::putRijeci1);
+    Prevuci(stanje().tabla.putRijeci1);
     ASSERT_TRUE(Cekaj([&] { return s().igraZavrsena; }, s().vrijeme + 1));
     d.stepSeconds(0.5);  // the engine drives the request out while frames run
 

@@ -1,7 +1,7 @@
 // The path rule of finger tracing: neighbours extend, stepping back cuts, anything else is ignored.
 #include "single/Putanja.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/Util.h"
 #include "single/ProvjeraTable.h"
 
@@ -90,7 +90,7 @@ TEST(Putanja, AChainIsDistinctNeighbouringTilesOfTheGrid)
 // Every board the generator lays out passes the whole-board check, and its text reads back as the board.
 TEST(ProvjeraTable, GeneratedBoardsAreWhole)
 {
-    Globals::alfabet = {"", "A", "B", "C", "D", "E"};
+    stanje().tabla.alfabet = {"", "A", "B", "C", "D", "E"};
     std::string lista;
     for (int duzina = 4; duzina <= 9; ++duzina)
         for (char prvo : {'K', 'L', 'M', 'N', 'O', 'P'})
@@ -99,16 +99,16 @@ TEST(ProvjeraTable, GeneratedBoardsAreWhole)
     ASSERT_TRUE(util.UcitajListe(lista));
     for (int i = 0; i < 50; ++i) {
         Tabla tabla;
-        ASSERT_TRUE(util.IzborRijeci(Globals::rijec1, Globals::rijec2, Globals::rijec3, tabla)) << util.greska;
+        ASSERT_TRUE(util.IzborRijeci(stanje().tabla.rijec1, stanje().tabla.rijec2, stanje().tabla.rijec3, tabla)) << util.greska;
         std::string tekst;
         for (const std::string& slovo : tabla)
             tekst += slovo;
         ASSERT_EQ(ProvjeraTable::IzTeksta(tekst), tabla);
-        ASSERT_TRUE(ProvjeraTable::Cijela(tabla, {Globals::rijec1, Globals::rijec2, Globals::rijec3},
-            {Globals::putRijeci1, Globals::putRijeci2, Globals::putRijeci3}));
+        ASSERT_TRUE(ProvjeraTable::Cijela(tabla, {stanje().tabla.rijec1, stanje().tabla.rijec2, stanje().tabla.rijec3},
+            {stanje().tabla.putRijeci1, stanje().tabla.putRijeci2, stanje().tabla.putRijeci3}));
     }
-    Globals::alfabet.clear();
-    Globals::vecIzabraneRijeci.clear();
+    stanje().tabla.alfabet.clear();
+    stanje().tabla.vecIzabraneRijeci.clear();
 }
 
 }  // namespace

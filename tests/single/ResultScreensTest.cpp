@@ -2,7 +2,7 @@
 #include "single/Pomoc_Strelica.h"
 #include "single/ZavrsiliSteNivo.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/Picture.h"
 #include "support/TestDriver.h"
 
@@ -29,32 +29,32 @@ TEST(ZavrsiliSteNivo, PicksTheLanguagesBannerAndKeepsTheLastForAnUnknownCode)
     };
     for (Slucaj c : {Slucaj{"FR", "zavrsili_nivo_FR"}, Slucaj{"SR", "zavrsili_nivo_SR"}, Slucaj{"XX", "zavrsili_nivo_SR"},
              Slucaj{"EN", "zavrsili_nivo_EN"}, Slucaj{"", "zavrsili_nivo_EN"}}) {
-        Globals::jezik = c.jezik;
+        stanje().tabla.jezik = c.jezik;
         b.panel.setActive(true);
         EXPECT_EQ(b.slika.image(), c.slika) << c.jezik;
         b.panel.setActive(false);
     }
-    Globals::jezik = "EN";
+    stanje().tabla.jezik = "EN";
 }
 
 TEST(ZavrsiliSteNivo, GrowsFadesInWaitsTwoSecondsThenHandsOverAndFadesOut)
 {
     Baner b;
-    Globals::animZavrsiliNivo = true;
+    stanje().tabla.animZavrsiliNivo = true;
     b.panel.setActive(true);
-    EXPECT_FALSE(Globals::animZavrsiliNivo) << "a new banner resets the hand-over";
+    EXPECT_FALSE(stanje().tabla.animZavrsiliNivo) << "a new banner resets the hand-over";
     EXPECT_EQ(b.baner.size(), (platform::Vec2{0, 0}));
     b.d.step(19);
     EXPECT_EQ(b.baner.size(), (platform::Vec2{360, 180}));
     EXPECT_FLOAT_EQ(b.slika.color().a, 1.0f);
     b.d.stepSeconds(1.95);
-    EXPECT_FALSE(Globals::animZavrsiliNivo);
+    EXPECT_FALSE(stanje().tabla.animZavrsiliNivo);
     b.d.stepSeconds(0.1);
-    EXPECT_TRUE(Globals::animZavrsiliNivo);
+    EXPECT_TRUE(stanje().tabla.animZavrsiliNivo);
     // It stays until the count-up clears the flag, then fades out over 20 frames.
     b.d.stepSeconds(3);
     EXPECT_FLOAT_EQ(b.slika.color().a, 1.0f);
-    Globals::animZavrsiliNivo = false;
+    stanje().tabla.animZavrsiliNivo = false;
     b.d.stepSeconds(0.1);
     b.d.step(20);
     EXPECT_NEAR(b.slika.color().a, 0.0f, 1e-5);

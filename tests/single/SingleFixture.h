@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/ImenaEkrana.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/Audio.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/Engine.h"
@@ -86,14 +86,11 @@ protected:
     {
         InstalirajKonfiguraciju();
         platform::Random::shared().seed(1234);
-        Globals::jezik = "EN";
-        Globals::prevod.clear();
-        Globals::ulogovan = false;
-        Globals::ulogovanKaoGost = false;
-        Globals::serverPovezan = false;
-        Globals::server.reset();
-        Globals::zvukEfekti = 1;
-        Globals::zvukMuzika = 0;
+        // A new run: the shared state at its start values, then an English player with the effects on.
+        stanje().reset();
+        stanje().Pokretanje();
+        stanje().tabla.jezik = "EN";
+        stanje().uredjaj.zvukEfekti = 1;
         SingleEkrani::RegistrujSingle(d.engine());
         d.engine().screens().add(ImenaEkrana::GlavniMeni, {});  // where the game-over button leads
         d.engine().screens().add(ImenaEkrana::Single,
@@ -139,9 +136,9 @@ protected:
     void ZavrsiNivo()
     {
         const int nivo = s().nivo;
-        Prevuci(Globals::putRijeci1);
-        Prevuci(Globals::putRijeci2);
-        Prevuci(Globals::putRijeci3);
+        Prevuci(stanje().tabla.putRijeci1);
+        Prevuci(stanje().tabla.putRijeci2);
+        Prevuci(stanje().tabla.putRijeci3);
         ASSERT_TRUE(s().nivoZavrsen);
         ASSERT_TRUE(Cekaj([&] { return s().nivo == nivo + 1 && s().vrijemeAktivno; }, 20)) << "level " << nivo;
     }

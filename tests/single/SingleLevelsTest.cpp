@@ -18,7 +18,7 @@ using Levels = SingleEkran;
 
 int Poeni()
 {
-    return ZasticeneVrijednosti{}.DecryptInt(Globals::poeni);
+    return ZasticeneVrijednosti{}.DecryptInt(stanje().profil.poeni);
 }
 
 TEST_F(Levels, ThreeWordsScoreTheirTilesAndTheSecondsLeftPlusOne)
@@ -27,11 +27,11 @@ TEST_F(Levels, ThreeWordsScoreTheirTilesAndTheSecondsLeftPlusOne)
     EXPECT_EQ(Poeni(), 0);
     EXPECT_EQ(d.labelText("vrijemeTxt"), "60");
     d.stepSeconds(3);
-    Prevuci(Globals::putRijeci1);
-    Prevuci(Globals::putRijeci2);
-    EXPECT_EQ(Poeni(), static_cast<int>(utf8::length(Globals::rijec1) + utf8::length(Globals::rijec2)));
+    Prevuci(stanje().tabla.putRijeci1);
+    Prevuci(stanje().tabla.putRijeci2);
+    EXPECT_EQ(Poeni(), static_cast<int>(utf8::length(stanje().tabla.rijec1) + utf8::length(stanje().tabla.rijec2)));
     EXPECT_FALSE(d.element("svePogodjeno").active());
-    Prevuci(Globals::putRijeci3);
+    Prevuci(stanje().tabla.putRijeci3);
 
     // All found: the clock stops, the banner panel shows, the three words carry 22 tiles.
     ASSERT_TRUE(s().nivoZavrsen);
@@ -47,8 +47,8 @@ TEST_F(Levels, ThreeWordsScoreTheirTilesAndTheSecondsLeftPlusOne)
     // The count starts only after the banner's entrance and 2 s: at 2.0 s nothing was counted yet.
     d.stepSeconds(2.0);
     EXPECT_EQ(Poeni(), 22);
-    EXPECT_FALSE(Globals::animZavrsiliNivo);
-    ASSERT_TRUE(Cekaj([] { return Globals::animZavrsiliNivo; }, 1));
+    EXPECT_FALSE(stanje().tabla.animZavrsiliNivo);
+    ASSERT_TRUE(Cekaj([] { return stanje().tabla.animZavrsiliNivo; }, 1));
     // The clock label counts down to 0 while the points go up by one per step.
     ASSERT_TRUE(Cekaj([&] { return d.labelText("vrijemeTxt") == "0"; }, ostalo * 0.05 + 1));
     d.stepSeconds(0.2);
@@ -56,28 +56,28 @@ TEST_F(Levels, ThreeWordsScoreTheirTilesAndTheSecondsLeftPlusOne)
     EXPECT_EQ(d.labelText("poeniTxt"), std::to_string(22 + ostalo + 1));
 
     // The next level: a new board, 55 s shown, words plain and cyan again, strike labels hidden.
-    const std::string staraRijec = Globals::rijec1;
+    const std::string staraRijec = stanje().tabla.rijec1;
     ASSERT_TRUE(Cekaj([&] { return s().nivo == 2; }, 5));
     d.step();
     EXPECT_EQ(d.labelText("nivoTxt"), "2");
     EXPECT_EQ(d.labelText("vrijemeTxt"), "55");
     EXPECT_TRUE(s().vrijemeAktivno);
     EXPECT_FALSE(d.element("svePogodjeno").active());
-    EXPECT_NE(Globals::rijec1, staraRijec);
+    EXPECT_NE(stanje().tabla.rijec1, staraRijec);
     EXPECT_EQ(d.label("rijec1Txt").color(), s().bojaSlovaPlava);
     EXPECT_FALSE(d.element("rijec1Crta").active());
     EXPECT_EQ(d.labelText("rijec1Crta"), "");
-    EXPECT_FALSE(Globals::rijec1Pog || Globals::rijec2Pog || Globals::rijec3Pog);
+    EXPECT_FALSE(stanje().tabla.rijec1Pog || stanje().tabla.rijec2Pog || stanje().tabla.rijec3Pog);
 }
 
 TEST_F(Levels, ThirdWordWithLessThanASecondLeftAddsOnePointAndStopsTheClock)
 {
     Ucitaj();
-    Prevuci(Globals::putRijeci1);
-    Prevuci(Globals::putRijeci2);
+    Prevuci(stanje().tabla.putRijeci1);
+    Prevuci(stanje().tabla.putRijeci2);
     // Tracing the third word takes about (n + 1) frames; this leaves some 0.4 s when it is found.
-    s().vrijeme = 0.4f + (Globals::putRijeci3.size() + 1) / 60.0f;
-    Prevuci(Globals::putRijeci3);
+    s().vrijeme = 0.4f + (stanje().tabla.putRijeci3.size() + 1) / 60.0f;
+    Prevuci(stanje().tabla.putRijeci3);
     ASSERT_TRUE(s().nivoZavrsen);
     EXPECT_GT(s().vrijeme, 0.0f);
     EXPECT_LT(s().vrijeme, 1.0f);
@@ -120,9 +120,9 @@ TEST_F(Levels, Level8GivesAHintThatWakesAnEmptyButtonAndLevel30FreesTheUsedWords
     ASSERT_EQ(d.labelText("dugmePomocTxt"), "0");
     ASSERT_FALSE(dugme.usable());
     s().nivo = 8;
-    Prevuci(Globals::putRijeci1);
-    Prevuci(Globals::putRijeci2);
-    Prevuci(Globals::putRijeci3);
+    Prevuci(stanje().tabla.putRijeci1);
+    Prevuci(stanje().tabla.putRijeci2);
+    Prevuci(stanje().tabla.putRijeci3);
     EXPECT_EQ(d.labelText("dugmePomocTxt"), "1");
     EXPECT_FALSE(dugme.usable()) << "every word is found: nothing to show until the next level";
     EXPECT_TRUE(d.element("nagradaPomoc").active());
@@ -138,13 +138,13 @@ TEST_F(Levels, Level8GivesAHintThatWakesAnEmptyButtonAndLevel30FreesTheUsedWords
     EXPECT_TRUE(dugme.usable());
 
     // Level 9 gives nothing; level 30 clears the used words once it is complete.
-    EXPECT_FALSE(Globals::vecIzabraneRijeci.empty());
+    EXPECT_FALSE(stanje().tabla.vecIzabraneRijeci.empty());
     s().nivo = 30;
-    Prevuci(Globals::putRijeci1);
-    Prevuci(Globals::putRijeci2);
-    EXPECT_EQ(Globals::vecIzabraneRijeci.size(), 6u);
-    Prevuci(Globals::putRijeci3);
-    EXPECT_TRUE(Globals::vecIzabraneRijeci.empty());
+    Prevuci(stanje().tabla.putRijeci1);
+    Prevuci(stanje().tabla.putRijeci2);
+    EXPECT_EQ(stanje().tabla.vecIzabraneRijeci.size(), 6u);
+    Prevuci(stanje().tabla.putRijeci3);
+    EXPECT_TRUE(stanje().tabla.vecIzabraneRijeci.empty());
     EXPECT_FALSE(d.element("nagradaPomoc").active());
 }
 
@@ -179,9 +179,9 @@ TEST_F(Levels, BetweenLevelsNoHintIsSpentAndNothingOfTheFinishedBoardStays)
     auto& dugme = d.element("dugmePomoc");
     const std::string hintovi = d.labelText("dugmePomocTxt");
     EXPECT_FLOAT_EQ(dugme.alpha(), 1.0f);
-    Prevuci(Globals::putRijeci1);
-    Prevuci(Globals::putRijeci2);
-    Prevuci(Globals::putRijeci3);
+    Prevuci(stanje().tabla.putRijeci1);
+    Prevuci(stanje().tabla.putRijeci2);
+    Prevuci(stanje().tabla.putRijeci3);
     ASSERT_TRUE(s().nivoZavrsen);
     // During the count: the button gives nothing and shows it.
     EXPECT_FALSE(dugme.get<platform::Button>()->usable());
@@ -203,8 +203,8 @@ TEST_F(Levels, BetweenLevelsNoHintIsSpentAndNothingOfTheFinishedBoardStays)
     EXPECT_TRUE(dugme.get<platform::Button>()->usable());
     EXPECT_FLOAT_EQ(dugme.alpha(), 1.0f);
     // The new board traces from scratch.
-    Prevuci(Globals::putRijeci1);
-    EXPECT_TRUE(Globals::rijec1Pog);
+    Prevuci(stanje().tabla.putRijeci1);
+    EXPECT_TRUE(stanje().tabla.rijec1Pog);
 }
 
 // A found word stays readable: its grey on the plate behind it at 3:1 or more, and its strike line one
@@ -217,7 +217,7 @@ protected:
 TEST_F(FoundWords, GreyOnItsPlateAtThreeToOneAndOneSolidStrikeLineAsLongAsTheWord)
 {
     Ucitaj();
-    Prevuci(Globals::putRijeci1);
+    Prevuci(stanje().tabla.putRijeci1);
     d.step();
     auto shot = d.engine().capture();
     ASSERT_TRUE(shot.ok()) << shot.error();
@@ -261,10 +261,10 @@ class GameOver : public SingleEkran, public ::testing::WithParamInterface<Prijav
 
 TEST_P(GameOver, AtTheClocksEndOnlyARegisteredPlayerUploads)
 {
-    Globals::ulogovan = GetParam().ulogovan;
-    Globals::ulogovanKaoGost = GetParam().gost;
+    stanje().profil.ulogovan = GetParam().ulogovan;
+    stanje().profil.ulogovanKaoGost = GetParam().gost;
     Ucitaj();
-    Prevuci(Globals::putRijeci1);
+    Prevuci(stanje().tabla.putRijeci1);
     d.step(static_cast<int>(s().vrijeme * 60) - 2);
     EXPECT_FALSE(s().igraZavrsena);
     EXPECT_EQ(d.labelText("vrijemeTxt"), "0") << "the last second shows 0";
@@ -274,7 +274,7 @@ TEST_P(GameOver, AtTheClocksEndOnlyARegisteredPlayerUploads)
     // The two words not found are traced first, a second each; then the panel.
     EXPECT_FALSE(d.element("krajIgre").active());
     ASSERT_TRUE(Cekaj([&] { return d.element("krajIgre").active(); }, 2 * PregledRunde::kPoRijeci + 0.1));
-    EXPECT_EQ(d.labelText("krajIgreRezultatTxt"), "Points " + std::to_string(utf8::length(Globals::rijec1)) + "   Level 1");
+    EXPECT_EQ(d.labelText("krajIgreRezultatTxt"), "Points " + std::to_string(utf8::length(stanje().tabla.rijec1)) + "   Level 1");
     EXPECT_FALSE(s().vrijemeAktivno);
     EXPECT_EQ(Pusteno("Sound/Partija_izgubljeno"), 1);
     EXPECT_EQ(zapis.oglasUcitaj, 1);
@@ -287,8 +287,8 @@ TEST_P(GameOver, AtTheClocksEndOnlyARegisteredPlayerUploads)
     // The clock stays at 0 and lifting a trace scores nothing any more.
     d.stepSeconds(1);
     EXPECT_EQ(d.labelText("vrijemeTxt"), "0");
-    Prevuci(Globals::putRijeci2);
-    EXPECT_FALSE(Globals::rijec2Pog);
+    Prevuci(stanje().tabla.putRijeci2);
+    EXPECT_FALSE(stanje().tabla.rijec2Pog);
 
     // The button leaves for the main menu; the advertisement shows only when it has loaded.
     zapis.oglasSpreman = GetParam().salje;
@@ -320,9 +320,9 @@ TEST_F(Levels, BackKeyAsksAndNoStaysInTheGame)
 TEST_F(Levels, BackKeyDuringTheLevelCountAsksNothing)
 {
     Ucitaj();
-    Prevuci(Globals::putRijeci1);
-    Prevuci(Globals::putRijeci2);
-    Prevuci(Globals::putRijeci3);
+    Prevuci(stanje().tabla.putRijeci1);
+    Prevuci(stanje().tabla.putRijeci2);
+    Prevuci(stanje().tabla.putRijeci3);
     ASSERT_TRUE(s().nivoZavrsen);
     d.stepSeconds(0.5);  // the count-up of the seconds left is running
     ASSERT_EQ(s().nivo, 1);
@@ -333,10 +333,10 @@ TEST_F(Levels, BackKeyDuringTheLevelCountAsksNothing)
 TEST_F(Levels, PauseFreezesTheClockAndRelaysTheSameWords)
 {
     Ucitaj();
-    Prevuci(Globals::putRijeci1);
+    Prevuci(stanje().tabla.putRijeci1);
     const float vrijeme = s().vrijeme;
-    const std::string r1 = Globals::rijec1, r2 = Globals::rijec2, r3 = Globals::rijec3;
-    const std::vector<int> put2 = Globals::putRijeci2;
+    const std::string r1 = stanje().tabla.rijec1, r2 = stanje().tabla.rijec2, r3 = stanje().tabla.rijec3;
+    const std::vector<int> put2 = stanje().tabla.putRijeci2;
 
     d.pause();
     EXPECT_TRUE(d.element("pauzaEkran").active());
@@ -346,14 +346,14 @@ TEST_F(Levels, PauseFreezesTheClockAndRelaysTheSameWords)
     EXPECT_FLOAT_EQ(s().vrijeme, vrijeme);
     EXPECT_TRUE(d.element("pauzaEkran").active());
     // Same words, still one found, laid out anew.
-    EXPECT_EQ(Globals::rijec1, r1);
-    EXPECT_EQ(Globals::rijec2, r2);
-    EXPECT_EQ(Globals::rijec3, r3);
-    EXPECT_TRUE(Globals::rijec1Pog);
-    EXPECT_NE(Globals::putRijeci2, put2);
+    EXPECT_EQ(stanje().tabla.rijec1, r1);
+    EXPECT_EQ(stanje().tabla.rijec2, r2);
+    EXPECT_EQ(stanje().tabla.rijec3, r3);
+    EXPECT_TRUE(stanje().tabla.rijec1Pog);
+    EXPECT_NE(stanje().tabla.putRijeci2, put2);
     std::string naTabli;
-    for (int k : Globals::putRijeci2)
-        naTabli += Globals::dugme[k].objText->plainText();
+    for (int k : stanje().tabla.putRijeci2)
+        naTabli += stanje().tabla.dugme[k].objText->plainText();
     EXPECT_EQ(naTabli, Util::ZamjenaSlova(r2));
 
     d.tap("pauzaDugme");
@@ -362,26 +362,26 @@ TEST_F(Levels, PauseFreezesTheClockAndRelaysTheSameWords)
     d.stepSeconds(1);
     EXPECT_LT(s().vrijeme, vrijeme - 0.9f);
     // The new layout is traceable.
-    Prevuci(Globals::putRijeci2);
-    EXPECT_TRUE(Globals::rijec2Pog);
+    Prevuci(stanje().tabla.putRijeci2);
+    EXPECT_TRUE(stanje().tabla.rijec2Pog);
 }
 
 TEST_F(Levels, PauseDuringTheLevelCountKeepsTheBoard)
 {
     Ucitaj();
-    Prevuci(Globals::putRijeci1);
-    Prevuci(Globals::putRijeci2);
-    Prevuci(Globals::putRijeci3);
+    Prevuci(stanje().tabla.putRijeci1);
+    Prevuci(stanje().tabla.putRijeci2);
+    Prevuci(stanje().tabla.putRijeci3);
     ASSERT_TRUE(s().nivoZavrsen);
-    const std::vector<int> put1 = Globals::putRijeci1;
+    const std::vector<int> put1 = stanje().tabla.putRijeci1;
     std::vector<std::string> slova;
     for (int k = 1; k <= 25; ++k)
-        slova.push_back(Globals::dugme[k].objText->text());
+        slova.push_back(stanje().tabla.dugme[k].objText->text());
     d.pause();
     d.resume();
-    EXPECT_EQ(Globals::putRijeci1, put1);
+    EXPECT_EQ(stanje().tabla.putRijeci1, put1);
     for (int k = 1; k <= 25; ++k)
-        EXPECT_EQ(Globals::dugme[k].objText->text(), slova[k - 1]);
+        EXPECT_EQ(stanje().tabla.dugme[k].objText->text(), slova[k - 1]);
     // The count goes on only after the pause screen's button.
     d.stepSeconds(4);
     EXPECT_EQ(Poeni(), 22);
@@ -391,7 +391,7 @@ TEST_F(Levels, PauseDuringTheLevelCountKeepsTheBoard)
 
 TEST_F(Levels, PresenceTimersRunOnlyForALoggedInConnectedPlayerAndStopOnPause)
 {
-    Globals::ulogovan = true;
+    stanje().profil.ulogovan = true;
     Ucitaj();
     d.stepSeconds(3);
     EXPECT_EQ(zapis.prijem, 0) << "not connected: no presence poll";
@@ -402,16 +402,16 @@ TEST_F(Levels, PresenceTimersRunOnlyForALoggedInConnectedPlayerAndStopOnPause)
     EXPECT_EQ(zapis.zatvaranja, 1);
     d.resume();
     EXPECT_EQ(zapis.povezivanja, 1);
-    EXPECT_TRUE(Globals::serverPovezan);
+    EXPECT_TRUE(stanje().veza.serverPovezan);
     d.tap("pauzaDugme");
     d.stepSeconds(16.2);
     EXPECT_EQ(zapis.prijem, 17);
     EXPECT_EQ(zapis.odrzavanje, 2);
     d.pause();
-    EXPECT_FALSE(Globals::serverPovezan);
+    EXPECT_FALSE(stanje().veza.serverPovezan);
     d.resume();
     EXPECT_EQ(zapis.povezivanja, 2);
-    Globals::ulogovan = false;
+    stanje().profil.ulogovan = false;
 }
 
 TEST(TallScreens, TilePanelScaleFollowsTheScreenRatio)
@@ -460,8 +460,8 @@ TEST_F(TallScreen, Scales1080x2340By082AndStillTraces)
     const auto [pozadinaMin, pozadinaMax] = kutovi(d.element("pozadina"));
     EXPECT_LE(pozadinaMin.x, -sirina / 2);
     EXPECT_GE(pozadinaMax.x, sirina / 2);
-    Prevuci(Globals::putRijeci1);
-    EXPECT_TRUE(Globals::rijec1Pog);
+    Prevuci(stanje().tabla.putRijeci1);
+    EXPECT_TRUE(stanje().tabla.rijec1Pog);
 }
 
 // A found word's points badge grows and fades inside the word panel, on the top and the bottom row.
@@ -471,7 +471,7 @@ TEST_F(Levels, PointsBadgeStaysInsideTheWordPanel)
     platform::Element& panel = d.element("rijeciOkvir");
     const platform::Affine p = panel.worldTransform();
     const platform::Vec2 pMin = p.apply(panel.localRect().min), pMax = p.apply(panel.localRect().max());
-    for (const std::vector<int>* put : {&Globals::putRijeci1, &Globals::putRijeci3}) {
+    for (const std::vector<int>* put : {&stanje().tabla.putRijeci1, &stanje().tabla.putRijeci3}) {
         Prevuci(*put);
         int vidjeno = 0;
         for (int okvir = 0; okvir < 70; ++okvir) {

@@ -15,7 +15,7 @@ std::vector<int> Plava()
 {
     std::vector<int> plava;
     for (int k = 1; k <= 25; ++k)
-        if (Globals::dugme[k].obj->color() == PracenjePrsta::plava)
+        if (stanje().tabla.dugme[k].obj->color() == PracenjePrsta::plava)
             plava.push_back(k);
     return plava;
 }
@@ -27,7 +27,7 @@ TEST_F(Tracing, StartBetweenTilesSelectsNothing)
     const platform::Vec2 t1 = d.element(Polje(1)).worldCenter();
     const platform::Vec2 t2 = d.element(Polje(2)).worldCenter();
     d.press({(t1.x + t2.x) / 2, t1.y});
-    EXPECT_EQ(Globals::polje, 0);
+    EXPECT_EQ(stanje().tabla.polje, 0);
     d.dragTo(Polje(2));
     d.dragTo(Polje(3));
     EXPECT_FALSE(s().pracenje.pocetak());
@@ -58,7 +58,7 @@ TEST_F(Tracing, PathGrowsShrinksAndWaitsForANeighbour)
     // The traced text is the tiles' letters in order, and the word labels show it as a prefix.
     std::string ocekivano;
     for (int k : {1, 2, 8, 14})
-        ocekivano += Globals::dugme[k].objText->plainText();
+        ocekivano += stanje().tabla.dugme[k].objText->plainText();
     EXPECT_EQ(s().pracenje.Rijec(), ocekivano);
     d.release();
     EXPECT_TRUE(Plava().empty());
@@ -69,7 +69,7 @@ std::vector<int> Crvena()
 {
     std::vector<int> crvena;
     for (int k = 1; k <= 25; ++k)
-        if (Globals::dugme[k].obj->color() == PracenjePrsta::crvena)
+        if (stanje().tabla.dugme[k].obj->color() == PracenjePrsta::crvena)
             crvena.push_back(k);
     return crvena;
 }
@@ -98,8 +98,8 @@ TEST_F(Tracing, AWrongPathFlashesRedAndANewTouchClearsIt)
     EXPECT_EQ(Plava(), (std::vector<int>{13}));
     d.release();
 
-    Prevuci(Globals::putRijeci1);
-    ASSERT_TRUE(Globals::rijec1Pog);
+    Prevuci(stanje().tabla.putRijeci1);
+    ASSERT_TRUE(stanje().tabla.rijec1Pog);
     EXPECT_TRUE(Crvena().empty()) << "a found word is no miss";
 }
 
@@ -118,7 +118,7 @@ TEST_F(Tracing, OnlyTheInnerImageCatchesDuringATrace)
     // During a trace the corner of tile 7 is passed over without selecting it.
     d.press(Polje(1));
     d.dragTo(ugao);
-    EXPECT_EQ(Globals::polje, 0);
+    EXPECT_EQ(stanje().tabla.polje, 0);
     EXPECT_EQ(s().pracenje.putanja().put(), (std::vector<int>{1}));
     d.dragTo(Polje(7));
     EXPECT_EQ(s().pracenje.putanja().put(), (std::vector<int>{1, 7}));
@@ -128,11 +128,11 @@ TEST_F(Tracing, OnlyTheInnerImageCatchesDuringATrace)
 TEST_F(Tracing, LiftingOnAFoundWordScoresNothing)
 {
     Ucitaj();
-    Prevuci(Globals::putRijeci1);
-    ASSERT_TRUE(Globals::rijec1Pog);
+    Prevuci(stanje().tabla.putRijeci1);
+    ASSERT_TRUE(stanje().tabla.rijec1Pog);
     const std::string poeni = d.labelText("poeniTxt");
-    EXPECT_EQ(poeni, std::to_string(utf8::length(Globals::rijec1)));
-    Prevuci(Globals::putRijeci1);
+    EXPECT_EQ(poeni, std::to_string(utf8::length(stanje().tabla.rijec1)));
+    Prevuci(stanje().tabla.putRijeci1);
     EXPECT_EQ(d.labelText("poeniTxt"), poeni);
     EXPECT_TRUE(s().pracenje.putanja().Prazna());
     EXPECT_EQ(Pusteno("Sound/Pogodjena_Rijec"), 1);
@@ -141,20 +141,20 @@ TEST_F(Tracing, LiftingOnAFoundWordScoresNothing)
 // A Croatian word with LJ, NJ or DŽ scores one point per tile, not per letter shown.
 TEST_F(Tracing, CroatianDigraphWordScoresOnePointPerTile)
 {
-    Globals::jezik = "HR";
+    stanje().tabla.jezik = "HR";
     // The first seed whose first level hides a word with a two-letter tile.
     int rijec = 0;
     for (unsigned seme = 1; seme <= 200 && rijec == 0; ++seme) {
         platform::Random::shared().seed(seme);
         Ucitaj();
-        const std::string* rijeci[] = {&Globals::rijec1, &Globals::rijec2, &Globals::rijec3};
+        const std::string* rijeci[] = {&stanje().tabla.rijec1, &stanje().tabla.rijec2, &stanje().tabla.rijec3};
         for (int i = 0; i < 3 && rijec == 0; ++i)
             if (utf8::length(Util::ZamjenaSlova(*rijeci[i])) > utf8::length(*rijeci[i]))
                 rijec = i + 1;
     }
     ASSERT_NE(rijec, 0) << "no seed up to 200 gives a Croatian digraph word";
-    const std::vector<int>& put = rijec == 1 ? Globals::putRijeci1 : rijec == 2 ? Globals::putRijeci2
-                                                                                : Globals::putRijeci3;
+    const std::vector<int>& put = rijec == 1 ? stanje().tabla.putRijeci1 : rijec == 2 ? stanje().tabla.putRijeci2
+                                                                                      : stanje().tabla.putRijeci3;
     Prevuci(put);
     EXPECT_EQ(d.labelText("poeniTxt"), std::to_string(put.size()));
 }

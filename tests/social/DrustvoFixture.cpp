@@ -20,14 +20,14 @@ void DrustvoEkran::SetUp()
     prefs().setString(KljuceviPrefs::jezik, "EN");
     prefs().setInt(KljuceviPrefs::odgledanPrvi, 1);
     prefs().setInt(KljuceviPrefs::odgledanDrugi, 1);
-    Globals::prijateljiLista.clear();
-    Globals::prijateljiOnline.clear();
-    Globals::vrijemeIzmedjuPrijatelja = -1;
-    Globals::pozivZaIgru.clear();
-    Globals::zahtjevi.clear();
-    Globals::LevelCPU = 0;
-    Globals::tipIgre = 0;
-    Globals::tipIgreMP = 0;
+    stanje().drustvo.prijateljiLista.clear();
+    stanje().drustvo.prijateljiOnline.clear();
+    stanje().drustvo.vrijemeIzmedjuPrijatelja = -1;
+    stanje().drustvo.pozivZaIgru.clear();
+    stanje().drustvo.zahtjevi.clear();
+    stanje().mec.LevelCPU = 0;
+    stanje().mec.tipIgre = 0;
+    stanje().mec.tipIgreMP = 0;
 }
 
 std::string DrustvoEkran::Backend(const std::string& url)
@@ -74,10 +74,10 @@ hubtest::HubTestClient& DrustvoEkran::Online(const std::string& id)
 void DrustvoEkran::Prijava(const std::string& ime)
 {
     // As the login window's keyboard sets them.
-    Globals::igracIme = Globals::igracID = ime;
-    Globals::igracSifra = "abc";
+    stanje().profil.igracIme = stanje().profil.igracID = ime;
+    stanje().profil.igracSifra = "abc";
     m().PovezivanjeNaServere();
-    ASSERT_TRUE(Cekaj([] { return Globals::ulogovan && Globals::serverPovezan; })) << "login of " << ime;
+    ASSERT_TRUE(Cekaj([] { return stanje().profil.ulogovan && stanje().veza.serverPovezan; })) << "login of " << ime;
 }
 
 std::vector<std::string> DrustvoEkran::Redovi()

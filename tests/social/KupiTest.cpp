@@ -15,8 +15,8 @@ class KupiTest : public DrustvoEkran {
 protected:
     int Vrijednost(const std::string& c) { return platform::ValueEncryptor::build().DecryptInt(c); }
     void Postavi(std::string& polje, int v) { polje = platform::ValueEncryptor::build().EncryptInt(v); }
-    int bomba() { return Vrijednost(Konst::cijenaBomba()); }
-    int pomoc() { return Vrijednost(Konst::cijenaPomoc()); }
+    int bomba() { return Vrijednost(Konst::cijena(Pojacanje::Bomba)); }
+    int pomoc() { return Vrijednost(Konst::cijena(Pojacanje::Pomoc)); }
 };
 
 TEST_F(KupiTest, BasketRulesAndOnePurchaseStepPerCounterForAGuestWithoutARequest)
@@ -24,22 +24,22 @@ TEST_F(KupiTest, BasketRulesAndOnePurchaseStepPerCounterForAGuestWithoutARequest
     meni::LazniBackend lazni;
     Ucitaj();
     meni::KoristiBackend(lazni.port(), "k");
-    Globals::ulogovan = Globals::ulogovanKaoGost = true;
-    Postavi(Globals::coins, 2 * bomba() + bomba() / 2);  // two bombs and half of a third
-    for (std::string* s : {&Globals::stanjeBomba, &Globals::stanjeLed, &Globals::stanjeZemljotres, &Globals::stanjePomoc}) Postavi(*s, 1);
+    stanje().profil.ulogovan = stanje().profil.ulogovanKaoGost = true;
+    Postavi(stanje().profil.coins, 2 * bomba() + bomba() / 2);  // two bombs and half of a third
+    for (std::string* s : {&stanje().profil.stanjeBomba, &stanje().profil.stanjeLed, &stanje().profil.stanjeZemljotres, &stanje().profil.stanjePomoc}) Postavi(*s, 1);
     d.element("kupiMeni").setActive(true);
     EXPECT_FALSE(Usable("bombeBtnL")) << "no quantity below 0";
     EXPECT_FALSE(Usable("kupiPotvrdi"));
     EXPECT_FALSE(Usable("resetBtn"));
-    EXPECT_EQ(d.labelText("stanje_bombeTxt"), Globals::prevod.at("Kupi.Imas") + " 1") << "the stock the player has";
-    EXPECT_EQ(d.labelText("kupiCoinsNaslovTxt"), Globals::prevod.at("Kupi.Preostalo"));
+    EXPECT_EQ(d.labelText("stanje_bombeTxt"), stanje().tabla.prevod.at("Kupi.Imas") + " 1") << "the stock the player has";
+    EXPECT_EQ(d.labelText("kupiCoinsNaslovTxt"), stanje().tabla.prevod.at("Kupi.Preostalo"));
     d.tap("bombeBtnD");
     d.tap("bombeBtnD");
     EXPECT_EQ(d.labelText("kupiCoinsTxt"), std::to_string(bomba() / 2));
     EXPECT_LT(d.element("bombeBtnD").alpha(), 1.0f) << "the rest is below the price";
     d.tap("bombeBtnD");
     EXPECT_EQ(d.labelText("bombeTxt"), "2") << "a \"+\" beyond the coins adds nothing";
-    EXPECT_EQ(d.labelText("kupiPorukaTxt"), Globals::prevod.at("Kupi.NemaCoina")) << "and says why";
+    EXPECT_EQ(d.labelText("kupiPorukaTxt"), stanje().tabla.prevod.at("Kupi.NemaCoina")) << "and says why";
     d.tap("bombeBtnL");
     EXPECT_FLOAT_EQ(d.element("bombeBtnD").alpha(), 1.0f);
     EXPECT_EQ(d.labelText("kupiPorukaTxt"), "");
@@ -48,7 +48,7 @@ TEST_F(KupiTest, BasketRulesAndOnePurchaseStepPerCounterForAGuestWithoutARequest
     EXPECT_FALSE(Usable("resetBtn"));
     EXPECT_FALSE(Usable("kupiPotvrdi"));
 
-    Postavi(Globals::coins, 2 * bomba() + pomoc() + 7);
+    Postavi(stanje().profil.coins, 2 * bomba() + pomoc() + 7);
     d.element("kupiMeni").setActive(false);
     d.element("kupiMeni").setActive(true);
     d.tap("bombeBtnD");
@@ -57,14 +57,14 @@ TEST_F(KupiTest, BasketRulesAndOnePurchaseStepPerCounterForAGuestWithoutARequest
     d.tap("kupiPotvrdi");
     d.step(2);
     ASSERT_TRUE(aktivan("kupiMeni")) << "the panel stays to confirm";
-    EXPECT_EQ(d.labelText("kupiPorukaTxt"), Globals::prevod.at("Kupi.Kupljeno"));
-    EXPECT_EQ(d.labelText("stanje_bombeTxt"), Globals::prevod.at("Kupi.Imas") + " 3");
+    EXPECT_EQ(d.labelText("kupiPorukaTxt"), stanje().tabla.prevod.at("Kupi.Kupljeno"));
+    EXPECT_EQ(d.labelText("stanje_bombeTxt"), stanje().tabla.prevod.at("Kupi.Imas") + " 3");
     EXPECT_EQ(d.labelText("kupiCoinsTxt"), "7");
     EXPECT_EQ(d.labelText("bombeTxt"), "0") << "an empty basket again";
-    EXPECT_EQ(Vrijednost(Globals::coins), 7);
-    EXPECT_EQ(Vrijednost(Globals::stanjeBomba), 3);
-    EXPECT_EQ(Vrijednost(Globals::stanjePomoc), 2);
-    EXPECT_EQ(Vrijednost(Globals::stanjeLed), 1);
+    EXPECT_EQ(Vrijednost(stanje().profil.coins), 7);
+    EXPECT_EQ(Vrijednost(stanje().profil.stanjeBomba), 3);
+    EXPECT_EQ(Vrijednost(stanje().profil.stanjePomoc), 2);
+    EXPECT_EQ(Vrijednost(stanje().profil.stanjeLed), 1);
     EXPECT_EQ(d.labelText("coinsTxt"), "7");
     d.stepSeconds(0.5);
     EXPECT_EQ(lazni.zahtjevi(), 0) << "a guest's purchase sends nothing";
@@ -85,8 +85,8 @@ TEST_F(KupiTest, EachItemCostsItsOwnPriceAndTheLastCoinsBuyAnItemOfExactlyThatPr
     for (const auto& s : stavke) cijene.setEncrypted(s.kljuc, e.EncryptInt(s.cijena));
     platform::BuildConfiguration::install(std::move(cijene));
     Ucitaj();
-    Globals::ulogovan = Globals::ulogovanKaoGost = true;
-    Postavi(Globals::coins, 30 + 20 + 50 + 10);
+    stanje().profil.ulogovan = stanje().profil.ulogovanKaoGost = true;
+    Postavi(stanje().profil.coins, 30 + 20 + 50 + 10);
     d.element("kupiMeni").setActive(true);
 
     int ostalo = 110;
@@ -111,16 +111,16 @@ TEST_F(KupiTest, EachItemCostsItsOwnPriceAndTheLastCoinsBuyAnItemOfExactlyThatPr
 TEST_F(KupiTest, ARegisteredPlayersCountersReachTheBackend)
 {
     ASSERT_TRUE(Nalog("Medo"));
-    ASSERT_EQ(Backend(Kao("Medo").addDataNovi("Medo", {.coins = 3 * bomba(), .bombe = 2, .led = 0, .zemljotres = 0, .pomoc = 0, .level = 1, .xp = 0})), "OK");
+    ASSERT_EQ(Backend(Kao("Medo").addDataNovi("Medo", {.coins = 3 * bomba(), .zalihe = {2, 0, 0, 0}, .level = 1, .xp = 0})), "OK");
     Ucitaj();
     Prijava("Medo");
-    const int coins = Vrijednost(Globals::coins);
-    const int bombe = Vrijednost(Globals::stanjeBomba);
+    const int coins = Vrijednost(stanje().profil.coins);
+    const int bombe = Vrijednost(stanje().profil.stanjeBomba);
     ASSERT_GE(coins, bomba()) << "a new account can buy one bomb";
     d.element("kupiMeni").setActive(true);
     d.tap("bombeBtnD");
     d.tap("kupiPotvrdi");
-    ASSERT_TRUE(Cekaj([&] { return d.labelText("kupiPorukaTxt") == Globals::prevod.at("Kupi.Kupljeno"); }))
+    ASSERT_TRUE(Cekaj([&] { return d.labelText("kupiPorukaTxt") == stanje().tabla.prevod.at("Kupi.Kupljeno"); }))
         << "confirmed once the save is answered";
     const std::string podaci = Backend(Kao("Medo").getDataNovi("Medo", "abc"));
     const auto brojevi = Main_Menu::CitajPodatke(podaci);

@@ -28,7 +28,7 @@ protected:
     // The player ime on the stand-in backend, with a session as a login leaves it: writes go out under it.
     static void SaSesijom(const std::string& ime)
     {
-        Globals::igracIme = Globals::igracID = ime;
+        stanje().profil.igracIme = stanje().profil.igracID = ime;
         Sesija::Pocni(std::string(64, 'a'), false);
     }
     bool On(std::string_view t) { return d.element(t).get<platform::Toggle>()->isOn(); }
@@ -36,10 +36,10 @@ protected:
     void PrisustvoNaPeer()
     {
         hubclienttest::useHubPort(peer.port());
-        Globals::server = std::make_shared<NoobHub>();
-        ASSERT_TRUE(Globals::server->setupSocket());
+        stanje().veza.server = std::make_shared<NoobHub>();
+        ASSERT_TRUE(stanje().veza.server->setupSocket());
         ASSERT_TRUE(peer.accept());
-        Globals::serverPovezan = true;
+        stanje().veza.serverPovezan = true;
         poslano += peer.read();
     }
     std::string Poslano()
@@ -65,10 +65,10 @@ TEST_F(MPIzborTest, FriendPickerShowsOnlineFriendsFirstAndInvitesOnlyThem)
     d.tap("mpPrijatelj");
     ASSERT_TRUE(Cekaj([&] { return Redovi().size() == 2; })) << "the hub's PR answer leads to the download";
     EXPECT_EQ(Redovi(), (std::vector<std::string>{"Lisica*", "Sova"}));
-    EXPECT_EQ(Globals::tipIgre, 2) << "a friend match defaults to Fun";
+    EXPECT_EQ(stanje().mec.tipIgre, 2) << "a friend match defaults to Fun";
     // The hub's list ends with "#": its last piece is empty and no id.
-    ASSERT_FALSE(Globals::prijateljiOnline.empty());
-    EXPECT_EQ(Globals::prijateljiOnline.back(), "");
+    ASSERT_FALSE(stanje().drustvo.prijateljiOnline.empty());
+    EXPECT_EQ(stanje().drustvo.prijateljiOnline.back(), "");
 
     d.tap("friend_Sova");
     EXPECT_EQ(d.engine().screenName(), ImenaEkrana::GlavniMeni) << "an offline row is not tappable";
@@ -83,8 +83,8 @@ TEST_F(MPIzborTest, FriendPickerShowsOnlineFriendsFirstAndInvitesOnlyThem)
             break;
         }
     ASSERT_TRUE(poziv);
-    EXPECT_EQ(*poziv, "GmZ|Medo|Lisica|Medo|2|" + std::to_string(Globals::igracSlikaNova));
-    EXPECT_EQ(Globals::pozivZaIgru["Posiljalac"], "Lisica");
+    EXPECT_EQ(*poziv, "GmZ|Medo|Lisica|Medo|2|" + std::to_string(stanje().profil.igracSlikaNova));
+    EXPECT_EQ(stanje().drustvo.pozivZaIgru["Posiljalac"], "Lisica");
 }
 
 TEST_F(MPIzborTest, RemovingAFriendLeavesTheOthersOnTheBackendAndInTheList)
@@ -104,7 +104,7 @@ TEST_F(MPIzborTest, RemovingAFriendLeavesTheOthersOnTheBackendAndInTheList)
     d.tap("brisanjeBtnDa");
     ASSERT_TRUE(Cekaj([&] { return Redovi().size() == 1; }));
     EXPECT_EQ(Redovi(), std::vector<std::string>{"Lisica"});
-    EXPECT_EQ(Globals::prijateljiLista, std::vector<std::string>{"Lisica#12"});
+    EXPECT_EQ(stanje().drustvo.prijateljiLista, std::vector<std::string>{"Lisica#12"});
     EXPECT_EQ(Backend(Kao("Medo").listaPrijatelja("Medo")), "Lisica#12|");
 }
 
@@ -115,16 +115,16 @@ TEST_F(MPIzborTest, RemovalAnsweredGreskaStillLeavesTheRowAndSaysSo)
     Ucitaj();
     meni::KoristiBackend(lazni.port(), "k");
     SaSesijom("Medo");
-    Globals::prijateljiLista = {"Sova#3", "Lisica#12"};
-    Globals::vrijemeIzmedjuPrijatelja = 0;  // lists held from a request just now
+    stanje().drustvo.prijateljiLista = {"Sova#3", "Lisica#12"};
+    stanje().drustvo.vrijemeIzmedjuPrijatelja = 0;  // lists held from a request just now
     d.element("multiplayerMeni").setActive(true);
     d.tap("mpPrijatelj");
     ASSERT_EQ(Redovi(), (std::vector<std::string>{"Sova", "Lisica"}));
     d.tap("friend_Sova/btnDelete");
     d.tap("brisanjeBtnDa");
     ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); }));
-    EXPECT_EQ(Poruka(), Globals::prevod.at("MP.Greska.Greska"));
-    EXPECT_EQ(Globals::prijateljiLista, std::vector<std::string>{"Lisica#12"});
+    EXPECT_EQ(Poruka(), stanje().tabla.prevod.at("MP.Greska.Greska"));
+    EXPECT_EQ(stanje().drustvo.prijateljiLista, std::vector<std::string>{"Lisica#12"});
     EXPECT_EQ(Redovi(), std::vector<std::string>{"Lisica"});
     EXPECT_EQ(lazni.zahtjevi("/brisiPrijatelja.php"), 1);
 }
@@ -156,7 +156,7 @@ TEST_F(MPIzborTest, AddFriendButtonRulesAndEveryAnswerWord)
     PrisustvoNaPeer();
     SaSesijom("Medo");
     d.element("multiplayerMeni").setActive(true);
-    Globals::vrijemeIzmedjuPrijatelja = 0;
+    stanje().drustvo.vrijemeIzmedjuPrijatelja = 0;
     d.tap("mpPrijatelj");
     d.tap("dodajPrijateljaBtn");
     d.tap("korisnik");
@@ -166,7 +166,7 @@ TEST_F(MPIzborTest, AddFriendButtonRulesAndEveryAnswerWord)
         d.stepSeconds(0.6);
         EXPECT_EQ(Usable("btnDodaj"), moze) << ime;
     }
-    EXPECT_EQ(Globals::txtTrazimPrijatelja, "Sova");
+    EXPECT_EQ(stanje().drustvo.txtTrazimPrijatelja, "Sova");
     d.tap("tast/zatvori");
     const std::pair<const char*, const char*> odgovori[] = {{"Greska", "MP.Greska.Greska"}, {"NEMA", "MP.Greska.Nema"},
         {"VecPr", "MP.Greska.VecPrijatelji"}, {"ImaZah", "MP.Greska.ImaZahtjev"}, {"OK", "MP.Greska.Ubacen"}};
@@ -174,7 +174,7 @@ TEST_F(MPIzborTest, AddFriendButtonRulesAndEveryAnswerWord)
         lazni.Odgovor(odgovor);
         d.tap("btnDodaj");
         ASSERT_TRUE(Cekaj([&] { return aktivan("porukaDijalog"); })) << odgovor;
-        EXPECT_EQ(Poruka(), Globals::prevod.at(kljuc)) << odgovor;
+        EXPECT_EQ(Poruka(), stanje().tabla.prevod.at(kljuc)) << odgovor;
         d.tap("porukaDijalog/dugme");
     }
     EXPECT_EQ(Broj(Poslano(), hubclienttest::frame("DP|Medo|Sova")), 1u) << "only OK announces the request";
@@ -194,10 +194,10 @@ TEST_F(MPIzborTest, RequestListClosesWithItsLastRequest)
     // Opened with none waiting (from the envelope), it says so.
     d.element("listaZahtjeva").setActive(true);
     EXPECT_TRUE(aktivan("nemaZahtjevaTxt"));
-    EXPECT_EQ(d.labelText("nemaZahtjevaTxt"), Globals::prevod.at("ListaZahtjeva.Nema"));
+    EXPECT_EQ(d.labelText("nemaZahtjevaTxt"), stanje().tabla.prevod.at("ListaZahtjeva.Nema"));
     d.tap("btnIzadjiZahtjevi");
     EXPECT_FALSE(aktivan("listaZahtjeva"));
-    Globals::zahtjevi = {{"Sova", 3}, {"Lisica", 12}};
+    stanje().drustvo.zahtjevi = {{"Sova", 3}, {"Lisica", 12}};
     d.element("listaZahtjeva").setActive(true);
     EXPECT_FALSE(aktivan("nemaZahtjevaTxt"));
     ASSERT_TRUE(aktivan("zahtjev_Sova"));
@@ -206,7 +206,7 @@ TEST_F(MPIzborTest, RequestListClosesWithItsLastRequest)
     ASSERT_TRUE(aktivan("listaZahtjeva"));
     d.tap("zahtjev_Lisica/btnOdbij");
     EXPECT_FALSE(aktivan("listaZahtjeva"));
-    EXPECT_TRUE(Globals::zahtjevi.empty());
+    EXPECT_TRUE(stanje().drustvo.zahtjevi.empty());
     ASSERT_TRUE(Cekaj([&] { return lazni.zahtjevi("/ubaciUPrijatelje.php") == 1 && lazni.zahtjevi("/izbrisiZahtjev.php") == 1; }));
 }
 
@@ -214,9 +214,9 @@ TEST_F(MPIzborTest, RequestListClosesWithItsLastRequest)
 // panel's choice does not change it.
 TEST_F(MPIzborTest, TheFriendPickerKeepsTheLastChosenKindOfMatch)
 {
-    Globals::tipIgrePrijatelj = 2;
+    stanje().drustvo.tipIgrePrijatelj = 2;
     Ucitaj();
-    Globals::vrijemeIzmedjuPrijatelja = 0;
+    stanje().drustvo.vrijemeIzmedjuPrijatelja = 0;
     d.element("multiplayerMeni").setActive(true);
     d.tap("mpPrijatelj");
     EXPECT_TRUE(On("prFunBtn") && !On("prClassicBtn")) << "Fun the first time";
@@ -229,8 +229,8 @@ TEST_F(MPIzborTest, TheFriendPickerKeepsTheLastChosenKindOfMatch)
     d.element("multiplayerMeni").setActive(true);
     d.tap("mpPrijatelj");
     EXPECT_TRUE(On("prClassicBtn") && !On("prFunBtn"));
-    EXPECT_EQ(Globals::tipIgre, 1) << "the invitation goes out as Classic";
-    Globals::tipIgrePrijatelj = 2;
+    EXPECT_EQ(stanje().mec.tipIgre, 1) << "the invitation goes out as Classic";
+    stanje().drustvo.tipIgrePrijatelj = 2;
 }
 
 TEST_F(MPIzborTest, VersusComputerStartsFunAtStrengthOneAndKeepsTheChoice)
@@ -239,8 +239,8 @@ TEST_F(MPIzborTest, VersusComputerStartsFunAtStrengthOneAndKeepsTheChoice)
     Ucitaj();
     d.element("multiplayerMeni").setActive(true);
     d.tap("mpProtivCPU");
-    EXPECT_EQ(Globals::tipIgre, 2);
-    EXPECT_EQ(Globals::LevelCPU, 1);
+    EXPECT_EQ(stanje().mec.tipIgre, 2);
+    EXPECT_EQ(stanje().mec.LevelCPU, 1);
     EXPECT_TRUE(On("cpuFunBtn") && !On("cpuClassicBtn") && On("cpuLevel1"));
     d.tap("cpuLevel4");
     d.tap("cpuClassicBtn");
@@ -251,9 +251,9 @@ TEST_F(MPIzborTest, VersusComputerStartsFunAtStrengthOneAndKeepsTheChoice)
     d.tap("cpuPocniBtn");
     d.step(2);
     EXPECT_EQ(d.engine().screenName(), ImenaEkrana::MPVersusCPU);
-    EXPECT_EQ(Globals::LevelCPU, 4);
-    EXPECT_EQ(Globals::tipIgre, 1);
-    EXPECT_EQ(Globals::igracSuparnikIme, "CPU");
+    EXPECT_EQ(stanje().mec.LevelCPU, 4);
+    EXPECT_EQ(stanje().mec.tipIgre, 1);
+    EXPECT_EQ(stanje().mec.igracSuparnikIme, "CPU");
 }
 
 }  // namespace

@@ -36,15 +36,15 @@ TEST_F(PozivTest, MenuPopUpForTheOwnIdOnlyWithdrawnOnlyByItsInviterDeclinedToThe
     sova->publish("GmZ|Sova|Vuk|Sova|1|3");
     d.stepSeconds(0.5);
     EXPECT_FALSE(aktivan("pozivZaIgru")) << "an invitation to someone else";
-    EXPECT_TRUE(Globals::pozivZaIgru.empty());
+    EXPECT_TRUE(stanje().drustvo.pozivZaIgru.empty());
 
     sova->publish("GmZ|Sova|Medo|<color=red>Sova|1|3");
     ASSERT_TRUE(Cekaj([&] { return aktivan("pozivZaIgru"); }));
     EXPECT_EQ(d.labelText("pozivIme"), "<color=red>Sova") << "names are shown as text";
     EXPECT_EQ(Slika("pozivZaIgru/pozivSlika"), Avatar(3));
-    EXPECT_EQ(Globals::tipIgre, 1);
-    EXPECT_EQ(d.labelText("pozivTip"), Globals::prevod.at("MP.Classic")) << "the pop-up says which kind of match";
-    EXPECT_EQ(Globals::tipIgreMP, 3);
+    EXPECT_EQ(stanje().mec.tipIgre, 1);
+    EXPECT_EQ(d.labelText("pozivTip"), stanje().tabla.prevod.at("MP.Classic")) << "the pop-up says which kind of match";
+    EXPECT_EQ(stanje().mec.tipIgreMP, 3);
 
     lisica->publish("CnGmZ|Lisica|Medo");
     d.stepSeconds(0.5);
@@ -54,7 +54,7 @@ TEST_F(PozivTest, MenuPopUpForTheOwnIdOnlyWithdrawnOnlyByItsInviterDeclinedToThe
     lisica->publish("GmZ|Lisica|Medo|Lisica|2|12");
     ASSERT_TRUE(Cekaj([&] { return Slika("pozivZaIgru/pozivSlika") == Avatar(12); }));
     EXPECT_EQ(d.labelText("pozivIme"), "Lisica");
-    EXPECT_EQ(d.labelText("pozivTip"), Globals::prevod.at("MP.Fun"));
+    EXPECT_EQ(d.labelText("pozivTip"), stanje().tabla.prevod.at("MP.Fun"));
     lisica->drainQuiet(std::chrono::milliseconds(50));
     d.tap("pozivOdbij");
     EXPECT_FALSE(aktivan("pozivZaIgru"));
@@ -93,7 +93,7 @@ TEST_F(PozivTest, SinglePlayerBannerHidesAfter8SecondsAndTheMenuOffersTheInvitat
     d.engine().loadScreen(ImenaEkrana::GlavniMeni);
     d.step(3);
     EXPECT_TRUE(aktivan("pozivZaIgru")) << "the menu offers it again at its start";
-    EXPECT_EQ(Globals::tipIgreMP, 3);
+    EXPECT_EQ(stanje().mec.tipIgreMP, 3);
 }
 
 TEST_F(PozivTest, AFriendRequestReachesTheOtherPlayersMenuAndTheyBecomeFriends)
@@ -104,16 +104,16 @@ TEST_F(PozivTest, AFriendRequestReachesTheOtherPlayersMenuAndTheyBecomeFriends)
     // shown.
     ASSERT_TRUE(Cekaj([&] { return !m().routineRunning("SkiniZahtjeve"); }));
     d.element("pozivZaPrijateljstvo").setActive(false);
-    Globals::zahtjevi.clear();
+    stanje().drustvo.zahtjevi.clear();
     sova->publish("DP|Sova|Vuk");
     d.stepSeconds(0.5);
     EXPECT_FALSE(aktivan("pozivZaPrijateljstvo")) << "a notice to someone else";
-    EXPECT_TRUE(Globals::zahtjevi.empty());
+    EXPECT_TRUE(stanje().drustvo.zahtjevi.empty());
     // It arrives while a panel is open: the notice lies above the panel and takes the tap there.
     d.element("tabela").setActive(true);
     sova->publish("DP|Sova|Medo");
-    ASSERT_TRUE(Cekaj([&] { return aktivan("pozivZaPrijateljstvo") && Globals::zahtjevi.contains("Sova"); }));
-    EXPECT_EQ(Globals::zahtjevi.at("Sova"), 3);
+    ASSERT_TRUE(Cekaj([&] { return aktivan("pozivZaPrijateljstvo") && stanje().drustvo.zahtjevi.contains("Sova"); }));
+    EXPECT_EQ(stanje().drustvo.zahtjevi.at("Sova"), 3);
     platform::Element& obavijest = d.element("pozivZaPrijateljstvo");
     EXPECT_EQ(d.engine().hitTest(obavijest.worldCenter()), &obavijest) << "drawn above the open leaderboard";
     // The badges count the waiting requests after the notice is gone.
@@ -154,7 +154,7 @@ TEST_F(PozivTest, TheFriendPickerShowsAFriendAcceptedWithinTheThirtySecondsOfIts
 
     ASSERT_EQ(Backend(Kao("Sova").dodajPrijatelja("Sova", "Medo")), "OK");
     sova->publish("DP|Sova|Medo");
-    ASSERT_TRUE(Cekaj([&] { return Globals::zahtjevi.contains("Sova"); }));
+    ASSERT_TRUE(Cekaj([&] { return stanje().drustvo.zahtjevi.contains("Sova"); }));
     d.tap("zahtjeviBtn");
     d.tap("zahtjev_Sova/btnPrihvati");
     EXPECT_FALSE(aktivan("listaZahtjeva"));

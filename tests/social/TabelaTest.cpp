@@ -19,9 +19,9 @@ protected:
     void SetUp() override
     {
         DrustvoEkran::SetUp();
-        for (auto& [kljuc, vrijeme] : Globals::vrijemeTabela) vrijeme = -75;
-        Globals::dataTabela.clear();
-        Globals::igracID = Globals::igracIme = "Lisica";
+        for (auto& [kljuc, vrijeme] : stanje().drustvo.vrijemeTabela) vrijeme = -75;
+        stanje().drustvo.dataTabela.clear();
+        stanje().profil.igracID = stanje().profil.igracIme = "Lisica";
     }
     void Otvori(const char* jezik = "EN")
     {
@@ -59,7 +59,7 @@ TEST_F(TabelaTest, CroatianDailySinglePlayerBoardThreeRows)
     EXPECT_TRUE(Zut(1) && !Zut(0) && !Zut(2)) << "the own row in yellow";
     EXPECT_FALSE(d.element("btnLijevo").get<platform::Button>()->usable());
     EXPECT_FALSE(d.element("btnDesno").get<platform::Button>()->usable());
-    EXPECT_EQ(d.labelText("tabNivoTxt"), Globals::prevod.at("Tabela.Nivo"));
+    EXPECT_EQ(d.labelText("tabNivoTxt"), stanje().tabla.prevod.at("Tabela.Nivo"));
 }
 
 TEST_F(TabelaTest, SixRowsPageTwoAndTheOwnRowThere)
@@ -87,7 +87,7 @@ TEST_F(TabelaTest, AnEmptyBoardSaysSoAndKeepsTheOwnRow)
     Otvori();
     ASSERT_TRUE(Cekaj([&] { return !aktivan("porukaBaza"); }));
     EXPECT_TRUE(aktivan("tabPraznoTxt"));
-    EXPECT_EQ(d.labelText("tabPraznoTxt"), Globals::prevod.at("Tabela.Prazno"));
+    EXPECT_EQ(d.labelText("tabPraznoTxt"), stanje().tabla.prevod.at("Tabela.Prazno"));
     EXPECT_TRUE(aktivan("tabMojNajboljiTxt"));
     EXPECT_EQ(d.labelText("mojNajboljiPoeni"), "\u2013");
     EXPECT_EQ(d.labelText("mojNajboljiNivo"), "\u2013");
@@ -107,7 +107,7 @@ TEST_F(TabelaTest, AnswersKeptFor60SecondsAStoppedOrBrokenLoadKeepsNothing)
     ASSERT_TRUE(Cekaj([&] { return lazni.zahtjevi("/getPoeni.php") == 1 && !aktivan("porukaBaza"); }));
     d.tap("tabMulti");
     ASSERT_TRUE(Cekaj([&] { return lazni.zahtjevi("/getPoeni.php") == 2 && !aktivan("porukaBaza"); }));
-    EXPECT_EQ(d.labelText("tabNivoTxt"), Globals::prevod.at("Tabela.Pobjeda"));
+    EXPECT_EQ(d.labelText("tabNivoTxt"), stanje().tabla.prevod.at("Tabela.Pobjeda"));
     d.tap("tabSingle");
     d.tap("tabMulti");
     d.step(5);
@@ -123,14 +123,14 @@ TEST_F(TabelaTest, AnswersKeptFor60SecondsAStoppedOrBrokenLoadKeepsNothing)
     d.tap("tabDnevni");  // stops the all-time load, which is still held
     lazni.Zadrzi(false);
     ASSERT_TRUE(Cekaj([&] { return !aktivan("porukaBaza"); }));
-    EXPECT_FALSE(Globals::dataTabela.contains("EN14"));
+    EXPECT_FALSE(stanje().drustvo.dataTabela.contains("EN14"));
 
     // A broken answer shows the message and is not kept.
     lazni.Odgovor("120|14#5#Sova|500|20|4");
     d.tap("tabMjesecni");
-    ASSERT_TRUE(Cekaj([&] { return d.labelText("tabPorukaBazaTxt") == Globals::prevod.at("Tabela.Greska"); }));
+    ASSERT_TRUE(Cekaj([&] { return d.labelText("tabPorukaBazaTxt") == stanje().tabla.prevod.at("Tabela.Greska"); }));
     EXPECT_TRUE(aktivan("porukaBaza"));
-    EXPECT_FALSE(Globals::dataTabela.contains("EN13"));
+    EXPECT_FALSE(stanje().drustvo.dataTabela.contains("EN13"));
 }
 
 TEST_F(TabelaTest, SinglePlayerScoresOnTheRealBackendReachTheBoardOfTheirTableAndLanguage)
@@ -140,8 +140,8 @@ TEST_F(TabelaTest, SinglePlayerScoresOnTheRealBackendReachTheBoardOfTheirTableAn
     Ucitaj();
     // Each game over goes out through the board screens' own outside calls, as the single-player screen
     // sends it: the player's points with the level reached, in the player's language.
-    Globals::ulogovan = true;
-    Globals::ulogovanKaoGost = false;
+    stanje().profil.ulogovan = true;
+    stanje().profil.ulogovanKaoGost = false;
     const platform::ValueEncryptor& e = platform::ValueEncryptor::build();
     struct Igra {
         const char* ime;
@@ -151,20 +151,20 @@ TEST_F(TabelaTest, SinglePlayerScoresOnTheRealBackendReachTheBoardOfTheirTableAn
     };
     for (const Igra& g : {Igra{"Sova", "HR", TabelaPoena::Single, 500, 20}, Igra{"Lisica", "HR", TabelaPoena::Single, 300, 12},
              Igra{"Slon", "EN", TabelaPoena::Single, 900, 30}, Igra{"Slon", "HR", TabelaPoena::Mec, 40, 1}}) {
-        Globals::igracID = g.ime;
-        Globals::jezik = g.jezik;
-        Globals::poeni = e.EncryptInt(g.poeni);
+        stanje().profil.igracID = g.ime;
+        stanje().tabla.jezik = g.jezik;
+        stanje().profil.poeni = e.EncryptInt(g.poeni);
         // Each player's score goes under that player's own session, a match score with its match's ticket.
         Sesija::Pocni(Sesija::Token(Backend(BazaUrl("http://127.0.0.1:" + std::to_string(serveri.backend->port()) + "/", serveri.kljuc).getSesija(g.ime, "abc", "uredjaj"))).value_or(""), false);
-        Globals::kartaMeca = hubtest::matchTicket("soba-tabele", g.ime, "Protivnik");
+        stanje().mec.kartaMeca = hubtest::matchTicket("soba-tabele", g.ime, "Protivnik");
         IgraVezeZadano veze;
         veze.Pocni({.vlasnik = &m()});
         veze.PosaljiPoene(g.tabela, g.drugi);
         ASSERT_TRUE(Cekaj([&] { return !m().routineRunning("PosaljiPoene"); })) << g.ime;
     }
 
-    Globals::igracID = Globals::igracIme = "Lisica";
-    Globals::jezik = "HR";
+    stanje().profil.igracID = stanje().profil.igracIme = "Lisica";
+    stanje().tabla.jezik = "HR";
     d.element("tabela").setActive(true);
     ASSERT_TRUE(Cekaj([&] { return !aktivan("porukaBaza"); }));
     EXPECT_EQ(t().Kljuc(), "HR11");

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "sound/Zvuk.h"
@@ -32,8 +32,8 @@ protected:
         // A menu that carries the sound object and starts the music, as the main menu does.
         engine_->screens().add("Main_Menu", {.layout = "", .build = [](platform::Element& root) { root.addChild("Zvuk").add<Zvuk>(); }, .controller = nullptr});
         engine_->screens().add("Single", {.layout = "", .build = [](platform::Element& root) { root.addChild("Board"); }, .controller = nullptr});
-        Globals::zvukMuzika = 1;
-        Globals::zvukEfekti = 1;
+        stanje().uredjaj.zvukMuzika = 1;
+        stanje().uredjaj.zvukEfekti = 1;
     }
 
     void enterMenu()

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/Audio.h"
 #include "platform/Preferences.h"
 
@@ -76,12 +76,12 @@ protected:
     void SetUp() override
     {
         // Music off and every stoppable sound stopped, whatever an earlier test left playing.
-        Globals::zvukMuzika = 0;
+        stanje().uredjaj.zvukMuzika = 0;
         Zvuk::MuzikaPlay();
         Zvuk::Stop(efekat::sve);
         Zvuk::Stop(efekat::odbrojavanjePoena);
-        Globals::zvukEfekti = 1;
-        Globals::zvukMuzika = 1;
+        stanje().uredjaj.zvukEfekti = 1;
+        stanje().uredjaj.zvukMuzika = 1;
         audio().clearEvents();
     }
 
@@ -132,7 +132,7 @@ TEST_F(ZvukTest, NothingPlaysWithEffectsOffOrForValuesWithoutASound)
 
     for (const auto& s : slucajevi) {
         SCOPED_TRACE(testing::Message() << "zvukEfekti " << s.efekti << " efekat " << static_cast<int>(s.a));
-        Globals::zvukEfekti = s.efekti;
+        stanje().uredjaj.zvukEfekti = s.efekti;
         Zvuk::Play(s.a);
         EXPECT_TRUE(audio().events().empty());
     }
@@ -140,7 +140,7 @@ TEST_F(ZvukTest, NothingPlaysWithEffectsOffOrForValuesWithoutASound)
 
 TEST_F(ZvukTest, EffectsSwitchDoesNotTouchTheMusic)
 {
-    Globals::zvukEfekti = 0;
+    stanje().uredjaj.zvukEfekti = 0;
     Zvuk::MuzikaPlay();
     ASSERT_EQ(audio().events().size(), 1u);
     EXPECT_EQ(audio().events()[0].kind, Kind::MusicPlay);
@@ -163,13 +163,13 @@ TEST_F(ZvukTest, MusicLoopsAtHalfVolumeAndIsNotRestartedWhileRunning)
     EXPECT_EQ(plays[0].loops, -1);
     EXPECT_TRUE(Zvuk::muzikaPocela);
 
-    Globals::zvukMuzika = 0;
+    stanje().uredjaj.zvukMuzika = 0;
     Zvuk::MuzikaPlay();
     EXPECT_FALSE(audio().musicPlaying());
     EXPECT_FALSE(Zvuk::muzikaPocela);
     EXPECT_EQ(ofKind(Kind::MusicStop).size(), 1u);
 
-    Globals::zvukMuzika = 1;
+    stanje().uredjaj.zvukMuzika = 1;
     Zvuk::MuzikaPlay();
     EXPECT_EQ(ofKind(Kind::MusicPlay).size(), 2u);
     EXPECT_TRUE(audio().musicPlaying());
@@ -272,12 +272,12 @@ TEST_F(ZvukPrekidaciTest, SwitchesComeFromThePreferencesAndDefaultToOn)
             for (const auto& [key, value] : s.stored) prefs.setInt(key, value);
             ASSERT_TRUE(prefs.save());
         }
-        Globals::zvukMuzika = -7;
-        Globals::zvukEfekti = -7;
+        stanje().uredjaj.zvukMuzika = -7;
+        stanje().uredjaj.zvukEfekti = -7;
         const platform::Preferences prefs(file);
         Zvuk::UcitajPrekidace(prefs);
-        EXPECT_EQ(Globals::zvukMuzika, s.muzika);
-        EXPECT_EQ(Globals::zvukEfekti, s.efekti);
+        EXPECT_EQ(stanje().uredjaj.zvukMuzika, s.muzika);
+        EXPECT_EQ(stanje().uredjaj.zvukEfekti, s.efekti);
     }
 }
 

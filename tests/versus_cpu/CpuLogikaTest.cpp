@@ -2,7 +2,7 @@
 // attacks and their limits, its reactions to ice, earthquake and bomb, and the application pause.
 #include "versus_cpu/CpuLogika.h"
 
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "core/TestRandom.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
@@ -72,8 +72,8 @@ class CpuLogikaTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Globals::LevelCPU = 1;
-        Globals::tipIgre = 2;
+        stanje().mec.LevelCPU = 1;
+        stanje().mec.tipIgre = 2;
     }
 
     // Starts a round a quarter second into the run, so that the computer's ticks fall at 0.25, 0.75,
@@ -81,8 +81,8 @@ protected:
     // exactly one tick.
     void Pocni(int level, int tip)
     {
-        Globals::LevelCPU = level;
-        Globals::tipIgre = tip;
+        stanje().mec.LevelCPU = level;
+        stanje().mec.tipIgre = tip;
         mec.cpu.DodijeliSmetnje(level);
         d.step(15);
         NovaRunda();
@@ -293,8 +293,8 @@ TEST_F(CpuLogikaTest, FiveAttacksOfEachKindInAMatchAndThenNoMore)
 {
     constexpr Smetnja kVrste[] = {Smetnja::Bomba, Smetnja::Led, Smetnja::Zemljotres};
     mec.pogodjenoJa = 1;
-    Globals::tipIgre = 2;
-    Globals::LevelCPU = 5;
+    stanje().mec.tipIgre = 2;
+    stanje().mec.LevelCPU = 5;
     mec.cpu.DodijeliSmetnje(5);
     std::vector<Smetnja> ocekivano;
     // Each round fires at its first tick, which runs as the round starts.

@@ -29,25 +29,25 @@ protected:
 
 TEST_F(DemoNaServeru, AFunMatchAgainstStrength5FromTheMenuBackToItWithTheRewardsSavedOnTheBackend)
 {
-    const BazaUrl adrese = BazaUrl::IzGlobals(ZasticeneVrijednosti{});
+    const BazaUrl adrese = BazaUrl::IzStanja(ZasticeneVrijednosti{});
     ASSERT_EQ(platform::BlockingHttpClient::get(adrese.addNewUser("Slon", "abc", "uredjaj-1")).body, "OK");
     // An account that has played before: 100 coins, two of each power-up, level 3 (written as Slon).
     const ZasticeneVrijednosti zasticene;
-    const BazaUrl slon = sesijatest::SaSesijom(zasticene.DecryptString(Globals::bazaAdresaNOVA), zasticene.DecryptString(Globals::bazaKljuc),
+    const BazaUrl slon = sesijatest::SaSesijom(zasticene.DecryptString(stanje().veza.bazaAdresaNOVA), zasticene.DecryptString(stanje().veza.bazaKljuc),
         "Slon", "abc", "uredjaj-1");
     ASSERT_EQ(platform::BlockingHttpClient::get(slon.addDataNovi("Slon", {100, 2, 2, 2, 2, 3, 0})).body, "OK");
     Ucitaj();
-    Globals::igracIme = Globals::igracID = "Slon";
-    Globals::igracSifra = "abc";
+    stanje().profil.igracIme = stanje().profil.igracID = "Slon";
+    stanje().profil.igracSifra = "abc";
     d.tap("loginBtn");
     ASSERT_TRUE(Cekaj([&] { return d.element("objOsnovni/btnUloguj").get<platform::Button>()->usable(); }));
     d.tap("objOsnovni/btnUloguj");
-    ASSERT_TRUE(Cekaj([] { return Globals::ulogovan; }));
-    const int xpPrije = Globals::igracXP;
+    ASSERT_TRUE(Cekaj([] { return stanje().profil.ulogovan; }));
+    const int xpPrije = stanje().profil.igracXP;
     // The picker keeps the last choice of the run: Classic against strength 2 here, so the match is Fun
     // against 5 only if the demo player turned both toggles.
-    Globals::tipIgre = 1;
-    Globals::LevelCPU = 2;
+    stanje().mec.tipIgre = 1;
+    stanje().mec.LevelCPU = 2;
 
     AutoIgracCPU& igrac = AutoIgracCPU::Pokreni(d.engine(), 5, 5);
     int napadiRacunara = 0;
@@ -67,16 +67,16 @@ TEST_F(DemoNaServeru, AFunMatchAgainstStrength5FromTheMenuBackToItWithTheRewards
     ASSERT_TRUE(Cekaj(gotov, std::chrono::seconds(240))) << "matches to the end and back on the main menu";
     EXPECT_GT(igrac.napadi(), 0) << "the player attacked";
     EXPECT_GT(napadiRacunara, 0) << "the computer attacked";
-    EXPECT_GT(Globals::igracXP, xpPrije) << "experience of the match";
-    EXPECT_TRUE(Globals::ulogovan);
+    EXPECT_GT(stanje().profil.igracXP, xpPrije) << "experience of the match";
+    EXPECT_TRUE(stanje().profil.ulogovan);
 
     // What the game holds now is what the backend holds, once the last save has arrived.
     const platform::ValueEncryptor& sifra = platform::ValueEncryptor::build();
-    const std::string ocekivano = std::to_string(sifra.DecryptInt(Globals::coins)) + "|" +
-        std::to_string(sifra.DecryptInt(Globals::stanjeBomba)) + "|" + std::to_string(sifra.DecryptInt(Globals::stanjeLed)) +
-        "|" + std::to_string(sifra.DecryptInt(Globals::stanjeZemljotres)) + "|" +
-        std::to_string(sifra.DecryptInt(Globals::stanjePomoc)) + "|" + std::to_string(Globals::igracLevel) + "|" +
-        std::to_string(Globals::igracXP) + "|";
+    const std::string ocekivano = std::to_string(sifra.DecryptInt(stanje().profil.coins)) + "|" +
+        std::to_string(sifra.DecryptInt(stanje().profil.stanjeBomba)) + "|" + std::to_string(sifra.DecryptInt(stanje().profil.stanjeLed)) +
+        "|" + std::to_string(sifra.DecryptInt(stanje().profil.stanjeZemljotres)) + "|" +
+        std::to_string(sifra.DecryptInt(stanje().profil.stanjePomoc)) + "|" + std::to_string(stanje().profil.igracLevel) + "|" +
+        std::to_string(stanje().profil.igracXP) + "|";
     std::string naServeru;
     EXPECT_TRUE(Cekaj([&] {
         naServeru = platform::BlockingHttpClient::get(adrese.getDataNovi("Slon", "abc")).body;

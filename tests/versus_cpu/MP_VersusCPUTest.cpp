@@ -76,20 +76,20 @@ TEST_F(VersusCpu, ComputersThirdWordWithTwentyPointNineLeftWinsItTheRoundAndNoSi
     ASSERT_TRUE(Cekaj([&] { return m().pogodjenoSuparnik == 2; }, 10));
     // The player's find did not take word 1 from the computer; its finds mark nothing for the player.
     EXPECT_TRUE(d.element("rijec1SupCrta").active());
-    EXPECT_FALSE(Globals::rijec2Pog);
+    EXPECT_FALSE(stanje().tabla.rijec2Pog);
     // Its third find is due at 12 s of run time.
     ASSERT_TRUE(Cekaj([&] { return d.engine().time().realTime() > 11.9; }, 5));
     m().vrijeme = 20.9f;
-    ASSERT_TRUE(Cekaj([&] { return Globals::vrstaPoruke == Mec::IzgubljenRunda; }, 0.5));
+    ASSERT_TRUE(Cekaj([&] { return stanje().mec.vrstaPoruke == Mec::IzgubljenRunda; }, 0.5));
 
     const int rijeci = Duzina(1) + Duzina(2) + Duzina(3);
     EXPECT_EQ(m().poeniSuparnik, rijeci + 20);
     EXPECT_EQ(d.labelText("poeniSupTxt"), std::to_string(rijeci + 20));
     EXPECT_EQ(m().pobjedaSuparnik, 1);
     EXPECT_EQ(d.labelText("igrac2PobjedeTxt"), "1");
-    EXPECT_EQ(Desifruj(Globals::poeni), Duzina(1));
-    EXPECT_TRUE(Globals::rijec1Pog);
-    EXPECT_FALSE(Globals::rijec2Pog || Globals::rijec3Pog);
+    EXPECT_EQ(Desifruj(stanje().profil.poeni), Duzina(1));
+    EXPECT_TRUE(stanje().tabla.rijec1Pog);
+    EXPECT_FALSE(stanje().tabla.rijec2Pog || stanje().tabla.rijec3Pog);
     EXPECT_FALSE(m().vrijemeAktivno);
     EXPECT_FALSE(cpu().CPU_Aktivan);
     EXPECT_EQ(skripta.left(), 0u);
@@ -102,9 +102,9 @@ TEST_F(VersusCpu, ComputersThirdWordDuringATraceStopsTheClockAndTheReleaseScores
     UcitajCpu(5, 1);
     ASSERT_TRUE(Cekaj([&] { return m().pogodjenoSuparnik == 2; }, 10));
     const std::vector<int> put = PutRijeci(3);
-    Nadji(3, [&] { ASSERT_TRUE(Cekaj([&] { return Globals::vrstaPoruke == Mec::IzgubljenRunda; }, 5)); });
-    EXPECT_FALSE(Globals::rijec3Pog);
-    EXPECT_EQ(Desifruj(Globals::poeni), 0);
+    Nadji(3, [&] { ASSERT_TRUE(Cekaj([&] { return stanje().mec.vrstaPoruke == Mec::IzgubljenRunda; }, 5)); });
+    EXPECT_FALSE(stanje().tabla.rijec3Pog);
+    EXPECT_EQ(Desifruj(stanje().profil.poeni), 0);
     // The trace was dropped when the round ended: nothing stays highlighted under the result.
     for (int k : put)
         EXPECT_EQ(PracenjePrsta::Dugme(k).obj->color(), PracenjePrsta::bijela) << "tile " << k;
@@ -124,7 +124,7 @@ TEST_F(VersusCpu, TheReviewTracesTheWordsThePlayerMissedInOrderWithTheComputersS
     UcitajCpu(5, 1);
     d.stepSeconds(1);
     Nadji(2);
-    ASSERT_TRUE(Cekaj([&] { return Globals::vrstaPoruke == Mec::IzgubljenRunda; }, 15));
+    ASSERT_TRUE(Cekaj([&] { return stanje().mec.vrstaPoruke == Mec::IzgubljenRunda; }, 15));
     ASSERT_EQ(m().runde().size(), 1u);
     const ZapisRunde& z = m().runde()[0];
     EXPECT_EQ(z.rijeci[1].ja, 1);
@@ -165,19 +165,19 @@ TEST_F(VersusCpu, TimeOutComparesTheWordsFoundThisRound)
     izvor = &skripta;
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(std::to_string(s.moje) + " against " + std::to_string(s.racunar));
-        Globals::vrstaPoruke = 0;
+        stanje().mec.vrstaPoruke = 0;
         skripta.then(3).then(3).then(0).then(1).then(3, s.racunar);
         UcitajCpu(5, 1);
         ASSERT_TRUE(Cekaj([&] { return m().pogodjenoSuparnik == s.racunar; }, 10));
         for (int n = 1; n <= s.moje; ++n)
             Nadji(n);
-        const int poeni = Desifruj(Globals::poeni);
+        const int poeni = Desifruj(stanje().profil.poeni);
         m().vrijeme = 0.5f;
-        ASSERT_TRUE(Cekaj([&] { return Globals::vrstaPoruke != 0; }, 1));
-        EXPECT_EQ(Globals::vrstaPoruke, s.ishod);
-        EXPECT_EQ(Globals::pobjeda, s.pobjeda);
+        ASSERT_TRUE(Cekaj([&] { return stanje().mec.vrstaPoruke != 0; }, 1));
+        EXPECT_EQ(stanje().mec.vrstaPoruke, s.ishod);
+        EXPECT_EQ(stanje().mec.pobjeda, s.pobjeda);
         EXPECT_EQ(m().pobjedaSuparnik, s.pobjedaSuparnik);
-        EXPECT_EQ(Desifruj(Globals::poeni), poeni);  // no time bonus at a time-out
+        EXPECT_EQ(Desifruj(stanje().profil.poeni), poeni);  // no time bonus at a time-out
         EXPECT_FALSE(cpu().CPU_Aktivan);
         skripta.then(3).then(3).then(0).then(1);
         d.stepSeconds(Mec::kDoSledeceRunde + 0.1);
@@ -190,7 +190,7 @@ TEST_F(VersusCpu, PlayersIceFreezesTheComputerAndCostsOneFromTheStock)
 {
     UcitajCpu(1, 2);
     d.tap("dugmeLed");
-    EXPECT_EQ(Desifruj(Globals::stanjeLed), 1);
+    EXPECT_EQ(Desifruj(stanje().profil.stanjeLed), 1);
     EXPECT_EQ(d.labelText("brojLed"), "1");
     EXPECT_EQ(veze.spremanja, 1);
     EXPECT_TRUE(d.element("blokirajSmetnje").active());
@@ -220,14 +220,14 @@ TEST_F(VersusCpu, ThirtySecondsOfPauseDelayTheComputerAsMuchAndLayTheSameWordsOu
     skripta.then(10).then(0).then(1);  // strength 1: its first find due 11 s after the start
     UcitajCpu(1, 2);
     d.stepSeconds(5);
-    const std::string rijec1 = Globals::rijec1, slova = Slova();
+    const std::string rijec1 = stanje().tabla.rijec1, slova = Slova();
     const float vrijeme = m().vrijeme;
     d.pause();
     d.stepSeconds(30);
     d.resume();
     EXPECT_TRUE(m().vrijemeAktivno);
     EXPECT_FLOAT_EQ(m().vrijeme, vrijeme);
-    EXPECT_EQ(Globals::rijec1, rijec1);
+    EXPECT_EQ(stanje().tabla.rijec1, rijec1);
     EXPECT_NE(Slova(), slova);
 
     d.stepSeconds(5.5);  // 11 s of play
@@ -239,23 +239,23 @@ TEST_F(VersusCpu, ThirtySecondsOfPauseDelayTheComputerAsMuchAndLayTheSameWordsOu
 
 TEST_F(VersusCpu, PresenceIsPolledEverySecondClosedForAPauseAndReopenedAfterIt)
 {
-    Globals::server = std::make_shared<NoobHub>();  // never connected: the recorded calls stand for it
-    Globals::serverPovezan = true;
+    stanje().veza.server = std::make_shared<NoobHub>();  // never connected: the recorded calls stand for it
+    stanje().veza.serverPovezan = true;
     UcitajCpu(1, 2);
     d.stepSeconds(2.1);
     EXPECT_EQ(veze.prijem, 3) << "at once, then every second";
     d.pause();
     EXPECT_EQ(veze.zatvaranja, 1);
-    EXPECT_FALSE(Globals::serverPovezan);
+    EXPECT_FALSE(stanje().veza.serverPovezan);
     d.stepSeconds(3);
     veze.povezivanjeUspijeva = true;
     d.resume();
     EXPECT_EQ(veze.povezivanja, 1);
-    EXPECT_TRUE(Globals::serverPovezan);
+    EXPECT_TRUE(stanje().veza.serverPovezan);
     d.stepSeconds(1.5);
     EXPECT_GE(veze.prijem, 4);
-    Globals::server.reset();
-    Globals::serverPovezan = false;
+    stanje().veza.server.reset();
+    stanje().veza.serverPovezan = false;
 }
 
 TEST_F(VersusCpu, AStrengthOutsideOneToFiveLeavesTheComputerIdleAndThePlayerWinsAtTheTimeOut)
@@ -265,8 +265,8 @@ TEST_F(VersusCpu, AStrengthOutsideOneToFiveLeavesTheComputerIdleAndThePlayerWins
     EXPECT_FALSE(cpu().CPU_Aktivan);
     Nadji(2);
     m().vrijeme = 0.5f;
-    ASSERT_TRUE(Cekaj([&] { return Globals::vrstaPoruke != 0; }, 1));
-    EXPECT_EQ(Globals::vrstaPoruke, Mec::PobjedaRunda);
+    ASSERT_TRUE(Cekaj([&] { return stanje().mec.vrstaPoruke != 0; }, 1));
+    EXPECT_EQ(stanje().mec.vrstaPoruke, Mec::PobjedaRunda);
     EXPECT_EQ(m().pogodjenoSuparnik, 0);
 }
 
@@ -290,12 +290,12 @@ TEST_F(VersusCpu, DemoPlayerPlaysAFunMatchAgainstStrength5ToTheEndAndBackToTheMe
     EXPECT_GE(runde, 3);
     EXPECT_GT(igrac.napadi(), 0) << "the player attacked";
     EXPECT_GT(napadiRacunara, 0) << "the computer attacked";
-    EXPECT_EQ(Desifruj(Globals::stanjeBomba) + Desifruj(Globals::stanjeLed) + Desifruj(Globals::stanjeZemljotres),
+    EXPECT_EQ(Desifruj(stanje().profil.stanjeBomba) + Desifruj(stanje().profil.stanjeLed) + Desifruj(stanje().profil.stanjeZemljotres),
         6 - igrac.napadi());
     // The rewards of the match's end, whichever way it went.
-    const bool pobijedio = Globals::pobjeda == 3;
-    EXPECT_GT(Globals::igracXP, 0);
-    EXPECT_EQ(Desifruj(Globals::coins), pobijedio ? 100 + Desifruj(Konst::dodajCoinsCPU5()) : 100);
+    const bool pobijedio = stanje().mec.pobjeda == 3;
+    EXPECT_GT(stanje().profil.igracXP, 0);
+    EXPECT_EQ(Desifruj(stanje().profil.coins), pobijedio ? 100 + Desifruj(Konst::dodajCoinsCPU5()) : 100);
     EXPECT_GE(veze.spremanja, igrac.napadi() + 1);
 }
 
@@ -339,12 +339,12 @@ protected:
     void Pobijedi(int level, int poeni)
     {
         UcitajCpu(level, 2);
-        Globals::pobjeda = 2;
+        stanje().mec.pobjeda = 2;
         Nadji(1);
         Nadji(2);
         Nadji(3);
-        ASSERT_EQ(Globals::vrstaPoruke, Mec::PobjedaKraj);
-        Globals::poeni = platform::ValueEncryptor::build().EncryptInt(poeni);
+        ASSERT_EQ(stanje().mec.vrstaPoruke, Mec::PobjedaKraj);
+        stanje().profil.poeni = platform::ValueEncryptor::build().EncryptInt(poeni);
         ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 7));
     }
 };
@@ -363,8 +363,8 @@ TEST_F(VersusCpuRezultat, AWonMatchGivesTheStrengthsCoinsAndItsShareOfThePoints)
         veze = {};
         Pobijedi(s.level, 83);
         EXPECT_EQ(d.labelText("dodatakCoinsTxt"), s.oznaka);
-        EXPECT_EQ(Desifruj(Globals::coins), 100 + Desifruj(s.coins()));
-        EXPECT_EQ(Globals::igracXP, s.xp);
+        EXPECT_EQ(Desifruj(stanje().profil.coins), 100 + Desifruj(s.coins()));
+        EXPECT_EQ(stanje().profil.igracXP, s.xp);
         EXPECT_EQ(d.labelText("dodatakXPTxt"), "XP +" + std::to_string(s.xp));
         EXPECT_EQ(d.element("dodatakCoins").position().x, -102);
         EXPECT_TRUE(d.element("dodatakXP").active());
@@ -379,36 +379,36 @@ TEST_F(VersusCpuRezultat, ALostMatchGivesAllThePointsAsExperienceAndNoCoins)
     m().pobjedaSuparnik = 2;
     cpu().CPU_KolikoPogodio = 2;
     cpu().CpuPogodioRijec();
-    ASSERT_EQ(Globals::vrstaPoruke, Mec::IzgubljenKraj);
-    Globals::poeni = platform::ValueEncryptor::build().EncryptInt(83);
+    ASSERT_EQ(stanje().mec.vrstaPoruke, Mec::IzgubljenKraj);
+    stanje().profil.poeni = platform::ValueEncryptor::build().EncryptInt(83);
     // After the review of the three words the player missed.
     ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 7 + PregledRunde::kTrajanje));
-    EXPECT_EQ(Globals::igracXP, 83);
-    EXPECT_EQ(Desifruj(Globals::coins), 100);
+    EXPECT_EQ(stanje().profil.igracXP, 83);
+    EXPECT_EQ(Desifruj(stanje().profil.coins), 100);
     EXPECT_FALSE(d.element("dodatakCoins").active());
     EXPECT_EQ(d.element("dodatakXP").position().x, 0);
 }
 
 TEST_F(VersusCpuRezultat, AGuestWinGetsTheCoinsOnACentredBadgeOnly)
 {
-    Globals::ulogovanKaoGost = true;
+    stanje().profil.ulogovanKaoGost = true;
     Pobijedi(3, 83);
     EXPECT_EQ(d.labelText("dodatakCoinsTxt"), "+12");
-    EXPECT_EQ(Desifruj(Globals::coins), 100 + Desifruj(Konst::dodajCoinsCPU3()));
+    EXPECT_EQ(Desifruj(stanje().profil.coins), 100 + Desifruj(Konst::dodajCoinsCPU3()));
     EXPECT_EQ(d.element("dodatakCoins").position().x, 0);
     EXPECT_FALSE(d.element("dodatakXP").active());
-    EXPECT_EQ(Globals::igracXP, 0);
+    EXPECT_EQ(stanje().profil.igracXP, 0);
 }
 
 TEST_F(VersusCpuRezultat, AWinReachingTheThresholdShowsTheLevelUpPictureAndAddsTheBonus)
 {
-    Globals::igracXP = 3390;
-    Globals::jezik = "HR";
+    stanje().profil.igracXP = 3390;
+    stanje().tabla.jezik = "HR";
     Pobijedi(4, 83);
-    EXPECT_EQ(Globals::igracLevel, 4);
+    EXPECT_EQ(stanje().profil.igracLevel, 4);
     EXPECT_TRUE(d.element("osvojenLevel").active());
     EXPECT_EQ(d.element("osvojenLevel").get<platform::Picture>()->image(), "osvojen_level_HR");
-    EXPECT_EQ(Desifruj(Globals::coins),
+    EXPECT_EQ(Desifruj(stanje().profil.coins),
         100 + Desifruj(Konst::dodajCoinsCPU4()) + Desifruj(Konst::osvojenLevelNagrada()));
 }
 
@@ -417,14 +417,14 @@ TEST_F(VersusCpuRezultat, AWinAgainstAStrengthOutsideOneToFiveAddsNothing)
     const std::string oznaka = "+0";
     UcitajCpu(0, 2);
     d.label("dodatakCoinsTxt").setText(oznaka);
-    Globals::pobjeda = 2;
+    stanje().mec.pobjeda = 2;
     Nadji(1);
     Nadji(2);
     Nadji(3);
     ASSERT_TRUE(Cekaj([&] { return d.element("svePogodjeno/ButtonKraj").active(); }, 7));
     EXPECT_EQ(d.labelText("dodatakCoinsTxt"), oznaka);
-    EXPECT_EQ(Desifruj(Globals::coins), 100);
-    EXPECT_EQ(Globals::igracXP, 0);
+    EXPECT_EQ(Desifruj(stanje().profil.coins), 100);
+    EXPECT_EQ(stanje().profil.igracXP, 0);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "webapi/Outbox.h"
 #include "webapi/Sesija.h"
-#include "core/Globals.h"
+#include "core/Stanje.h"
 #include "platform/Controller.h"
 #include "platform/Hashcash.h"
 #include "platform/DataFolder.h"
@@ -43,9 +43,9 @@ TEST(PrimiZahtjeve, AnswersFillEmptyOrKeepTheRequests)
         {"Sova#3|Sova#8|", {{"Sova", 8}}},
     };
     for (const auto& [odgovor, ocekivano] : cases) {
-        Globals::zahtjevi = prije;
+        stanje().drustvo.zahtjevi = prije;
         Baza::PrimiZahtjeve(odgovor);
-        EXPECT_EQ(Globals::zahtjevi, ocekivano) << odgovor;
+        EXPECT_EQ(stanje().drustvo.zahtjevi, ocekivano) << odgovor;
     }
 }
 
@@ -85,16 +85,16 @@ protected:
         proba = driver.engine().root().get<BazaProba>();
         ASSERT_NE(proba, nullptr);
         useBackendAt(server->port());
-        Globals::ulogovan = true;
-        Globals::ulogovanKaoGost = false;
-        Globals::igracID = Globals::igracIme = "Slon";
-        Globals::jezik = "NJ";
-        Globals::zahtjevi.clear();
+        stanje().profil.ulogovan = true;
+        stanje().profil.ulogovanKaoGost = false;
+        stanje().profil.igracID = stanje().profil.igracIme = "Slon";
+        stanje().tabla.jezik = "NJ";
+        stanje().drustvo.zahtjevi.clear();
     }
 
     void TearDown() override { Sesija::Zavrsi(); }
 
-    std::string adresa() const { return sifra.DecryptString(Globals::bazaAdresaNOVA); }
+    std::string adresa() const { return sifra.DecryptString(stanje().veza.bazaAdresaNOVA); }
 
     // The game's own session for `ime`, as a login leaves it.
     void PrijaviSe(const std::string& ime, const std::string& lozinka, const std::string& uredjaj)
@@ -106,20 +106,20 @@ protected:
 
     void useBackendAt(int port)
     {
-        Globals::bazaAdresaNOVA = sifra.EncryptString("http://127.0.0.1:" + std::to_string(port) + "/");
-        Globals::bazaKljuc = sifra.EncryptString(kljuc);
+        stanje().veza.bazaAdresaNOVA = sifra.EncryptString("http://127.0.0.1:" + std::to_string(port) + "/");
+        stanje().veza.bazaKljuc = sifra.EncryptString(kljuc);
     }
 
     // The player's counters as the game holds them: coins and stocks encrypted, level and XP plain.
     void postaviBrojace(const Brojaci& b)
     {
-        Globals::coins = sifra.EncryptInt(b.coins);
-        Globals::stanjeBomba = sifra.EncryptInt(b.bombe);
-        Globals::stanjeLed = sifra.EncryptInt(b.led);
-        Globals::stanjeZemljotres = sifra.EncryptInt(b.zemljotres);
-        Globals::stanjePomoc = sifra.EncryptInt(b.pomoc);
-        Globals::igracLevel = b.level;
-        Globals::igracXP = b.xp;
+        stanje().profil.coins = sifra.EncryptInt(b.coins);
+        stanje().profil.stanjeBomba = sifra.EncryptInt(b.zalihe[0]);
+        stanje().profil.stanjeLed = sifra.EncryptInt(b.zalihe[1]);
+        stanje().profil.stanjeZemljotres = sifra.EncryptInt(b.zalihe[2]);
+        stanje().profil.stanjePomoc = sifra.EncryptInt(b.zalihe[3]);
+        stanje().profil.igracLevel = b.level;
+        stanje().profil.igracXP = b.xp;
     }
 
     // Runs routine on the screen's controller until it ends; fails after 10 s of real time.
@@ -152,9 +152,9 @@ TEST_F(BazaNaServeru, ScoresAndCountersReachTheBackendOnlyForRegisteredPlayers)
     ASSERT_EQ(request(adrese.addNewUser("Slon", "lozinka", "uredjaj-1")), "OK");
     PrijaviSe("Slon", "lozinka", "uredjaj-1");
 
-    Globals::poeni = sifra.EncryptInt(340);
+    stanje().profil.poeni = sifra.EncryptInt(340);
     run(proba->baza.PosaljiPoene(TabelaPoena::Single, 12));
-    EXPECT_EQ(request(adrese.getPoeni("Slon", 1, 1, Globals::jezik)), "340|12#1#Slon|340|12|0");
+    EXPECT_EQ(request(adrese.getPoeni("Slon", 1, 1, stanje().tabla.jezik)), "340|12#1#Slon|340|12|0");
 
     postaviBrojace({12, 1, 0, 3, 2, 4, 350});
     run(proba->baza.PosaljiData());
@@ -162,10 +162,10 @@ TEST_F(BazaNaServeru, ScoresAndCountersReachTheBackendOnlyForRegisteredPlayers)
 
     // A guest (or a player who is not logged in) sends nothing.
     for (const auto& [ulogovan, gost] : {std::pair{true, true}, std::pair{false, false}}) {
-        Globals::ulogovan = ulogovan;
-        Globals::ulogovanKaoGost = gost;
-        Globals::poeni = sifra.EncryptInt(999);
-        Globals::coins = sifra.EncryptInt(999);
+        stanje().profil.ulogovan = ulogovan;
+        stanje().profil.ulogovanKaoGost = gost;
+        stanje().profil.poeni = sifra.EncryptInt(999);
+        stanje().profil.coins = sifra.EncryptInt(999);
         const platform::RoutineHandle poeni = proba->startRoutine(proba->baza.PosaljiPoene(TabelaPoena::Single, 20));
         const platform::RoutineHandle data = proba->startRoutine(proba->baza.PosaljiData());
         EXPECT_FALSE(proba->routineRunning(poeni));
@@ -186,7 +186,7 @@ TEST_F(BazaNaServeru, AReportedWordGoesThroughTheOutboxAndCountsOnce)
     const BazaUrl adrese = proba->baza.Adrese();
     ASSERT_EQ(request(adrese.addNewUser("Slon", "lozinka", "uredjaj-1")), "OK");
     PrijaviSe("Slon", "lozinka", "uredjaj-1");
-    Globals::jezik = "HR";
+    stanje().tabla.jezik = "HR";
     run(proba->baza.PrijaviRijec("2O\xC5\xBD"
                                  "A",
         RazlogPrijave::Uvredljiva));
@@ -277,29 +277,29 @@ TEST_F(BazaNaServeru, FriendRequestsAreDownloadedAndKeptAfterAFailure)
     int obavjestenja = 0;
     proba->baza.pozivZaPrijateljstvo = [&] { ++obavjestenja; };
     run(proba->baza.SkiniZahtjeve(true));
-    EXPECT_TRUE(Globals::zahtjevi.empty());
+    EXPECT_TRUE(stanje().drustvo.zahtjevi.empty());
     EXPECT_EQ(obavjestenja, 0);
 
     ASSERT_EQ(request(sova.dodajPrijatelja("Sova", "Slon")), "OK");
     ASSERT_EQ(request(lisica.dodajPrijatelja("Lisica", "Slon")), "OK");
     run(proba->baza.SkiniZahtjeve(false));
-    EXPECT_EQ(Globals::zahtjevi, (std::map<std::string, int>{{"Sova", 3}, {"Lisica", 12}}));
+    EXPECT_EQ(stanje().drustvo.zahtjevi, (std::map<std::string, int>{{"Sova", 3}, {"Lisica", 12}}));
     EXPECT_EQ(obavjestenja, 0) << "only the main menu's call shows the notice";
     run(proba->baza.SkiniZahtjeve(true));
     EXPECT_EQ(obavjestenja, 1);
     // A guest gets the requests but never the notice.
-    Globals::ulogovanKaoGost = true;
-    Globals::zahtjevi.clear();
+    stanje().profil.ulogovanKaoGost = true;
+    stanje().drustvo.zahtjevi.clear();
     run(proba->baza.SkiniZahtjeve(true));
-    Globals::ulogovanKaoGost = false;
-    EXPECT_EQ(Globals::zahtjevi.size(), 2u);
+    stanje().profil.ulogovanKaoGost = false;
+    EXPECT_EQ(stanje().drustvo.zahtjevi.size(), 2u);
     EXPECT_EQ(obavjestenja, 1);
 
     // The backend is gone: the request fails and the requests stay as they were.
     server->stop(SIGKILL);
     server.reset();
     run(proba->baza.SkiniZahtjeve(true));
-    EXPECT_EQ(Globals::zahtjevi, (std::map<std::string, int>{{"Sova", 3}, {"Lisica", 12}}));
+    EXPECT_EQ(stanje().drustvo.zahtjevi, (std::map<std::string, int>{{"Sova", 3}, {"Lisica", 12}}));
 }
 
 TEST_F(BazaNaServeru, ASaveStartedJustBeforeAScreenChangeStillReachesTheBackend)

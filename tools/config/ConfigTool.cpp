@@ -7,7 +7,6 @@
 //
 // Without --key-file the build's key is used (the CMake setting TESSARION_CONFIG_KEY_FILE).
 // check decrypts every value and reports only whether it worked, never the value itself.
-#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/ValueEncryptor.h"
+#include "base/ParseNumber.h"
 
 namespace {
 
@@ -40,12 +40,7 @@ int fail(const std::string& message)
     return 1;
 }
 
-bool isInteger(std::string_view text)
-{
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
-}
+bool isInteger(std::string_view text) { return base::parseNumber<int>(text).has_value(); }
 
 // The configuration in `file`, or an empty one when the file does not exist yet.
 base::Result<BuildConfiguration> openForEdit(const std::string& file)

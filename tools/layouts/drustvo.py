@@ -2,6 +2,8 @@
 versus-computer panel, the add-friend panel, the request list, the leaderboards, the store and the
 invitation pop-up. Each builder takes the helpers of make-main-menu (h.el, h.label, ...)."""
 
+from pojacanja import POJACANJA
+
 GREEN = "#69db7c"
 ROW = "#26336b"
 
@@ -151,7 +153,7 @@ def leaderboard(h):
 
 
 def store(h):
-    items = [("bombe", "ikona_bomba"), ("led", "ikona_led"), ("zemljotres", "ikona_zemljotres"), ("pomoc", "ikona_pomoc")]
+    items = [(red, ikona) for _, red, ikona, _, _ in POJACANJA]
     rows = [h.el("kupiRed_" + n, (0, 210 - 100 * i), (440, 88), [
         h.picture(n + "Ikona", icon, (-180, 0), (64, 64)),
         dict(h.label("stanje_" + n + "Txt", "", (-118, 18), (120, 30), 18, h.PALE, align="left"), pivot=[0, 0.5]),

@@ -25,16 +25,16 @@ struct PlocaSnimac : snimci::Snimac {
         PripremiBezPomoci();
         Ucitaj();
         // A pink bunny for the player, so that the match card shows whether avatars keep their colours.
-        Globals::igracIme = Globals::igracID = "Marko";
-        Globals::igracSlika = "avatar_3";
-        Globals::igracLevel = 4;
+        stanje().profil.igracIme = stanje().profil.igracID = "Marko";
+        stanje().profil.igracSlika = "avatar_3";
+        stanje().profil.igracLevel = 4;
 
         Ekran(ImenaEkrana::Single);
         Snimi("40_single");
         Prevuci({1, 2, 3});
         Snimi("41_single_promasaj");
         d.step(30);
-        for (const std::vector<int>* put : {&Globals::putRijeci1, &Globals::putRijeci2, &Globals::putRijeci3})
+        for (const std::vector<int>* put : {&stanje().tabla.putRijeci1, &stanje().tabla.putRijeci2, &stanje().tabla.putRijeci3})
             Prevuci(*put);
         d.stepSeconds(1.2);
         Snimi("42_single_nivo");
@@ -44,17 +44,17 @@ struct PlocaSnimac : snimci::Snimac {
         Ekran(ImenaEkrana::MPVersusCPU);
         Snimi("43_mec_cpu");
         // The computer finishes the round while the player is half-way through a word.
-        d.press(Polje(Globals::putRijeci2[0]));
-        d.dragTo(Polje(Globals::putRijeci2[1]));
+        d.press(Polje(stanje().tabla.putRijeci2[0]));
+        d.dragTo(Polje(stanje().tabla.putRijeci2[1]));
         d.engine().root().getInChildren<Mec>()->SuparnikZavrsio(20);
         d.stepSeconds(1);
         Snimi("44_mec_izgubljena_runda");
         d.release();
 
         OnlineEkrani::RegistrujMPClassic(d.engine());
-        Globals::igracSuparnikIme = jezik_ == "SR" ? "Љубомирковић" : "Dugoimeigrac";
-        Globals::igracSuparnikLevel = "12";
-        Globals::igracSuparnikSlika = "avatar_10";
+        stanje().mec.igracSuparnikIme = jezik_ == "SR" ? "Љубомирковић" : "Dugoimeigrac";
+        stanje().mec.igracSuparnikLevel = "12";
+        stanje().mec.igracSuparnikSlika = "avatar_10";
         Ekran(ImenaEkrana::MPClassic);
         Snimi("45_mec_cekanje");
 

@@ -1,7 +1,7 @@
 // Screenshots of the main menu's social panels (mode picker, friends, requests, leaderboards, store,
 // invitation) at several screen sizes in all five languages, for looking at:
 //   build/test/bin/social_screenshots OUTPUT_DIR [WxH ...]
-// The servers' answers are set into Globals and into the panels as their downloads would set them.
+// The servers' answers are set into the shared state and into the panels as their downloads would set them.
 #include "Snimac.h"
 
 #include "social/MPIzbor.h"
@@ -24,9 +24,9 @@ struct DrustvoSnimac : snimci::Snimac {
         PripremiBezPomoci();
         Ucitaj();
         const platform::ValueEncryptor& e = platform::ValueEncryptor::build();
-        Globals::igracIme = Globals::igracID = "Marko";
-        Globals::coins = e.EncryptInt(1250);
-        Globals::ulogovanBaza = Globals::povezanSever = true;
+        stanje().profil.igracIme = stanje().profil.igracID = "Marko";
+        stanje().profil.coins = e.EncryptInt(1250);
+        stanje().profil.ulogovanBaza = stanje().veza.povezanSever = true;
         d.stepSeconds(0.3);
         d.element("multiplayerMeni").setActive(true);
         Snimi("20_izbor");
@@ -35,15 +35,15 @@ struct DrustvoSnimac : snimci::Snimac {
         d.tap("cpuIzadjiBtn");
         d.tap("mpPrijatelj");
         const bool cirilica = jezik_ == "SR";
-        Globals::prijateljiLista = {"Sova#3", cirilica ? "Лисица#12" : "Lisica#12", "Dugoimeigrac#5", "<color=red>X#7",
+        stanje().drustvo.prijateljiLista = {"Sova#3", cirilica ? "Лисица#12" : "Lisica#12", "Dugoimeigrac#5", "<color=red>X#7",
             "Slon#2", "Vuk#9", "Medo#1"};
-        Globals::prijateljiOnline = {cirilica ? "Лисица" : "Lisica", "Dugoimeigrac", ""};
+        stanje().drustvo.prijateljiOnline = {cirilica ? "Лисица" : "Lisica", "Dugoimeigrac", ""};
         d.element("multiplayerMeni").get<MPIzbor>()->PrijateljiLista();
         Snimi("22_prijatelji");
         d.tap("friend_Sova/btnDelete");
         Snimi("23_brisanje");
         d.tap("brisanjeBtnNe");
-        Globals::prijateljiLista.clear();
+        stanje().drustvo.prijateljiLista.clear();
         d.element("multiplayerMeni").get<MPIzbor>()->PrijateljiLista();
         d.element("nemasPrijatelja").setActive(true);
         Snimi("24_nema_prijatelja");
@@ -52,26 +52,26 @@ struct DrustvoSnimac : snimci::Snimac {
         Kucaj("tast", cirilica ? "ЉУБА" : "SOVA");
         Snimi("25_dodaj");
         // The answer for a name nobody has, said over the still open keyboard.
-        d.engine().find("porukaDijalog")->get<PorukaDijalog>()->Prikazi(Globals::prevod.at("MP.Greska.Nema"));
+        d.engine().find("porukaDijalog")->get<PorukaDijalog>()->Prikazi(stanje().tabla.prevod.at("MP.Greska.Nema"));
         Snimi("25b_nema_igraca");
         d.element("porukaDijalog").setActive(false);
         d.tap("tast/zatvori");
         d.element("dodajPrijatelja").setActive(false);
-        Globals::zahtjevi = {{"Sova", 3}, {cirilica ? "Лисица" : "Lisica", 12}, {"Dugoimeigrac", 5}};
+        stanje().drustvo.zahtjevi = {{"Sova", 3}, {cirilica ? "Лисица" : "Lisica", 12}, {"Dugoimeigrac", 5}};
         d.tap("zahtjeviBtn");
         Snimi("26_zahtjevi");
         d.tap("btnIzadjiZahtjevi");
         d.element("multiplayerMeni").setActive(false);
         // A board downloaded just now, so the panel shows it without a request.
-        Globals::vrijemeTabela[jezik_ + "11"] = static_cast<float>(d.engine().time().realTime());
-        Globals::dataTabela[jezik_ + "11"] = std::string("120|14#6#Sova|5000|20|4#Marko|3000|12|7#Dugoimeigrac|2800|11|2#") +
+        stanje().drustvo.vrijemeTabela[jezik_ + "11"] = static_cast<float>(d.engine().time().realTime());
+        stanje().drustvo.dataTabela[jezik_ + "11"] = std::string("120|14#6#Sova|5000|20|4#Marko|3000|12|7#Dugoimeigrac|2800|11|2#") +
             (cirilica ? "Лисица" : "Lisica") + "|900|9|12#<b>Vuk</b>|800|8|9#Medo|700|7|1";
         d.tap("tabelaBtn");
         d.step(5);
         Snimi("27_tabela");
         // The online board of today, with nobody on it yet.
-        Globals::vrijemeTabela[jezik_ + "21"] = static_cast<float>(d.engine().time().realTime());
-        Globals::dataTabela[jezik_ + "21"] = "#0";
+        stanje().drustvo.vrijemeTabela[jezik_ + "21"] = static_cast<float>(d.engine().time().realTime());
+        stanje().drustvo.dataTabela[jezik_ + "21"] = "#0";
         d.tap("tabMulti");
         d.step(5);
         Snimi("27b_tabela_prazna");
@@ -83,9 +83,9 @@ struct DrustvoSnimac : snimci::Snimac {
         d.element("kupiMeni").setActive(false);
 
         // An invitation and a friend request, on the menu and on both kinds of board screen.
-        Globals::pozivZaIgru = {{"Aktivan", "1"}, {"Ime", cirilica ? "Љубомирковић" : "Dugoimeigrac"}, {"Posiljalac", "x"},
+        stanje().drustvo.pozivZaIgru = {{"Aktivan", "1"}, {"Ime", cirilica ? "Љубомирковић" : "Dugoimeigrac"}, {"Posiljalac", "x"},
             {"TipIgre", "1"}, {"Slika", "12"}};
-        Globals::tipIgreMP = 3;
+        stanje().mec.tipIgreMP = 3;
         d.element("pozivZaIgru").setActive(true);
         Snimi("29_poziv_meni");
         d.element("pozivZaIgru").setActive(false);
@@ -95,8 +95,8 @@ struct DrustvoSnimac : snimci::Snimac {
         d.element("pozivZaIgruEkran").setActive(true);
         Snimi("31_poziv_single");
         OnlineEkrani::RegistrujMPClassic(d.engine());
-        Globals::igracSuparnikIme = cirilica ? "Љубомирковић" : "Dugoimeigrac";
-        Globals::igracSuparnikLevel = "12";
+        stanje().mec.igracSuparnikIme = cirilica ? "Љубомирковић" : "Dugoimeigrac";
+        stanje().mec.igracSuparnikLevel = "12";
         Ekran(ImenaEkrana::MPClassic);
         d.element("pozivZaIgruEkran").setActive(true);
         Snimi("32_poziv_mec");

@@ -31,22 +31,22 @@ public:
     void Sve()
     {
         SetUp();
-        Globals::jezik = jezik_;
+        stanje().tabla.jezik = jezik_;
         Jezik::PostaviJezik(d.engine().resources());
-        Globals::igracSuparnikIme = jezik_ == "SR" ? "Лисица" : "Lisica";
-        Globals::kartaMeca = "77|ana1|boris2|1|00";
-        Globals::server2 = std::make_shared<NoobHub>();
+        stanje().mec.igracSuparnikIme = jezik_ == "SR" ? "Лисица" : "Lisica";
+        stanje().mec.kartaMeca = "77|ana1|boris2|1|00";
+        stanje().veza.server2 = std::make_shared<NoobHub>();
         Ucitaj();
         m().PocniRundu();
         d.stepSeconds(2);
-        for (const auto& [kljuc, stanje] : {std::pair{"Multi.ProtivnikSeVraca", "38_protivnik_se_vraca"},
+        for (const auto& [kljuc, snimak] : {std::pair{"Multi.ProtivnikSeVraca", "38_protivnik_se_vraca"},
                  std::pair{"Multi.VracamVezu", "39_vracam_vezu"}}) {
-            m().ObavijestVeze(Globals::prevod[kljuc] + " 14 s");
-            Snimi(stanje);
+            m().ObavijestVeze(stanje().tabla.prevod[kljuc] + " 14 s");
+            Snimi(snimak);
         }
         m().ObavijestVeze("");
-        Globals::vrstaPoruke = Mec::PobjedaKraj;
-        Globals::pobjeda = 3;
+        stanje().mec.vrstaPoruke = Mec::PobjedaKraj;
+        stanje().mec.pobjeda = 3;
         m().mecGotov = true;
         m().svePogodjeno->setActive(true);
         d.stepSeconds(7);
@@ -56,7 +56,7 @@ public:
         Snimi("41_revans_ponuda");
         mrezni.revans.Odbijen();
         Snimi("42_revans_odbijen");
-        Globals::server2.reset();
+        stanje().veza.server2.reset();
     }
 
 private:

@@ -1,7 +1,7 @@
 // Screenshots of the main menu's states at several screen sizes in all five languages, for looking at:
 //   build/test/tools/screens/menu_screenshots OUTPUT_DIR [WxH ...]
 // Every state is reached as a player reaches it (taps on the elements), with the servers' answers set
-// into Globals where a state needs a login.
+// into the shared state where a state needs a login.
 #include "Snimac.h"
 
 #include "core/Konst.h"
@@ -52,17 +52,17 @@ struct MeniSnimac : snimci::Snimac {
         d.element("logovanje").setActive(false);
         // A registered player at level 4 with 350 XP, as the backend's login answer sets it.
         const platform::ValueEncryptor& e = platform::ValueEncryptor::build();
-        Globals::igracIme = Globals::igracID = "Marko";
-        Globals::coins = e.EncryptInt(1250);
-        Globals::stanjeBomba = e.EncryptInt(3);
-        Globals::stanjeLed = e.EncryptInt(0);
-        Globals::stanjeZemljotres = e.EncryptInt(2);
-        Globals::stanjePomoc = e.EncryptInt(5);
-        Globals::igracLevel = 4;
-        Globals::igracXP = 3500;
-        Globals::igracXPSledeciNivo = 7600;
-        Globals::igracSlika = "avatar_7";
-        Globals::ulogovanBaza = Globals::povezanSever = true;
+        stanje().profil.igracIme = stanje().profil.igracID = "Marko";
+        stanje().profil.coins = e.EncryptInt(1250);
+        stanje().profil.stanjeBomba = e.EncryptInt(3);
+        stanje().profil.stanjeLed = e.EncryptInt(0);
+        stanje().profil.stanjeZemljotres = e.EncryptInt(2);
+        stanje().profil.stanjePomoc = e.EncryptInt(5);
+        stanje().profil.igracLevel = 4;
+        stanje().profil.igracXP = 3500;
+        stanje().profil.igracXPSledeciNivo = 7600;
+        stanje().profil.igracSlika = "avatar_7";
+        stanje().profil.ulogovanBaza = stanje().veza.povezanSever = true;
         d.stepSeconds(0.3);
         Snimi("07_meni_ulogovan");  // with the rewarded-video offer, which the login brings
         d.tap("RewardedOglasDugme");
@@ -83,7 +83,7 @@ struct MeniSnimac : snimci::Snimac {
         d.back();
         Snimi("11_izlazak");
         d.tap("izlazakNe");
-        m().PrikaziPoruku(Globals::prevod.at("Log.FB.ZauzetoIme"));
+        m().PrikaziPoruku(stanje().tabla.prevod.at("Log.FB.ZauzetoIme"));
         Snimi("12_poruka");
     }
 };

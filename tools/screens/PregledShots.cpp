@@ -72,11 +72,11 @@ public:
     void Sve()
     {
         SetUp();
-        Globals::jezik = izlaz_.jezik;
+        stanje().tabla.jezik = izlaz_.jezik;
         Jezik::PostaviJezik(d.engine().resources());
-        Globals::igracSuparnikIme = izlaz_.jezik == "SR" ? "Лисица" : "Lisica";
-        Globals::igracStrana = true;
-        Globals::server2 = std::make_shared<NoobHub>();
+        stanje().mec.igracSuparnikIme = izlaz_.jezik == "SR" ? "Лисица" : "Lisica";
+        stanje().mec.igracStrana = true;
+        stanje().veza.server2 = std::make_shared<NoobHub>();
         Ucitaj();
         Runda();
         Korak(Mec::kRezultat + 0.55);
@@ -95,7 +95,7 @@ public:
         izlaz_.Snimi(d, "53_pregled_meca");
         d.element("pregledMeca").get<PregledMeca>()->PitajZaPrijavu(1, 1);
         izlaz_.Snimi(d, "54_prijava_rijeci");
-        Globals::server2.reset();
+        stanje().veza.server2.reset();
     }
 
 private:
@@ -111,12 +111,12 @@ public:
     void Sve()
     {
         SetUp();
-        Globals::jezik = izlaz_.jezik;
-        Globals::ulogovan = true;
+        stanje().tabla.jezik = izlaz_.jezik;
+        stanje().profil.ulogovan = true;
         Jezik::PostaviJezik(d.engine().resources());
         Ucitaj();
         d.stepSeconds(4);
-        Prevuci(Globals::putRijeci2);
+        Prevuci(stanje().tabla.putRijeci2);
         s().vrijeme = 0.01f;
         d.stepSeconds(0.6);
         izlaz_.Snimi(d, "55_pregled_single");

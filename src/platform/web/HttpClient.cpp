@@ -1,5 +1,10 @@
 // The asynchronous GET client in the browser, on emscripten's fetch (the browser's XMLHttpRequest): the
 // browser runs the transfers between frames and poll() hands their answers to the completions.
+//
+// A fetch is closed only once the browser has finished it: closing one in flight frees its record while the
+// browser still writes its answer there later. A request that is cancelled, timed out or outlived by its
+// client is let go instead: its answer is dropped when it comes, and the browser's own time-out (a little
+// longer than the client's) bounds how long that can take.
 #include "platform/HttpClient.h"
 
 #include <emscripten/emscripten.h>
@@ -22,6 +27,9 @@ std::vector<HttpClient*>& liveClients()
     static std::vector<HttpClient*> clients;
     return clients;
 }
+
+// The browser's extra time beyond the client's own time-out before it ends a transfer let go of.
+constexpr unsigned long kBrowserGraceMs = 5000;
 
 // The value of the response header `name` (any case), or empty.
 std::string headerValue(emscripten_fetch_t* fetch, std::string_view name)
@@ -70,15 +78,12 @@ struct HttpClient::Impl {
     std::map<RequestId, Transfer> running;
     std::deque<Finished> finished;
     std::deque<Finished> due;
-    RequestId starting = 0;  // inside get(): the request whose fetch is being started
 
-    // The browser finished a transfer (success, error status, network failure): its answer waits for poll().
-    // A transfer this client already let go of (cancelled, timed out) is not in `running` any more.
-    void complete(emscripten_fetch_t* fetch)
+    // The browser finished a transfer this client still waits for (success, error status, network
+    // failure): its answer waits for poll().
+    void complete(RequestId id, emscripten_fetch_t* fetch)
     {
-        auto it = std::find_if(running.begin(), running.end(), [fetch](const auto& entry) { return entry.second.fetch == fetch; });
-        // A failure the browser reports while the fetch is being started, before get() knows its handle.
-        if (it == running.end() && starting != 0) it = running.find(starting);
+        const auto it = running.find(id);
         if (it == running.end()) return;
         HttpResponse response;
         response.status = fetch->status;
@@ -98,15 +103,36 @@ struct HttpClient::Impl {
         }
         finished.push_back({it->first, std::move(it->second.done), std::move(response)});
         running.erase(it);
-        emscripten_fetch_close(fetch);
     }
-
-    static void onFinished(emscripten_fetch_t* fetch) { static_cast<Impl*>(fetch->userData)->complete(fetch); }
-
-    // Stops a transfer the client no longer tracks. Closing an unfinished one calls its error handler at once,
-    // which finds nothing to do.
-    static void drop(Transfer& transfer) { emscripten_fetch_close(transfer.fetch); }
 };
+
+namespace {
+
+// Who waits for each fetch in flight (the client's request); a fetch let go of has no entry.
+using Waiter = std::function<void(emscripten_fetch_t*)>;
+std::map<emscripten_fetch_t*, Waiter>& waiters()
+{
+    static std::map<emscripten_fetch_t*, Waiter> all;
+    return all;
+}
+// Inside get(): the request whose fetch is being started, for a failure the browser reports before
+// emscripten_fetch returns.
+Waiter starting;
+
+void onFinished(emscripten_fetch_t* fetch)
+{
+    Waiter waiter = starting;
+    if (const auto it = waiters().find(fetch); it != waiters().end()) {
+        waiter = it->second;
+        waiters().erase(it);
+    }
+    if (waiter) waiter(fetch);
+    emscripten_fetch_close(fetch);
+}
+
+void letGo(emscripten_fetch_t* fetch) { waiters().erase(fetch); }
+
+}  // namespace
 
 HttpClient::HttpClient(std::chrono::milliseconds timeout, std::size_t maxBody) : impl_(std::make_unique<Impl>())
 {
@@ -118,9 +144,7 @@ HttpClient::HttpClient(std::chrono::milliseconds timeout, std::size_t maxBody) :
 HttpClient::~HttpClient()
 {
     std::erase(liveClients(), this);
-    std::map<RequestId, Impl::Transfer> running = std::move(impl_->running);
-    impl_->running.clear();
-    for (auto& [id, transfer] : running) Impl::drop(transfer);
+    for (auto& [id, transfer] : impl_->running) letGo(transfer.fetch);
 }
 
 HttpClient& HttpClient::shared()
@@ -147,28 +171,30 @@ HttpClient::RequestId HttpClient::get(const std::string& url, Completion done)
     emscripten_fetch_attr_init(&attributes);
     std::strcpy(attributes.requestMethod, "GET");
     attributes.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-    attributes.onsuccess = &Impl::onFinished;
-    attributes.onerror = &Impl::onFinished;
-    attributes.userData = impl_.get();
-    // The time-out is the client's own (poll() checks it), so that it is told from a network failure.
-    attributes.timeoutMSecs = 0;
-    // Registered before the fetch starts: the browser may report a failure synchronously.
+    attributes.onsuccess = &onFinished;
+    attributes.onerror = &onFinished;
+    // The client's own time-out (poll() checks it) tells a slow server from a network failure; the browser's
+    // ends the transfer a little later, once the client has let go of it.
+    attributes.timeoutMSecs = static_cast<unsigned long>(impl_->timeout.count()) + kBrowserGraceMs;
     Impl::Transfer& transfer = impl_->running[id];
     transfer.done = std::move(done);
     transfer.deadline = emscripten_get_now() + static_cast<double>(impl_->timeout.count());
-    impl_->starting = id;
+    const Waiter waiter = [client = impl_.get(), id](emscripten_fetch_t* done) { client->complete(id, done); };
+    starting = waiter;
     emscripten_fetch_t* fetch = emscripten_fetch(&attributes, url.c_str());
-    impl_->starting = 0;
-    if (const auto it = impl_->running.find(id); it != impl_->running.end()) it->second.fetch = fetch;
+    starting = nullptr;
+    if (const auto it = impl_->running.find(id); it != impl_->running.end()) {
+        it->second.fetch = fetch;
+        waiters()[fetch] = waiter;
+    }
     return id;
 }
 
 void HttpClient::cancel(RequestId id)
 {
     if (const auto it = impl_->running.find(id); it != impl_->running.end()) {
-        Impl::Transfer transfer = std::move(it->second);
+        letGo(it->second.fetch);
         impl_->running.erase(it);
-        Impl::drop(transfer);
         return;
     }
     const auto matches = [id](const Impl::Finished& f) { return f.id == id; };
@@ -205,13 +231,12 @@ void HttpClient::poll()
             ++it;
             continue;
         }
-        Impl::Transfer transfer = std::move(it->second);
         HttpResponse response;
         response.error = HttpError::TimedOut;
         response.message = "timed out after " + std::to_string(impl_->timeout.count()) + " ms";
-        impl_->finished.push_back({it->first, std::move(transfer.done), std::move(response)});
+        impl_->finished.push_back({it->first, std::move(it->second.done), std::move(response)});
+        letGo(it->second.fetch);
         it = impl_->running.erase(it);
-        Impl::drop(transfer);
     }
     impl_->due.insert(impl_->due.end(), std::make_move_iterator(impl_->finished.begin()),
         std::make_move_iterator(impl_->finished.end()));

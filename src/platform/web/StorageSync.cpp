@@ -7,28 +7,28 @@
 namespace {
 
 // FS.syncfs must not overlap itself: a write during a sync asks for one more sync after it.
+// clang-format off
 EM_JS(void, tessarionSyncDataFolder, (), {
-    var state = Module.tessarionDataSync || (Module.tessarionDataSync = {running : false, again : false});
+    var state = Module.tessarionDataSync || (Module.tessarionDataSync = {running: false, again: false});
     if (state.running) {
         state.again = true;
         return;
     }
     state.running = true;
-    var run = function()
-    {
-        FS.syncfs(
-            false, function(error) {
-                if (error) console.warn("tessarion: the data folder was not saved in the browser: " + error);
-                if (state.again) {
-                    state.again = false;
-                    run();
-                } else {
-                    state.running = false;
-                }
-            });
+    var run = function () {
+        FS.syncfs(false, function (error) {
+            if (error) console.warn("tessarion: the data folder was not saved in the browser: " + error);
+            if (state.again) {
+                state.again = false;
+                run();
+            } else {
+                state.running = false;
+            }
+        });
     };
     run();
 });
+// clang-format on
 
 }  // namespace
 

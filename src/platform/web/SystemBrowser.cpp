@@ -8,6 +8,7 @@
 
 namespace {
 
+// clang-format off
 EM_JS(int, tessarionOpenTab, (const char* address), {
     try {
         // With "noopener" the browser gives null even for a tab it opened; only an exception means no.
@@ -17,6 +18,7 @@ EM_JS(int, tessarionOpenTab, (const char* address), {
         return 0;
     }
 });
+// clang-format on
 
 }  // namespace
 

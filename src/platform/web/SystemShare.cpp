@@ -7,6 +7,7 @@
 namespace {
 
 // 2: handed to the share sheet; 1: being copied to the clipboard; 0: neither exists here.
+// clang-format off
 EM_JS(int, tessarionShare, (const char* utf8), {
     var text = UTF8ToString(utf8);
     if (navigator.share) {
@@ -19,6 +20,7 @@ EM_JS(int, tessarionShare, (const char* utf8), {
     }
     return 0;
 });
+// clang-format on
 
 }  // namespace
 

@@ -21,41 +21,48 @@ std::function<void(bool)> visibilityChanged;
 
 // The back button leaves the page only after the game has had its say: one history entry of its own is
 // kept on top, put back after each press, which is counted for takeBack().
+// clang-format off
 EM_JS(void, tessarionListenForBack, (), {
     if (Module.tessarionBack) return;
-    Module.tessarionBack = {presses : 0};
-    history.pushState({tessarion : true}, "");
-    window.addEventListener(
-        "popstate", function() {
-            Module.tessarionBack.presses++;
-            history.pushState({tessarion : true}, "");
-        });
+    Module.tessarionBack = {presses: 0};
+    history.pushState({tessarion: true}, "");
+    window.addEventListener("popstate", function () {
+        Module.tessarionBack.presses++;
+        history.pushState({tessarion: true}, "");
+    });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, tessarionTakeBackPresses, (), {
     if (!Module.tessarionBack) return 0;
     var presses = Module.tessarionBack.presses;
     Module.tessarionBack.presses = 0;
     return presses;
 });
+// clang-format on
 
 // SDL's Web Audio context starts suspended until the user interacts with the page; every gesture until it
 // runs tries to resume it (the context may also be made only after the first tap).
+// clang-format off
 EM_JS(void, tessarionResumeSoundOnGestures, (), {
-    var resume = function()
-    {
+    var kinds = ["pointerdown", "touchend", "keydown"];
+    var resume = function () {
         var context = Module.SDL2 && Module.SDL2.audioContext;
         if (!context) return;
         if (context.state == "suspended") context.resume();
-        if (context.state == "running") {
-            [ "pointerdown", "touchend", "keydown" ].forEach(function(kind) { document.removeEventListener(kind, resume, true); });
-        }
+        if (context.state == "running") kinds.forEach(function (kind) { document.removeEventListener(kind, resume, true); });
     };
-    [ "pointerdown", "touchend", "keydown" ].forEach(function(kind) { document.addEventListener(kind, resume, true); });
+    kinds.forEach(function (kind) { document.addEventListener(kind, resume, true); });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(double, tessarionPageWidth, (), { return window.innerWidth; });
+// clang-format on
+// clang-format off
 EM_JS(double, tessarionPageHeight, (), { return window.innerHeight; });
+// clang-format on
 
 // The canvas covers the page in CSS pixels and holds device pixels: the window (and so the drawing) is the
 // page's size times the pixel ratio, and SDL maps the pointer's CSS position onto it.

@@ -64,13 +64,14 @@ export class Servers {
     try { return readFileSync(this.file(`${name}.log`), "utf8"); } catch { return ""; }
   }
 
-  async start() {
+  // withHub false: the backend and the page only.
+  async start({ withHub = true } = {}) {
     writeFileSync(this.file("secret"), "web-test-secret\n", { mode: 0o600 });
     // The key of the development build configuration the page was built with.
     writeFileSync(this.file("key"), readFileSync(path.join(sourceDir, "tools/config/dev-signing.key")), { mode: 0o600 });
     [this.pagePort, this.hubPort, this.wsPort, this.backendPort] = [await freePort(), await freePort(), await freePort(), await freePort()];
     this.origin = `http://127.0.0.1:${this.pagePort}`;
-    await this.#start("hub", path.join(this.bin, "tessarion-hub"),
+    if (withHub) await this.#start("hub", path.join(this.bin, "tessarion-hub"),
       ["--bind", "127.0.0.1", "--port", `${this.hubPort}`, "--ws-port", `${this.wsPort}`, "--ws-origins", this.origin,
         "--secret-file", this.file("secret")],
       this.wsPort);
@@ -81,6 +82,13 @@ export class Servers {
     await this.#start("page", path.join(sourceDir, "tools/web/serve-page"),
       [this.pageFolder, "--port", `${this.pagePort}`], this.pagePort);
     return this;
+  }
+
+  // The same page served from a second origin, which the servers were not told of; returns its origin.
+  async otherOrigin() {
+    const port = await freePort();
+    await this.#start("other-page", path.join(sourceDir, "tools/web/serve-page"), [this.pageFolder, "--port", `${port}`], port);
+    return `http://127.0.0.1:${port}`;
   }
 
   // The page's address pointed at these servers, with further game flags as URL parameters

@@ -1,4 +1,4 @@
-// One outgoing hub payload in the shared send lists of NoobHubSlanje.
+// One outgoing hub payload in the send lists of the connection state (StanjeVeze), written by NoobHubSlanje.
 #pragma once
 
 #include <memory>

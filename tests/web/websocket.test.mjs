@@ -1,0 +1,65 @@
+// The hub's WebSocket port as chromium sees it from a page served apart from it (./play --web's set-up):
+// the page's origin opens a WebSocket and its binary messages reach the hub's frame parser, which closes
+// it for bytes outside a frame as it would a TCP connection; a page of another origin is refused at the
+// handshake.
+import assert from "node:assert/strict";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { launchBrowser, newContext } from "./lib/browser.mjs";
+import { Servers } from "./lib/servers.mjs";
+
+let folder, servers, browser, context;
+before(async () => {
+  folder = mkdtempSync(path.join(os.tmpdir(), "tessarion-web-page-"));
+  writeFileSync(path.join(folder, "index.html"), "<!DOCTYPE html><title>page</title>\n");
+  servers = await new Servers(folder).start();
+  browser = await launchBrowser();
+  context = await newContext(browser);
+});
+after(async () => {
+  await browser?.close();
+  await servers?.stop();
+  rmSync(folder, { recursive: true, force: true });
+});
+
+// From a page of `origin`: opens a WebSocket to the hub, sends `bytes` as one binary message once open,
+// and tells what happened within 5 s: whether it opened, and whether and how the hub closed it.
+async function webSocketFrom(origin, bytes) {
+  const page = await context.newPage();
+  await page.goto(`${origin}/`);
+  const url = `ws://127.0.0.1:${servers.wsPort}/`;
+  const result = await page.evaluate(([u, text]) => new Promise((resolve) => {
+    const seen = { opened: false, closed: false };
+    const socket = new WebSocket(u);
+    socket.binaryType = "arraybuffer";
+    socket.onopen = () => {
+      seen.opened = true;
+      socket.send(new TextEncoder().encode(text));
+    };
+    socket.onclose = (event) => {
+      seen.closed = true;
+      seen.code = event.code;
+      resolve(seen);
+    };
+    setTimeout(() => resolve(seen), 5000);
+  }), [url, bytes]);
+  await page.close();
+  return result;
+}
+
+test("the page's origin opens a WebSocket whose messages the hub reads as frames", async () => {
+  // Text outside a frame: the hub reads it and closes the connection, as it does a TCP one.
+  const result = await webSocketFrom(servers.origin, "not a frame");
+  assert.equal(result.opened, true, JSON.stringify(result));
+  assert.equal(result.closed, true, "the hub closed the connection after the bad bytes");
+  assert.match(servers.log("hub"), /text outside a frame/);
+});
+
+test("a page of another origin is refused at the handshake", async () => {
+  const other = await servers.otherOrigin();
+  const result = await webSocketFrom(other, "__SUB__proba__ENDSUB__");
+  assert.equal(result.opened, false, JSON.stringify(result));
+  assert.equal(result.closed, true);
+});
