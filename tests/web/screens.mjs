@@ -4,7 +4,7 @@
 //   TESSARION_BIN=build/bin node tests/web/screens.mjs PAGE_FOLDER OUT_FOLDER
 import { mkdirSync } from "node:fs";
 import path from "node:path";
-import { launchBrowser, newContext } from "./lib/browser.mjs";
+import { devices, launchBrowser, newContext } from "./lib/browser.mjs";
 import { GamePage } from "./lib/game.mjs";
 import { Servers } from "./lib/servers.mjs";
 
@@ -23,7 +23,7 @@ try {
   for (const device of ["phone412", "phone390", "desktop"]) {
     for (const language of languages) {
       const context = await newContext(browser, device);
-      const game = new GamePage(await context.newPage());
+      const game = new GamePage(await context.newPage(), { touch: devices[device].hasTouch });
       await game.open(servers.url());
       await game.shown(`btn${language}`, 30_000);
       if (language === "EN") await game.page.screenshot({ path: path.join(out, `web-${device}-picker.png`) });

@@ -3,8 +3,10 @@
 // a test can touch them with the browser's own input. Every wait has a deadline.
 
 export class GamePage {
-  constructor(page) {
+  // touch: the page is on a touch screen (a phone's context); else taps are mouse clicks.
+  constructor(page, { touch = true } = {}) {
     this.page = page;
+    this.touch = touch;
     this.lines = [];
     page.on("console", (message) => this.lines.push(message.text()));
     page.on("pageerror", (error) => this.lines.push(`page error: ${error.message}`));
@@ -54,10 +56,11 @@ export class GamePage {
     return this.until(() => this.element(name), deadline, `${name} to be shown`);
   }
 
-  // A finger's tap on the element's centre, through the browser's touch input.
+  // A finger's tap on the element's centre (a click without a touch screen), through the browser's input.
   async tap(name, deadline = 10_000) {
     const r = await this.shown(name, deadline);
-    await this.page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
+    const [x, y] = [r.x + r.width / 2, r.y + r.height / 2];
+    await (this.touch ? this.page.touchscreen.tap(x, y) : this.page.mouse.click(x, y));
     await this.page.waitForTimeout(150);
   }
 
@@ -92,15 +95,34 @@ export class GamePage {
     await cdp.detach();
   }
 
-  // Through the first run's language picker (button btn<CODE>) and its tutorial card, then a guest login
-  // with `name` typed on the guest keyboard; ends on the menu, logged in.
-  async firstRun(code, name) {
+  // Through the first run's language picker (button btn<CODE>) and its tutorial card; ends on the menu.
+  async pickLanguage(code) {
     await this.tap(`btn${code}`, 30_000);
     if (await this.until(async () => (await this.element("pomocPocetak/dugme")) || "none", 3_000, "the tutorial card") !== "none")
       await this.tap("pomocPocetak/dugme");
+  }
+
+  // The first run's language picker, then a guest login with `name` typed on the guest keyboard; ends on
+  // the menu, logged in.
+  async firstRun(code, name) {
+    await this.pickLanguage(code);
     await this.tap("loginGostBtn");
     await this.type("tastatura", name);
     await this.tap("tastatura/ok");
     await this.until(() => this.hook("login"), 15_000, "the guest login");
+  }
+
+  // A new account made in the login window (name and password typed on its keyboard) with an avatar;
+  // ends on the menu, logged in.
+  async signUp(name, password) {
+    await this.tap("loginBtn");
+    await this.tap("objOsnovni/btnKreiraj");
+    for (const [field, text] of [["btnKorisnik", name], ["btnSifra1", password], ["btnSifra2", password]]) {
+      await this.tap(`objKreiraj/${field}`);
+      await this.type("tast", text);
+    }
+    await this.tap("objKreiraj/btnKreiraj");
+    await this.tap("objAvatar/parent/avatar3", 15_000);
+    await this.until(() => this.hook("login"), 15_000, "the login after the sign-up");
   }
 }

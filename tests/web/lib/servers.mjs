@@ -2,7 +2,7 @@
 // tessarion-backend allowing the page's origin, and the page served by tools/web/serve-page. Every start
 // has a deadline; stop() ends them all.
 import { spawn } from "node:child_process";
-import { mkdtempSync, openSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdtempSync, openSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import net from "node:net";
 import os from "node:os";
 import path from "node:path";
@@ -66,6 +66,8 @@ export class Servers {
 
   // withHub false: the backend and the page only.
   async start({ withHub = true } = {}) {
+    if (!existsSync(path.join(this.pageFolder, "index.html")))
+      throw new Error(`no page in ${this.pageFolder}: deps/wasm-page builds it`);
     writeFileSync(this.file("secret"), "web-test-secret\n", { mode: 0o600 });
     // The key of the development build configuration the page was built with.
     writeFileSync(this.file("key"), readFileSync(path.join(sourceDir, "tools/config/dev-signing.key")), { mode: 0o600 });
