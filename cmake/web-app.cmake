@@ -22,13 +22,11 @@ target_link_options(tessarion PRIVATE
 file(GLOB_RECURSE _tessarion_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET tessarion APPEND PROPERTY LINK_DEPENDS ${_tessarion_assets})
 
-# The browser tests' hooks, where they are in the checkout (tests/web/README.md): the page's URL parameters
-# as flags, and window.tessarionTest over the exported probe.
+# The browser tests' hooks (tests/web/README.md): the page's URL parameters as flags, and
+# window.tessarionTest over the exported probe.
 set(_tessarion_page_tests ${CMAKE_SOURCE_DIR}/tests/web/page)
-if(EXISTS ${CMAKE_SOURCE_DIR}/src/app/PageProbeWeb.cpp AND EXISTS ${_tessarion_page_tests}/page-probe.js)
-  target_sources(tessarion PRIVATE ${CMAKE_SOURCE_DIR}/src/app/PageProbeWeb.cpp)
-  target_link_options(tessarion PRIVATE "SHELL:--pre-js ${_tessarion_page_tests}/page-flags.js"
-    "SHELL:--post-js ${_tessarion_page_tests}/page-probe.js" -sEXPORTED_RUNTIME_METHODS=ccall)
-  set_property(TARGET tessarion APPEND PROPERTY LINK_DEPENDS ${_tessarion_page_tests}/page-flags.js
-    ${_tessarion_page_tests}/page-probe.js)
-endif()
+target_sources(tessarion PRIVATE ${CMAKE_SOURCE_DIR}/src/app/PageProbeWeb.cpp)
+target_link_options(tessarion PRIVATE "SHELL:--pre-js ${_tessarion_page_tests}/page-flags.js"
+  "SHELL:--post-js ${_tessarion_page_tests}/page-probe.js" -sEXPORTED_RUNTIME_METHODS=ccall)
+set_property(TARGET tessarion APPEND PROPERTY LINK_DEPENDS ${_tessarion_page_tests}/page-flags.js
+  ${_tessarion_page_tests}/page-probe.js)

@@ -25,9 +25,8 @@
 #include "sound/Zvuk.h"
 #include "platform/Log.h"
 
-#if defined(__EMSCRIPTEN__) && __has_include("app/PageProbeWeb.h")
+#ifdef __EMSCRIPTEN__
 #include "app/PageProbeWeb.h"
-#define TESSARION_PAGE_PROBE 1
 #endif
 
 namespace {
@@ -68,7 +67,7 @@ int main(int argc, char** argv)
     auto created = platform::Engine::create(options);
     if (!created) return fail(created.error());
     platform::Engine& engine = **created;
-#ifdef TESSARION_PAGE_PROBE
+#ifdef __EMSCRIPTEN__
     app::exposePageProbe(engine);  // the browser tests' questions (tests/web/README.md)
 #endif
 

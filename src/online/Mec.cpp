@@ -3,9 +3,7 @@
 
 #include "core/Stanje.h"
 #include "core/ImenaEkrana.h"
-#include "core/Poeni.h"
 #include "core/Utf8.h"
-#include "localization/Jezik.h"
 #include "online/ZavrsiliSteNivoMP.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -13,6 +11,7 @@
 #include "platform/LayoutBinder.h"
 #include "platform/Picture.h"
 #include "single/IgraVezeZadano.h"
+#include "single/PocetakTable.h"
 #include "single/PregledMeca.h"
 #include "single/VisokiEkran.h"
 #include "sound/Zvuk.h"
@@ -126,7 +125,7 @@ void Mec::bind(platform::LayoutBinder& b)
 void Mec::start()
 {
     platform::Engine& e = engine();
-    veze_->Pocni({.vlasnik = this, .pozivZaIgruEkran = pozivZaIgruEkran, .pozivZaPrijateljstvo = pozivZaPrijateljstvo});
+    PocetakTable::Pocni({.vlasnik = *this, .veze = *veze_, .igra = igra, .pregledMeca = *pregledMeca, .animiraniPoeni = *animiraniPoeni, .pozivZaIgruEkran = pozivZaIgruEkran, .pozivZaPrijateljstvo = pozivZaPrijateljstvo});
     veze_->UnistiBanerMultiplayera();
     // The panels that lie over the board shrink with it.
     for (platform::Element* dio : {slovaCanvas, funPanelCanvas, gornjiPanel, svePogodjeno, cekanje, blokirajEkran,
@@ -136,9 +135,6 @@ void Mec::start()
         .ispod = {&izlazDugme_->element(), funPanelCanvas},
         .tabla = slovaCanvas,
         .preko = {svePogodjeno, cekanje, blokirajEkran}});
-
-    // Started straight on this screen (tests, the demo player): play in English.
-    Jezik::PostaviAkoNema(e.resources());
 
     izlazakDa_->setAction([this] { TipkaZvuk(); IzlazakIzIgre_DugmeDA(); });
     izlazakNe_->setAction([this] { TipkaZvuk(); IzlazakIzIgre_DugmeNE(); });
@@ -156,15 +152,8 @@ void Mec::start()
         });
     pregledMecaDugme->get<platform::Button>()->setAction([this] { TipkaZvuk(); PrikaziPregledMeca(); });
     pregledMecaDugme->setActive(false);
-    if (stanje().profil.ulogovan && !stanje().profil.ulogovanKaoGost)
-        pregledMeca->prijavi = [this](const std::string& rijec, RazlogPrijave razlog) { veze_->PrijaviRijec(rijec, razlog); };
     nemaZaliheDa_->setAction([this] { TipkaZvuk(); NemaZalihe_DugmeDA(); });
     nemaZaliheNe_->setAction([this] { TipkaZvuk(); nemaZalihe->setActive(false); });
-    igra.Zvuk.Play = &Zvuk::Play;
-    igra.Zvuk.Stop = &Zvuk::Stop;
-    if (auto* bedz = animiraniPoeni->get<Poeni>())
-        for (int k = 0; k < 6; ++k)
-            bedz->poenPlus[k] = "poeni_" + std::to_string(k + 4);
     if (auto* panel = svePogodjeno->getInChildren<ZavrsiliSteNivoMP>()) {
         panel->nagrada = [this] { return protivnik_->NagradaPobjede(); };
         panel->sacuvaj = [this] { veze_->PosaljiData(); };

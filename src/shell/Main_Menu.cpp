@@ -24,6 +24,7 @@
 #include "shell/AvatariHolder.h"
 #include "shell/OcjenaPrefs.h"
 #include "shell/PorukaDijalog.h"
+#include "shell/Profil.h"
 #include "single/PracenjePrsta.h"
 #include "sound/Zvuk.h"
 #include "base/ParseNumber.h"
@@ -217,6 +218,7 @@ void Main_Menu::PrvoStartovanje()
     engine().time().setTargetFrameRate(60);
     OcjenaPrefs::Check();
     muzikaPrefs.UcitajPrefs();
+    Profil::UcitajZapamcenuPrijavu();
     stanje().drustvo.vrijemeZahtjev = -7200;
 }
 
@@ -239,7 +241,7 @@ void Main_Menu::PoveziDugmad()
     };
     if (auto* izbor = biranjeJezika->get<IzborJezika>()) izbor->zatvoren = [this] { PostaviJezik(); };
     if (auto* gost = tastatura->get<Tastatura>()) {
-        gost->provjeriIme = [](std::string_view ime) { return ProvjeriIme(ime); };
+        gost->provjeriIme = [](std::string_view ime) { return Profil::ProvjeriIme(ime); };
         gost->loginGost = [this] { LoginGostClick(); };
     }
     baza.pozivZaPrijateljstvo = [this] { pozivZaPrijateljstvo->setActive(true); };
@@ -377,29 +379,6 @@ std::string Main_Menu::Prevod(const char* kljuc)
 }
 
 void Main_Menu::OdrediXP() { Iskustvo::OdrediXP(); }
-
-std::string Main_Menu::ProvjeriIme(std::string_view ime)
-{
-    std::string s;
-    s.reserve(ime.size());
-    for (char c : ime) {
-        if (c == '?' || c == '&' || c == '-' || c == ' ')
-            s += '_';
-        else if (c != '#' && c != '|')
-            s += c;
-    }
-    // Removing one marker may join the pieces of another, so repeat until none is left.
-    for (bool nasao = true; nasao;) {
-        nasao = false;
-        for (std::string_view oznaka : {HubPoruke::porukaPocetak, HubPoruke::porukaKraj, HubPoruke::pretplataPocetak, HubPoruke::pretplataKraj}) {
-            for (std::size_t i = s.find(oznaka); i != std::string::npos; i = s.find(oznaka)) {
-                s.erase(i, oznaka.size());
-                nasao = true;
-            }
-        }
-    }
-    return s;
-}
 
 void Main_Menu::onDestroy()
 {

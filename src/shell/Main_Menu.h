@@ -78,12 +78,6 @@ public:
     // Shows the one-button message dialog with a text.
     void PrikaziPoruku(const std::string& tekst);
 
-    // Cleans a player name so that it holds no "|", "#" or hub framing marker: "?", "&", "-" and blanks
-    // become "_", "#" and "|" go, and the markers are removed until none is left.
-    static std::string ProvjeriIme(std::string_view ime);
-    // The eight integers of a login answer "coins|bombs|ice|earthquakes|hints|level|xp|avatar", or
-    // nothing when the body is anything else (other field counts, letters, blanks).
-    static std::optional<std::array<int, 8>> CitajPodatke(std::string_view tijelo);
     // The layout fit of tall screens: 1 up to 16:9, smaller on taller screens.
     static float FaktorVelicine(int sirina, int visina);
 

@@ -7,9 +7,6 @@
 #include "webapi/KartaHuba.h"
 #include "webapi/Sesija.h"
 #include "core/Stanje.h"
-#include "core/KljuceviPrefs.h"
-#include "core/Konst.h"
-#include "core/Pojacanja.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
 #include "hub/Prisustvo.h"
@@ -20,10 +17,9 @@
 #include "platform/Engine.h"
 #include "platform/Label.h"
 #include "platform/Picture.h"
-#include "platform/Preferences.h"
-#include "platform/ValueEncryptor.h"
 #include "shell/AvatariHolder.h"
 #include "shell/Dugmad.h"
+#include "shell/Profil.h"
 #include "shell/RedDugmadi.h"
 #include "base/ParseNumber.h"
 
@@ -31,21 +27,6 @@ namespace {
 // Seconds between two downloads of the friend requests.
 constexpr float razmakZahtjeva = 7200;
 }  // namespace
-
-std::optional<std::array<int, 8>> Main_Menu::CitajPodatke(std::string_view tijelo)
-{
-    std::array<int, 8> brojevi{};
-    std::size_t pocetak = 0;
-    for (std::size_t i = 0; i < brojevi.size(); ++i) {
-        const std::size_t kraj = i + 1 < brojevi.size() ? tijelo.find('|', pocetak) : tijelo.size();
-        if (kraj == std::string_view::npos) return std::nullopt;
-        const std::optional<int> broj = base::parseNumber<int>(tijelo.substr(pocetak, kraj - pocetak));
-        if (!broj) return std::nullopt;
-        brojevi[i] = *broj;
-        pocetak = kraj + 1;
-    }
-    return brojevi;
-}
 
 void Main_Menu::PostaviSliku(const std::string& slika)
 {
@@ -101,7 +82,7 @@ platform::Routine Main_Menu::UlogujSe()
     const auto zahtjev = baza.posalji(baza.Adrese().getDataNovi(stanje().profil.igracIme, stanje().profil.igracSifra, platform::DeviceId::get()));
     co_await *zahtjev;
     const std::string tijelo = zahtjev->odgovor();
-    const auto podaci = CitajPodatke(tijelo);
+    const auto podaci = Profil::CitajPodatke(tijelo);
     // The login holds only with a session and a hub ticket: without them nothing private gets through.
     if (podaci) co_await baza.OtvoriSesiju(stanje().profil.igracIme, stanje().profil.igracSifra, stanje().profil.automatskoLogovanje);
     if (podaci && Sesija::Aktivna()) co_await KartaHuba::Preuzmi(baza);
@@ -112,14 +93,7 @@ platform::Routine Main_Menu::UlogujSe()
         PrikaziPoruku(Prevod(tijelo == BazaOdgovori::NEMA ? "Log.Osnovni.NemaKorisnika" : zahtjev->kljucGreske()));
         co_return;
     }
-    const auto& p = *podaci;
-    stanje().profil.coins = sifra.EncryptInt(p[0]);
-    // The stocks follow the coins in the order of `pojacanja`.
-    for (std::size_t i = 0; i < pojacanja.size(); ++i) stanje().profil.*pojacanja[i].stanje = sifra.EncryptInt(p[1 + i]);
-    stanje().profil.igracLevel = p[5];
-    stanje().profil.igracXP = p[6];
-    stanje().profil.igracSlikaNova = p[7];
-    OdrediXP();
+    Profil::PostaviIzPrijave(*podaci);
     if (avatari_) PostaviSliku(avatari_->Slika(stanje().profil.igracSlikaNova));
     stanje().profil.ulogovanBaza = true;
     if (!stanje().veza.serverPovezan && !OtvoriPrisustvo()) {
@@ -127,13 +101,7 @@ platform::Routine Main_Menu::UlogujSe()
         LogoutClick();
         PrikaziPoruku(Prevod("MP.Greska.Greska"));
     }
-    if (stanje().profil.automatskoLogovanje) {
-        platform::Preferences& prefs = platform::Preferences::shared();
-        prefs.setString(KljuceviPrefs::IgracIme, stanje().profil.igracIme);
-        prefs.setString(KljuceviPrefs::IgracSifra, platform::ValueEncryptor::build().EncryptString(stanje().profil.igracSifra));
-        prefs.setInt(KljuceviPrefs::automatskoLogovanje, 1);
-        prefs.save();
-    }
+    if (stanje().profil.automatskoLogovanje) Profil::ZapamtiPrijavu();
 }
 
 platform::Routine Main_Menu::CekajPovezivanje()
@@ -173,11 +141,7 @@ void Main_Menu::LoginGostClick()
         PrikaziPoruku(Prevod("MP.Greska.Greska"));
         return;
     }
-    stanje().profil.igracLevel = 1;
-    stanje().profil.igracXP = 0;
-    stanje().profil.igracXPSledeciNivo = 0;
-    stanje().profil.coins = Konst::gostBrojCoins();
-    for (const OpisPojacanja& p : pojacanja) stanje().profil.*p.stanje = Konst::gostBroj(p.vrsta);
+    Profil::PostaviGosta();
     stanje().profil.ulogovanKaoGost = true;
 }
 
@@ -192,11 +156,7 @@ void Main_Menu::LogoutClick()
     Prisustvo::Zatvori();
     RewardedOglas->setActive(false);
     AzurirajDugmice();
-    platform::Preferences& prefs = platform::Preferences::shared();
-    prefs.deleteKey(KljuceviPrefs::IgracIme);
-    prefs.deleteKey(KljuceviPrefs::IgracSifra);
-    prefs.setInt(KljuceviPrefs::automatskoLogovanje, 0);
-    prefs.save();
+    Profil::ZaboraviPrijavu();
     pozivZaPrijateljstvo->setActive(false);
 }
 
@@ -253,9 +213,6 @@ void Main_Menu::ZahtjevZaBrojIgraca()
 }
 
 void Main_Menu::ReceiveData() { prisustvo_.ReceiveData(); }
-
-namespace {
-}  // namespace
 
 void Main_Menu::PrimiBI(const Polja& polja)
 {

@@ -1,13 +1,10 @@
 // The preferences catalogue at work: defaults, loading and the writes of the shell.
 #include "shell/MuzikaPrefs.h"
 
-#include "webapi/Sesija.h"
 #include "core/Stanje.h"
 #include "core/KljuceviPrefs.h"
 #include "platform/Preferences.h"
 #include "platform/Toggle.h"
-#include "platform/ValueEncryptor.h"
-#include "shell/Main_Menu.h"
 #include "base/ParseNumber.h"
 
 namespace K = KljuceviPrefs;
@@ -45,17 +42,6 @@ void MuzikaPrefs::UcitajPrefs()
         p.setInt(K::odgledanDrugi, 0);
         p.save();
     }
-    stanje().profil.automatskoLogovanje = p.getInt(K::automatskoLogovanje, 0) == 1;
-    if (!stanje().profil.automatskoLogovanje) return;
-    stanje().profil.igracIme = p.hasKey(K::IgracIme) ? Main_Menu::ProvjeriIme(p.getString(K::IgracIme, "")) : std::string();
-    stanje().profil.igracID = stanje().profil.igracIme;
-    stanje().profil.igracSifra.clear();
-    if (p.hasKey(K::IgracSifra)) {
-        const std::string sifrovano = p.getString(K::IgracSifra, "");
-        // A damaged value decrypts to "" (the login then answers for a wrong password).
-        stanje().profil.igracSifra = DecryptString ? DecryptString(sifrovano) : platform::ValueEncryptor::build().DecryptString(sifrovano);
-    }
-    Sesija::Ucitaj();
 }
 
 void MuzikaPrefs::SnimiPrefs()

@@ -1,8 +1,7 @@
 // The stored preferences of the game: loaded once per run into the shared state (stanje()), written through at each change.
 #pragma once
 
-#include <functional>
-#include <string>
+#include <cstdint>
 #include <string_view>
 
 namespace platform {
@@ -12,8 +11,8 @@ class Toggle;
 
 class MuzikaPrefs {
 public:
-    // Loads every preference into stanje(), storing the defaults of absent keys: both sound switches on,
-    // no rewarded-video time ("0"), no tutorial watched; then the remembered login, if any.
+    // Loads the sound switches, the rewarded-video time and the tutorial flags into stanje(), storing the
+    // defaults of absent keys: both sound switches on, no rewarded-video time ("0"), no tutorial watched.
     void UcitajPrefs();
     // Stores the two sound switches.
     void SnimiPrefs();
@@ -26,9 +25,6 @@ public:
 
     // A decimal signed 64-bit number, or 0 for any other text.
     static std::int64_t Broj64(std::string_view tekst);
-
-    // Decrypts the stored password; the build's encryptor unless a test binds another.
-    std::function<std::string(std::string_view)> DecryptString;
 
 private:
     static platform::Preferences& Prefs();

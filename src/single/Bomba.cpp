@@ -3,7 +3,7 @@
 
 #include "core/DugmeClass.h"
 #include "core/Stanje.h"
-#include "platform/Engine.h"
+#include "platform/Element.h"
 #include "platform/Label.h"
 #include "platform/Picture.h"
 #include "platform/Random.h"
@@ -12,13 +12,6 @@
 #include <cstdio>
 
 namespace {
-
-platform::Element* Nadji(platform::Engine& engine, platform::Element* postavljeno, const char* ime)
-{
-    platform::Element* e = postavljeno ? postavljeno : engine.find(ime);
-    VERIFY(e, "a power-up panel refers to an element its screen lacks");
-    return e;
-}
 
 void Providnost(platform::Element& e, float a)
 {
@@ -30,9 +23,7 @@ void Providnost(platform::Element& e, float a)
 
 void Bomba::awake()
 {
-    pozicija = Nadji(engine(), pozicija, kPozicija);
-    krater = Nadji(engine(), krater, kKrater);
-    bombaAnim = Nadji(engine(), bombaAnim, kBombaAnim);
+    if (!Nadji(pozicija, kPozicija) || !Nadji(krater, kKrater) || !Nadji(bombaAnim, kBombaAnim)) return;
     if (slicice.empty()) {
         char ime[32];
         for (int i = 0; i < 12; ++i) {
@@ -43,17 +34,12 @@ void Bomba::awake()
     VERIFY(slicice.size() >= 12, "the explosion needs 12 frames");
 }
 
-void Bomba::onEnable()
-{
-    startRoutine(Eksplozija(), "Eksplozija");
-}
-
-void Bomba::onDisable()
+void Bomba::Ocisti()
 {
     bombaAnim->setActive(false);
 }
 
-platform::Routine Bomba::Eksplozija()
+platform::Routine Bomba::Efekat()
 {
     const int t = platform::Random::shared().range(1, 25);  // 1 ... 24: tile 25 is never hit
     pogodjenoPolje_ = t;
@@ -82,5 +68,5 @@ platform::Routine Bomba::Eksplozija()
     if (d.objText)
         d.objText->setText("");
     Providnost(*krater, 1);
-    element().setActive(false);
+    Zavrsi();
 }

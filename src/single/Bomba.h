@@ -1,7 +1,7 @@
 // The bomb: destroys one random tile (never tile 25) with an explosion and leaves a crater on it.
 #pragma once
 
-#include "platform/Component.h"
+#include "single/EfekatNaTabli.h"
 
 #include <string>
 #include <vector>
@@ -12,19 +12,14 @@ class Element;
 
 // Showing its panel starts the explosion; the effect hides the panel when it is over (0.96 s). The crater
 // stays on the tile until the board screen hides it; the tile's stanje().tabla.dugme record is marked bombed.
-class Bomba : public platform::Copyable<Bomba> {
+class Bomba : public platform::Copyable<Bomba, EfekatNaTabli> {
 public:
     // Default element names looked up when a field was not set before the component woke.
-    static constexpr const char* kPozicija = "slovaCanvas";
     static constexpr const char* kKrater = "krater";
     static constexpr const char* kBombaAnim = "bombaAnim";
 
     void awake() override;
-    void onEnable() override;
-    void onDisable() override;
 
-    // The board panel the crater and the explosion are placed in.
-    platform::Element* pozicija = nullptr;
     // The crater picture left on the destroyed tile.
     platform::Element* krater = nullptr;
     // The explosion picture, and its frames (0 to 11 are used).
@@ -35,6 +30,7 @@ public:
     int pogodjenoPolje() const { return pogodjenoPolje_; }
 
 private:
-    platform::Routine Eksplozija();
+    platform::Routine Efekat() override;
+    void Ocisti() override;
     int pogodjenoPolje_ = 0;
 };

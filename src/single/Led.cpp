@@ -3,30 +3,16 @@
 
 #include "core/DugmeClass.h"
 #include "core/Stanje.h"
-#include "platform/Engine.h"
+#include "platform/Element.h"
 #include "sound/Zvuk.h"
-#include "base/Verify.h"
 
 void Led::awake()
 {
-    if (!smrznuto)
-        smrznuto = engine().find(kSmrznuto);
-    if (!pozicija)
-        pozicija = engine().find(kPozicija);
-    VERIFY(smrznuto && pozicija, "the ice needs its template and the board panel");
+    if (!Nadji(smrznuto, kSmrznuto)) return;
+    Nadji(pozicija, kPozicija);
 }
 
-void Led::onEnable()
-{
-    startRoutine(Zaledi(), "Zaledi");
-}
-
-void Led::onDisable()
-{
-    Ukloni();
-}
-
-void Led::Ukloni()
+void Led::Ocisti()
 {
     for (platform::Element*& e : ledeneSlike) {
         if (e)
@@ -41,9 +27,9 @@ void Led::Providnost(float a)
         ledeneSlike[k]->setAlpha(a);
 }
 
-platform::Routine Led::Zaledi()
+platform::Routine Led::Efekat()
 {
-    Ukloni();
+    Ocisti();
     for (int k = 1; k <= 25; ++k) {
         platform::Element& kopija = smrznuto->copyTo(*pozicija);
         kopija.setPosition({stanje().tabla.dugme[k].x, stanje().tabla.dugme[k].y});
@@ -70,5 +56,5 @@ platform::Routine Led::Zaledi()
         Providnost(a);
     }
     Providnost(0);
-    element().setActive(false);
+    Zavrsi();
 }

@@ -1,7 +1,7 @@
 // The ice: covers all 25 tiles with ice for about 11.6 s, then melts.
 #pragma once
 
-#include "platform/Component.h"
+#include "single/EfekatNaTabli.h"
 
 #include <array>
 
@@ -11,24 +11,19 @@ class Element;
 
 // Showing its panel starts the effect; it hides its panel when the ice has melted. Hiding the panel
 // early removes the ice at once.
-class Led : public platform::Copyable<Led> {
+class Led : public platform::Copyable<Led, EfekatNaTabli> {
 public:
     static constexpr const char* kSmrznuto = "smrznuto";
-    static constexpr const char* kPozicija = "slovaCanvas";
 
     void awake() override;
-    void onEnable() override;
-    void onDisable() override;
 
     // Template of one ice picture (hidden; copies are shown).
     platform::Element* smrznuto = nullptr;
-    // The board panel the ice pictures are placed in.
-    platform::Element* pozicija = nullptr;
     // The 25 ice pictures of the current effect, slots 1 to 25.
     std::array<platform::Element*, 26> ledeneSlike{};
 
 private:
-    platform::Routine Zaledi();
+    platform::Routine Efekat() override;
+    void Ocisti() override;
     void Providnost(float a);
-    void Ukloni();
 };

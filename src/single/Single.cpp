@@ -4,9 +4,7 @@
 #include "core/ImenaEkrana.h"
 #include "core/DugmeClass.h"
 #include "core/Stanje.h"
-#include "core/Poeni.h"
 #include "core/Utf8.h"
-#include "localization/Jezik.h"
 #include "platform/Audio.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/Button.h"
@@ -14,6 +12,7 @@
 #include "platform/Label.h"
 #include "platform/LayoutBinder.h"
 #include "single/IgraVezeZadano.h"
+#include "single/PocetakTable.h"
 #include "single/PregledMeca.h"
 #include "single/PregledRunde.h"
 #include "single/VisokiEkran.h"
@@ -92,7 +91,7 @@ void Single::bind(platform::LayoutBinder& b)
 void Single::start()
 {
     platform::Engine& e = engine();
-    veze_->Pocni({.vlasnik = this, .pozivZaIgruEkran = pozivZaIgruEkran, .pozivZaPrijateljstvo = pozivZaPrijateljstvo});
+    PocetakTable::Pocni({.vlasnik = *this, .veze = *veze_, .igra = igra, .pregledMeca = *pregledMeca, .animiraniPoeni = *animiraniPoeni, .pozivZaIgruEkran = pozivZaIgruEkran, .pozivZaPrijateljstvo = pozivZaPrijateljstvo});
     veze_->UnistiBanerGlavnogMenija();
     PracenjePrsta::OdrediVelicinuPolja(*slovaCanvas, e.screenWidth(), e.screenHeight());
     // The level-complete dimming and banner lie over the board and follow its size.
@@ -102,9 +101,6 @@ void Single::start()
         .tabla = slovaCanvas,
         .preko = {svePogodjeno}});
 
-    // Started straight on this screen (no main menu applied a language before): play in English.
-    Jezik::PostaviAkoNema(e.resources());
-
     krajIgreDugme_->setAction([this] { TipkaZvuk(); KrajIgre_DugmeClick(); });
     izlazakDa_->setAction([this] { TipkaZvuk(); Izlazak_DugmeDA(); });
     izlazakNe_->setAction([this] { TipkaZvuk(); Izlazak_DugmeNE(); });
@@ -112,14 +108,7 @@ void Single::start()
     dugmePomoc->setAction([this] { dugmePomocClick(); });
     izlazDugme_->setAction([this] { TipkaZvuk(); PonudiIzlazak(); });
     pregledIgreDugme_->setAction([this] { TipkaZvuk(); pregledMeca->Prikazi({zapis}, false); });
-    if (stanje().profil.ulogovan && !stanje().profil.ulogovanKaoGost)
-        pregledMeca->prijavi = [this](const std::string& rijec, RazlogPrijave razlog) { veze_->PrijaviRijec(rijec, razlog); };
     PracenjePrsta::OdrediVelicinuPolja(pregledMeca->element(), e.screenWidth(), e.screenHeight());
-    igra.Zvuk.Play = &Zvuk::Play;
-    igra.Zvuk.Stop = &Zvuk::Stop;
-    if (auto* bedz = animiraniPoeni->get<Poeni>())
-        for (int k = 0; k < 6; ++k)
-            bedz->poenPlus[k] = "poeni_" + std::to_string(k + 4);
 
     stanje().profil.poeni = sifra.EncryptInt(0);
     stanje().tabla.vecIzabraneRijeci.clear();

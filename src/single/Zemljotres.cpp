@@ -2,7 +2,7 @@
 #include "single/Zemljotres.h"
 
 #include "core/Stanje.h"
-#include "platform/Engine.h"
+#include "platform/Element.h"
 #include "platform/Random.h"
 #include "single/PracenjePrsta.h"
 #include "sound/Zvuk.h"
@@ -11,13 +11,10 @@
 
 void Zemljotres::awake()
 {
-    platform::Element* tabla = nullptr;
     for (int k = 0; k < 25; ++k) {
         if (!kocke[k]) {
-            if (!tabla)
-                tabla = engine().find(kTabla);
-            if (!tabla) return fail(std::string("the earthquake: no board \"") + kTabla + "\"");
-            kocke[k] = tabla->child(std::to_string(k + 1));
+            if (!Nadji(pozicija, kPozicija)) return;
+            kocke[k] = pozicija->child(std::to_string(k + 1));
         }
         if (!kocke[k]) return fail("the earthquake: the board has no tile " + std::to_string(k + 1));
         xOrg[k] = kocke[k]->position().x;
@@ -25,17 +22,7 @@ void Zemljotres::awake()
     }
 }
 
-void Zemljotres::onEnable()
-{
-    startRoutine(Tresi(), "Tresi");
-}
-
-void Zemljotres::onDisable()
-{
-    Vrati();
-}
-
-void Zemljotres::Vrati()
+void Zemljotres::Ocisti()
 {
     for (int k = 0; k < 25; ++k)
         kocke[k]->setPosition({xOrg[k], yOrg[k]});
@@ -51,12 +38,12 @@ platform::Routine Zemljotres::Protresi()
     }
 }
 
-platform::Routine Zemljotres::Tresi()
+platform::Routine Zemljotres::Efekat()
 {
     co_await Protresi();
     PracenjePrsta::PrikaziTablu(util.IzmjesajSlova(stanje().tabla.rijec1, stanje().tabla.rijec2, stanje().tabla.rijec3));
     co_await Protresi();
     Zvuk::Stop(efekat::zemljotres);
-    Vrati();
-    element().setActive(false);
+    Ocisti();
+    Zavrsi();
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/Util.h"
-#include "platform/Component.h"
+#include "single/EfekatNaTabli.h"
 
 #include <array>
 
@@ -12,13 +12,9 @@ class Element;
 
 // Showing its panel starts the effect (the screen has already started the repeating earthquake sound);
 // the effect stops the sound and hides its panel. Hiding the panel puts every tile back at once.
-class Zemljotres : public platform::Copyable<Zemljotres> {
+class Zemljotres : public platform::Copyable<Zemljotres, EfekatNaTabli> {
 public:
-    static constexpr const char* kTabla = "slovaCanvas";
-
     void awake() override;
-    void onEnable() override;
-    void onDisable() override;
 
     // The 25 tile pictures of the board (found as "1" ... "25" below the board panel) and their
     // resting positions, recorded when the component first wakes.
@@ -27,7 +23,8 @@ public:
     Util util;
 
 private:
-    platform::Routine Tresi();
+    platform::Routine Efekat() override;
+    // Puts every tile back at its resting position.
+    void Ocisti() override;
     platform::Routine Protresi();
-    void Vrati();
 };

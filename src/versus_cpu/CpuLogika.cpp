@@ -38,7 +38,7 @@ int CijeleSekunde(double sekunde) { return static_cast<int>(sekunde); }
 
 }  // namespace
 
-CpuLogika::CpuLogika(Partija& partija, RandomSource& random) : partija_(partija),
+CpuLogika::CpuLogika(CpuPartija& partija, RandomSource& random) : partija_(partija),
                                                                random_(random) {}
 
 void CpuLogika::DodijeliSmetnje(int levelCPU)

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "core/RandomSource.h"
-#include "online/Protivnik.h"
 #include "platform/Routine.h"
+#include "versus_cpu/CpuPartija.h"
 
 #include <array>
 
@@ -16,25 +16,8 @@ class Time;
 
 class CpuLogika {
 public:
-    // What the computer sees of the match it plays, and what it does to it.
-    class Partija {
-    public:
-        virtual ~Partija() = default;
-        // Words the player has found in this round.
-        virtual int PogodjenoJa() const = 0;
-        // Seconds left in the round.
-        virtual float Vrijeme() const = 0;
-        // The computer found word `rijec` (1 ... 3).
-        virtual void CpuPogodioRijec(int rijec) = 0;
-        // That was its third word: it has stopped (CPU_Aktivan false) and wins the round, with the whole
-        // seconds left as its time bonus.
-        virtual void CpuPogodioSve(int poeniVremena) = 0;
-        // The computer fires `smetnja` at the player: its sound, and its panel on the player's board.
-        virtual void CpuIspalio(Smetnja smetnja) = 0;
-    };
-
     // `partija` and `random` must outlive this object.
-    explicit CpuLogika(Partija& partija, RandomSource& random = RandomSource::shared());
+    explicit CpuLogika(CpuPartija& partija, RandomSource& random = RandomSource::shared());
 
     // At match start: the attacks of each kind the computer may fire in the match, 5 at strength 5,
     // 3 at strength 4, none otherwise.
@@ -86,6 +69,6 @@ private:
     void Tik(int sada);
     void Napad();
 
-    Partija& partija_;
+    CpuPartija& partija_;
     RandomSource& random_;
 };

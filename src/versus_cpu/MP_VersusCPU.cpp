@@ -6,7 +6,6 @@
 #include "base/Verify.h"
 #include "core/Stanje.h"
 #include "core/ImenaEkrana.h"
-#include "core/Utf8.h"
 #include "core/ZasticeneVrijednosti.h"
 #include "online/Mec.h"
 #include "online/OnlineEkrani.h"
@@ -20,15 +19,9 @@ namespace {
 
 constexpr const char* kRutina = "CpuLogika";
 
-const std::string& Rijec(int n)
-{
-    return n == 1 ? stanje().tabla.rijec1 : n == 2 ? stanje().tabla.rijec2
-                                                   : stanje().tabla.rijec3;
-}
-
 }  // namespace
 
-MP_VersusCPU::MP_VersusCPU(RandomSource& random) : cpu(*this, random) {}
+MP_VersusCPU::MP_VersusCPU(RandomSource& random) : cpu(partija, random) {}
 
 void MP_VersusCPU::Pripremi(int levelCPU, int tipIgre)
 {
@@ -56,6 +49,7 @@ void MP_VersusCPU::Registruj(platform::Engine& engine)
 void MP_VersusCPU::Pocni(Mec& mec)
 {
     mec_ = &mec;
+    partija.mec = &mec;
     cpu.DodijeliSmetnje(stanje().mec.LevelCPU);
 }
 
@@ -114,29 +108,4 @@ void MP_VersusCPU::Nastavak(int sekundi)
 Protivnik::Nagrada MP_VersusCPU::NagradaPobjede() const
 {
     return ZavrsiliSteNivoCPU::Nagrada(stanje().mec.LevelCPU, ZasticeneVrijednosti{}.DecryptInt(stanje().profil.poeni));
-}
-
-int MP_VersusCPU::PogodjenoJa() const
-{
-    return mec_->pogodjenoJa;
-}
-
-float MP_VersusCPU::Vrijeme() const
-{
-    return mec_->vrijeme;
-}
-
-void MP_VersusCPU::CpuPogodioRijec(int rijec)
-{
-    mec_->SuparnikPogodio(rijec, static_cast<int>(utf8::length(Rijec(rijec))));
-}
-
-void MP_VersusCPU::CpuPogodioSve(int poeniVremena)
-{
-    mec_->SuparnikZavrsio(poeniVremena);
-}
-
-void MP_VersusCPU::CpuIspalio(Smetnja smetnja)
-{
-    mec_->PrimiNapad(smetnja);
 }

@@ -1,17 +1,19 @@
 // The screen "MP_VersusCPU": the match core (Mec) played against the computer. This is the opponent the
 // core plays with: it lays out each round's board itself, starts the computer's routine (CpuLogika) with
-// the round, passes the player's attacks on to it and the computer's finds and attacks back to the core.
+// the round and passes the player's attacks on to it; the computer's finds and attacks reach the core
+// through PartijaMeca.
 // No opponent messages, no connection checks and no score for the backend in this mode.
 #pragma once
 
 #include "online/Protivnik.h"
 #include "versus_cpu/CpuLogika.h"
+#include "versus_cpu/PartijaMeca.h"
 
 namespace platform {
 class Engine;
 }
 
-class MP_VersusCPU : public Protivnik, public CpuLogika::Partija {
+class MP_VersusCPU : public Protivnik {
 public:
     // The computer's name and picture on the match screen.
     static constexpr const char* kIme = "CPU";
@@ -41,13 +43,8 @@ public:
     void Nastavak(int sekundi) override;
     Nagrada NagradaPobjede() const override;
 
-    // --- The match as the computer sees it ---
-    int PogodjenoJa() const override;
-    float Vrijeme() const override;
-    void CpuPogodioRijec(int rijec) override;
-    void CpuPogodioSve(int poeniVremena) override;
-    void CpuIspalio(Smetnja smetnja) override;
-
+    // The match as the computer sees it, and the computer that plays it (given the match at construction).
+    PartijaMeca partija;
     CpuLogika cpu;
 
 private:

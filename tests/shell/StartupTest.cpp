@@ -1,5 +1,5 @@
 // Start-up of the main menu: the first run opens the language picker, a stored language skips it, the
-// first-start tutorial shows until it is marked watched, the layout fit of tall screens, name cleaning.
+// first-start tutorial shows until it is marked watched, the layout fit of tall screens.
 #include "MeniFixture.h"
 
 #include "social/DrustvoEkrani.h"
@@ -126,38 +126,6 @@ TEST_F(Pocetak, TallScreensScaleTheTwoRoots)
         const float vrh = slika.worldTransform().apply(slika.localRect().max()).y;
         EXPECT_NEAR(vrh, 480 - 22 * s.faktor, 0.5f) << s.w << "x" << s.h;
     }
-}
-
-TEST(ProvjeriIme, CleansEverythingThatCouldBreakAQueryOrAHubMessage)
-{
-    const std::pair<const char*, const char*> slucajevi[] = {
-        {"Ana Marija", "Ana_Marija"},
-        {"ko?", "ko_"},
-        {"a&b", "a_b"},
-        {"x-y", "x_y"},
-        {"#1#", "1"},
-        {"a|b", "ab"},
-        {"ja__J2P__ti", "jati"},
-        {"__J3K__x", "x"},
-        {"__SUB__Slon__ENDSUB__", "Slon"},
-        {"__J2P____J3K____SUB____ENDSUB__", ""},
-        {"__SU__SUB__B__", ""},
-        {"__J2#P__", ""},
-        {"Đurđa", "Đurđa"},
-    };
-    for (const auto& [ime, ocekivano] : slucajevi)
-        EXPECT_EQ(Main_Menu::ProvjeriIme(ime), ocekivano) << ime;
-}
-
-TEST(CitajPodatke, OnlyEightWholeNumbersAreALogin)
-{
-    const auto podaci = Main_Menu::CitajPodatke("12|1|0|3|2|4|350|7");
-    ASSERT_TRUE(podaci);
-    EXPECT_EQ(*podaci, (std::array<int, 8>{12, 1, 0, 3, 2, 4, 350, 7}));
-    for (const char* los : {"", "NEMA", "Greska", "12|1|0|3|2|4|350", "12|1|0|3|2|4|350|7|9", "12|1|0|3|2|4|350|x",
-             "12|1|0|3|2|4|350|", "12||0|3|2|4|350|7", " 12|1|0|3|2|4|350|7", "12|1|0|3|2|4|350|7\n",
-             "99999999999|1|0|3|2|4|350|7"})
-        EXPECT_FALSE(Main_Menu::CitajPodatke(los)) << los;
 }
 
 }  // namespace

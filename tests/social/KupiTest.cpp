@@ -7,6 +7,7 @@
 #include "platform/BuildConfiguration.h"
 #include "platform/Button.h"
 #include "platform/ValueEncryptor.h"
+#include "shell/Profil.h"
 
 namespace drustvo {
 namespace {
@@ -123,7 +124,7 @@ TEST_F(KupiTest, ARegisteredPlayersCountersReachTheBackend)
     ASSERT_TRUE(Cekaj([&] { return d.labelText("kupiPorukaTxt") == stanje().tabla.prevod.at("Kupi.Kupljeno"); }))
         << "confirmed once the save is answered";
     const std::string podaci = Backend(Kao("Medo").getDataNovi("Medo", "abc"));
-    const auto brojevi = Main_Menu::CitajPodatke(podaci);
+    const auto brojevi = Profil::CitajPodatke(podaci);
     ASSERT_TRUE(brojevi) << podaci;
     EXPECT_EQ((*brojevi)[0], coins - bomba());
     EXPECT_EQ((*brojevi)[1], bombe + 1);

@@ -18,7 +18,7 @@ namespace {
 
 // A match for the computer to play: a round clock of 61 s and records of what the computer did, each
 // with the run time it happened at.
-class Domacin : public platform::Component, public CpuLogika::Partija {
+class Domacin : public platform::Component, public CpuPartija {
 public:
     struct Nalaz {
         double vrijeme;
