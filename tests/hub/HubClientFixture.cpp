@@ -4,6 +4,7 @@
 #include "core/Stanje.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/ValueEncryptor.h"
+#include "support/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -132,14 +133,14 @@ void SteppedSending::step(int n)
 
 bool SteppedSending::stepUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline)
 {
-    auto until = std::chrono::steady_clock::now() + deadline;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= until)
+    return testsupport::eventually(
+        [&] {
+            if (condition())
+                return true;
+            engine_->step();
             return false;
-        engine_->step();
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
+        },
+        deadline);
 }
 
 void SteppedSending::setNetworkReachable(bool reachable)
