@@ -63,6 +63,10 @@ public:
 
 private:
     struct Impl;
+    // Joins and leaves the clients pollAll() goes through (HttpClientCommon.cpp, in every build).
+    void enlist();
+    void delist();
+
     std::unique_ptr<Impl> impl_;
 };
 

@@ -174,26 +174,6 @@ void TcpClient::TlsDeleter::operator()(Tls* tls) const
     delete tls;
 }
 
-TcpClient::TcpClient() = default;
-
-TcpClient::TcpClient(TcpClient&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      tls_(std::move(other.tls_)),
-      error_(std::move(other.error_)) {}
-
-TcpClient& TcpClient::operator=(TcpClient&& other) noexcept
-{
-    if (this != &other) {
-        close();
-        fd_ = std::exchange(other.fd_, -1);
-        tls_ = std::move(other.tls_);
-        error_ = std::move(other.error_);
-    }
-    return *this;
-}
-
-TcpClient::~TcpClient() { close(); }
-
 TcpStatus TcpClient::connect(std::string_view host, int port, const TcpOptions& options,
     std::chrono::milliseconds timeout)
 {

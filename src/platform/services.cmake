@@ -40,6 +40,8 @@ list(APPEND PLATFORM_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Hashcash.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HmacSha256.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HttpClient.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HttpClientCommon.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HttpCompletions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HouseAds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HttpRequest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InterstitialAd.cpp
@@ -57,6 +59,7 @@ list(APPEND PLATFORM_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SystemBrowser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemShare.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TcpClient.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TcpClientLifetime.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ValueEncryptor.cpp
 )
 # The browser build leaves out what has no browser form there and links its own libraries.

@@ -13,20 +13,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <deque>
-#include <iterator>
 #include <map>
-#include <vector>
+
+#include "platform/HttpCompletions.h"
 
 namespace platform {
 namespace {
-
-// Every live client, for pollAll(). The browser has one thread.
-std::vector<HttpClient*>& liveClients()
-{
-    static std::vector<HttpClient*> clients;
-    return clients;
-}
 
 // The browser's extra time beyond the client's own time-out before it ends a transfer let go of.
 constexpr unsigned long kBrowserGraceMs = 5000;
@@ -63,21 +55,14 @@ std::string headerValue(emscripten_fetch_t* fetch, std::string_view name)
 struct HttpClient::Impl {
     struct Transfer {
         emscripten_fetch_t* fetch = nullptr;
-        Completion done;
         double deadline = 0;  // emscripten_get_now() milliseconds
-    };
-    struct Finished {
-        RequestId id = 0;
-        Completion done;
-        HttpResponse response;
     };
 
     std::chrono::milliseconds timeout{HttpClient::kDefaultTimeout};
     std::size_t maxBody = 0;
     RequestId lastId = 0;
     std::map<RequestId, Transfer> running;
-    std::deque<Finished> finished;
-    std::deque<Finished> due;
+    HttpCompletions completions;
 
     // The browser finished a transfer this client still waits for (success, error status, network
     // failure): its answer waits for poll().
@@ -101,7 +86,7 @@ struct HttpClient::Impl {
             response.error = HttpError::Status;
             response.message = "HTTP status " + std::to_string(fetch->status);
         }
-        finished.push_back({it->first, std::move(it->second.done), std::move(response)});
+        completions.finish(id, std::move(response));
         running.erase(it);
     }
 };
@@ -138,19 +123,13 @@ HttpClient::HttpClient(std::chrono::milliseconds timeout, std::size_t maxBody) :
 {
     impl_->timeout = timeout;
     impl_->maxBody = maxBody;
-    liveClients().push_back(this);
+    enlist();
 }
 
 HttpClient::~HttpClient()
 {
-    std::erase(liveClients(), this);
+    delist();
     for (auto& [id, transfer] : impl_->running) letGo(transfer.fetch);
-}
-
-HttpClient& HttpClient::shared()
-{
-    static HttpClient client;
-    return client;
 }
 
 // The browser's HTTP is always there: nothing to load.
@@ -176,8 +155,8 @@ HttpClient::RequestId HttpClient::get(const std::string& url, Completion done)
     // The client's own time-out (poll() checks it) tells a slow server from a network failure; the browser's
     // ends the transfer a little later, once the client has let go of it.
     attributes.timeoutMSecs = static_cast<unsigned long>(impl_->timeout.count()) + kBrowserGraceMs;
+    impl_->completions.expect(id, std::move(done));
     Impl::Transfer& transfer = impl_->running[id];
-    transfer.done = std::move(done);
     transfer.deadline = emscripten_get_now() + static_cast<double>(impl_->timeout.count());
     const Waiter waiter = [client = impl_.get(), id](emscripten_fetch_t* done) { client->complete(id, done); };
     starting = waiter;
@@ -195,30 +174,11 @@ void HttpClient::cancel(RequestId id)
     if (const auto it = impl_->running.find(id); it != impl_->running.end()) {
         letGo(it->second.fetch);
         impl_->running.erase(it);
-        return;
     }
-    const auto matches = [id](const Impl::Finished& f) { return f.id == id; };
-    std::erase_if(impl_->finished, matches);
-    std::erase_if(impl_->due, matches);
+    impl_->completions.drop(id);
 }
 
-void HttpClient::abandon(RequestId id)
-{
-    if (const auto it = impl_->running.find(id); it != impl_->running.end()) {
-        it->second.done = nullptr;
-        return;
-    }
-    const auto matches = [id](const Impl::Finished& f) { return f.id == id; };
-    std::erase_if(impl_->finished, matches);
-    std::erase_if(impl_->due, matches);
-}
-
-void HttpClient::pollAll()
-{
-    const std::vector<HttpClient*> clients = liveClients();
-    for (HttpClient* client : clients)
-        if (std::find(liveClients().begin(), liveClients().end(), client) != liveClients().end() && client->inFlight() > 0) client->poll();
-}
+void HttpClient::abandon(RequestId id) { impl_->completions.abandon(id); }
 
 // A page cannot wait: the browser carries on with what is in flight while the page stays open.
 void HttpClient::finishInFlight(std::chrono::milliseconds) { poll(); }
@@ -234,23 +194,16 @@ void HttpClient::poll()
         HttpResponse response;
         response.error = HttpError::TimedOut;
         response.message = "timed out after " + std::to_string(impl_->timeout.count()) + " ms";
-        impl_->finished.push_back({it->first, std::move(it->second.done), std::move(response)});
+        impl_->completions.finish(it->first, std::move(response));
         letGo(it->second.fetch);
         it = impl_->running.erase(it);
     }
-    impl_->due.insert(impl_->due.end(), std::make_move_iterator(impl_->finished.begin()),
-        std::make_move_iterator(impl_->finished.end()));
-    impl_->finished.clear();
-    while (!impl_->due.empty()) {
-        Impl::Finished next = std::move(impl_->due.front());
-        impl_->due.pop_front();
-        if (next.done) next.done(std::move(next.response));
-    }
+    impl_->completions.run();
 }
 
 std::size_t HttpClient::inFlight() const
 {
-    return impl_->running.size() + impl_->finished.size() + impl_->due.size();
+    return impl_->completions.size();
 }
 
 }  // namespace platform

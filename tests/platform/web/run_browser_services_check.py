@@ -23,8 +23,9 @@ ROOT, WORK = sys.argv[1], sys.argv[2]
 PLATFORM = os.path.join(ROOT, "src", "platform")
 SOURCES = [os.path.join(ROOT, "tests", "platform", "web", "BrowserServicesCheck.cpp")] + [
     os.path.join(PLATFORM, name) for name in (
-        "web/HttpClient.cpp", "web/TcpClient.cpp", "web/StorageSync.cpp", "web/DataFolderStandard.cpp",
-        "AtomicFile.cpp", "DataFolder.cpp")]
+        "web/HttpClient.cpp", "HttpClientCommon.cpp", "HttpCompletions.cpp", "web/TcpClient.cpp",
+        "TcpClientLifetime.cpp", "web/StorageSync.cpp", "web/DataFolderStandard.cpp", "AtomicFile.cpp",
+        "DataFolder.cpp")]
 DEADLINE_SECONDS = 90
 
 reports = []
