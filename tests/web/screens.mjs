@@ -1,5 +1,5 @@
 // Pictures of the page in chromium for looking at (not a test): the first run's language picker, then
-// the menu in each of the five languages, at two phone sizes (with their pixel ratios) and 1920x1080.
+// the menu and the single-player board in each of the five languages, at two phone sizes (with their pixel ratios) and 1920x1080.
 //
 //   TESSARION_BIN=build/bin node tests/web/screens.mjs PAGE_FOLDER OUT_FOLDER
 import { mkdirSync } from "node:fs";
@@ -37,6 +37,11 @@ try {
       const file = path.join(out, `web-${device}-${language}-menu.png`);
       await game.page.screenshot({ path: file });
       console.log(file);
+      // The board of single player in the same language.
+      await game.tap("igrac1Btn");
+      await game.until(async () => (await game.hook("board"))?.paths[0]?.length > 0, 15_000, "the board");
+      await game.page.waitForTimeout(1500);
+      await game.page.screenshot({ path: path.join(out, `web-${device}-${language}-board.png`) });
       await context.close();
     }
   }

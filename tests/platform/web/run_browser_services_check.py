@@ -37,7 +37,9 @@ def build():
                "-sFETCH=1", "-lwebsocket.js", "-lidbfs.js",
                "--pre-js", os.path.join(PLATFORM, "web", "DataFolder.pre.js"),
                "-o", os.path.join(WORK, "check.js")]
-    subprocess.run(command, check=True)
+    # Debian's acorn for emscripten's JavaScript tools, as deps/wasm-env sets it.
+    environment = dict(os.environ, NODE_PATH="/usr/share/nodejs" + (":" + os.environ["NODE_PATH"] if "NODE_PATH" in os.environ else ""))
+    subprocess.run(command, check=True, env=environment)
     with open(os.path.join(WORK, "check.html"), "w") as page:
         page.write('<!doctype html><html><body><script>\n'
                    'function tell(t) { navigator.sendBeacon("/report", "0 " + t); }\n'
