@@ -18,6 +18,7 @@
 #include "PostgresStorage.h"
 
 #include "NameKey.h"
+#include "SqlTransaction.h"
 #include "StorageSql.h"
 
 #include "DatabaseFailures.h"
@@ -396,31 +397,7 @@ std::string text(const PGresult* result, int row, int column)
 
 bool changedRows(const PGresult* result) { return std::string_view(PQcmdTuples(const_cast<PGresult*>(result))) != "0"; }
 
-// BEGIN ... COMMIT; rolled back when it ends without commit().
-class Transaction {
-public:
-    explicit Transaction(Connection& connection)
-        : connection_(connection),
-          begun_(connection.exec("BEGIN")) {}
-    ~Transaction()
-    {
-        if (begun_ && !committed_) connection_.exec("ROLLBACK");
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-
-    bool begun() const { return begun_; }
-    bool commit()
-    {
-        committed_ = connection_.exec("COMMIT");
-        return committed_;
-    }
-
-private:
-    Connection& connection_;
-    bool begun_;
-    bool committed_ = false;
-};
+using Transaction = SqlTransaction<Connection>;
 
 // The ids of two accounts, locked for the rest of the transaction; a missing one is nothing.
 struct LockedPair {

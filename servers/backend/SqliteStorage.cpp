@@ -7,6 +7,7 @@
 #include "SqliteStorage.h"
 
 #include "NameKey.h"
+#include "SqlTransaction.h"
 #include "StorageSql.h"
 
 #include "DatabaseFailures.h"
@@ -258,32 +259,6 @@ private:
     int index_ = 0;
 };
 
-// BEGIN IMMEDIATE ... COMMIT; rolled back when it ends without commit().
-class WriteTransaction {
-public:
-    explicit WriteTransaction(Connection& connection)
-        : connection_(connection),
-          begun_(connection.exec("BEGIN IMMEDIATE")) {}
-    ~WriteTransaction()
-    {
-        if (begun_ && !committed_) connection_.exec("ROLLBACK");
-    }
-    WriteTransaction(const WriteTransaction&) = delete;
-    WriteTransaction& operator=(const WriteTransaction&) = delete;
-
-    bool begun() const { return begun_; }
-    bool commit()
-    {
-        committed_ = connection_.exec("COMMIT");
-        return committed_;
-    }
-
-private:
-    Connection& connection_;
-    bool begun_;
-    bool committed_ = false;
-};
-
 // The id of the account called name: a value, nothing when there is none, or failed set.
 std::optional<std::int64_t> accountId(Connection& connection, std::string_view name, bool& failed)
 {
@@ -411,7 +386,8 @@ base::Result<std::unique_ptr<SqliteStorage>> SqliteStorage::open(const std::stri
             &nameKeyFunction, nullptr, nullptr, nullptr) != SQLITE_OK)
         return base::Error{sqlite3_errmsg(writer.db())};
     {
-        WriteTransaction transaction(writer);
+        // Immediate: another process on the file waits on the busy time-out, not mid-transaction.
+        SqlTransaction<Connection> transaction(writer, "BEGIN IMMEDIATE");
         if (!transaction.begun()) return base::Error{sqlite3_errmsg(writer.db())};
         const int version = writer.userVersion();
         if (version < 0 || version > schemaVersion) return base::Error{"the database has schema version " + std::to_string(version) + "; this build knows up to " + std::to_string(schemaVersion)};

@@ -44,6 +44,10 @@ struct HubPoruke {
     static constexpr std::string_view Ime = "Ime";
     static constexpr std::string_view Izl = "Izl";
     static constexpr std::string_view PrOd = "PrOd";
+    // Field 2 of an "Izl": the sender ends the match because the other was silent past the limit (the silent
+    // one lost, whatever it hears afterwards), or leaves before the match began.
+    static constexpr std::string_view izlazakZbogTisine = "T";
+    static constexpr std::string_view izlazakPrijeMeca = "0";
     // --- Match room, after the match: a rematch asked for ("Rev|id") and withdrawn ("RevNe|id") ---
     static constexpr std::string_view Rev = "Rev";
     static constexpr std::string_view RevNe = "RevNe";
@@ -185,6 +189,11 @@ struct HubPoruke {
         std::string_view soba;
         std::string karta;  // the match ticket "room|A|B|start|mac" (KartaMeca)
     };
+    struct PorukaBr {  // "Br|mark|n|payload", a room payload numbered by the hub
+        std::string_view oznaka;
+        int broj;
+        std::string_view poruka;
+    };
     // The sender, field 1 of every match payload.
     static std::optional<std::string_view> Posiljalac(std::string_view poruka);
     static std::optional<PorukaStart> CitajStart(std::string_view poruka);
@@ -200,6 +209,7 @@ struct HubPoruke {
     static std::optional<PorukaIzl> CitajIzl(std::string_view poruka);
     static std::optional<PorukaIme> CitajIme(std::string_view poruka);
     static std::optional<PorukaMPo> CitajMPo(std::string_view poruka);
+    static std::optional<PorukaBr> CitajBr(std::string_view poruka);
     // The room of a match ticket "room|A|B|start|mac".
     static std::string_view SobaKarte(std::string_view karta);
 

@@ -116,6 +116,16 @@ std::optional<HubPoruke::PorukaMPo> HubPoruke::CitajMPo(std::string_view poruka)
     return PorukaMPo{*Polje(poruka, 1), *Polje(poruka, 2), *Polje(poruka, 3), std::move(*karta)};
 }
 
+std::optional<HubPoruke::PorukaBr> HubPoruke::CitajBr(std::string_view poruka)
+{
+    const auto oznaka = PoljeKoda(poruka, Br, 1);
+    const auto broj = PoljeBroj(poruka, 2);
+    const auto sadrzaj = OdPolja(poruka, 3);
+    if (!oznaka || !broj || !sadrzaj)
+        return std::nullopt;
+    return PorukaBr{*oznaka, *broj, *sadrzaj};
+}
+
 std::string_view HubPoruke::SobaKarte(std::string_view karta)
 {
     return Kod(karta);

@@ -37,7 +37,7 @@ void PozivZaIgruEkran::PozivClick()
     cancelTimer(zatvori_);
     if (stanje().veza.server2Povezan && stanje().veza.server2) {
         // The opponent of the running match sees that this player left.
-        stanje().veza.server2->sendData(HubPoruke::Spoji({HubPoruke::Izl, stanje().profil.igracID, "0"}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
+        stanje().veza.server2->sendData(HubPoruke::Spoji({HubPoruke::Izl, stanje().profil.igracID, HubPoruke::izlazakPrijeMeca}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
         stanje().veza.server2->closeSocket();
         stanje().veza.server2Povezan = false;
         stanje().veza.server2.reset();

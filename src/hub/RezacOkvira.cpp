@@ -85,13 +85,12 @@ RezacOkvira::Ishod RezacOkvira::Izrezi(std::string& receiveMsg, std::string_view
         od = b + duzinaOznake;
 
         if (HubPoruke::Kod(poruka) == HubPoruke::Br) {
-            const std::optional<std::string_view> oznaka = HubPoruke::Polje(poruka, 1), sadrzaj = HubPoruke::OdPolja(poruka, 3);
-            const std::optional<int> broj = HubPoruke::PoljeBroj(poruka, 2);
-            if (!oznaka || !broj || !sadrzaj || (*oznaka == brojevi.oznaka && *broj <= brojevi.zadnji))
+            const std::optional<HubPoruke::PorukaBr> br = HubPoruke::CitajBr(poruka);
+            if (!br || (br->oznaka == brojevi.oznaka && br->broj <= brojevi.zadnji))
                 continue;
-            brojevi.oznaka.assign(*oznaka);
-            brojevi.zadnji = *broj;
-            poruka = std::string(*sadrzaj);
+            brojevi.oznaka.assign(br->oznaka);
+            brojevi.zadnji = br->broj;
+            poruka = std::string(br->poruka);
         }
         if (HubPoruke::Kod(poruka) == HubPoruke::JPr) {
             // The acknowledged payload is everything after "JPr|".
@@ -101,7 +100,7 @@ RezacOkvira::Ishod RezacOkvira::Izrezi(std::string& receiveMsg, std::string_view
         }
         bool vecPrimljena = sadrzi(primljeneUnikatne, poruka);
         bool saPotvrdom = HubPoruke::SaPotvrdom(poruka);
-        std::optional<std::string_view> posiljalac = HubPoruke::Polje(poruka, 1);
+        std::optional<std::string_view> posiljalac = HubPoruke::Posiljalac(poruka);
         if (posiljalac && saPotvrdom && *posiljalac != igracID && !vecPrimljena)
             ishod.zaPotvrdu.push_back(HubPoruke::Potvrda(poruka));
         if (!vecPrimljena) {

@@ -295,7 +295,7 @@ void MrezniProtivnik::Primi(std::string_view poruka)
             if (!m.mecGotov)
                 m.SuparnikuIstekloVrijeme(vjerovano);
         }
-    } else if (const auto izl = H::CitajIzl(poruka); izl && izl->razlog == izlazakZbogTisine) {
+    } else if (const auto izl = H::CitajIzl(poruka); izl && izl->razlog == H::izlazakZbogTisine) {
         // The opponent gave up waiting for this player: the match is lost here, not won.
         GreskaVeze();
     } else if (kod == H::Izl || kod == H::PrOd) {
@@ -465,7 +465,7 @@ void MrezniProtivnik::IstekaoRok()
         // Told before this side leaves the room, so that the silent one, back or thawed, counts the match
         // as lost and not as won by this side's leaving.
         if (stanje().veza.server2)
-            stanje().veza.server2->sendData(H::Spoji({H::Izl, stanje().profil.igracID, izlazakZbogTisine}), NoobHub::Brza::Ne,
+            stanje().veza.server2->sendData(H::Spoji({H::Izl, stanje().profil.igracID, H::izlazakZbogTisine}), NoobHub::Brza::Ne,
                 NoobHub::SaProvjerom::Ne);
         mec_->SuparnikNapustio();
         return;

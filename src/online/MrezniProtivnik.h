@@ -26,9 +26,6 @@ public:
     // Seconds without the own "Tu" coming back before a connection that still looks open is given up and
     // made again (a link that died without a word from the hub).
     static constexpr int granicaTihogLinka = 6;
-    // Field 2 of the "Izl" of a player who ends the match because this one was silent past the limit: the
-    // silent one lost (connection-error panel), whatever it hears afterwards.
-    static constexpr std::string_view izlazakZbogTisine = "T";
     // Seconds of pause after which a started match is lost to the pausing player.
     static constexpr int granicaPauze = 30;
     // Game seconds within which each next step of the round start must come, or the match ends with the

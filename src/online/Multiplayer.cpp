@@ -397,7 +397,7 @@ void Multiplayer::PosaljiOdustajanje()
     const std::string& ja = stanje().profil.igracID;
     if (SlucajniProtivnik()) {
         if (stanje().veza.server2)
-            stanje().veza.server2->sendData(H::Spoji({H::Izl, ja, "0"}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
+            stanje().veza.server2->sendData(H::Spoji({H::Izl, ja, H::izlazakPrijeMeca}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);
     } else {
         if (stanje().veza.server)
             stanje().veza.server->sendData(H::Spoji({H::CnGmZ, ja, Posiljalac()}), NoobHub::Brza::Da, NoobHub::SaProvjerom::Ne);

@@ -21,7 +21,7 @@ SmetnjeMeca::SmetnjeMeca(EkranMeca& ekran, const TokMeca& tok, ZasticeneVrijedno
 {
 }
 
-std::string& SmetnjeMeca::Stanje(Smetnja smetnja) { return stanje().profil.*opis(PojacanjeSmetnje(smetnja)).stanje; }
+std::string& SmetnjeMeca::Zaliha(Smetnja smetnja) { return stanje().profil.*opis(PojacanjeSmetnje(smetnja)).stanje; }
 
 void SmetnjeMeca::ProvjeriStanjeDugmica()
 {
@@ -46,11 +46,11 @@ void SmetnjeMeca::Ispali(Smetnja smetnja)
     // One attack per round: the blocker covers the buttons until the next round.
     if (ekran_.blokirajSmetnje->active())
         return;
-    if (sifra_.DecryptInt(Stanje(smetnja)) <= 0) {
+    if (sifra_.DecryptInt(Zaliha(smetnja)) <= 0) {
         PonudiProdavnicu();
         return;
     }
-    sifra_.Promijeni(Stanje(smetnja), -1);
+    sifra_.Promijeni(Zaliha(smetnja), -1);
     veze_.PosaljiData();
     protivnik_.Napad(smetnja);
     ekran_.blokirajSmetnje->setActive(true);

@@ -31,7 +31,8 @@ public:
     void NemaZalihe_DugmeDA();
 
 private:
-    std::string& Stanje(Smetnja smetnja);
+    // The player's stock (ciphertext) of the attack.
+    std::string& Zaliha(Smetnja smetnja);
 
     EkranMeca& ekran_;
     const TokMeca& tok_;

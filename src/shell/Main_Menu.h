@@ -82,7 +82,7 @@ public:
     // --- Rewarded video and sharing ---
     // Timer run (at once, then every 30 s while logged in): offers a loaded video, or asks for one, once
     // the gap since the last video started has passed.
-    void UcitajRewardedOglas();
+    void UcitajNagradniOglas();
     // The four events of the shared rewarded video.
     void OglasUcitan();
     void OglasFailed(const std::string& poruka);

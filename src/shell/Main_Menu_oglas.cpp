@@ -14,7 +14,7 @@
 
 namespace {
 
-// Seconds between two runs of UcitajRewardedOglas.
+// Seconds between two runs of UcitajNagradniOglas.
 constexpr double razmakProvjereOglasa = 30;
 
 bool NekoUlogovan() { return stanje().profil.ulogovan || stanje().profil.ulogovanKaoGost; }
@@ -36,10 +36,10 @@ void Main_Menu::OdjaviOglas()
 void Main_Menu::PokreniOglasTajmer()
 {
     cancelTimer(tajmerOglas_);
-    tajmerOglas_ = every(0.001, razmakProvjereOglasa, [this] { UcitajRewardedOglas(); });
+    tajmerOglas_ = every(0.001, razmakProvjereOglasa, [this] { UcitajNagradniOglas(); });
 }
 
-void Main_Menu::UcitajRewardedOglas()
+void Main_Menu::UcitajNagradniOglas()
 {
     // A clock set back gives a negative gap: no offer until it has passed the stored start again.
     const std::int64_t razmak = lokalnoVrijeme() - stanje().uredjaj.vrijemeIzmedjuOglasa;

@@ -19,6 +19,7 @@
 #include "platform/BuildConfiguration.h"
 #include "platform/ValueEncryptor.h"
 #include "support/ShippedConfiguration.h"
+#include "support/Eventually.h"
 
 #include <boost/asio.hpp>
 
@@ -54,9 +55,7 @@ TEST(LocalServers, StartsWhatIsMissingReusesWhatRunsAndStopsWhatItStarted)
     EXPECT_TRUE((*first)->startedBackend());
     EXPECT_TRUE(app::LocalServers::listening("127.0.0.1", hubPort));
     const auto probe = Util::CheckInternet(backend);
-    const auto probeDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!probe->poll() && std::chrono::steady_clock::now() < probeDeadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    testsupport::eventually([&] { return probe->poll(); }, std::chrono::seconds(10));
     ASSERT_TRUE(probe->gotova()) << "the probe gave no answer within 10 s";
     EXPECT_NE(probe->odgovor().find(NoobHubSlanje::oznakaInterneta), std::string::npos)
         << "the probe finds the local backend's landing page";

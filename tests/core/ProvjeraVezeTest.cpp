@@ -1,5 +1,6 @@
 // The request signature digest and the connectivity probe, against a web server on loopback.
 #include "core/Util.h"
+#include "support/Eventually.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -16,13 +17,9 @@ using namespace std::chrono_literals;
 // Polls the probe as the frames do, for at most a few seconds.
 std::string Odgovor(const std::unique_ptr<ProvjeraInterneta>& provjera)
 {
-    const auto rok = std::chrono::steady_clock::now() + 10s;
-    while (!provjera->poll()) {
-        if (std::chrono::steady_clock::now() > rok) {
-            ADD_FAILURE() << "the probe gave no answer within 10 s";
-            return "no answer";
-        }
-        std::this_thread::sleep_for(1ms);
+    if (!testsupport::eventually([&] { return provjera->poll(); }, 10s)) {
+        ADD_FAILURE() << "the probe gave no answer within 10 s";
+        return "no answer";
     }
     return provjera->odgovor();
 }
@@ -132,10 +129,7 @@ TEST(CheckInternet, NobodyListeningGivesNothing)
     const int port = closed.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);
     std::thread listener([&] { closed.listen_after_bind(); });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!closed.is_running() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    testsupport::eventually([&] { return closed.is_running(); }, std::chrono::seconds(5));
     closed.stop();
     listener.join();
     EXPECT_EQ(Odgovor(Util::CheckInternet("http://127.0.0.1:" + std::to_string(port) + "/")), "");

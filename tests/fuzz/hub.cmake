@@ -9,7 +9,8 @@ tessarion_add_fuzzer(hub_websocket_fuzzer
 tessarion_add_fuzzer(hub_receive_fuzzer
   ${CMAKE_SOURCE_DIR}/tests/hub/RezacOkviraFuzzer.cpp
   ${CMAKE_SOURCE_DIR}/src/hub/RezacOkvira.cpp
-  ${CMAKE_SOURCE_DIR}/src/hub/HubPoruke.cpp)
+  ${CMAKE_SOURCE_DIR}/src/hub/HubPoruke.cpp
+  ${CMAKE_SOURCE_DIR}/src/hub/HubPoruke_mec.cpp)
 # The routing with tickets: subscriptions, presence addressing, rooms and pairing.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(HUB_FUZZ_SODIUM REQUIRED IMPORTED_TARGET libsodium)

@@ -4,6 +4,7 @@
 #include "core/Stanje.h"
 #include "platform/BuildConfiguration.h"
 #include "platform/ValueEncryptor.h"
+#include "support/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -101,9 +102,7 @@ std::string frame(std::string_view payload)
 
 SteppedSending::SteppedSending()
 {
-    stanje().veza.poruke.clear();
-    stanje().veza.poslatePoruke.clear();
-    stanje().veza.primljeneUnikatnePoruke.clear();
+    stanje().veza.reset();
     platform::EngineOptions options;
     options.frameMode = platform::FrameMode::Stepped;
     options.display = platform::DisplayMode::None;
@@ -123,9 +122,7 @@ SteppedSending::SteppedSending()
 SteppedSending::~SteppedSending()
 {
     engine_.reset();
-    stanje().veza.poruke.clear();
-    stanje().veza.poslatePoruke.clear();
-    stanje().veza.primljeneUnikatnePoruke.clear();
+    stanje().veza.reset();
 }
 
 void SteppedSending::step(int n)
@@ -136,14 +133,14 @@ void SteppedSending::step(int n)
 
 bool SteppedSending::stepUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline)
 {
-    auto until = std::chrono::steady_clock::now() + deadline;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= until)
+    return testsupport::eventually(
+        [&] {
+            if (condition())
+                return true;
+            engine_->step();
             return false;
-        engine_->step();
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
+        },
+        deadline);
 }
 
 void SteppedSending::setNetworkReachable(bool reachable)

@@ -53,6 +53,10 @@ void Procitaj(std::string_view p)
         UPoruci(p, par->soba);
         Provjeri(H::SobaKarte(par->karta) == par->soba);
     }
+    if (const auto br = H::CitajBr(p)) {
+        UPoruci(p, br->oznaka);
+        Provjeri(br->poruka.data() + br->poruka.size() == p.data() + p.size());
+    }
     const auto rijec = H::RijecPuta(p);
     for (std::size_t duzina = 0; duzina < 10; ++duzina) {
         const auto put = H::CitajPut(p, duzina);
@@ -80,11 +84,15 @@ void Povratno(std::string_view ulaz)
     const std::string pog = H::Spoji({H::Pog, id, std::to_string(broj), std::to_string(-broj)}) + "|V-1.5";
     const auto g = H::CitajPog(pog);
     Provjeri(g && g->od == id && g->poeni == broj && g->rijec == -broj);
-    const auto sve = H::CitajPogSve(H::SpojiBroj(H::PogSve, id, broj));
-    Provjeri(sve && sve->broj == broj);
+    const std::string pogSve = H::SpojiBroj(H::PogSve, id, broj);
+    const auto sve = H::CitajPogSve(pogSve);
+    Provjeri(sve && sve->od == id && sve->broj == broj);
     const std::vector<int> polja = {broj, 1, -broj, 25};
     const auto put = H::CitajPut(H::Put(H::Start5, id, polja), polja.size());
     Provjeri(put && *put == polja);
+    const std::string numerisana = H::Numerisana(d[1], broj, pog);
+    const auto br = H::CitajBr(numerisana);
+    Provjeri(br && br->oznaka == d[1] && br->broj == broj && br->poruka == pog);
     const std::string mpo = H::OdgovorMPo(id, d[1], d[2], d[3], d[4]);
     const auto par = H::CitajMPo(mpo);
     const bool cijela = !d[1].empty() && !d[2].empty() && !d[3].empty() && !d[4].empty();

@@ -101,6 +101,11 @@ TEST(HubPoruke, TypedReadersTakeTheirOwnCodeAndLeaveTheAcknowledgementMarker)
     EXPECT_EQ(par->soba, "r9");
     EXPECT_EQ(par->karta, "r9|a|b|17|ff");
     EXPECT_EQ(HubPoruke::SobaKarte(par->karta), "r9");
+    const auto br = HubPoruke::CitajBr("Br|m1|7|Pog|b|5|2");
+    ASSERT_TRUE(br);
+    EXPECT_EQ(br->oznaka, "m1");
+    EXPECT_EQ(br->broj, 7);
+    EXPECT_EQ(br->poruka, "Pog|b|5|2") << "the numbered payload whole, separators and all";
     EXPECT_EQ(HubPoruke::Posiljalac("Tu|b"), "b");
     EXPECT_EQ(HubPoruke::Posiljalac("Tu"), std::nullopt);
 }
@@ -111,7 +116,7 @@ TEST(HubPoruke, TypedReadersGiveNothingForAnotherCodeAMissingFieldOrAWordForANum
     // like one.
     const char* pogresni[] = {"Start|b|KUĆA|PROZOR", "Starts|b|A|B|C", "Start2", "Pog|b|5", "Pog|b|5|x",
         "Pog|b||2", "Pogs|b|5|2", "PogSve|b", "PogSve|b|5s", "VrIst|b|", "VrIst|b| 2", "Izl", "Ime|b|Ana|12",
-        "MPo|a|b|r9|17", "MPo|a|b|r9|17|ff|x", "Start3|b|1|x", "Start6|b|1|2", "", "|"};
+        "MPo|a|b|r9|17", "MPo|a|b|r9|17|ff|x", "Start3|b|1|x", "Start6|b|1|2", "Br|m1|x|Tu|b", "Br|m1|7", "", "|"};
     for (const char* p : pogresni) {
         EXPECT_FALSE(HubPoruke::CitajStart(p)) << p;
         EXPECT_FALSE(HubPoruke::CitajStart2(p)) << p;
@@ -122,6 +127,7 @@ TEST(HubPoruke, TypedReadersGiveNothingForAnotherCodeAMissingFieldOrAWordForANum
         EXPECT_FALSE(HubPoruke::CitajIzl(p)) << p;
         EXPECT_FALSE(HubPoruke::CitajIme(p)) << p;
         EXPECT_FALSE(HubPoruke::CitajMPo(p)) << p;
+        EXPECT_FALSE(HubPoruke::CitajBr(p)) << p;
     }
 }
 

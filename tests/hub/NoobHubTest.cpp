@@ -1,6 +1,7 @@
 // The hub client against a raw loopback peer: bytes written by subscribe and send, closed clients, the
 // receive step's handling of acknowledgements, and the shared lists.
 #include "HubClientFixture.h"
+#include "support/Eventually.h"
 
 #include "core/Stanje.h"
 
@@ -16,11 +17,12 @@ namespace {
 // Calls receiveData until the client has cut something or the deadline passes.
 void receiveUntil(NoobHub& client, const std::function<bool()>& done, std::chrono::milliseconds deadline = 2s)
 {
-    auto until = std::chrono::steady_clock::now() + deadline;
-    while (!done() && std::chrono::steady_clock::now() < until) {
-        client.receiveData();
-        std::this_thread::sleep_for(1ms);
-    }
+    testsupport::eventually(
+        [&] {
+            client.receiveData();
+            return done();
+        },
+        deadline);
 }
 
 struct ClearLists {

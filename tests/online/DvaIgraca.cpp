@@ -4,6 +4,7 @@
 #include "common/Digest.h"
 
 #include "backend/Signature.h"
+#include "support/Eventually.h"
 
 #include <httplib.h>
 
@@ -180,14 +181,12 @@ std::string Igrac::Opis() const { return Izlaz() + "stderr:\n" + Procitaj(izlaz_
 
 bool CekajSve(const std::vector<const Igrac*>& igraci, const std::string& tekst, std::chrono::seconds rok)
 {
-    const auto kraj = std::chrono::steady_clock::now() + rok;
-    for (;;) {
-        bool svi = true;
-        for (const Igrac* i : igraci) svi = svi && i->Izlaz().find(tekst) != std::string::npos;
-        if (svi) return true;
-        if (std::chrono::steady_clock::now() > kraj) return false;
-        std::this_thread::sleep_for(200ms);
-    }
+    return testsupport::eventually(
+        [&] {
+            return std::all_of(igraci.begin(), igraci.end(),
+                [&](const Igrac* i) { return i->Izlaz().find(tekst) != std::string::npos; });
+        },
+        rok, 200ms);
 }
 
 std::optional<Mec> PrviMec(const std::string& izlaz)

@@ -2,6 +2,7 @@
 // tessarion-backend: they find each other (at random, or one inviting the other as a friend), play a whole
 // match, and go back to the main menu; the backend then holds the match's result.
 #include "DvaIgraca.h"
+#include "support/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -195,8 +196,7 @@ TEST_F(DvaIgraca, AMatchThatEndedWhileTheBackendWasDownReachesTheBoardOnceWhenIt
     const std::map<std::string, std::string> ocekivano{
         {mr->prije.id, std::to_string(mr->poeni) + "|" + (mr->pobijedio ? "1" : "0")},
         {mk->prije.id, std::to_string(mk->poeni) + "|" + (mk->pobijedio ? "1" : "0")}};
-    const auto rok = std::chrono::steady_clock::now() + 60s;
-    while (redovi().size() < 2 && std::chrono::steady_clock::now() < rok) std::this_thread::sleep_for(250ms);
+    testsupport::eventually([&] { return redovi().size() >= 2; }, 60s, 250ms);
     EXPECT_EQ(redovi(), ocekivano) << "both scores, once each\n"
                                    << Opis(*ris, *kuna);
     // Several resend waits later nothing has come twice.
@@ -291,12 +291,7 @@ std::vector<Ishod> Ishodi(const std::string& izlaz)
 // Waits until both players have `n` match outcomes; false after `rok`.
 bool CekajIshode(const Igrac& a, const Igrac& b, std::size_t n, std::chrono::seconds rok)
 {
-    const auto kraj = std::chrono::steady_clock::now() + rok;
-    while (Ishodi(a.Izlaz()).size() < n || Ishodi(b.Izlaz()).size() < n) {
-        if (std::chrono::steady_clock::now() > kraj) return false;
-        std::this_thread::sleep_for(200ms);
-    }
-    return true;
+    return testsupport::eventually([&] { return Ishodi(a.Izlaz()).size() >= n && Ishodi(b.Izlaz()).size() >= n; }, rok, 200ms);
 }
 
 // A wait of `sekundi` of the players' time, whose clocks run kBrzinaSata times as fast as the wall clock.

@@ -67,33 +67,26 @@ struct SkriptaProtivnik : Protivnik {
     Zapis& zapis;
 };
 
-// The shared state as a login and the matchmaking screen leave them: a registered player "Ana" (level 3) against
-// "Boris", a fun match, two of each power-up, 100 coins.
+// The shared state as a login and the matchmaking screen leave them, from a fresh start: a registered player
+// "Ana" (level 3) against "Boris", a fun match, two of each power-up, 100 coins, the effects on.
 inline void PostaviIgrace()
 {
     const platform::ValueEncryptor& e = platform::ValueEncryptor::build();
+    stanje().reset();
+    stanje().Pokretanje();
     stanje().tabla.jezik = "EN";
-    stanje().tabla.prevod.clear();
     stanje().profil.igracID = "ana1";
     stanje().profil.igracIme = "Ana";
     stanje().profil.igracLevel = 3;
-    stanje().profil.igracXP = 0;
     stanje().profil.igracXPSledeciNivo = 3400;
     stanje().mec.igracSuparnikID = "boris2";
     stanje().mec.igracSuparnikIme = "Boris";
     stanje().mec.igracSuparnikLevel = "4";
     stanje().mec.tipIgre = 2;
     stanje().profil.ulogovan = true;
-    stanje().profil.ulogovanKaoGost = false;
-    stanje().veza.serverPovezan = false;
-    stanje().veza.server.reset();
-    stanje().veza.server2Povezan = false;
-    stanje().veza.server2.reset();
     stanje().profil.stanjeBomba = stanje().profil.stanjeLed = stanje().profil.stanjeZemljotres = stanje().profil.stanjePomoc = e.EncryptInt(2);
     stanje().profil.coins = e.EncryptInt(100);
     stanje().uredjaj.zvukEfekti = 1;
-    stanje().uredjaj.zvukMuzika = 0;
-    stanje().mec.vrstaPoruke = 0;
 }
 
 // The build configuration with the hub at 127.0.0.1:port, as --hub sets it.

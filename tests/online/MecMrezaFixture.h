@@ -11,6 +11,7 @@
 #include "hub/NoobHubSlanje.h"
 #include "online/MrezniProtivnik.h"
 #include "platform/BuildConfiguration.h"
+#include "support/Eventually.h"
 
 #include <chrono>
 #include <thread>
@@ -22,9 +23,6 @@ protected:
     void SetUp() override
     {
         MecEkran::SetUp();
-        stanje().veza.poruke.clear();
-        stanje().veza.poslatePoruke.clear();
-        stanje().veza.primljeneUnikatnePoruke.clear();
         InstalirajHub(hub.port());
 
         NoobHubSlanje::MozeSlati(d.engine()).provjeraInterneta = [] { return ProvjeraInterneta::Gotova("<html>schema.org/WebPage"); };
@@ -41,15 +39,7 @@ protected:
         peer = std::make_unique<hubtest::HubTestClient>(hub.port());
         ASSERT_TRUE(peer->subscribe(HubPoruke::KanalMeca(kSoba, stanje().mec.igracSuparnikID, stanje().mec.kartaMeca)));
         stanje().veza.server2->send(HubPoruke::ZahtjevBI("EN"));
-        bool odgovor = false;
-        const auto rok = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (!odgovor && std::chrono::steady_clock::now() < rok) {
-            stanje().veza.server2->receiveData();
-            for (const std::string& p : stanje().veza.server2->poruke)
-                odgovor = odgovor || HubPoruke::Kod(p) == HubPoruke::BI;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(odgovor) << "the hub took the screen's subscription";
+        ASSERT_TRUE(StigloNaVezu(HubPoruke::BI, {}, std::chrono::seconds(3))) << "the hub took the screen's subscription";
         stanje().veza.server2->poruke.clear();
     }
 
@@ -82,6 +72,23 @@ protected:
         }
         PrimiPeer();
         return uslov();
+    }
+
+    // Waits until the screen's match connection holds a payload of code `kod` from `od` (the opponent by
+    // default; nobody's for an answer of the hub), read off the socket but not applied: the next frame
+    // applies it.
+    static bool StigloNaVezu(std::string_view kod, std::optional<std::string_view> od = stanje().mec.igracSuparnikID,
+        std::chrono::milliseconds rok = std::chrono::seconds(2))
+    {
+        NoobHub& veza = *stanje().veza.server2;
+        return testsupport::eventually(
+            [&] {
+                veza.receiveData();
+                return std::any_of(veza.poruke.begin(), veza.poruke.end(), [&](const std::string& p) {
+                    return HubPoruke::Kod(p) == kod && (!od || HubPoruke::Posiljalac(p) == *od);
+                });
+            },
+            rok);
     }
 
     // What the screen sent since the last read; its acknowledged payloads are acknowledged as a client does.

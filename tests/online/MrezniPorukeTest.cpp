@@ -106,7 +106,8 @@ TEST_F(MrezniPoruke, AThirdSendersPayloadsAreConsumedWithoutEffect)
 {
     // Each payload moves the match when the opponent sends it, and nothing when a third id does. The
     // finds are sound claims: word 2 with its points once its tiles could have been traced, "all found"
-    // after the opponent's three finds.
+    // after the opponent's three finds. This side draws the boards, so each round has its words at once.
+    stanje().mec.igracStrana = true;
     for (const char* s : {"Pog|%|@2|2", "PogSve|%|30", "IsBmb|%", "Izl|%|0", "PrOd|%", "VrIst|%|3", "Pocni|%", "Tu|%"}) {
         SCOPED_TRACE(s);
         Ucitaj();

@@ -5,6 +5,7 @@
 
 #include "core/DugmeClass.h"
 #include "core/Utf8.h"
+#include "localization/Jezik.h"
 #include "platform/Label.h"
 
 #include <sstream>
@@ -91,8 +92,7 @@ TEST_F(MecMreza, WhatArrivedShowsInTheNextFrameAndAMoveLeavesInTheFrameItIsMade)
         SCOPED_TRACE(okvir);
         m().vrijemeSuparnikIsteklo = false;
         Posalji("VrIst|boris2|0");
-        ASSERT_TRUE(peer->roundTrip());
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(StigloNaVezu(H::VrIst));
         d.step();
         EXPECT_TRUE(m().vrijemeSuparnikIsteklo);
     }
@@ -113,7 +113,9 @@ TEST_F(MecMreza, WhatArrivedShowsInTheNextFrameAndAMoveLeavesInTheFrameItIsMade)
 TEST_F(MecMreza, OtherSideTakesTheGeneratorsBoardAndWords)
 {
     stanje().mec.igracStrana = false;
-    // The generator's board, drawn here with the same word lists.
+    // The generator's board, drawn here with the same word lists and alphabet (the screen sets the alphabet
+    // only once it loads).
+    stanje().tabla.alfabet = *Jezik::Alfabet("EN");
     Util generator;
     ASSERT_TRUE(generator.Ucitavanje(d.engine().resources()));
     std::string r1, r2, r3;
@@ -180,7 +182,7 @@ TEST_F(MecMreza, TheClockStartsWithinAFrameOfTheOthersPocni)
     Stepaj([] { return false; }, 0.3);
     ASSERT_FALSE(m().vrijemeAktivno);
     Posalji("Pocni|boris2");
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // it waits on the connection
+    ASSERT_TRUE(StigloNaVezu(H::Pocni));
     d.step(3);
     EXPECT_TRUE(m().vrijemeAktivno);
     EXPECT_GT(m().vrijeme, 60.9f);
@@ -196,7 +198,8 @@ TEST_F(MecMreza, QuittingMidMatchTellsTheOpponentFirst)
     ASSERT_FALSE(Cekaj(H::Start).empty());
     odScreena.clear();
     for (int i = 0; i < 20; ++i) peer->publish("Tu|boris2|" + std::string(200, 'x'));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The hub has taken them all (and relayed them) once it answers what came after them.
+    ASSERT_TRUE(peer->roundTrip());
     const auto pocetak = std::chrono::steady_clock::now();
     d.engine().endApplication();
     EXPECT_LT(std::chrono::steady_clock::now() - pocetak, NoobHubSlanje::rokGasenja + std::chrono::milliseconds(300));

@@ -26,7 +26,6 @@ protected:
         OnlineEkrani::RegistrujMPClassic(d.engine());
         NoobHubSlanje::MozeSlati(d.engine()).provjeraInterneta = [] { return ProvjeraInterneta::Gotova(""); };
         stanje().mec.tipIgreMP = 1;
-        stanje().drustvo.pozivZaIgru.clear();
         auto prevod = d.engine().resources().text("Prevod");
         ASSERT_TRUE(prevod);
         Jezik::PostaviJezik(*prevod);

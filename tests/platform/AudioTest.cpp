@@ -1,6 +1,7 @@
 // Audio without a device: the same calls run silently and record what was asked for; on SDL's dummy device,
 // opened at once or on a thread of its own.
 #include "platform/Audio.h"
+#include "support/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -162,11 +163,12 @@ TEST(Audio, ADeviceOpenedSoonTakesOverWhatWasAskedMeanwhile)
     audio.playMusic();
     const std::size_t requests = audio.events().size();
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (audio.silent() && std::chrono::steady_clock::now() < deadline) {
-        audio.update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    testsupport::eventually(
+        [&] {
+            audio.update();
+            return !audio.silent();
+        },
+        std::chrono::seconds(10));
     ::unsetenv("SDL_AUDIODRIVER");
     ASSERT_FALSE(audio.silent()) << "the dummy device did not open within 10 s";
     EXPECT_TRUE(audio.musicPlaying());

@@ -14,6 +14,7 @@
 #include "platform/Routine.h"
 #include "platform/Time.h"
 #include "support/FreePort.h"
+#include "support/Eventually.h"
 
 namespace platform {
 namespace {
@@ -48,7 +49,8 @@ public:
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+        if (!testsupport::eventually([this] { return server_.is_running(); }, 5s))
+            ADD_FAILURE() << "the loopback server did not start within 5 s";
     }
     ~LoopbackServer()
     {
@@ -234,11 +236,12 @@ TEST(HttpRequest, DestroyedRoutineLeavesItsRequestToGoOnWithoutItsAnswer)
     EXPECT_EQ(client.inFlight(), 1u) << "the request outlives its routine";
     server.release();
     // Nobody polls this client but the frame loop's pollAll().
-    const auto until = std::chrono::steady_clock::now() + 5s;
-    while (client.inFlight() > 0 && std::chrono::steady_clock::now() < until) {
-        HttpClient::pollAll();
-        std::this_thread::sleep_for(1ms);
-    }
+    testsupport::eventually(
+        [&] {
+            HttpClient::pollAll();
+            return client.inFlight() == 0;
+        },
+        5s);
     EXPECT_EQ(client.inFlight(), 0u);
     EXPECT_EQ(server.slowRequests(), 1);
     EXPECT_FALSE(answer.has_value()) << "the answer of an abandoned request is dropped";

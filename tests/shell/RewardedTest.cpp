@@ -90,7 +90,7 @@ TEST_F(Nagrada, NoOfferWhileNobodyIsLoggedInAndLogoutHidesIt)
     video().load({}, "unit");
     d.step(2);
     ASSERT_TRUE(video().isLoaded());
-    m().UcitajRewardedOglas();
+    m().UcitajNagradniOglas();
     Period();
     EXPECT_FALSE(ponuda()) << "a loaded video is not offered to nobody";
 

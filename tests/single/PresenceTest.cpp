@@ -14,6 +14,7 @@
 #include "platform/Preferences.h"
 #include "platform/ValueEncryptor.h"
 #include "single/IgraVezeZadano.h"
+#include "support/Eventually.h"
 
 #include <filesystem>
 #include <thread>
@@ -29,7 +30,6 @@ protected:
         Ucitaj();
         veze.Pocni({.vlasnik = &s(), .pozivZaIgruEkran = &d.element("pozivZaIgruEkran"), .pozivZaPrijateljstvo = &d.element("pozivZaPrijateljstvo")});
         stanje().profil.igracID = "42";
-        stanje().drustvo.pozivZaIgru.clear();
         stanje().veza.server = std::make_shared<NoobHub>();  // never connected: only the entries below arrive
         stanje().veza.serverPovezan = true;
     }
@@ -111,12 +111,8 @@ TEST_F(PravaVeza, ResumeSubscribesTheKeepAliveIsQueuedAndAPauseCloses)
     EXPECT_FALSE(stanje().veza.serverPovezan);
     EXPECT_EQ(stanje().veza.server, nullptr);
     // The peer sees the connection end: a write to it fails once the close has arrived.
-    bool gone = false;
-    for (int i = 0; i < 50 && !gone; ++i) {
-        gone = !peer.write(hubclienttest::frame("BI|1|2|1"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(gone);
+    EXPECT_TRUE(testsupport::eventually([&] { return !peer.write(hubclienttest::frame("BI|1|2|1")); },
+        std::chrono::milliseconds(500), std::chrono::milliseconds(10)));
 }
 
 TEST_F(PravaVeza, GameOverOfARegisteredPlayerSendsTheScoreRequest)

@@ -20,14 +20,6 @@ void DrustvoEkran::SetUp()
     prefs().setString(KljuceviPrefs::jezik, "EN");
     prefs().setInt(KljuceviPrefs::odgledanPrvi, 1);
     prefs().setInt(KljuceviPrefs::odgledanDrugi, 1);
-    stanje().drustvo.prijateljiLista.clear();
-    stanje().drustvo.prijateljiOnline.clear();
-    stanje().drustvo.vrijemeIzmedjuPrijatelja = -1;
-    stanje().drustvo.pozivZaIgru.clear();
-    stanje().drustvo.zahtjevi.clear();
-    stanje().mec.LevelCPU = 0;
-    stanje().mec.tipIgre = 0;
-    stanje().mec.tipIgreMP = 0;
 }
 
 std::string DrustvoEkran::Backend(const std::string& url)

@@ -12,6 +12,7 @@
 #include "backend/Signature.h"
 #include "common/Digest.h"
 #include "common/Tickets.h"
+#include "support/Eventually.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -902,8 +903,7 @@ TEST_P(BackendHttp, SignUpsPastTheBurstSolveAChallengeAndHonestOnesGetThroughAFl
             }
         });
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (flooded < 24 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    testsupport::eventually([&] { return flooded >= 24; }, std::chrono::seconds(20), std::chrono::milliseconds(10));
     EXPECT_EQ(test::challengeBits(get("/getIzazov.php")), 14);
     from = "127.0.0.2";
     EXPECT_EQ(signUp("Posten", "lozinka", "honest-device"), "OK");
@@ -1108,8 +1108,7 @@ TEST_P(BackendCluster, AKilledNodeLosesNoAnsweredWrite)
             }
         });
     }
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (total < 60 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    testsupport::eventually([&] { return total >= 60; }, std::chrono::seconds(5), std::chrono::milliseconds(5));
     const int status = server->stop(SIGKILL);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     for (std::thread& writer : writers) writer.join();

@@ -7,6 +7,7 @@
 #include "backend/Signature.h"
 #include "support/FreePort.h"
 #include "support/MetricsScrape.h"
+#include "support/Eventually.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -126,9 +127,12 @@ TEST(BackendOperations, ReadinessFailsWhileThePostgresDatabaseIsDownWhichIsLogge
                         << log;
 
     ASSERT_EQ(server->resume(), "");
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while ((ready = node.get("/ready")) && ready->status != 200 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(50ms);
+    testsupport::eventually(
+        [&] {
+            ready = node.get("/ready");
+            return !ready || ready->status == 200;
+        },
+        10s, 50ms);
     ASSERT_TRUE(ready);
     EXPECT_EQ(ready->status, 200) << "ready again once the database is back";
 }

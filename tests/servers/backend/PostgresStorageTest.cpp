@@ -8,6 +8,7 @@
 #include "backend/CachingStorage.h"
 #include "backend/Period.h"
 #include "backend/PostgresStorage.h"
+#include "support/Eventually.h"
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -170,12 +171,7 @@ struct Node {
 // Waits up to 10 s for done.
 bool eventually(const std::function<bool()>& done)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return testsupport::eventually(done, std::chrono::seconds(10), std::chrono::milliseconds(5));
 }
 
 constexpr std::int64_t boardNow = 1798036215;

@@ -79,7 +79,10 @@ export class Servers {
       this.wsPort);
     await this.#start("backend", path.join(this.bin, "tessarion-backend"),
       ["--bind", "127.0.0.1", "--port", `${this.backendPort}`, "--db", this.file("backend.sqlite"),
-        "--key-file", this.file("key"), "--secret-file", this.file("secret"), "--allow-origin", this.origin],
+        "--key-file", this.file("key"), "--secret-file", this.file("secret"), "--allow-origin", this.origin,
+        // The cheapest password hash, as the other tests' backends use: the shipped one takes the machine's
+        // memory and seconds per sign-up and login, which timed the sign-up out under load.
+        "--hash-ops", "1", "--hash-memory-kib", "8"],
       this.backendPort);
     await this.#start("page", path.join(sourceDir, "tools/web/serve-page"),
       [this.pageFolder, "--port", `${this.pagePort}`], this.pagePort);
