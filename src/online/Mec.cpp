@@ -16,7 +16,6 @@
 #include "single/VisokiEkran.h"
 #include "sound/Zvuk.h"
 
-#include <algorithm>
 #include <cassert>
 
 namespace {
@@ -40,7 +39,9 @@ const std::string& Rijec(int n)
 
 Mec::Mec(std::unique_ptr<Protivnik> protivnik, std::unique_ptr<IgraVeze> veze)
     : protivnik_(std::move(protivnik)),
-      veze_(veze ? std::move(veze) : std::make_unique<IgraVezeZadano>())
+      veze_(veze ? std::move(veze) : std::make_unique<IgraVezeZadano>()),
+      smetnje_(*this, *this, sifra, *protivnik_, *veze_),
+      runde_({.vlasnik = *this, .ekran = *this, .tok = *this, .smetnje = smetnje_, .protivnik = *protivnik_, .veze = *veze_, .sifra = sifra, .pracenje = pracenje, .igra = igra})
 {
     assert(protivnik_ && "a match needs an opponent");
 }
@@ -119,7 +120,7 @@ void Mec::bind(platform::LayoutBinder& b)
     b("protivnikNapustioDugme", protivnikNapustioDugme_);
     b("greskaDugme", greskaDugme_);
     b("prekinutaIgraDugme", prekinutaIgraDugme_);
-    b("ButtonKraj", krajDugme_);
+    b("ButtonKraj", krajDugme);
 }
 
 void Mec::start()
@@ -142,17 +143,17 @@ void Mec::start()
     protivnikNapustioDugme_->setAction([this] { TipkaZvuk(); ProtivnikNapustio_DugmeOK(); });
     greskaDugme_->setAction([this] { TipkaZvuk(); GreskaUKonekciji_Click(); });
     prekinutaIgraDugme_->setAction([this] { TipkaZvuk(); PrekinutaIgra_DugmeOK(); });
-    krajDugme_->setAction([this] { TipkaZvuk(); KrajIgre(); });
+    krajDugme->setAction([this] { TipkaZvuk(); KrajIgre(); });
     for (const OpisPojacanja& p : pojacanja)
         dugmad[static_cast<std::size_t>(p.vrsta)]->setAction([this, &p] {
             if (p.napad)
-                Ispali(SmetnjaPojacanja(p.vrsta));
+                smetnje_.Ispali(SmetnjaPojacanja(p.vrsta));
             else
-                Ispali_Pomoc();
+                smetnje_.Ispali_Pomoc();
         });
-    pregledMecaDugme->get<platform::Button>()->setAction([this] { TipkaZvuk(); PrikaziPregledMeca(); });
+    pregledMecaDugme->get<platform::Button>()->setAction([this] { TipkaZvuk(); runde_.PrikaziPregledMeca(); });
     pregledMecaDugme->setActive(false);
-    nemaZaliheDa_->setAction([this] { TipkaZvuk(); NemaZalihe_DugmeDA(); });
+    nemaZaliheDa_->setAction([this] { TipkaZvuk(); smetnje_.NemaZalihe_DugmeDA(); });
     nemaZaliheNe_->setAction([this] { TipkaZvuk(); nemaZalihe->setActive(false); });
     if (auto* panel = svePogodjeno->getInChildren<ZavrsiliSteNivoMP>()) {
         panel->nagrada = [this] { return protivnik_->NagradaPobjede(); };
@@ -187,7 +188,7 @@ void Mec::Inicijalizacija()
 {
     pracenje.Inicijalizacija(*slovaCanvas);
     krater->setActive(false);
-    ProvjeriStanjeDugmica();
+    smetnje_.ProvjeriStanjeDugmica();
 }
 
 void Mec::PostaviJezik()
@@ -232,16 +233,6 @@ void Mec::PrikaziIgrace()
     vrijemeTxt->setText("60");
 }
 
-int Mec::SekundeOdPocetka() const
-{
-    return static_cast<int>(engine().time().realTime());
-}
-
-int Mec::SekundaRunde() const
-{
-    return std::clamp(static_cast<int>(61 - vrijeme), 0, 60);
-}
-
 bool Mec::NapraviTablu()
 {
     mr = {};
@@ -280,20 +271,6 @@ void Mec::PrikaziRijeci()
     }
 }
 
-void Mec::PocniRundu()
-{
-    // A repeated start (a replayed handshake) must not restart a round whose clock already ran.
-    if (igraSpremna)
-        return;
-    igraSpremna = true;
-    zapis_ = ZapisRunde::Nova(runda);
-    pocetakRunde = engine().time().realTime();
-    jaZavrsio = suparnikZavrsio = false;
-    cekanje->setActive(false);
-    blokirajEkran->setActive(false);
-    vrijemeAktivno = true;
-}
-
 void Mec::update()
 {
     protivnik_->PocetakKadra();
@@ -306,8 +283,8 @@ void Mec::update()
             vrijemeTxt->setText("0");
             protivnik_->MojeVrijemeIsteklo(pogodjenoJa);
             blokirajEkran->setActive(true);
-            IskljuciSmetnje();
-            startRoutine(IstekloVrijeme(), "IstekloVrijeme");
+            smetnje_.IskljuciSmetnje();
+            startRoutine(runde_.IstekloVrijeme(), "IstekloVrijeme");
         }
     }
 
@@ -316,12 +293,7 @@ void Mec::update()
 
     const auto podizanje = vrijemeAktivno ? PracenjePrsta::Podizanje::Boduje : PracenjePrsta::Podizanje::Ceka;
     pracenje.Korak(
-        e.input(), podizanje, [this] { IspisiRijec(); }, [this] { ObracunajPoene(); });
-}
-
-void Mec::IspisiRijec()
-{
-    igra.IspisiTrenutnuRijec(pracenje.Rijec(), *rijecTxt[0], *rijecTxt[1], *rijecTxt[2]);
+        e.input(), podizanje, [this] { runde_.IspisiRijec(); }, [this] { ObracunajPoene(); });
 }
 
 void Mec::ObracunajPoene()
@@ -331,7 +303,7 @@ void Mec::ObracunajPoene()
     if (n >= 1 && n <= 3) {
         Zvuk::Play(efekat::pogodjenaRijec);
         dobijeno = Util::PoeniRijeci(Rijec(n));
-        zapis_.rijeci[n - 1].ja = SekundaRunde();
+        runde_.ZabiljeziPogodak(n);
         sifra.Promijeni(stanje().profil.poeni, dobijeno);
         igra.IscrtajCrticu(*rijecCrta[n - 1], *rijecTxt[n - 1], Rijec(n), *animiraniPoeni, *canvas, Igra::Strana::Igrac,
             rijecPodloga[n - 1]);
@@ -340,7 +312,7 @@ void Mec::ObracunajPoene()
     }
     poeniTxt->setText(std::to_string(sifra.DecryptInt(stanje().profil.poeni)));
     pracenje.OcistiPut();
-    IspisiRijec();
+    runde_.IspisiRijec();
     if (n < 1 || n > 3)
         return;
 
@@ -356,7 +328,7 @@ void Mec::ObracunajPoene()
         const int bonus = static_cast<int>(vrijeme);
         poeniTxt->setText(std::to_string(sifra.Promijeni(stanje().profil.poeni, bonus)));
         protivnik_->JaZavrsio(bonus);
-        ZavrsiRundu(stanje().mec.pobjeda >= 3 ? PobjedaKraj : PobjedaRunda);
+        runde_.ZavrsiRundu(stanje().mec.pobjeda >= 3 ? PobjedaKraj : PobjedaRunda);
     }
 }
 

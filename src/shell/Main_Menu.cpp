@@ -97,11 +97,7 @@ constexpr const char* kZastave[] = {"zastava_EN", "zastava_NJ", "zastava_FR", "z
 
 }  // namespace
 
-Main_Menu::Main_Menu()
-{
-    prisustvo_.NaSve(std::string(HubPoruke::BI), [this](const Polja& p) { PrimiBI(p); });
-    prisustvo_.NaSve(std::string(HubPoruke::PR), [this](const Polja& p) { PrimiPR(p); });
-}
+Main_Menu::Main_Menu() = default;
 Main_Menu::~Main_Menu() = default;
 
 void Main_Menu::bind(platform::LayoutBinder& b)
@@ -152,6 +148,13 @@ void Main_Menu::bind(platform::LayoutBinder& b)
     b("loginTxt", loginTxt);
     b("porukaDijalog/text", porukaDijalogTxt);
     b("nagradaTxt", nagradaTxt);
+    prijava_.Postavi({.loginBtn = loginBtn, .loginGostBtn = loginGostBtn, .logoutBtn = logoutBtn, .igraca2Btn = igraca2Btn, .tabelaBtn = tabelaBtn, .slikaBtn = slikaBtn, .kupiBtn = kupiBtn, .pozivZaIgruBtn = pozivZaIgruBtn, .shareButton = shareButton, .coinsOkvir = coinsOkvir, .levelOkvir = levelOkvir, .RewardedOglas = RewardedOglas, .pozivZaPrijateljstvo = pozivZaPrijateljstvo, .coinsTxt = coinsTxt, .imeTxt = imeTxt, .levelTxt = levelTxt, .onlineTxt = onlineTxt, .slikaBtnSlika = slikaBtnSlika},
+        {.poruka = [this](const std::string& tekst) { PrikaziPoruku(tekst); },
+            .prevod = &Main_Menu::Prevod,
+            .pokreniOglas = [this] { PokreniOglasTajmer(); },
+            .zaustaviOglas = [this] {
+                cancelTimer(tajmerOglas_);
+                tajmerOglas_ = 0; }});
     natpisi_.clear();
     for (const auto& [ime, kljuc] : kNatpisi) {
         platform::Label* label = nullptr;
@@ -181,7 +184,7 @@ void Main_Menu::start()
     PretplatiOglas();
     OdrediVelicinuPolja();
     Ocjena = ocijeniIgru->get<OcjenaPrefs>();
-    avatari_ = AvatariHolder::instance ? AvatariHolder::instance : e.findComponent<AvatariHolder>(AvatariHolder::imeObjekta);
+    prijava_.PostaviAvatare(AvatariHolder::instance ? AvatariHolder::instance : e.findComponent<AvatariHolder>(AvatariHolder::imeObjekta));
     e.time().setTimeScale(1);
     e.setNeverSleep(true);
     PoveziDugmad();
@@ -200,7 +203,7 @@ void Main_Menu::start()
     AzurirajDugmice();
     if (stanje().profil.automatskoLogovanje) PovezivanjeNaServere();
     startOK_ = true;
-    PokreniCekanje();
+    prijava_.PokreniCekanje();
     if (auto it = stanje().drustvo.pozivZaIgru.find("Aktivan"); it != stanje().drustvo.pozivZaIgru.end() && it->second == "1") {
         stanje().mec.tipIgre = base::parseNumber<int>(stanje().drustvo.pozivZaIgru["TipIgre"]).value_or(0);
         stanje().mec.tipIgreMP = 3;
@@ -292,6 +295,26 @@ void Main_Menu::PrikaziPrijavu()
     logovanje->setActive(true);
 }
 
+void Main_Menu::ReceiveData() { prisustvo_.ReceiveData(); }
+
+void Main_Menu::onPause()
+{
+    prijava_.ZaustaviTajmere();
+    Prisustvo::Zatvori();
+    Baneri::SakrijMainMenu();
+}
+
+void Main_Menu::onResume()
+{
+    tabela->setActive(false);
+    if (!stanje().veza.serverPovezan && startOK_ && stanje().profil.ulogovan && Prisustvo::Otvori()) {
+        stanje().veza.serverPovezan = true;
+        prijava_.PokreniTajmere();
+    }
+    if (startOK_ && stanje().profil.ulogovan) PokreniOglasTajmer();
+    Baneri::PrikaziMainMenu();
+}
+
 void Main_Menu::update()
 {
     if (engine().input().backPressed() && !PanelOtvoren()) izlazakIzIgre->setActive(true);
@@ -318,14 +341,14 @@ void Main_Menu::PostaviJezik()
                                                 : -1;
     if (slika >= 0) btnShare->setImage(btnShareSlika[slika]);
     if (const int indeks = Jezik::IndeksZastave(j); indeks >= 0) zastava->setImage(kZastave[indeks]);
-    if (stanje().profil.ulogovan) PrikaziNivo();
+    if (stanje().profil.ulogovan) prijava_.PrikaziNivo();
     Baneri::Oglasi(engine());  // the banner on the screen changes to the new language
     // The hub counts a player under the language of the presence channel: a new language takes a new
     // channel (a connection keeps its one), and the online line shows the counts at once.
     if (stanje().veza.serverPovezan && stanje().veza.server &&
         stanje().veza.server->kanal != HubPoruke::KanalPrisustva(stanje().profil.igracID, stanje().tabla.jezik)) {
         Prisustvo::Zatvori();
-        stanje().veza.serverPovezan = OtvoriPrisustvo();
+        stanje().veza.serverPovezan = prijava_.OtvoriPrisustvo();
         ZahtjevZaBrojIgraca();
     }
 }

@@ -1,6 +1,6 @@
 // The controller of the screen "Main_Menu", the first screen of a run: start-up, the language check, the
-// login (account or guest) against the backend and the hub, the presence connection while the menu is
-// open, the menu state for the login, and the way to the modes.
+// presence poll while the menu is open and the way to the modes; the login (account or guest) against the
+// backend and the hub is its login flow, PrijavaMenija.
 #pragma once
 
 #include "webapi/Baza.h"
@@ -11,6 +11,7 @@
 #include "platform/Controller.h"
 #include "platform/Routine.h"
 #include "shell/MuzikaPrefs.h"
+#include "shell/PrijavaMenija.h"
 
 #include <array>
 #include <functional>
@@ -39,12 +40,6 @@ public:
 
     // Pictures of the share button for "EN", "NJ", "SR", "HR" (French keeps the layout's).
     static constexpr std::array<const char*, 5> btnShareSlika{"share_EN", "share_NJ", "share_SR", "share_HR", "share_FR"};
-    // The guest's profile picture.
-    static constexpr const char* praznaProfilSlikaGost = "avatar_gost";
-    // Colour of the online label while offline.
-    static constexpr float sivaOffline = 50.0f / 255.0f;
-    // The gap between the icons of the row under the two big buttons.
-    static constexpr float razmakIkona = 8;
 
     Main_Menu();
     ~Main_Menu() override;
@@ -59,15 +54,15 @@ public:
     // --- Operations ---
     void Button_1Igrac_Click();
     void Button_2Igraca_Click();
-    void ZahtjevZaBrojIgraca();
+    void ZahtjevZaBrojIgraca() { prijava_.ZahtjevZaBrojIgraca(); }
     // The presence poll: "BI" and "PR" here, further codes through Prisustvo().
     void ReceiveData();
     void IzlazakIzIgre_ButtonDA();
-    // The account login with stanje().profil.igracIme and igracSifra (or, when logged in, only the new picture).
-    void PovezivanjeNaServere();
-    void LoginGostClick();
-    void LogoutClick();
-    void AzurirajDugmice();
+    // The login flow's steps (see PrijavaMenija).
+    void PovezivanjeNaServere() { prijava_.PovezivanjeNaServere(); }
+    void LoginGostClick() { prijava_.LoginGostClick(); }
+    void LogoutClick() { prijava_.LogoutClick(); }
+    void AzurirajDugmice() { prijava_.AzurirajDugmice(); }
     // Every caption from the translation table, the first-start tutorial, the share picture.
     void PostaviJezik();
     void OdrediXP();
@@ -106,7 +101,7 @@ public:
 
     // The flags of the controller.
     bool startOK() const { return startOK_; }
-    bool cekajPovezivanjeAktivno() const { return cekajPovezivanjeAktivno_; }
+    bool cekajPovezivanjeAktivno() const { return prijava_.cekajPovezivanjeAktivno(); }
 
     // The backend requests of the menu.
     Baza baza;
@@ -119,23 +114,7 @@ private:
     void PrvoStartovanje();
     void ProvjeraJezika();
     void OdrediVelicinuPolja();
-    // The level under the name: the word "Level" (translated) and the number.
-    void PrikaziNivo();
-    platform::Routine UlogujSe();
-    platform::Routine CekajPovezivanje();
-    void PokreniCekanje();
-    // Opens the presence connection of a login; false when it cannot be opened.
-    bool OtvoriPrisustvo();
-    // A logged-in player back on the menu without a presence connection (a match ended in the
-    // connection-error panel): opens it again, every 2 s until the hub takes it, then polls it.
-    platform::Routine VratiPrisustvo();
-    void PokreniTajmere();
-    void ZaustaviTajmere();
-    void PrimiBI(const Polja& polja);
-    void PrimiPR(const Polja& polja);
     void PrikaziPrijavu();
-    void OmoguciPrijavu(bool da);
-    void PostaviSliku(const std::string& slika);
     // True while a panel that takes the back key itself is open.
     bool PanelOtvoren() const;
     void PoveziDugmad();
@@ -145,15 +124,12 @@ private:
     void PokreniOglasTajmer();
 
     bool startOK_ = false;
-    bool cekajPovezivanjeAktivno_ = false;
-    platform::TimerId tajmerPrijem_ = 0;
-    platform::TimerId tajmerBrojIgraca_ = 0;
     platform::TimerId tajmerOglas_ = 0;
     platform::RewardedVideo* rewardedVideo = nullptr;
     PrijemPrisustva prisustvo_;
+    PrijavaMenija prijava_{*this, baza, sifra, prisustvo_};
 
     OcjenaPrefs* Ocjena = nullptr;
-    AvatariHolder* avatari_ = nullptr;
 
     // --- Layout references ---
     platform::Element *multiplayerMeni = nullptr, *biranjeJezika = nullptr, *izlazakIzIgre = nullptr,

@@ -24,7 +24,7 @@ TEST_F(MecSmetnje, OneAttackPerRoundPaidFromTheEncryptedStock)
 
     // The blocker takes the taps; the call itself refuses too.
     d.tap("funPanel/funPanelCanvas/dugmeLed");
-    m().Ispali_Zemljotres();
+    m().Ispali(Smetnja::Zemljotres);
     EXPECT_EQ(protivnik.napadi.size(), 1u);
     EXPECT_EQ(Desifruj(stanje().profil.stanjeLed), 2);
 
@@ -43,7 +43,7 @@ TEST_F(MecSmetnje, OneAttackPerRoundPaidFromTheEncryptedStock)
     Nadji(3);
     ASSERT_TRUE(Cekaj([&] { return protivnik.runde == 2; }, Mec::kDoSledeceRunde + 0.5));
     EXPECT_FALSE(d.element("blokirajSmetnje").active());
-    m().Ispali_Bomba();
+    m().Ispali(Smetnja::Bomba);
     EXPECT_EQ(Desifruj(stanje().profil.stanjeBomba), 0);
     EXPECT_LT(d.element("funPanel/funPanelCanvas/dugmeBomba").alpha(), 1.0f);
 }

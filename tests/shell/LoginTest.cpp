@@ -102,7 +102,7 @@ TEST_F(Prijava, GuestTypesANameAndIsOnlineOnTheHub)
     EXPECT_FALSE(aktivan("loginGostBtn"));
     EXPECT_TRUE(ikoneUSredini()) << "a guest's row";
     EXPECT_EQ(d.labelText("coinsTxt"), std::to_string(m().sifra.DecryptInt(Konst::gostBrojCoins())));
-    EXPECT_EQ(d.element("slikaBtn").get<platform::Picture>()->image(), Main_Menu::praznaProfilSlikaGost);
+    EXPECT_EQ(d.element("slikaBtn").get<platform::Picture>()->image(), PrijavaMenija::praznaProfilSlikaGost);
     EXPECT_FALSE(usable("loginGostBtn"));
     EXPECT_FALSE(usable("loginBtn"));
     for (const char* dugme : {"igraca2Btn", "tabelaBtn", "slikaBtn", "kupiBtn", "logoutBtn"})

@@ -209,8 +209,10 @@ TEST_F(PostgresStorageTest, NodesKeepTheirLeaderboardsTrueToEachOthersWrites)
 
     // A write on the other node that changes the rows, then one that changes an avatar in them.
     ASSERT_EQ(writer.store->addScore(sessions.use("Sova"), Board::Single, "en", 500, 20, boardNow), Change::Done);
-    EXPECT_TRUE(eventually([&] { return firstRow(*reader.store) == "Sova:500:0"; })) << firstRow(*reader.store);
-    ASSERT_TRUE(keptBoard(*reader.store));
+    // The new rows may first come in a read that crossed the write's announcement, which is not kept: the
+    // board counts as kept once a later read was.
+    EXPECT_TRUE(eventually([&] { return firstRow(*reader.store) == "Sova:500:0" && keptBoard(*reader.store); }))
+        << firstRow(*reader.store);
     ASSERT_EQ(writer.store->setAvatar(sessions.use("Sova"), 7), Change::Done);
     EXPECT_TRUE(eventually([&] { return firstRow(*reader.store) == "Sova:500:7"; })) << firstRow(*reader.store);
 }

@@ -1,12 +1,13 @@
-// The main menu's login: account and guest login, the wait for both servers, logout, the menu state, the
-// presence connection and its poll, pause and resume.
-#include "shell/Main_Menu.h"
+// The main menu's login flow: account and guest login, the wait for both servers, logout, the menu state
+// and the presence connection with its timers.
+#include "shell/PrijavaMenija.h"
 
-#include "core/Baneri.h"
+#include "webapi/Baza.h"
 #include "webapi/BazaOdgovori.h"
 #include "webapi/KartaHuba.h"
 #include "webapi/Sesija.h"
 #include "core/Stanje.h"
+#include "core/ZasticeneVrijednosti.h"
 #include "hub/HubPoruke.h"
 #include "hub/NoobHub.h"
 #include "hub/Prisustvo.h"
@@ -28,25 +29,41 @@ namespace {
 constexpr float razmakZahtjeva = 7200;
 }  // namespace
 
-void Main_Menu::PostaviSliku(const std::string& slika)
+PrijavaMenija::PrijavaMenija(platform::Component& vlasnik, Baza& baza, ZasticeneVrijednosti& sifra, PrijemPrisustva& prisustvo)
+    : vlasnik_(vlasnik),
+      baza_(baza),
+      sifra_(sifra),
+      prisustvo_(prisustvo)
+{
+    prisustvo_.NaSve(std::string(HubPoruke::BI), [this](const Polja& p) { PrimiBI(p); });
+    prisustvo_.NaSve(std::string(HubPoruke::PR), [this](const Polja& p) { PrimiPR(p); });
+}
+
+void PrijavaMenija::Postavi(const Ekran& ekran, Usluge usluge)
+{
+    ekran_ = ekran;
+    usluge_ = std::move(usluge);
+}
+
+void PrijavaMenija::PostaviSliku(const std::string& slika)
 {
     if (slika.empty()) return;
     stanje().profil.igracSlika = slika;
-    slikaBtnSlika->setImage(slika);
+    ekran_.slikaBtnSlika->setImage(slika);
 }
 
-void Main_Menu::OmoguciPrijavu(bool da)
+void PrijavaMenija::OmoguciPrijavu(bool da)
 {
-    Dugmad::Omoguci(*loginBtn, da);
-    Dugmad::Omoguci(*loginGostBtn, da);
+    Dugmad::Omoguci(*ekran_.loginBtn, da);
+    Dugmad::Omoguci(*ekran_.loginGostBtn, da);
 }
 
-void Main_Menu::PokreniCekanje()
+void PrijavaMenija::PokreniCekanje()
 {
-    if (!cekajPovezivanjeAktivno_) startRoutine(CekajPovezivanje(), "CekajPovezivanje");
+    if (!cekajPovezivanjeAktivno_) vlasnik_.startRoutine(CekajPovezivanje(), "CekajPovezivanje");
 }
 
-void Main_Menu::PovezivanjeNaServere()
+void PrijavaMenija::PovezivanjeNaServere()
 {
     if (stanje().profil.ulogovan) {
         // Back from a game, or a new avatar: only the picture changes.
@@ -55,10 +72,10 @@ void Main_Menu::PovezivanjeNaServere()
     }
     OmoguciPrijavu(false);
     PokreniCekanje();
-    startRoutine(UlogujSe(), "UlogujSe");
+    vlasnik_.startRoutine(UlogujSe(), "UlogujSe");
 }
 
-bool Main_Menu::OtvoriPrisustvo()
+bool PrijavaMenija::OtvoriPrisustvo()
 {
     if (!Prisustvo::Otvori()) return false;
     stanje().veza.serverPovezan = true;
@@ -66,7 +83,7 @@ bool Main_Menu::OtvoriPrisustvo()
     return true;
 }
 
-platform::Routine Main_Menu::VratiPrisustvo()
+platform::Routine PrijavaMenija::VratiPrisustvo()
 {
     while (stanje().profil.ulogovan && !stanje().veza.serverPovezan) {
         if (OtvoriPrisustvo()) {
@@ -77,20 +94,20 @@ platform::Routine Main_Menu::VratiPrisustvo()
     }
 }
 
-platform::Routine Main_Menu::UlogujSe()
+platform::Routine PrijavaMenija::UlogujSe()
 {
-    const auto zahtjev = baza.posalji(baza.Adrese().getDataNovi(stanje().profil.igracIme, stanje().profil.igracSifra, platform::DeviceId::get()));
+    const auto zahtjev = baza_.posalji(baza_.Adrese().getDataNovi(stanje().profil.igracIme, stanje().profil.igracSifra, platform::DeviceId::get()));
     co_await *zahtjev;
     const std::string tijelo = zahtjev->odgovor();
     const auto podaci = Profil::CitajPodatke(tijelo);
     // The login holds only with a session and a hub ticket: without them nothing private gets through.
-    if (podaci) co_await baza.OtvoriSesiju(stanje().profil.igracIme, stanje().profil.igracSifra, stanje().profil.automatskoLogovanje);
-    if (podaci && Sesija::Aktivna()) co_await KartaHuba::Preuzmi(baza);
+    if (podaci) co_await baza_.OtvoriSesiju(stanje().profil.igracIme, stanje().profil.igracSifra, stanje().profil.automatskoLogovanje);
+    if (podaci && Sesija::Aktivna()) co_await KartaHuba::Preuzmi(baza_);
     if (!podaci || !Sesija::Aktivna() || stanje().veza.hubKarta.empty()) {
         Sesija::Zavrsi();
         stanje().profil.ulogovanBaza = false;
         OmoguciPrijavu(true);
-        PrikaziPoruku(Prevod(tijelo == BazaOdgovori::NEMA ? "Log.Osnovni.NemaKorisnika" : zahtjev->kljucGreske()));
+        usluge_.poruka(usluge_.prevod(tijelo == BazaOdgovori::NEMA ? "Log.Osnovni.NemaKorisnika" : zahtjev->kljucGreske()));
         co_return;
     }
     Profil::PostaviIzPrijave(*podaci);
@@ -99,35 +116,35 @@ platform::Routine Main_Menu::UlogujSe()
     if (!stanje().veza.serverPovezan && !OtvoriPrisustvo()) {
         OmoguciPrijavu(true);
         LogoutClick();
-        PrikaziPoruku(Prevod("MP.Greska.Greska"));
+        usluge_.poruka(usluge_.prevod("MP.Greska.Greska"));
     }
     if (stanje().profil.automatskoLogovanje) Profil::ZapamtiPrijavu();
 }
 
-platform::Routine Main_Menu::CekajPovezivanje()
+platform::Routine PrijavaMenija::CekajPovezivanje()
 {
     cekajPovezivanjeAktivno_ = true;
     while (!(stanje().veza.povezanSever && stanje().profil.ulogovanBaza))
         co_await platform::seconds(0.1);
-    coinsTxt->setText(std::to_string(sifra.DecryptInt(stanje().profil.coins)));
-    imeTxt->setPlainText(stanje().profil.igracIme);
+    ekran_.coinsTxt->setText(std::to_string(sifra_.DecryptInt(stanje().profil.coins)));
+    ekran_.imeTxt->setPlainText(stanje().profil.igracIme);
     PrikaziNivo();
     PostaviSliku(stanje().profil.igracSlika);
     stanje().profil.ulogovan = true;
     if (stanje().veza.serverPovezan)
         PokreniTajmere();
-    else if (!routineRunning("VratiPrisustvo"))
-        startRoutine(VratiPrisustvo(), "VratiPrisustvo");
-    const float sada = static_cast<float>(engine().time().realTime());
+    else if (!vlasnik_.routineRunning("VratiPrisustvo"))
+        vlasnik_.startRoutine(VratiPrisustvo(), "VratiPrisustvo");
+    const float sada = static_cast<float>(vlasnik_.engine().time().realTime());
     if (!stanje().profil.ulogovanKaoGost && sada - stanje().drustvo.vrijemeZahtjev > razmakZahtjeva) {
         stanje().drustvo.vrijemeZahtjev = sada;
-        startRoutine(baza.SkiniZahtjeve(true), "SkiniZahtjeve");
+        vlasnik_.startRoutine(baza_.SkiniZahtjeve(true), "SkiniZahtjeve");
     }
     AzurirajDugmice();
     cekajPovezivanjeAktivno_ = false;
 }
 
-void Main_Menu::LoginGostClick()
+void PrijavaMenija::LoginGostClick()
 {
     // A guest has no session: no request of a former login is signed for it.
     Sesija::Zavrsi();
@@ -138,14 +155,14 @@ void Main_Menu::LoginGostClick()
     if (!stanje().veza.serverPovezan && !OtvoriPrisustvo()) {
         OmoguciPrijavu(true);
         LogoutClick();
-        PrikaziPoruku(Prevod("MP.Greska.Greska"));
+        usluge_.poruka(usluge_.prevod("MP.Greska.Greska"));
         return;
     }
     Profil::PostaviGosta();
     stanje().profil.ulogovanKaoGost = true;
 }
 
-void Main_Menu::LogoutClick()
+void PrijavaMenija::LogoutClick()
 {
     stanje().profil.ulogovanBaza = stanje().veza.povezanSever = stanje().profil.ulogovan = stanje().profil.ulogovanKaoGost = false;
     stanje().profil.igracIme.clear();
@@ -154,80 +171,78 @@ void Main_Menu::LogoutClick()
     stanje().drustvo.zahtjevi.clear();
     Sesija::Zavrsi();
     Prisustvo::Zatvori();
-    RewardedOglas->setActive(false);
+    ekran_.RewardedOglas->setActive(false);
     AzurirajDugmice();
     Profil::ZaboraviPrijavu();
-    pozivZaPrijateljstvo->setActive(false);
+    ekran_.pozivZaPrijateljstvo->setActive(false);
 }
 
-void Main_Menu::PrikaziNivo()
+void PrijavaMenija::PrikaziNivo()
 {
-    const std::string rijec = Prevod("Stat.Level");
-    levelTxt->setText((rijec.empty() ? std::string() : rijec + " ") + std::to_string(stanje().profil.igracLevel));
+    const std::string rijec = usluge_.prevod("Stat.Level");
+    ekran_.levelTxt->setText((rijec.empty() ? std::string() : rijec + " ") + std::to_string(stanje().profil.igracLevel));
 }
 
-void Main_Menu::AzurirajDugmice()
+void PrijavaMenija::AzurirajDugmice()
 {
     const bool da = stanje().profil.ulogovan;
     OmoguciPrijavu(!da);
     // Logged in, the two login buttons are gone rather than greyed.
-    loginBtn->element().setActive(!da);
-    loginGostBtn->element().setActive(!da);
-    for (platform::Button* dugme : {igraca2Btn, tabelaBtn, slikaBtn, kupiBtn, logoutBtn})
+    ekran_.loginBtn->element().setActive(!da);
+    ekran_.loginGostBtn->element().setActive(!da);
+    for (platform::Button* dugme : {ekran_.igraca2Btn, ekran_.tabelaBtn, ekran_.slikaBtn, ekran_.kupiBtn, ekran_.logoutBtn})
         Dugmad::Omoguci(*dugme, da);
-    slikaBtn->element().setActive(da);
-    coinsOkvir->setActive(da);
-    levelOkvir->setActive(da);
-    shareButton->element().setActive(da);
-    pozivZaIgruBtn->element().setActive(da && !stanje().profil.ulogovanKaoGost);
-    RedDugmadi::Centriraj({&tabelaBtn->element(), &kupiBtn->element(), &pozivZaIgruBtn->element(), &shareButton->element()},
+    ekran_.slikaBtn->element().setActive(da);
+    ekran_.coinsOkvir->setActive(da);
+    ekran_.levelOkvir->setActive(da);
+    ekran_.shareButton->element().setActive(da);
+    ekran_.pozivZaIgruBtn->element().setActive(da && !stanje().profil.ulogovanKaoGost);
+    RedDugmadi::Centriraj({&ekran_.tabelaBtn->element(), &ekran_.kupiBtn->element(), &ekran_.pozivZaIgruBtn->element(), &ekran_.shareButton->element()},
         razmakIkona);
     if (da) {
-        PokreniOglasTajmer();
+        usluge_.pokreniOglas();
         return;
     }
     ZaustaviTajmere();
     Prisustvo::Zatvori();
-    onlineTxt->setText("OFFLINE");
-    onlineTxt->setColor({sivaOffline, sivaOffline, sivaOffline, 1});
+    ekran_.onlineTxt->setText("OFFLINE");
+    ekran_.onlineTxt->setColor({sivaOffline, sivaOffline, sivaOffline, 1});
 }
 
-void Main_Menu::PokreniTajmere()
+void PrijavaMenija::PokreniTajmere()
 {
     ZaustaviTajmere();
-    tajmerPrijem_ = every(0.001, 0.05, [this] { ReceiveData(); });
-    tajmerBrojIgraca_ = every(0.001, 20, [this] { ZahtjevZaBrojIgraca(); });
+    tajmerPrijem_ = vlasnik_.every(0.001, 0.05, [this] { prisustvo_.ReceiveData(); });
+    tajmerBrojIgraca_ = vlasnik_.every(0.001, 20, [this] { ZahtjevZaBrojIgraca(); });
 }
 
-void Main_Menu::ZaustaviTajmere()
+void PrijavaMenija::ZaustaviTajmere()
 {
-    cancelTimer(tajmerPrijem_);
-    cancelTimer(tajmerBrojIgraca_);
-    cancelTimer(tajmerOglas_);
-    tajmerPrijem_ = tajmerBrojIgraca_ = tajmerOglas_ = 0;
+    vlasnik_.cancelTimer(tajmerPrijem_);
+    vlasnik_.cancelTimer(tajmerBrojIgraca_);
+    tajmerPrijem_ = tajmerBrojIgraca_ = 0;
+    usluge_.zaustaviOglas();
 }
 
-void Main_Menu::ZahtjevZaBrojIgraca()
+void PrijavaMenija::ZahtjevZaBrojIgraca()
 {
     if (stanje().veza.server) stanje().veza.server->sendData(HubPoruke::ZahtjevBI(stanje().tabla.jezik), NoobHub::Brza::Ne, NoobHub::SaProvjerom::Ne);
 }
 
-void Main_Menu::ReceiveData() { prisustvo_.ReceiveData(); }
-
-void Main_Menu::PrimiBI(const Polja& polja)
+void PrijavaMenija::PrimiBI(const Polja& polja)
 {
     if (polja.size() < 4) return;
     // The counts go into markup, so only numbers are shown.
     const auto naHubu = base::parseNumber<int>(polja[1]), uJeziku = base::parseNumber<int>(polja[3]);
     if (naHubu && uJeziku) {
-        onlineTxt->setColor({1, 1, 1, 1});
-        onlineTxt->setText("<color=yellow>" + Prevod("Main.Online") + " " + std::to_string(*uJeziku) + " / </color><color=orange>" +
+        ekran_.onlineTxt->setColor({1, 1, 1, 1});
+        ekran_.onlineTxt->setText("<color=yellow>" + usluge_.prevod("Main.Online") + " " + std::to_string(*uJeziku) + " / </color><color=orange>" +
             std::to_string(*naHubu) + "</color>");
     }
     if (const auto verzija = base::parseNumber<int>(polja[2])) stanje().veza.verzijaServera = *verzija;
 }
 
-void Main_Menu::PrimiPR(const Polja& polja)
+void PrijavaMenija::PrimiPR(const Polja& polja)
 {
     stanje().drustvo.prijateljiOnline.clear();
     if (polja.size() < 2) return;
@@ -238,22 +253,4 @@ void Main_Menu::PrimiPR(const Polja& polja)
         if (kraj == std::string_view::npos) break;
         pocetak = kraj + 1;
     }
-}
-
-void Main_Menu::onPause()
-{
-    ZaustaviTajmere();
-    Prisustvo::Zatvori();
-    Baneri::SakrijMainMenu();
-}
-
-void Main_Menu::onResume()
-{
-    tabela->setActive(false);
-    if (!stanje().veza.serverPovezan && startOK_ && stanje().profil.ulogovan && Prisustvo::Otvori()) {
-        stanje().veza.serverPovezan = true;
-        PokreniTajmere();
-    }
-    if (startOK_ && stanje().profil.ulogovan) PokreniOglasTajmer();
-    Baneri::PrikaziMainMenu();
 }
