@@ -5,6 +5,7 @@
 #include "platform/Element.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
+#include "platform/PointerHandler.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,7 @@ std::string PageProbe::answer(std::string_view question, std::string_view argume
         const platform::Label* label = e ? e->get<platform::Label>() : nullptr;
         return label ? nlohmann::json(label->text()).dump() : "null";
     }
+    if (question == "taps") return taps(argument);
     if (question == "language") return nullWhenEmpty(stanje().tabla.jezik).dump();
     if (question == "login") return (stanje().profil.ulogovan ? nullWhenEmpty(stanje().profil.igracIme) : nlohmann::json()).dump();
     if (question == "board") return board();
@@ -53,6 +55,18 @@ std::string PageProbe::element(std::string_view name) const
         high = {std::max(high.x, p.x), std::max(high.y, p.y)};
     }
     return nlohmann::json{{"x", low.x}, {"y", low.y}, {"width", high.x - low.x}, {"height", high.y - low.y}}.dump();
+}
+
+std::string PageProbe::taps(std::string_view name) const
+{
+    platform::Element* e = engine_.find(name);
+    if (!e || !e->activeInHierarchy()) return "null";
+    // A press goes to the innermost element on the way up that takes clicks, as the engine delivers it.
+    for (; e; e = e->parent())
+        for (const auto& c : e->components())
+            if (auto* h = dynamic_cast<platform::PointerHandler*>(c.get()); h && h->isActive() && h->takesClicks())
+                return "true";
+    return "false";
 }
 
 std::string PageProbe::board() const

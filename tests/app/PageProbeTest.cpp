@@ -1,5 +1,6 @@
 // The browser tests' probe on the first run's menu: the rectangle it gives for an element is where a
-// tap reaches that element, shown elements only; the language and the login as the menu has them.
+// tap reaches that element, shown elements only; whether a press there reaches a click handler; the
+// language and the login as the menu has them.
 #include "app/PageProbe.h"
 
 #include "MeniFixture.h"
@@ -61,6 +62,29 @@ TEST_F(PageProbeTest, ElementsAreFoundWhereATapReachesThemAndOnlyWhileShown)
     EXPECT_EQ(ask("text", "tastatura/tipke/0/Text"), d.element("tastatura/tipke/0/Text").get<platform::Label>()->text());
     EXPECT_TRUE(within(tappedAt("tastatura/tipke/0"), "tastatura/tipke/0"));
     EXPECT_TRUE(ask("text", "tastatura").is_null()) << "a panel has no label";
+}
+
+TEST_F(PageProbeTest, TapsTellsWhetherAPressOnAShownElementReachesAClickHandler)
+{
+    Ucitaj();
+    d.tap("btnEN");
+    d.step(30);
+    if (aktivan("pomocPocetak/dugme")) d.tap("pomocPocetak/dugme");
+    d.step(30);
+    EXPECT_EQ(ask("taps", "loginBtn"), true);
+    EXPECT_TRUE(ask("taps", "objKreiraj/btnKreiraj").is_null()) << "the account form is not shown yet";
+    d.tap("loginBtn");
+    d.tap("objOsnovni/btnKreiraj");
+    ASSERT_TRUE(aktivan("objKreiraj/btnKreiraj"));
+    EXPECT_EQ(ask("taps", "objKreiraj/btnKreiraj"), false) << "Create is greyed out while the fields are empty";
+    d.tap("objKreiraj/btnKorisnik");
+    EXPECT_EQ(ask("taps", "tast/tipke/0/Text"), true) << "a key's label passes the press on to its key";
+    Kucaj("tast", "SOVA");
+    d.tap("objKreiraj/btnSifra1");
+    Kucaj("tast", "LOZINKA");
+    d.tap("objKreiraj/btnSifra2");
+    Kucaj("tast", "LOZINKA");
+    EXPECT_TRUE(Cekaj([&] { return ask("taps", "objKreiraj/btnKreiraj") == true; })) << "filled in, Create takes taps";
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // and where its elements are, asked of the page's test hooks (window.tessarionTest, README.md) so that
 // a test can touch them with the browser's own input. Every wait has a deadline.
 
+import { mkdtempSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+
 export class GamePage {
   // touch: the page is on a touch screen (a phone's context); else taps are mouse clicks.
   constructor(page, { touch = true } = {}) {
@@ -51,13 +55,18 @@ export class GamePage {
   // The element's rectangle in CSS pixels of the page when it is shown, else null.
   element(name) { return this.hook("element", name); }
   text(name) { return this.hook("text", name); }
+  // Whether a press on the shown element reaches a click handler (a greyed-out button takes none), or null.
+  taps(name) { return this.hook("taps", name); }
 
   async shown(name, deadline = 10_000) {
     return this.until(() => this.element(name), deadline, `${name} to be shown`);
   }
 
-  // A finger's tap on the element's centre (a click without a touch screen), through the browser's input.
+  // A finger's tap on the element's centre (a click without a touch screen), through the browser's input,
+  // once the element takes taps: a greyed-out button drops the press, and some enable only on a timer's
+  // check (the account form's Create button looks at its fields every 0.2 s, not at each key).
   async tap(name, deadline = 10_000) {
+    await this.until(() => this.taps(name), deadline, `${name} to be shown and take taps`);
     const r = await this.shown(name, deadline);
     const [x, y] = [r.x + r.width / 2, r.y + r.height / 2];
     await (this.touch ? this.page.touchscreen.tap(x, y) : this.page.mouse.click(x, y));
@@ -121,8 +130,24 @@ export class GamePage {
       await this.tap(`objKreiraj/${field}`);
       await this.type("tast", text);
     }
-    await this.tap("objKreiraj/btnKreiraj");
-    await this.tap("objAvatar/parent/avatar3", 15_000);
-    await this.until(() => this.hook("login"), 15_000, "the login after the sign-up");
+    try {
+      await this.tap("objKreiraj/btnKreiraj");
+      await this.tap("objAvatar/parent/avatar3", 15_000);
+      await this.until(() => this.hook("login"), 15_000, "the login after the sign-up");
+    } catch (error) {
+      throw new Error(`${error.message}\n${await this.describe("objKreiraj/btnKreiraj", ["objKreiraj/btnKorisnik/korisnikTxt",
+        "objKreiraj/btnSifra1/sifra1Txt", "objKreiraj/btnSifra2/sifra2Txt", "objKreiraj/porukaTxt"])}`);
+    }
+  }
+
+  // For a failure's message: the screen, whether `button` takes taps, the texts of `labels`, and a
+  // screenshot in the temporary folder.
+  async describe(button, labels) {
+    const lines = [`screen ${await this.screen()}; ${button} ${(await this.taps(button)) ? "takes" : "takes no"} taps`];
+    for (const label of labels) lines.push(`${label}: ${JSON.stringify(await this.text(label))}`);
+    const shot = path.join(mkdtempSync(path.join(tmpdir(), "tessarion-web-")), "failure.png");
+    await this.page.screenshot({ path: shot });
+    lines.push(`screenshot ${shot}`);
+    return lines.join("\n");
   }
 }

@@ -19,6 +19,7 @@
     screen: function () { return ask("screen"); },
     element: function (name) { return css(ask("element", name)); },
     text: function (name) { return ask("text", name); },
+    taps: function (name) { return ask("taps", name); },
     language: function () { return ask("language"); },
     login: function () { return ask("login"); },
     board: function () {
