@@ -3,33 +3,17 @@
 // it for bytes outside a frame as it would a TCP connection; a page of another origin is refused at the
 // handshake.
 import assert from "node:assert/strict";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import os from "node:os";
-import path from "node:path";
-import { after, before, test } from "node:test";
-import { launchBrowser, newContext } from "./lib/browser.mjs";
-import { Servers } from "./lib/servers.mjs";
+import { test } from "node:test";
+import { withBlankPage } from "./lib/fixture.mjs";
 
-let folder, servers, browser, context;
-before(async () => {
-  folder = mkdtempSync(path.join(os.tmpdir(), "tessarion-web-page-"));
-  writeFileSync(path.join(folder, "index.html"), "<!DOCTYPE html><title>page</title>\n");
-  servers = await new Servers(folder).start();
-  browser = await launchBrowser();
-  context = await newContext(browser);
-});
-after(async () => {
-  await browser?.close();
-  await servers?.stop();
-  rmSync(folder, { recursive: true, force: true });
-});
+const held = withBlankPage();
 
 // From a page of `origin`: opens a WebSocket to the hub, sends `bytes` as one binary message once open,
 // and tells what happened within 5 s: whether it opened, and whether and how the hub closed it.
 async function webSocketFrom(origin, bytes) {
-  const page = await context.newPage();
+  const page = await held.context.newPage();
   await page.goto(`${origin}/`);
-  const url = `ws://127.0.0.1:${servers.wsPort}/`;
+  const url = `ws://127.0.0.1:${held.servers.wsPort}/`;
   const result = await page.evaluate(([u, text]) => new Promise((resolve) => {
     const seen = { opened: false, closed: false };
     const socket = new WebSocket(u);
@@ -51,14 +35,14 @@ async function webSocketFrom(origin, bytes) {
 
 test("the page's origin opens a WebSocket whose messages the hub reads as frames", async () => {
   // Text outside a frame: the hub reads it and closes the connection, as it does a TCP one.
-  const result = await webSocketFrom(servers.origin, "not a frame");
+  const result = await webSocketFrom(held.servers.origin, "not a frame");
   assert.equal(result.opened, true, JSON.stringify(result));
   assert.equal(result.closed, true, "the hub closed the connection after the bad bytes");
-  assert.match(servers.log("hub"), /text outside a frame/);
+  assert.match(held.servers.log("hub"), /text outside a frame/);
 });
 
 test("a page of another origin is refused at the handshake", async () => {
-  const other = await servers.otherOrigin();
+  const other = await held.servers.otherOrigin();
   const result = await webSocketFrom(other, "__SUB__proba__ENDSUB__");
   assert.equal(result.opened, false, JSON.stringify(result));
   assert.equal(result.closed, true);

@@ -2,41 +2,31 @@
 // canvas holds device pixels, a second finger is ignored while the first traces, the browser's back
 // button and Escape are the back key, and a hidden tab pauses the game.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { launchBrowser, newContext } from "../../web/lib/browser.mjs";
-import { GamePage } from "../../web/lib/game.mjs";
-import { Servers } from "../../web/lib/servers.mjs";
+import { test } from "node:test";
+import { withGame } from "../../web/lib/fixture.mjs";
 
-let servers, browser, game;
-before(async () => {
-  servers = await new Servers().start();
-  browser = await launchBrowser();
-  game = new GamePage(await (await newContext(browser, "phone390")).newPage());
+const held = withGame("phone390", async ({ game, servers }) => {
   await game.open(servers.url());
   await game.firstRun("EN", "PRST");
 });
-after(async () => {
-  await browser?.close();
-  await servers?.stop();
-});
 
 const centre = (r) => ({ x: r.x + r.width / 2, y: r.y + r.height / 2 });
-const shown = async (name) => (await game.element(name)) !== null;
+const shown = async (name) => (await held.game.element(name)) !== null;
 
 // A fresh round of the one-player board, its words known.
 async function freshBoard() {
-  await game.page.reload();
-  await game.until(async () => (await game.screen()) === "Main_Menu", 30_000, "the menu");
-  await game.tap("igrac1Btn");
-  await game.until(async () => (await game.screen()) === "Single", 15_000, "the board");
-  return game.until(async () => {
-    const b = await game.hook("board");
+  await held.game.page.reload();
+  await held.game.until(async () => (await held.game.screen()) === "Main_Menu", 30_000, "the menu");
+  await held.game.tap("igrac1Btn");
+  await held.game.until(async () => (await held.game.screen()) === "Single", 15_000, "the board");
+  return held.game.until(async () => {
+    const b = await held.game.hook("board");
     return b && b.paths.every((p) => p.length > 0) ? b : null;
   }, 15_000, "the round's words");
 }
 
 test("the canvas fills the page in CSS pixels and holds its device pixels", async () => {
-  const canvas = await game.page.evaluate(() => {
+  const canvas = await held.game.page.evaluate(() => {
     const c = document.getElementById("canvas");
     const r = c.getBoundingClientRect();
     return { width: c.width, height: c.height, cssWidth: r.width, cssHeight: r.height };
@@ -49,7 +39,7 @@ test("a second finger that comes down and moves while the first traces is ignore
   const [first, second] = board.paths;
   const points = first.map((k) => centre(board.tiles[k - 1]));
   const other = second.map((k) => centre(board.tiles[k - 1]));
-  const cdp = await game.page.context().newCDPSession(game.page);
+  const cdp = await held.game.page.context().newCDPSession(held.game.page);
   const fingers = (type, a, b) => cdp.send("Input.dispatchTouchEvent", {
     type,
     touchPoints: [a && { x: a.x, y: a.y, id: 1 }, b && { x: b.x, y: b.y, id: 2 }].filter(Boolean),
@@ -61,45 +51,45 @@ test("a second finger that comes down and moves while the first traces is ignore
     const o = other[Math.min(i, other.length - 1)];
     for (let step = 1; step <= 8; ++step) {
       await fingers("touchMove", { x: a.x + ((b.x - a.x) * step) / 8, y: a.y + ((b.y - a.y) * step) / 8 }, o);
-      await game.page.waitForTimeout(16);
+      await held.game.page.waitForTimeout(16);
     }
   }
   await fingers("touchEnd", points[points.length - 1], null);
   await fingers("touchEnd", null, null);
   await cdp.detach();
-  await game.until(async () => (await game.hook("board")).found[0], 5_000, "the first word to be struck");
-  assert.deepEqual((await game.hook("board")).found, [true, false, false], "the second finger traced nothing");
+  await held.game.until(async () => (await held.game.hook("board")).found[0], 5_000, "the first word to be struck");
+  assert.deepEqual((await held.game.hook("board")).found, [true, false, false], "the second finger traced nothing");
 });
 
 test("the browser's back button and Escape offer to leave the round, and the page stays", async () => {
   await freshBoard();
-  const address = game.page.url();
+  const address = held.game.page.url();
   assert.equal(await shown("izlazakIzIgre"), false);
-  await game.page.evaluate(() => history.back());
-  await game.until(() => shown("izlazakIzIgre"), 5_000, "the exit offer after the back button");
-  assert.equal(game.page.url(), address);
-  assert.equal(await game.screen(), "Single");
+  await held.game.page.evaluate(() => history.back());
+  await held.game.until(() => shown("izlazakIzIgre"), 5_000, "the exit offer after the back button");
+  assert.equal(held.game.page.url(), address);
+  assert.equal(await held.game.screen(), "Single");
 
   await freshBoard();
-  await game.page.keyboard.press("Escape");
-  await game.until(() => shown("izlazakIzIgre"), 5_000, "the exit offer after Escape");
+  await held.game.page.keyboard.press("Escape");
+  await held.game.until(() => shown("izlazakIzIgre"), 5_000, "the exit offer after Escape");
 });
 
 test("a hidden tab pauses the round at once: the clock stands and the pause panel shows", async () => {
   await freshBoard();
-  const visibility = (hidden) => game.page.evaluate((h) => {
+  const visibility = (hidden) => held.game.page.evaluate((h) => {
     Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
     Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
     document.dispatchEvent(new Event("visibilitychange"));
   }, hidden);
-  await game.page.waitForTimeout(1500);
+  await held.game.page.waitForTimeout(1500);
   assert.equal(await shown("pauzaEkran"), false);
-  const clock = await game.text("vrijemeTxt");
+  const clock = await held.game.text("vrijemeTxt");
   await visibility(true);
-  await game.page.waitForTimeout(2500);
-  assert.equal(await game.text("vrijemeTxt"), clock, "the clock stood while the tab was hidden");
+  await held.game.page.waitForTimeout(2500);
+  assert.equal(await held.game.text("vrijemeTxt"), clock, "the clock stood while the tab was hidden");
   assert.equal(await shown("pauzaEkran"), true);
   await visibility(false);
-  await game.page.waitForTimeout(500);
+  await held.game.page.waitForTimeout(500);
   assert.equal(await shown("pauzaEkran"), true, "the round waits for the player, as after the phone's background");
 });
