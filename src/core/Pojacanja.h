@@ -12,7 +12,10 @@
 
 // In the order of the store's rows, of the backend's counters and of the match's buttons. The first three
 // are the attacks (Smetnja keeps their values).
-enum class Pojacanje { Bomba = 0, Led = 1, Zemljotres = 2, Pomoc = 3 };
+enum class Pojacanje { Bomba = 0,
+    Led = 1,
+    Zemljotres = 2,
+    Pomoc = 3 };
 
 struct OpisPojacanja {
     Pojacanje vrsta;

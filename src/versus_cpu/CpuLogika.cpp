@@ -39,7 +39,7 @@ int CijeleSekunde(double sekunde) { return static_cast<int>(sekunde); }
 }  // namespace
 
 CpuLogika::CpuLogika(CpuPartija& partija, RandomSource& random) : partija_(partija),
-                                                               random_(random) {}
+                                                                  random_(random) {}
 
 void CpuLogika::DodijeliSmetnje(int levelCPU)
 {

@@ -14,7 +14,7 @@ set(TESSARION_WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/build/web/page CACHE PATH
   "the browser build's page folder, as deps/wasm-page prints it (./test passes it)")
 find_program(TESSARION_NODE node REQUIRED)
 add_test(NAME platform_web_page_services
-  COMMAND ${TESSARION_NODE} --test --test-reporter=spec ${CMAKE_CURRENT_LIST_DIR}/web/page-services.test.mjs)
+  COMMAND ${TESSARION_NODE} --test ${CMAKE_CURRENT_LIST_DIR}/web/page-services.test.mjs)
 set_tests_properties(platform_web_page_services PROPERTIES
   ENVIRONMENT "TESSARION_ASSETS=${CMAKE_SOURCE_DIR}/assets;TESSARION_BIN=${CMAKE_BINARY_DIR}/bin;TESSARION_WEB_PAGE=${TESSARION_WEB_PAGE_DIR}"
   FIXTURES_REQUIRED web_npm TIMEOUT 240 LABELS "platform;web;integration" RESOURCE_LOCK browser)
