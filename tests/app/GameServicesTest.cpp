@@ -38,6 +38,8 @@ TEST(GameServices, StartValuesSendingComponentAndLanguageNotice)
     ASSERT_TRUE(installed) << installed.error();
     stanje().profil.stanjeBomba.clear();
     const std::filesystem::path data = std::filesystem::temp_directory_path() / ("tessarion-services-" + std::to_string(::getpid()));
+    // A folder an earlier run under the same process id left holds its counts.
+    std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     platform::DataFolder::use(data);
     platform::Preferences::shared().setString("jezik", "NJ");

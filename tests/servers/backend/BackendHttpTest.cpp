@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -247,8 +248,11 @@ protected:
     {
         const std::string token = sessionRequest(name, password);
         ASSERT_EQ(token.size(), 64u) << token;
+        // The flood test signs up from several threads at once.
+        const std::lock_guard<std::mutex> lock(sessionsGuard);
         sessions[name] = Session{token, 0};
     }
+    std::mutex sessionsGuard;
 
     struct Session {
         std::string token;
